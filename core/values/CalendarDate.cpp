@@ -1,0 +1,126 @@
+#include "core/values/CalendarDate.h"
+
+#include <string>
+
+#include "core/values/Checked.h"
+#include "core/values/DateDuration.h"
+#include "core/values/JSONCoding.h"
+
+namespace sorrelby {
+namespace {
+
+bool allASCIIDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::int64_t readDigits(std::string_view s) {
+  std::int64_t n = 0;
+  for (char c : s) n = n * 10 + (c - '0');
+  return n;
+}
+
+// Decimal text left-padded with zeros to `width` digits, the sign before the zeros.
+std::string padded(std::int64_t n, std::size_t width) {
+  const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::string digits = std::to_string(magnitude);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return n < 0 ? "-" + digits : digits;
+}
+
+}  // namespace
+
+CivilDay CalendarDate::civilFromDays(std::int64_t z) {
+  const std::int64_t zp = checkedAdd(z, 719468);
+  const std::int64_t era = floorDiv(zp, 146097);
+  const std::int64_t doe = zp - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y = checkedAdd(yoe, checkedMul(era, 400));
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  return {m <= 2 ? checkedAdd(y, 1) : y, m, d};
+}
+
+std::int64_t CalendarDate::daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+  const std::int64_t yp = m <= 2 ? checkedSub(y, 1) : y;
+  const std::int64_t era = floorDiv(yp, 400);
+  const std::int64_t yoe = yp - era * 400;
+  const std::int64_t doy = checkedAdd((153 * (m > 2 ? m - 3 : m + 9) + 2) / 5, checkedSub(d, 1));
+  const std::int64_t doe = checkedAdd(yoe * 365 + yoe / 4 - yoe / 100, doy);
+  return checkedSub(checkedAdd(checkedMul(era, 146097), doe), 719468);
+}
+
+bool CalendarDate::isLeapYear(std::int64_t year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int CalendarDate::daysInMonth(std::int64_t year, std::int64_t month) {
+  switch (month) {
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return isLeapYear(year) ? 29 : 28;
+    default: return 31;
+  }
+}
+
+CalendarDate CalendarDate::fromYearMonthDay(std::int64_t year, std::int64_t month, std::int64_t day) {
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+    throw CoreError::invalidDate(std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day));
+  }
+  return CalendarDate(daysFromCivil(year, month, day));
+}
+
+CalendarDate CalendarDate::parsing(std::string_view text) {
+  auto fail = [&] { return CoreError::invalidDate(std::string(text)); };
+  // Exactly "DDDD-DD-DD": with ASCII digits only, characters and bytes coincide,
+  // so any text of another length or with a non-digit is refused below.
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw fail();
+  const std::string_view ys = text.substr(0, 4), ms = text.substr(5, 2), ds = text.substr(8, 2);
+  if (!allASCIIDigits(ys) || !allASCIIDigits(ms) || !allASCIIDigits(ds)) throw fail();
+  CalendarDate date;
+  try {
+    date = fromYearMonthDay(readDigits(ys), readDigits(ms), readDigits(ds));
+  } catch (const CoreError&) {
+    throw fail();
+  }
+  if (date < earliest || date > latest) throw fail();
+  return date;
+}
+
+int CalendarDate::dayOfWeek() const {
+  return static_cast<int>(floorMod(floorMod(dayNumber_, 7) + 3, 7)) + 1;
+}
+
+CalendarDate CalendarDate::adding(std::int64_t days) const { return CalendarDate(checkedAdd(dayNumber_, days)); }
+
+CalendarDate CalendarDate::addingMonths(std::int64_t months) const {
+  const CivilDay c = civil();
+  const std::int64_t t = checkedAdd(checkedAdd(checkedMul(c.year, 12), c.month - 1), months);
+  const std::int64_t y2 = floorDiv(t, 12);
+  const std::int64_t m2 = t - 12 * y2 + 1;
+  const std::int64_t d2 = std::min<std::int64_t>(c.day, daysInMonth(y2, m2));
+  return CalendarDate(daysFromCivil(y2, m2, d2));
+}
+
+CalendarDate CalendarDate::addingYears(std::int64_t years) const { return addingMonths(checkedMul(years, 12)); }
+
+CalendarDate CalendarDate::adding(const DateDuration& span) const {
+  return addingMonths(span.totalMonths()).adding(span.totalDays());
+}
+
+std::int64_t CalendarDate::daysTo(CalendarDate other) const { return checkedSub(other.dayNumber_, dayNumber_); }
+
+std::string CalendarDate::description() const {
+  const CivilDay c = civil();
+  return padded(c.year, 4) + "-" + padded(c.month, 2) + "-" + padded(c.day, 2);
+}
+
+JSONValue toJSON(CalendarDate date) { return JSONValue(date.description()); }
+
+void fromJSON(const JSONValue& json, CalendarDate& out) { out = CalendarDate::parsing(json.asString()); }
+
+}  // namespace sorrelby

@@ -1,0 +1,144 @@
+#pragma once
+// The program's own JSON tree and its canonical text.
+//
+// Texts (strings and object keys) are UTF-8 and compare by Unicode canonical
+// equivalence. An object keeps its members sorted by the UTF-16 code units of
+// their keys, which is the member order of the canonical text; keys are unique
+// under canonical equivalence. There is one kind of number: a double.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace sorrelby {
+
+// The error of every JSON reader and of the typed coding of records.
+class DecodingError : public std::exception {
+ public:
+  enum class Kind {
+    dataCorrupted,  // not JSON, invalid UTF-8, too deep, or a value that breaks a rule
+    typeMismatch,   // a value of another kind than the one asked (a number for a boolean...)
+    keyNotFound,    // a required member is missing
+    valueNotFound,  // a required member is null
+  };
+  DecodingError(Kind kind, std::string message);
+  Kind kind() const noexcept { return kind_; }
+  const std::string& message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  Kind kind_;
+  std::string message_;
+};
+
+class JSONValue;
+
+// Members of a JSON object, sorted by the UTF-16 code units of their keys.
+class JSONObject {
+ public:
+  using Member = std::pair<std::string, JSONValue>;
+  using const_iterator = std::vector<Member>::const_iterator;
+  using iterator = std::vector<Member>::iterator;
+
+  JSONObject() = default;
+  JSONObject(std::initializer_list<Member> members);
+
+  std::size_t size() const noexcept { return members_.size(); }
+  bool empty() const noexcept { return members_.empty(); }
+  const_iterator begin() const noexcept { return members_.begin(); }
+  const_iterator end() const noexcept { return members_.end(); }
+  // Values may be edited in place; keys must not be.
+  iterator begin() noexcept { return members_.begin(); }
+  iterator end() noexcept { return members_.end(); }
+
+  // The member whose key is canonically equivalent to key, or null.
+  const JSONValue* find(std::string_view key) const;
+  JSONValue* find(std::string_view key);
+  bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+  // Inserts, or replaces the value (and key spelling) of a canonically equivalent key.
+  void set(std::string key, JSONValue value);
+  // Removes the member; returns whether there was one.
+  bool erase(std::string_view key);
+
+  friend bool operator==(const JSONObject& a, const JSONObject& b);
+
+ private:
+  std::vector<Member> members_;
+};
+
+class JSONValue {
+ public:
+  enum class Kind : std::uint8_t { string = 0, number = 1, boolean = 2, null = 3, array = 4, object = 5 };
+  using Array = std::vector<JSONValue>;
+  using Object = JSONObject;
+
+  // Nesting deeper than this is refused by the reader.
+  static constexpr std::size_t maxNestingDepth = 256;
+
+  JSONValue() noexcept : storage_(nullptr) {}
+  JSONValue(std::nullptr_t) noexcept : storage_(nullptr) {}
+  JSONValue(bool b) noexcept : storage_(b) {}
+  JSONValue(double n) noexcept : storage_(n) {}
+  JSONValue(int n) noexcept : storage_(static_cast<double>(n)) {}
+  JSONValue(std::int64_t n) noexcept : storage_(static_cast<double>(n)) {}
+  JSONValue(std::string s) noexcept : storage_(std::move(s)) {}
+  JSONValue(std::string_view s) : storage_(std::string(s)) {}
+  JSONValue(const char* s) : storage_(std::string(s)) {}
+  JSONValue(Array a) noexcept : storage_(std::move(a)) {}
+  JSONValue(Object o) noexcept : storage_(std::move(o)) {}
+
+  Kind kind() const noexcept { return static_cast<Kind>(storage_.index()); }
+  bool isString() const noexcept { return kind() == Kind::string; }
+  bool isNumber() const noexcept { return kind() == Kind::number; }
+  bool isBool() const noexcept { return kind() == Kind::boolean; }
+  bool isNull() const noexcept { return kind() == Kind::null; }
+  bool isArray() const noexcept { return kind() == Kind::array; }
+  bool isObject() const noexcept { return kind() == Kind::object; }
+
+  // Accessors throw DecodingError(typeMismatch) when the value is of another kind.
+  const std::string& asString() const;
+  double asNumber() const;
+  bool asBool() const;
+  const Array& asArray() const;
+  Array& asArray();
+  const Object& asObject() const;
+  Object& asObject();
+
+  // Reads one JSON document (RFC 8259, UTF-8). Throws DecodingError(dataCorrupted)
+  // for anything else: invalid UTF-8, nesting beyond maxNestingDepth, trailing text.
+  static JSONValue parse(std::string_view text);
+
+  // The canonical text: no white space, keys in UTF-16 order, integral numbers
+  // below 2^53 in magnitude as integers, other numbers in their shortest round-trip form.
+  void appendCanonicalText(std::string& out) const;
+  std::string canonical() const;
+  std::string description() const { return canonical(); }
+
+  // The members of this value that `known` does not hold, entering nested objects
+  // (never arrays); absent when either side is not an object or nothing is left.
+  std::optional<JSONValue> unknownPart(const JSONValue& known) const;
+  // This value with `unknown` put back into it; this value wins where both hold a non-object.
+  JSONValue adding(const JSONValue& unknown) const;
+
+  // Canonical equivalence for texts, IEEE comparison for numbers, no cross-kind equality.
+  friend bool operator==(const JSONValue& a, const JSONValue& b);
+  std::size_t hash() const;
+
+ private:
+  std::variant<std::string, double, bool, std::nullptr_t, Array, Object> storage_;
+};
+
+}  // namespace sorrelby
+
+template <>
+struct std::hash<sorrelby::JSONValue> {
+  std::size_t operator()(const sorrelby::JSONValue& v) const { return v.hash(); }
+};
