@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "core/values/CalendarDate.h"
+#include "core/values/Checked.h"
+#include "core/values/DateDuration.h"
+#include "core/values/JSONCoding.h"
+#include "core/values/LocalDateTime.h"
+#include "core/values/MonthDay.h"
+
+namespace sorrelby {
+namespace {
+
+void expectInvalid(auto&& read, CoreError::Case expectedCase, const std::string& expectedText) {
+  try {
+    read();
+    ADD_FAILURE() << "accepted, expected refusal with text " << expectedText;
+  } catch (const CoreError& e) {
+    EXPECT_EQ(e.errorCase(), expectedCase);
+    EXPECT_EQ(e.text(), expectedText);
+  }
+}
+
+// Day numbers checked against independently known dates (Unix day counts).
+TEST(CalendarDate, KnownDays) {
+  struct Row { std::int64_t dayNumber; const char* text; int weekday; };
+  const Row rows[] = {
+      {0, "1970-01-01", 4},         {-1, "1969-12-31", 3},       {-25567, "1900-01-01", 1},
+      {84370, "2200-12-31", 3},     {10957, "2000-01-01", 6},    {11016, "2000-02-29", 2},
+      {19782, "2024-02-29", 4},     {19729, "2024-01-07", 7},    {-719162, "0001-01-01", 1},
+      {2932896, "9999-12-31", 5},   {-24838, "1901-12-31", 2},   {47482, "2100-01-01", 5},
+      {-4, "1969-12-28", 7},        {19722, "2023-12-31", 7},    {20806, "2026-12-19", 6},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    const CalendarDate d(r.dayNumber);
+    EXPECT_EQ(d.description(), r.text);
+    EXPECT_EQ(d.dayOfWeek(), r.weekday);
+    const CivilDay c = d.civil();
+    EXPECT_EQ(CalendarDate::daysFromCivil(c.year, c.month, c.day), r.dayNumber);
+    if (d >= CalendarDate::earliest && d <= CalendarDate::latest) {
+      EXPECT_EQ(CalendarDate::parsing(r.text), d);
+    }
+  }
+}
+
+TEST(CalendarDate, CivilRoundTripOverFourHundredYears) {
+  // Every day of a full Gregorian cycle on both sides of 1970.
+  for (std::int64_t n = -146097; n <= 146097; ++n) {
+    const CivilDay c = CalendarDate::civilFromDays(n);
+    ASSERT_GE(c.day, 1);
+    ASSERT_LE(c.day, CalendarDate::daysInMonth(c.year, c.month));
+    ASSERT_EQ(CalendarDate::daysFromCivil(c.year, c.month, c.day), n);
+    if (n > -146097) {
+      const CivilDay p = CalendarDate::civilFromDays(n - 1);
+      const bool next = (p.year == c.year && p.month == c.month && p.day + 1 == c.day) ||
+                        (c.day == 1 && (p.month + 1 == c.month || (p.month == 12 && c.month == 1)));
+      ASSERT_TRUE(next) << n;
+    }
+  }
+}
+
+TEST(CalendarDate, FarYears) {
+  const CalendarDate far = CalendarDate::fromYearMonthDay(1'000'000, 3, 1);
+  EXPECT_EQ(far.year(), 1'000'000);
+  EXPECT_EQ(far.month(), 3);
+  EXPECT_EQ(far.day(), 1);
+  const CalendarDate before = CalendarDate::fromYearMonthDay(-4713, 11, 24);
+  EXPECT_EQ(before.civil(), (CivilDay{-4713, 11, 24}));
+  EXPECT_EQ(before.description(), "-4713-11-24");
+  EXPECT_EQ(CalendarDate::fromYearMonthDay(1800, 1, 1).description(), "1800-01-01");
+}
+
+TEST(CalendarDate, LeapYears) {
+  EXPECT_TRUE(CalendarDate::isLeapYear(2000));
+  EXPECT_TRUE(CalendarDate::isLeapYear(2024));
+  EXPECT_FALSE(CalendarDate::isLeapYear(1900));
+  EXPECT_FALSE(CalendarDate::isLeapYear(2100));
+  EXPECT_TRUE(CalendarDate::isLeapYear(-4));
+  EXPECT_EQ(CalendarDate::daysInMonth(2023, 2), 28);
+  EXPECT_EQ(CalendarDate::daysInMonth(2024, 2), 29);
+  EXPECT_EQ(CalendarDate::daysInMonth(2024, 4), 30);
+  EXPECT_EQ(CalendarDate::daysInMonth(2024, 12), 31);
+}
+
+TEST(CalendarDate, AddingMonthsClampsToMonthEnd) {
+  struct Row { const char* from; std::int64_t months; const char* to; };
+  const Row rows[] = {
+      {"2024-01-31", 1, "2024-02-29"},  {"2023-01-31", 1, "2023-02-28"},  {"2024-03-31", -1, "2024-02-29"},
+      {"2024-01-15", -13, "2022-12-15"}, {"2024-02-29", 12, "2025-02-28"}, {"2024-02-29", 48, "2028-02-29"},
+      {"2024-08-31", 1, "2024-09-30"},  {"2024-12-31", 2, "2025-02-28"},  {"1900-03-31", -1, "1900-02-28"},
+      {"2024-05-15", 0, "2024-05-15"},  {"2024-01-31", -25, "2021-12-31"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.from) + " + " + std::to_string(r.months));
+    EXPECT_EQ(CalendarDate::parsing(r.from).addingMonths(r.months).description(), r.to);
+  }
+  const CalendarDate d = CalendarDate::parsing("2024-01-31");
+  EXPECT_EQ(d.addingMonths(1).addingMonths(-1).description(), "2024-01-29");
+  EXPECT_EQ(CalendarDate::parsing("2024-02-29").addingYears(1).description(), "2025-02-28");
+}
+
+TEST(CalendarDate, AddingSpanTakesMonthsThenDays) {
+  EXPECT_EQ(CalendarDate::parsing("2023-01-31").adding(DateDuration::parsing("P1M1D")).description(), "2023-03-01");
+  EXPECT_EQ(CalendarDate::parsing("2023-03-31").adding(DateDuration::parsing("-P1M1D")).description(), "2023-02-27");
+  EXPECT_EQ(CalendarDate::parsing("2024-01-01").adding(DateDuration::parsing("P1Y2W")).description(), "2025-01-15");
+  EXPECT_EQ(CalendarDate::parsing("2024-01-01").daysTo(CalendarDate::parsing("2025-01-01")), 366);
+  EXPECT_EQ(CalendarDate::parsing("2025-01-01").daysTo(CalendarDate::parsing("2024-01-01")), -366);
+}
+
+TEST(CalendarDate, ReaderRefusesEverythingButRealDaysInRange) {
+  for (const char* text : {"2024-1-05", "2024-01-5", "24-01-05", "2024-01-05 ", "2024/01/05", "+024-01-05",
+                           "-2024-01-05", "2024-01-05T00:00", "2024-02-30", "1900-02-29", "2100-02-29",
+                           "1899-12-31", "2201-01-01", "2024-13-01", "2024-00-10", "2024-01-00", "", "--",
+                           "2024-01-0\xd9\xa1", "２０２４-01-05", "2024-01--5"}) {
+    SCOPED_TRACE(text);
+    expectInvalid([&] { CalendarDate::parsing(text); }, CoreError::Case::invalidDate, text);
+  }
+  EXPECT_EQ(CalendarDate::parsing("2000-02-29").dayNumber(), 11016);
+  EXPECT_EQ(CalendarDate::parsing("1900-01-01"), CalendarDate::earliest);
+  EXPECT_EQ(CalendarDate::parsing("2200-12-31"), CalendarDate::latest);
+  // Days outside the reader's range can still be computed and written.
+  EXPECT_EQ(CalendarDate::earliest.adding(-1).description(), "1899-12-31");
+  EXPECT_EQ(CalendarDate::latest.adding(1).description(), "2201-01-01");
+}
+
+TEST(CalendarDate, ValidatingConstructionNamesThePlainNumbers) {
+  expectInvalid([] { CalendarDate::fromYearMonthDay(2023, 2, 29); }, CoreError::Case::invalidDate, "2023-2-29");
+  expectInvalid([] { CalendarDate::fromYearMonthDay(2024, 13, 1); }, CoreError::Case::invalidDate, "2024-13-1");
+  expectInvalid([] { CalendarDate::fromYearMonthDay(-5, 0, 1); }, CoreError::Case::invalidDate, "-5-0-1");
+}
+
+TEST(CalendarDate, OverflowIsATypedError) {
+  const CalendarDate last(std::numeric_limits<std::int64_t>::max() - 10);
+  EXPECT_THROW(last.adding(100), ArithmeticOverflow);
+  EXPECT_THROW(CalendarDate(0).addingMonths(std::numeric_limits<std::int64_t>::max()), ArithmeticOverflow);
+  EXPECT_THROW(CalendarDate(0).addingYears(std::numeric_limits<std::int64_t>::max() / 2), ArithmeticOverflow);
+  EXPECT_THROW(last.description(), ArithmeticOverflow);
+  const DateDuration huge = DateDuration::parsing("P9223372036854775807Y");
+  EXPECT_THROW(huge.totalMonths(), ArithmeticOverflow);
+  EXPECT_THROW(huge.approxDays(), ArithmeticOverflow);
+  EXPECT_THROW(CalendarDate(0).adding(huge), ArithmeticOverflow);
+  EXPECT_THROW(CalendarDate(0).adding(DateDuration::parsing("P9223372036854775807W")), ArithmeticOverflow);
+  EXPECT_THROW(CalendarDate(0).adding(std::numeric_limits<std::int64_t>::max() / 2)
+                   .adding(std::numeric_limits<std::int64_t>::max() / 2)
+                   .adding(10),
+               ArithmeticOverflow);
+}
+
+TEST(Checked, FloorDivisionAndModulo) {
+  EXPECT_EQ(floorDiv(7, 2), 3);
+  EXPECT_EQ(floorDiv(-7, 2), -4);
+  EXPECT_EQ(floorDiv(-8, 2), -4);
+  EXPECT_EQ(floorMod(-1, 7), 6);
+  EXPECT_EQ(floorMod(-7, 7), 0);
+  EXPECT_EQ(floorMod(std::numeric_limits<std::int64_t>::min(), 7),
+            (std::numeric_limits<std::int64_t>::min() % 7 + 7) % 7);
+}
+
+TEST(DateDuration, TextRoundTripsAndEquality) {
+  for (const char* text : {"P1Y", "P18M", "P1Y2M3W4D", "P1Y3D", "P0D", "-P2W", "-P0D", "P1Y6M", "P2W3D"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(DateDuration::parsing(text).description(), text);
+  }
+  EXPECT_EQ(DateDuration::parsing("P1Y2M3W4D"), DateDuration(1, 2, 3, 4));
+  EXPECT_NE(DateDuration::parsing("P1Y"), DateDuration::parsing("P12M"));
+  EXPECT_NE(DateDuration::parsing("P1W"), DateDuration::parsing("P7D"));
+  EXPECT_NE(DateDuration::parsing("-P0D"), DateDuration::parsing("P0D"));
+  EXPECT_EQ(DateDuration().description(), "P0D");
+  EXPECT_EQ(DateDuration::parsing("P9223372036854775807Y").years(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(DateDuration, ReaderRefusals) {
+  for (const char* text : {"P", "P1", "P1M1Y", "P1Y1Y", "p1y", "PT1H", "+P1D", "P-1D", "P 1D", "--P1D", "",
+                           "-", "1D", "P1D ", "P9223372036854775808D", "P1DY", "P1Y2"}) {
+    SCOPED_TRACE(text);
+    expectInvalid([&] { DateDuration::parsing(text); }, CoreError::Case::invalidDuration, text);
+  }
+}
+
+TEST(DateDuration, ApproximateDays) {
+  struct Row { const char* text; std::int64_t days; };
+  for (const Row& r : {Row{"P1Y", 365}, {"P2Y", 731}, {"P1M", 30}, {"P3M", 91}, {"P6M", 183}, {"P1Y6M", 548},
+                       {"P18M", 548}, {"P2W3D", 17}, {"-P1Y", -365}, {"P0D", 0}, {"-P2Y", -731}}) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(DateDuration::parsing(r.text).approxDays(), r.days);
+  }
+  EXPECT_EQ(DateDuration::parsing("-P1M1D").totalMonths(), -1);
+  EXPECT_EQ(DateDuration::parsing("-P1M1D").totalDays(), -1);
+  EXPECT_EQ(DateDuration::parsing("P2Y3M").totalMonths(), 27);
+}
+
+TEST(MonthDay, ReaderAndConstruction) {
+  EXPECT_EQ(MonthDay::parsing("03-21"), MonthDay::fromMonthDay(3, 21));
+  EXPECT_EQ(MonthDay::parsing("03--21"), MonthDay::fromMonthDay(3, 21));
+  EXPECT_EQ(MonthDay::parsing("-03-21"), MonthDay::fromMonthDay(3, 21));
+  EXPECT_EQ(MonthDay::parsing("03-21-"), MonthDay::fromMonthDay(3, 21));
+  EXPECT_EQ(MonthDay::parsing("+3-05"), MonthDay::fromMonthDay(3, 5));
+  EXPECT_EQ(MonthDay::fromMonthDay(12, 5).description(), "12-05");
+  EXPECT_EQ(MonthDay::fromMonthDay(3, 21).description(), "03-21");
+  EXPECT_EQ(MonthDay::fromMonthDay(2, 28).dateIn(2024).description(), "2024-02-28");
+
+  expectInvalid([] { MonthDay::fromMonthDay(2, 29); }, CoreError::Case::invalidDate, "2-29");
+  expectInvalid([] { MonthDay::parsing("02-29"); }, CoreError::Case::invalidDate, "2-29");
+  expectInvalid([] { MonthDay::parsing("13-01"); }, CoreError::Case::invalidDate, "13-1");
+  for (const char* text : {"3-21", "03-2", "0321", "03-21-01", "ab-01", "", "03-2x", "003-21"}) {
+    SCOPED_TRACE(text);
+    expectInvalid([&] { MonthDay::parsing(text); }, CoreError::Case::invalidDate, text);
+  }
+}
+
+TEST(LocalDateTime, TimesOfDay) {
+  EXPECT_EQ(LocalDateTime::minutesOf("00:00"), 0);
+  EXPECT_EQ(LocalDateTime::minutesOf("23:59"), 1439);
+  EXPECT_EQ(LocalDateTime::minutesOf("09:30"), 570);
+  for (const char* text : {"24:00", "23:60", "9:30", "09:3", "09-30", "07:30:00", "", ":", "0a:30", "09:30 "}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(LocalDateTime::minutesOf(text), std::nullopt);
+  }
+  EXPECT_EQ(LocalDateTime::time(0), "00:00");
+  EXPECT_EQ(LocalDateTime::time(605), "10:05");
+  EXPECT_EQ(LocalDateTime::time(1439), "23:59");
+}
+
+TEST(LocalDateTime, ReaderChecksTheTimeFirst) {
+  EXPECT_EQ(LocalDateTime::parsing("2024-03-09T08:05"),
+            LocalDateTime(CalendarDate::parsing("2024-03-09"), 485));
+  EXPECT_EQ(LocalDateTime::parsing("2024-03-09T08:05").description(), "2024-03-09T08:05");
+  expectInvalid([] { LocalDateTime::parsing("2024-01-01T25:00"); }, CoreError::Case::invalidDate, "2024-01-01T25:00");
+  expectInvalid([] { LocalDateTime::parsing("2024-13-01T10:00"); }, CoreError::Case::invalidDate, "2024-13-01");
+  expectInvalid([] { LocalDateTime::parsing("2024-01-01"); }, CoreError::Case::invalidDate, "2024-01-01");
+  expectInvalid([] { LocalDateTime::parsing("2024-01-01T10:00T"); }, CoreError::Case::invalidDate,
+                "2024-01-01T10:00T");
+  expectInvalid([] { LocalDateTime::parsing("2024-13-01T99:00"); }, CoreError::Case::invalidDate, "2024-13-01T99:00");
+}
+
+TEST(LocalDateTime, Ordering) {
+  const auto a = LocalDateTime::parsing("2024-01-01T23:59");
+  const auto b = LocalDateTime::parsing("2024-01-02T00:00");
+  EXPECT_LT(a, b);
+  EXPECT_LT(LocalDateTime::parsing("2024-01-01T09:00"), LocalDateTime::parsing("2024-01-01T09:01"));
+  EXPECT_EQ(a, LocalDateTime::parsing("2024-01-01T23:59"));
+}
+
+TEST(CalendarValues, JSONFormsAreTheirTexts) {
+  EXPECT_EQ(toJSON(CalendarDate::parsing("2024-03-09")), JSONValue("2024-03-09"));
+  EXPECT_EQ(decodeAs<CalendarDate>(JSONValue("2024-03-09")), CalendarDate::parsing("2024-03-09"));
+  EXPECT_EQ(decodeAs<MonthDay>(JSONValue("03-21")), MonthDay::fromMonthDay(3, 21));
+  EXPECT_EQ(decodeAs<DateDuration>(JSONValue("P1Y6M")), DateDuration(1, 6, 0, 0));
+  EXPECT_EQ(decodeAs<LocalDateTime>(JSONValue("2024-03-09T08:05")).minutes(), 485);
+  // The reader's own error passes through; another kind of JSON value is a type mismatch.
+  expectInvalid([] { decodeAs<CalendarDate>(JSONValue("2024-02-30")); }, CoreError::Case::invalidDate, "2024-02-30");
+  EXPECT_THROW(decodeAs<CalendarDate>(JSONValue(20240309)), DecodingError);
+  EXPECT_THROW(decodeAs<DateDuration>(JSONValue(JSONObject{})), DecodingError);
+}
+
+}  // namespace
+}  // namespace sorrelby
