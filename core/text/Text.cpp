@@ -1,6 +1,7 @@
 #include "core/text/Text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -8,19 +9,14 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace sorrelby::Text {
 namespace {
-
-bool isASCII(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) return false;
-  }
-  return true;
-}
 
 icu::UnicodeString toUnicode(std::string_view text) {
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -53,30 +49,65 @@ UChar32 nextCodePoint(std::string_view text, int32_t& i) {
   return c < 0 ? 0xFFFD : c;
 }
 
+// The NFC form of text: a view of text itself when it is already in NFC (the
+// usual case, with no copy), else of `storage`, which receives the normalised form.
+std::string_view nfcView(std::string_view text, std::string& storage) {
+  if (isASCII(text)) return text;
+  if (!isValidUTF8(text)) {
+    storage = nfc(replacingInvalidUTF8(text));
+    return storage;
+  }
+  const icu::Normalizer2& normalizer = nfcInstance();
+  const icu::StringPiece piece(text.data(), static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  if (normalizer.isNormalizedUTF8(piece, status) && U_SUCCESS(status)) return text;
+  status = U_ZERO_ERROR;
+  storage.clear();
+  icu::StringByteSink<std::string> sink(&storage, static_cast<int32_t>(text.size()));
+  normalizer.normalizeUTF8(0, piece, sink, nullptr, status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU: NFC normalisation failed");
+  return storage;
+}
+
 }  // namespace
 
-bool isValidUTF8(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto n = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < n) {
-    if (s[i] < 0x80) {
+bool isValidUTF8(std::string_view text) noexcept {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
     }
-    UChar32 c;
-    U8_NEXT(s, i, n, c);
-    if (c < 0) return false;
+    const std::size_t length = wellFormedUTF8Length(text.substr(i));
+    if (length == 0) return false;
+    i += length;
   }
   return true;
 }
 
+std::string replacingInvalidUTF8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto n = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < n) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);  // skips one maximal ill-formed subsequence at a time
+    if (c < 0) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(text.data() + start, static_cast<size_t>(i - start));
+    }
+  }
+  return out;
+}
+
 std::string nfc(std::string_view text) {
-  if (isASCII(text)) return std::string(text);
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString out = nfcInstance().normalize(toUnicode(text), status);
-  if (U_FAILURE(status)) return std::string(text);
-  return toUTF8(out);
+  std::string storage;
+  const std::string_view normal = nfcView(text, storage);
+  return normal.data() == storage.data() ? std::move(storage) : std::string(normal);
 }
 
 std::string nfd(std::string_view text) {
@@ -87,47 +118,37 @@ std::string nfd(std::string_view text) {
   return toUTF8(out);
 }
 
+// Two texts are canonically equivalent exactly when their NFC forms are equal, and
+// most texts are in NFC already, so both checks usually run without a copy.
 bool canonicallyEqual(std::string_view a, std::string_view b) {
   if (a == b) return true;
   if (isASCII(a) && isASCII(b)) return false;
-  return nfd(a) == nfd(b);
+  std::string storageA, storageB;
+  return nfcView(a, storageA) == nfcView(b, storageB);
 }
 
 std::size_t canonicalHash(std::string_view text) {
-  if (isASCII(text)) return std::hash<std::string_view>{}(text);
-  return std::hash<std::string>{}(nfd(text));
+  std::string storage;
+  return std::hash<std::string_view>{}(nfcView(text, storage));
 }
 
-int compareUTF16(std::string_view a, std::string_view b) {
-  // UTF-8 byte order is code point order. UTF-16 order differs only where a
-  // supplementary character (surrogates D800-DFFF) meets one of E000-FFFF, so
-  // walk code points and compare their first UTF-16 unit when they differ.
-  int32_t i = 0, j = 0;
-  const auto na = static_cast<int32_t>(a.size());
-  const auto nb = static_cast<int32_t>(b.size());
-  while (i < na && j < nb) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[j]);
-    if (ca < 0x80 && cb < 0x80) {
-      if (ca != cb) return ca < cb ? -1 : 1;
-      ++i;
-      ++j;
-      continue;
-    }
-    UChar32 x = nextCodePoint(a, i);
-    UChar32 y = nextCodePoint(b, j);
-    if (x == y) continue;
-    auto lead = [](UChar32 c) -> uint32_t { return c > 0xFFFF ? U16_LEAD(c) : static_cast<uint32_t>(c); };
-    auto trail = [](UChar32 c) -> uint32_t { return c > 0xFFFF ? U16_TRAIL(c) : 0; };
-    if (lead(x) != lead(y)) return lead(x) < lead(y) ? -1 : 1;
-    // Same lead unit: both supplementary (a BMP unit equal to a lead surrogate cannot come from valid text).
-    if (x <= 0xFFFF) return -1;
-    if (y <= 0xFFFF) return 1;
-    return trail(x) < trail(y) ? -1 : 1;
-  }
-  if (i < na) return 1;
-  if (j < nb) return -1;
-  return 0;
+int compareUTF16(std::string_view a, std::string_view b) noexcept {
+  // UTF-8 byte order is code point order, and so is UTF-16 order except that the
+  // supplementary planes (lead surrogates D800-DBFF) sort before U+E000-U+FFFF.
+  // At the first differing byte both texts sit in the same position of one scalar:
+  // either both bytes are lead bytes, or both are continuation bytes of scalars of
+  // the same lead. So UTF-16 order is byte order with the four-byte leads F0-F4
+  // moved before the three-byte leads EE-EF of U+E000-U+FFFF.
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n) return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  const auto rank = [](unsigned char c) -> unsigned {
+    if (c >= 0xF0 && c <= 0xF4) return c - 0xF0 + 0xEE;  // F0-F4 -> EE-F2
+    if (c == 0xEE || c == 0xEF) return c + 5;            // EE-EF -> F3-F4
+    return c;
+  };
+  return rank(static_cast<unsigned char>(a[i])) < rank(static_cast<unsigned char>(b[i])) ? -1 : 1;
 }
 
 std::string trimmed(std::string_view text) {
@@ -195,6 +216,142 @@ std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;
   for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next()) ++count;
   return count;
+}
+
+// ---- Scalars, per-scalar lowercasing, nonspacing marks, canonical order ----
+
+std::u32string scalars(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  int32_t i = 0;
+  const auto n = static_cast<int32_t>(text.size());
+  while (i < n) out.push_back(static_cast<char32_t>(nextCodePoint(text, i)));
+  return out;
+}
+
+std::string utf8(std::u32string_view scalars) {
+  std::string out;
+  out.reserve(scalars.size());
+  for (char32_t c : scalars) {
+    UChar32 cp = static_cast<UChar32>(c);
+    if (c > 0x10FFFF || U_IS_SURROGATE(cp)) cp = 0xFFFD;
+    uint8_t buffer[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(buffer, length, cp);
+    out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
+  }
+  return out;
+}
+
+std::string lowercasedPerScalar(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  int32_t i = 0;
+  const auto n = static_cast<int32_t>(text.size());
+  while (i < n) {
+    const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+      ++i;
+      continue;
+    }
+    // A string of one scalar has no neighbours, so no context-dependent rule can apply.
+    icu::UnicodeString one(nextCodePoint(text, i));
+    one.toLower(icu::Locale::getRoot());
+    one.toUTF8String(out);
+  }
+  return out;
+}
+
+std::string withoutNonspacingMarks(std::string_view text) {
+  if (isASCII(text)) return std::string(text);
+  const std::string decomposed = nfd(text);
+  std::string out;
+  out.reserve(decomposed.size());
+  int32_t i = 0;
+  const auto n = static_cast<int32_t>(decomposed.size());
+  while (i < n) {
+    const int32_t start = i;
+    if (u_charType(nextCodePoint(decomposed, i)) == U_NON_SPACING_MARK) continue;
+    out.append(decomposed, static_cast<size_t>(start), static_cast<size_t>(i - start));
+  }
+  return out;
+}
+
+int compareCanonical(std::string_view a, std::string_view b) {
+  // UTF-8 byte order is scalar order.
+  const int c = (isASCII(a) && isASCII(b)) ? a.compare(b) : nfc(a).compare(nfc(b));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---- Characters, letters and numbers, spaces without line ends ----
+
+std::vector<std::string_view> characters(std::string_view text) {
+  std::vector<std::string_view> out;
+  if (isASCII(text)) {
+    // Every ASCII byte is a character of its own, except CR LF, which is one.
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::size_t length = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+      out.push_back(text.substr(i, length));
+      i += length - 1;
+    }
+    return out;
+  }
+  // One iterator per thread: creating one is far dearer than resetting its text.
+  thread_local std::unique_ptr<icu::BreakIterator> iterator;
+  if (!iterator) {
+    UErrorCode status = U_ZERO_ERROR;
+    iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !iterator) {
+      iterator.reset();
+      throw std::runtime_error("ICU: no character break iterator");
+    }
+  }
+  // Boundaries come in UTF-16 units; walk the UTF-8 text alongside to map them to bytes.
+  const icu::UnicodeString s = toUnicode(text);
+  iterator->setText(s);
+  const auto n = static_cast<int32_t>(text.size());
+  int32_t byte = 0;
+  int32_t unit = 0;
+  for (int32_t boundary = iterator->next(); boundary != icu::BreakIterator::DONE; boundary = iterator->next()) {
+    const int32_t start = byte;
+    while (unit < boundary && byte < n) {
+      const UChar32 c = nextCodePoint(text, byte);
+      unit += U16_LENGTH(c);
+    }
+    out.push_back(text.substr(static_cast<size_t>(start), static_cast<size_t>(byte - start)));
+  }
+  // Ill-formed bytes are one U+FFFD each on both walks; should they ever disagree, no byte is lost.
+  if (byte < n) out.push_back(text.substr(static_cast<size_t>(byte)));
+  return out;
+}
+
+bool isLetterOrNumber(std::string_view character) {
+  if (character.empty()) return false;
+  int32_t i = 0;
+  const UChar32 c = nextCodePoint(character, i);
+  return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+std::string trimmedOfSpaces(std::string_view text) {
+  auto isSpace = [](UChar32 c) { return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR; };
+  int32_t start = 0;
+  const auto n = static_cast<int32_t>(text.size());
+  while (start < n) {
+    int32_t next = start;
+    if (!isSpace(nextCodePoint(text, next))) break;
+    start = next;
+  }
+  int32_t end = n;
+  while (end > start) {
+    int32_t prev = end;
+    UChar32 c;
+    U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), start, prev, c);
+    if (c < 0 || !isSpace(c)) break;
+    end = prev;
+  }
+  return std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
 
 }  // namespace sorrelby::Text

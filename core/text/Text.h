@@ -7,11 +7,47 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorrelby::Text {
 
+// True when every byte is below 0x80.
+inline bool isASCII(std::string_view text) noexcept {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// Length (1 to 4) of the well-formed UTF-8 sequence that starts text, or 0 when
+// text is empty or starts with an ill-formed one (an overlong form, a surrogate,
+// a scalar above U+10FFFF, a stray or missing continuation byte).
+inline std::size_t wellFormedUTF8Length(std::string_view text) noexcept {
+  if (text.empty()) return 0;
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto tail = [&](std::size_t i) { return i < text.size() && (b(i) & 0xC0) == 0x80; };
+  const unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  if (c < 0xC2) return 0;
+  if (c < 0xE0) return tail(1) ? 2 : 0;
+  if (c < 0xF0) {
+    if (text.size() < 3 || !tail(2)) return 0;
+    const unsigned char d = b(1);
+    const bool ok = c == 0xE0 ? (d >= 0xA0 && d <= 0xBF) : c == 0xED ? (d >= 0x80 && d <= 0x9F) : tail(1);
+    return ok ? 3 : 0;
+  }
+  if (c > 0xF4 || text.size() < 4 || !tail(2) || !tail(3)) return 0;
+  const unsigned char d = b(1);
+  const bool ok = c == 0xF0 ? (d >= 0x90 && d <= 0xBF) : c == 0xF4 ? (d >= 0x80 && d <= 0x8F) : tail(1);
+  return ok ? 4 : 0;
+}
+
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
-bool isValidUTF8(std::string_view text);
+bool isValidUTF8(std::string_view text) noexcept;
+
+// The text with each maximal ill-formed UTF-8 subsequence replaced by U+FFFD;
+// well-formed text comes back unchanged.
+std::string replacingInvalidUTF8(std::string_view text);
 
 // Canonical composition (NFC) and canonical decomposition (NFD).
 std::string nfc(std::string_view text);
@@ -23,9 +59,11 @@ bool canonicallyEqual(std::string_view a, std::string_view b);
 std::size_t canonicalHash(std::string_view text);
 
 // Order by UTF-16 code units, without normalisation, folding or locale:
-// the first differing unit decides; a prefix comes first.
-// Returns <0, 0 or >0 like strcmp.
-int compareUTF16(std::string_view a, std::string_view b);
+// the first differing unit decides; a prefix comes first. So "B" < "a" < "a1" < "ab",
+// and U+1F600 (units D83D DE00) < U+FF21 although its code point is the larger.
+// Returns <0, 0 or >0 like strcmp; 0 exactly when the bytes are equal. Ill-formed
+// bytes are not decoded: they take part in a consistent byte order of their own.
+int compareUTF16(std::string_view a, std::string_view b) noexcept;
 inline bool utf16Less(std::string_view a, std::string_view b) { return compareUTF16(a, b) < 0; }
 
 // Removes white space and line ends (Unicode White_Space) at both ends.
@@ -45,5 +83,38 @@ std::string withoutCombiningMarks(std::string_view text);
 
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t characterCount(std::string_view text);
+
+// ---- Scalars, per-scalar lowercasing, nonspacing marks, canonical order ----
+
+// The Unicode scalar values of UTF-8 text; each ill-formed byte sequence yields U+FFFD.
+std::u32string scalars(std::string_view text);
+// UTF-8 of scalar values; a surrogate or a value above U+10FFFF is written as U+FFFD.
+std::string utf8(std::u32string_view scalars);
+
+// The default (locale-independent) full lowercase mapping applied to each scalar on
+// its own, with no context-dependent rule: a capital sigma always becomes σ, never
+// final ς, so the result does not depend on the neighbours of a letter.
+std::string lowercasedPerScalar(std::string_view text);
+
+// Canonical decomposition (NFD) with only the nonspacing marks (general category Mn) dropped.
+std::string withoutNonspacingMarks(std::string_view text);
+
+// Order by Unicode scalar values after canonical composition (NFC); canonically
+// equivalent texts are equal. Returns <0, 0 or >0 like strcmp.
+int compareCanonical(std::string_view a, std::string_view b);
+
+// ---- Characters, letters and numbers, spaces without line ends ----
+
+// The user-perceived characters (extended grapheme clusters) of the text, in order,
+// as views into it: "e" followed by U+0301 is one character, and so is CR LF.
+std::vector<std::string_view> characters(std::string_view text);
+
+// Whether a character is a letter or a number: its first scalar has a general
+// category of letter (L*) or number (N*). An empty text is neither.
+bool isLetterOrNumber(std::string_view character);
+
+// Removes white space but not line ends at both ends: the horizontal tab and the
+// space separators (general category Zs).
+std::string trimmedOfSpaces(std::string_view text);
 
 }  // namespace sorrelby::Text

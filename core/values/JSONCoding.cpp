@@ -27,6 +27,10 @@ void fromJSON(const JSONValue& json, int& out) {
   out = static_cast<int>(n);
 }
 
+void rethrowInMember(const DecodingError& error, std::string_view key) {
+  throw DecodingError(error.kind(), std::string(key) + ": " + error.message());
+}
+
 const JSONValue& requiredMember(const JSONObject& object, std::string_view key) {
   const JSONValue* v = object.find(key);
   if (v == nullptr) throw DecodingError(DecodingError::Kind::keyNotFound, "missing key \"" + std::string(key) + "\"");

@@ -22,6 +22,9 @@ namespace sorrelby {
 
 // Primitives. A boolean is never read as a number and a number never as a boolean.
 inline JSONValue toJSON(const std::string& s) { return JSONValue(s); }
+inline JSONValue toJSON(std::string_view s) { return JSONValue(s); }
+// Without this, a string literal would convert to bool and be written as true.
+inline JSONValue toJSON(const char* s) { return JSONValue(s); }
 inline JSONValue toJSON(bool b) { return JSONValue(b); }
 inline JSONValue toJSON(double d) { return JSONValue(d); }
 inline JSONValue toJSON(std::int64_t n) { return JSONValue(n); }
@@ -86,16 +89,29 @@ T decodeAs(const JSONValue& json) {
 // Throws DecodingError(keyNotFound) for a missing member, (valueNotFound) for null.
 const JSONValue& requiredMember(const JSONObject& object, std::string_view key);
 
+// The same error with the member's key put in front of its message, so that an
+// error deep inside a record says where it is: "value: schedule: expected a string".
+[[noreturn]] void rethrowInMember(const DecodingError& error, std::string_view key);
+
 template <class T>
 T required(const JSONObject& object, std::string_view key) {
-  return decodeAs<T>(requiredMember(object, key));
+  const JSONValue& member = requiredMember(object, key);
+  try {
+    return decodeAs<T>(member);
+  } catch (const DecodingError& error) {
+    rethrowInMember(error, key);
+  }
 }
 
 template <class T>
 std::optional<T> optional(const JSONObject& object, std::string_view key) {
   const JSONValue* v = object.find(key);
   if (v == nullptr || v->isNull()) return std::nullopt;
-  return decodeAs<T>(*v);
+  try {
+    return decodeAs<T>(*v);
+  } catch (const DecodingError& error) {
+    rethrowInMember(error, key);
+  }
 }
 
 template <class T>

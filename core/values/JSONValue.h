@@ -71,7 +71,24 @@ class JSONObject {
   friend bool operator==(const JSONObject& a, const JSONObject& b);
 
  private:
+  friend class JSONValue;
+  friend class JSONValueReader;
+
+  // Takes members already sorted, with keys unique under canonical equivalence.
+  struct SortedUnique {};
+  JSONObject(SortedUnique, std::vector<Member> members, std::size_t nonASCIIKeys) noexcept
+      : members_(std::move(members)), nonASCIIKeys_(nonASCIIKeys) {}
+
+  // Position of the member whose key is canonically equivalent to key, or size().
+  std::size_t indexOf(std::string_view key) const;
+  // The same, for a key that is not byte-equal to any member's key.
+  std::size_t indexOfEquivalent(std::string_view key) const;
+
   std::vector<Member> members_;
+  // How many keys hold a non-ASCII byte. While there are none, an ASCII key is
+  // found by binary search alone: two different texts that are canonically
+  // equivalent are never both ASCII. (Only ever too high after a move, never too low.)
+  std::size_t nonASCIIKeys_ = 0;
 };
 
 class JSONValue {
@@ -80,7 +97,7 @@ class JSONValue {
   using Array = std::vector<JSONValue>;
   using Object = JSONObject;
 
-  // Nesting deeper than this is refused by the reader.
+  // Nesting deeper than this many arrays and objects is refused by the reader.
   static constexpr std::size_t maxNestingDepth = 256;
 
   JSONValue() noexcept : storage_(nullptr) {}
@@ -113,11 +130,15 @@ class JSONValue {
   Object& asObject();
 
   // Reads one JSON document (RFC 8259, UTF-8). Throws DecodingError(dataCorrupted)
-  // for anything else: invalid UTF-8, nesting beyond maxNestingDepth, trailing text.
+  // for anything else: invalid UTF-8, nesting beyond maxNestingDepth, trailing text,
+  // a number beyond the range of a double (1e400), two canonically equivalent keys
+  // in one object. A UTF-8 byte order mark before the document is skipped.
   static JSONValue parse(std::string_view text);
 
   // The canonical text: no white space, keys in UTF-16 order, integral numbers
-  // below 2^53 in magnitude as integers, other numbers in their shortest round-trip form.
+  // below 2^53 in magnitude as integers, other numbers in their shortest round-trip
+  // form (std::to_chars), the fixed escapes. Total: a non-finite number is written
+  // null and ill-formed UTF-8 in a text as U+FFFD, so the text always reads back.
   void appendCanonicalText(std::string& out) const;
   std::string canonical() const;
   std::string description() const { return canonical(); }
