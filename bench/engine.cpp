@@ -1,0 +1,154 @@
+// The cycle computation over a whole listing: 10,000 things with 20 occurrences each,
+// a mix of schedules and modes, computed as the lists do on every change. The goal is
+// the whole listing within one frame (16 ms) on one core.
+//
+// BM_ComputeCycle/all is the mixed listing; BM_ComputeCycle/<kind> lists 10,000 things
+// of one schedule kind, to find the slowest. "per_thing" is the time of one computation.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/engine/Engine.h"
+
+namespace sorrelby {
+namespace {
+
+constexpr std::size_t thingCount = 10'000;
+constexpr std::size_t occurrencesPerThing = 20;
+const CalendarDate today = CalendarDate::fromYearMonthDay(2025, 6, 14);
+const LocalDateTime now(today, 14 * 60 + 5);
+
+// Ids as the app makes them: "occurrence-" and a lower-case UUID.
+std::string uuidLike(std::mt19937_64& random, const char* prefix) {
+  char text[64];
+  const std::uint64_t a = random(), b = random();
+  std::snprintf(text, sizeof text, "%s%08x-%04x-4%03x-a%03x-%012llx", prefix, static_cast<unsigned>(a >> 32),
+                static_cast<unsigned>(a >> 16) & 0xffff, static_cast<unsigned>(a) & 0xfff,
+                static_cast<unsigned>(b >> 52) & 0xfff, static_cast<unsigned long long>(b & 0xffffffffffffull));
+  return text;
+}
+
+Schedule scheduleOf(Schedule::Kind kind, std::mt19937_64& random) {
+  switch (kind) {
+    case Schedule::Kind::interval: {
+      static const std::array<DateDuration, 5> everies = {DateDuration::ofMonths(1), DateDuration::ofMonths(3),
+                                                          DateDuration(1, 0, 0, 0), DateDuration(0, 0, 2, 0),
+                                                          DateDuration(2, 0, 0, 0)};
+      return Schedule::interval(everies[random() % everies.size()]);
+    }
+    case Schedule::Kind::seasonal:
+      return random() % 2 ? Schedule::seasonal(MonthDay::fromMonthDay(10, 1), MonthDay::fromMonthDay(3, 31))
+                          : Schedule::seasonal(MonthDay::fromMonthDay(4, 15), MonthDay::fromMonthDay(6, 30));
+    case Schedule::Kind::anchor:
+      return Schedule::anchor("passport", DateDuration(0, 2, 0, 0, true), random() % 3 != 0);
+    case Schedule::Kind::once: return Schedule::once();
+  }
+  return Schedule::once();
+}
+
+// One thing with a history of closed cycles at its rhythm and, for most, one open cycle
+// (waiting, snoozed, bookmarked or booked: some booked today, some already passed).
+EngineInput thing(Schedule::Kind kind, std::mt19937_64& random) {
+  EngineInput input;
+  input.today = today;
+  input.now = now;
+  Tracker& t = input.tracker;
+  t.id = uuidLike(random, "tracker-");
+  t.title = "Contrôle annuel " + std::to_string(random() % 1000);
+  t.category = "health";
+  if (random() % 2) t.contactId = uuidLike(random, "contact-");
+  t.startDate = CalendarDate::fromYearMonthDay(2018, 1, 1);
+  t.state = random() % 20 == 0 ? TrackerState::paused : TrackerState::active;
+  t.rule = {scheduleOf(kind, random), random() % 2 ? Mode::task : Mode::appointment,
+            static_cast<std::int64_t>(random() % 60)};
+  if (random() % 4 == 0) t.leadTimeDays = static_cast<std::int64_t>(random() % 90);
+  if (kind == Schedule::Kind::anchor || random() % 10 == 0) {
+    input.anchors.emplace(kind == Schedule::Kind::anchor ? "passport" : "due",
+                          today.adding(static_cast<std::int64_t>(random() % 700) - 100));
+  }
+
+  const bool withOpen = random() % 5 != 0;
+  const std::size_t closed = occurrencesPerThing - (withOpen ? 1 : 0);
+  CalendarDate day = today.adding(-static_cast<std::int64_t>(closed) * 90 - 30);
+  for (std::size_t i = 0; i < closed; ++i) {
+    Occurrence o;
+    o.id = uuidLike(random, "occurrence-");
+    o.dueDate = day;
+    const auto roll = random() % 10;
+    o.outcome = roll < 8 ? Outcome::done : roll == 8 ? Outcome::skipped : Outcome::missed;
+    if (o.outcome == Outcome::done) {
+      o.completedOn = day.adding(static_cast<std::int64_t>(random() % 10));
+      o.bookedOn = day.adding(-20);
+      o.appointmentDate = o.completedOn;
+      o.appointmentTime = "09:30";
+      o.appointmentPlace = "Cabinet médical, 12 rue des Lilas";
+      if (kind == Schedule::Kind::anchor) o.anchorValue = day.adding(60);
+    }
+    if (random() % 4 == 0) o.note = "Apporter la carte et l'ordonnance précédente.";
+    input.occurrences.push_back(std::move(o));
+    day = day.adding(90);
+  }
+  if (withOpen) {
+    Occurrence o;
+    o.id = uuidLike(random, "occurrence-");
+    switch (random() % 4) {
+      case 0: o.snoozedUntil = today.adding(static_cast<std::int64_t>(random() % 20) - 5); break;
+      case 1: o.bookmarkedOn = today.adding(-3); break;
+      case 2:
+        o.bookedOn = today.adding(-10);
+        o.appointmentDate = today.adding(static_cast<std::int64_t>(random() % 30) - 3);
+        o.appointmentTime = random() % 2 ? "14:00" : "08:15";
+        break;
+      default: break;
+    }
+    input.occurrences.push_back(std::move(o));
+  }
+  return input;
+}
+
+std::vector<EngineInput> listing(std::optional<Schedule::Kind> only) {
+  std::mt19937_64 random(20250614);
+  std::vector<EngineInput> things;
+  things.reserve(thingCount);
+  for (std::size_t i = 0; i < thingCount; ++i) {
+    const auto kind = only ? *only : static_cast<Schedule::Kind>(i % 10 < 6 ? 0 : i % 10 < 8 ? 1 : i % 10 == 8 ? 2 : 3);
+    things.push_back(thing(kind, random));
+  }
+  return things;
+}
+
+void computeAll(benchmark::State& state, std::optional<Schedule::Kind> only) {
+  const std::vector<EngineInput> things = listing(only);
+  std::size_t errors = 0;
+  for (auto _ : state) {
+    for (const EngineInput& input : things) {
+      try {
+        benchmark::DoNotOptimize(Engine::computeCycle(input));
+      } catch (const EngineError&) {
+        ++errors;
+      }
+    }
+  }
+  if (errors != 0) state.SkipWithError("a generated thing failed to compute");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * things.size()));
+  state.counters["per_thing"] = benchmark::Counter(static_cast<double>(things.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(computeAll, all, std::nullopt)->Name("BM_ComputeCycle/all")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeAll, interval, Schedule::Kind::interval)->Name("BM_ComputeCycle/interval")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeAll, seasonal, Schedule::Kind::seasonal)->Name("BM_ComputeCycle/seasonal")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeAll, anchor, Schedule::Kind::anchor)->Name("BM_ComputeCycle/anchor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeAll, once, Schedule::Kind::once)->Name("BM_ComputeCycle/once")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sorrelby
+
+BENCHMARK_MAIN();

@@ -1,0 +1,493 @@
+#include "core/engine/Engine.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/engine/EngineConfig.h"
+#include "core/text/Text.h"
+#include "core/values/Checked.h"
+#include "core/values/CoreError.h"
+
+namespace sorrelby::Engine {
+namespace {
+
+// A thing's occurrences as the computation sees them: its own list as it came, or, when
+// some are dropped (closed by a completion) or one is replaced (an appointment presumed
+// done), a list of pointers into it. Nothing copies the occurrences themselves.
+class History {
+ public:
+  explicit History(std::span<const Occurrence> list) : list_(list) {}
+  explicit History(std::vector<const Occurrence*> pointers) : pointers_(std::move(pointers)), usesPointers_(true) {}
+
+  template <class F>
+  void forEach(F&& f) const {
+    if (usesPointers_) {
+      for (const Occurrence* o : pointers_) f(*o);
+    } else {
+      for (const Occurrence& o : list_) f(o);
+    }
+  }
+
+  std::vector<const Occurrence*> pointers() const {
+    if (usesPointers_) return pointers_;
+    std::vector<const Occurrence*> all;
+    all.reserve(list_.size());
+    for (const Occurrence& o : list_) all.push_back(&o);
+    return all;
+  }
+
+ private:
+  std::span<const Occurrence> list_;
+  std::vector<const Occurrence*> pointers_;
+  bool usesPointers_ = false;
+};
+
+// The days the computation works with: years 1 to 9999, the days of four-digit years. A
+// stored lead time, wait or span that puts a day of the plan beyond them is refused rather
+// than handed to the lists, the agenda and the reminders, which count with and print these days.
+constexpr std::int64_t firstComputableDay = -719162;  // 0001-01-01
+constexpr std::int64_t lastComputableDay = 2932896;   // 9999-12-31
+
+CalendarDate computable(CalendarDate day) {
+  if (day.dayNumber() < firstComputableDay || day.dayNumber() > lastComputableDay) {
+    throw EngineError::invalidState("a day of the plan lies beyond the years 1 to 9999");
+  }
+  return day;
+}
+
+CalendarDate minusDays(CalendarDate day, std::int64_t days) {
+  return computable(CalendarDate(checkedSub(day.dayNumber(), days)));
+}
+
+void keepLatest(std::optional<CalendarDate>& latest, const std::optional<CalendarDate>& day) {
+  if (day && (!latest || *day > *latest)) latest = day;
+}
+
+// What the computation needs to know of a thing's occurrences, gathered in one pass: the
+// lists are long and recomputed on every change, so each occurrence is read once.
+struct Summary {
+  const Occurrence* open = nullptr;  // the first open occurrence
+  std::size_t openCount = 0;
+  bool anyDone = false;
+  // Some done occurrence names another in `closes`: the list must be counted first.
+  bool closesAnother = false;
+  // Some done occurrence belongs to the anchor day asked about.
+  bool servedAnchor = false;
+  // The latest completion, and the latest completion or skipped due day.
+  std::optional<CalendarDate> lastDoneOn;
+  std::optional<CalendarDate> lastClosing;
+};
+
+Summary summarize(const History& history, std::optional<CalendarDate> anchorDay) {
+  Summary s;
+  history.forEach([&](const Occurrence& o) {
+    if (!o.outcome) {
+      if (s.openCount++ == 0) s.open = &o;
+      return;
+    }
+    switch (*o.outcome) {
+      case Outcome::done:
+        s.anyDone = true;
+        s.closesAnother |= o.closes.has_value();
+        s.servedAnchor |= anchorDay && o.anchorValue == anchorDay;
+        keepLatest(s.lastDoneOn, o.completedOn);
+        keepLatest(s.lastClosing, o.completedOn);
+        break;
+      case Outcome::skipped: keepLatest(s.lastClosing, o.dueDate); break;
+      case Outcome::missed: break;
+    }
+  });
+  return s;
+}
+
+// The occurrences that count: without the open ones that a done occurrence closes.
+History counted(const History& history) {
+  std::vector<std::string_view> closed;
+  history.forEach([&](const Occurrence& o) {
+    if (o.isDone() && o.closes) closed.push_back(*o.closes);
+  });
+  std::sort(closed.begin(), closed.end());
+  std::vector<const Occurrence*> kept;
+  history.forEach([&](const Occurrence& o) {
+    if (!(o.isOpen() && std::binary_search(closed.begin(), closed.end(), std::string_view(o.id)))) kept.push_back(&o);
+  });
+  return History(std::move(kept));
+}
+
+std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
+                                                     CalendarDate today) {
+  std::vector<CalendarDate> closingDays;
+  history.forEach([&](const Occurrence& o) {
+    const std::optional<CalendarDate>& day =
+        o.outcome == Outcome::done ? o.completedOn : o.outcome == Outcome::skipped ? o.dueDate : std::nullopt;
+    if (day) closingDays.push_back(*day);
+  });
+  // Seasons of successive years follow one another without overlapping, so one walk
+  // over the sorted closing days answers "was this season done?" for every season.
+  std::sort(closingDays.begin(), closingDays.end());
+  auto nextClosing = closingDays.begin();
+  const bool overNewYear = end.month() < start.month() || (end.month() == start.month() && end.day() < start.day());
+  for (std::int64_t year = checkedSub(today.year(), 1);; year = checkedAdd(year, 1)) {
+    const CalendarDate s = start.dateIn(year);
+    const CalendarDate e = end.dateIn(overNewYear ? checkedAdd(year, 1) : year);
+    nextClosing = std::lower_bound(nextClosing, closingDays.end(), s);
+    const bool done = nextClosing != closingDays.end() && *nextClosing <= e;
+    if (!done && !(e < today)) return {computable(s), computable(e)};
+  }
+}
+
+Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, const AnchorDays& anchors) {
+  Occurrence closed = occurrence;
+  closed.outcome = Outcome::done;
+  closed.completedOn = occurrence.appointmentDate;
+  closed.snoozedUntil.reset();
+  if (const auto* anchor = tracker.rule.schedule.ifAnchor()) {
+    const auto found = anchors.find(anchor->key);
+    closed.anchorValue = found != anchors.end() ? std::optional(found->second) : std::nullopt;
+  }
+  return closed;
+}
+
+struct CyclePlan {
+  std::optional<CalendarDate> dueDate;
+  std::optional<CalendarDate> bookFrom;
+  std::optional<CalendarDate> momentEnd;
+  std::optional<CalendarDate> seasonStart;
+  std::optional<CalendarDate> anchorValue;
+  bool needsInput = false;
+  bool ended = false;
+  bool bookNow = false;
+};
+
+// What the computation reads besides the occurrences.
+struct Context {
+  const Tracker& tracker;
+  const AnchorDays& anchors;
+  // For an anchor thing, its anchor day when the user gave one.
+  std::optional<CalendarDate> anchorDay;
+  CalendarDate today;
+  const std::optional<LocalDateTime>& now;
+};
+
+std::optional<CalendarDate> anchorDayOf(const Tracker& tracker, const AnchorDays& anchors) {
+  if (const auto* anchor = tracker.rule.schedule.ifAnchor()) {
+    if (const auto found = anchors.find(anchor->key); found != anchors.end()) return found->second;
+  }
+  return std::nullopt;
+}
+
+// The window of an interval, single or anchor cycle due on `due`.
+void planWindow(CyclePlan& plan, CalendarDate due, std::optional<CalendarDate> last, std::int64_t lead,
+                std::int64_t wait, bool task) {
+  const CalendarDate natural = minusDays(due, lead);
+  plan.dueDate = due;
+  plan.bookNow = last && natural < *last;
+  plan.bookFrom = plan.bookNow ? *last : natural;
+  plan.momentEnd = task ? due : std::max(*plan.bookFrom, minusDays(due, wait));
+}
+
+CyclePlan cyclePlan(const Context& ctx, const History& history, const Summary& summary, std::int64_t lead) {
+  const Tracker& tracker = ctx.tracker;
+  const std::optional<CalendarDate>& last = summary.lastClosing;
+  const std::int64_t wait = tracker.rule.typicalWaitDays;
+  const bool task = tracker.rule.mode == Mode::task;
+  CyclePlan plan;
+  const auto& schedule = tracker.rule.schedule.value;
+  if (const auto* interval = std::get_if<Schedule::Interval>(&schedule)) {
+    CalendarDate due;
+    if (last) {
+      due = computable(last->adding(interval->every));
+    } else if (const auto given = ctx.anchors.find(dueAnchorKey); given != ctx.anchors.end()) {
+      due = given->second;
+    } else {
+      due = computable(tracker.startDate.adding(lead));
+    }
+    planWindow(plan, due, last, lead, wait, task);
+  } else if (std::holds_alternative<Schedule::Once>(schedule)) {
+    if (summary.anyDone) {
+      plan.ended = true;
+    } else {
+      planWindow(plan, computable(tracker.startDate.adding(lead)), last, lead, wait, task);
+    }
+  } else if (const auto* anchor = std::get_if<Schedule::Anchor>(&schedule)) {
+    if (!ctx.anchorDay) {
+      plan.needsInput = true;
+    } else if (summary.servedAnchor) {
+      // The current anchor day has been served.
+      (anchor->renew ? plan.needsInput : plan.ended) = true;
+    } else {
+      plan.anchorValue = ctx.anchorDay;
+      planWindow(plan, computable(ctx.anchorDay->adding(anchor->offset)), last, lead, wait, task);
+    }
+  } else if (const auto* seasonal = std::get_if<Schedule::Seasonal>(&schedule)) {
+    const auto [s, e] = seasonWindowOf(seasonal->start, seasonal->end, history, ctx.today);
+    plan.dueDate = e;
+    plan.seasonStart = s;
+    CalendarDate bookFrom = minusDays(s, wait);
+    if (last && *last > bookFrom) bookFrom = *last;
+    plan.bookFrom = bookFrom;
+    plan.momentEnd = task ? e : std::max(bookFrom, minusDays(e, wait));
+  }
+  return plan;
+}
+
+Status cycleStatus(const Tracker& tracker, const Occurrence* open, const CyclePlan& plan, CalendarDate today) {
+  if (plan.ended && open == nullptr) return Status::ended;
+  if (tracker.state == TrackerState::paused) return Status::paused;
+  if (open != nullptr && open->appointmentDate) return Status::booked;
+  if (plan.bookFrom && today < *plan.bookFrom) return Status::scheduled;
+  if (!plan.momentEnd || *plan.momentEnd < today) return Status::overdue;
+  return tracker.rule.mode == Mode::task ? Status::toDo : Status::toBook;
+}
+
+bool asksForAction(Status status) {
+  return status == Status::toBook || status == Status::toDo || status == Status::overdue;
+}
+
+Urgency urgencyIn(std::int64_t days) {
+  if (days <= 0) return Urgency::now;
+  if (days <= EngineConfig::homeMonthDays) return Urgency::month;
+  if (days <= EngineConfig::homeQuarterDays) return Urgency::quarter;
+  return Urgency::later;
+}
+
+// The cycle of the occurrences that count, summarized.
+Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
+  const Tracker& tracker = ctx.tracker;
+  const CalendarDate today = ctx.today;
+  Cycle c(tracker.id, Status::scheduled);
+  c.lastDoneOn = summary.lastDoneOn;
+  if (tracker.state == TrackerState::dismissed) {
+    c.status = Status::dismissed;
+    return c;
+  }
+  if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
+  const Occurrence* open = summary.open;
+
+  // A passed appointment is presumed done: the cycle is the one that follows it. With a
+  // single open occurrence, the first open one whose appointment has passed is that one.
+  // The new list needs no counting again: counting drops open occurrences only, and it has none.
+  if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
+    const Occurrence closed = closingPassed(*open, tracker, ctx.anchors);
+    std::vector<const Occurrence*> pointers = history.pointers();
+    std::replace(pointers.begin(), pointers.end(), open, &closed);
+    const History presumed(std::move(pointers));
+    Cycle r = cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+    r.presumedDone = true;
+    r.presumedDoneOn = open->appointmentDate;
+    return r;
+  }
+
+  const std::int64_t lead = leadTimeDays(tracker);
+  c.leadTimeDays = lead;
+  const CyclePlan plan = cyclePlan(ctx, history, summary, lead);
+  if (plan.needsInput) {
+    c.status = Status::needsInput;
+    c.actionDate = today;
+    c.urgency = Urgency::now;
+    return c;
+  }
+  if (plan.ended && open == nullptr) {
+    c.status = Status::ended;
+    return c;
+  }
+  c.dueDate = plan.dueDate;
+  c.bookFrom = plan.bookFrom;
+  c.momentEnd = plan.momentEnd;
+  c.seasonStart = plan.seasonStart;
+  c.bookNow = plan.bookNow;
+  if (open != nullptr) {
+    if (open->appointmentDate) {
+      c.appointmentDate = open->appointmentDate;
+      c.appointmentTime = open->appointmentTime;
+      c.appointmentPlace = open->appointmentPlace;
+    }
+    c.snoozedUntil = open->snoozedUntil;
+    c.bookmarked = open->bookmarkedOn.has_value();
+  }
+  c.status = cycleStatus(tracker, open, plan, today);
+  c.snoozed = asksForAction(c.status) && open != nullptr && open->snoozedUntil && today < *open->snoozedUntil;
+
+  switch (c.status) {
+    case Status::dismissed:
+    case Status::ended:
+    case Status::paused: break;
+    case Status::needsInput: c.actionDate = today; break;
+    case Status::booked: c.actionDate = c.appointmentDate; break;
+    case Status::scheduled: c.actionDate = c.bookFrom; break;
+    case Status::toBook:
+    case Status::toDo:
+    case Status::overdue: c.actionDate = c.snoozed ? open->snoozedUntil : today; break;
+  }
+  if (c.status == Status::overdue && !c.snoozed) {
+    c.urgency = Urgency::late;
+  } else if (c.actionDate) {
+    c.urgency = urgencyIn(today.daysTo(*c.actionDate));
+  }
+  return c;
+}
+
+// The cycle of a thing's whole list: counted first when a completion closes another occurrence.
+Cycle cycleOfList(const Context& ctx, const History& list) {
+  const Summary summary = summarize(list, ctx.anchorDay);
+  if (!summary.closesAnother) return cycleOf(ctx, list, summary);
+  const History counting = counted(list);
+  return cycleOf(ctx, counting, summarize(counting, ctx.anchorDay));
+}
+
+// Runs one thing's computation, turning an overflow of its stored numbers into its own error.
+//
+// A lead time, usual wait or span read from storage is not bounded, and one near the limits of
+// 64-bit arithmetic makes a day sum overflow (ArithmeticOverflow) or a calendar conversion fail
+// (CoreError). Such a thing has a stored state the engine cannot work with, so it fails with
+// EngineError::invalidState: a typed error for this thing only, which its callers already handle,
+// while every other thing is computed as usual.
+template <class Body>
+auto guarded(Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const ArithmeticOverflow& overflow) {
+    throw EngineError::invalidState(overflow.what());
+  } catch (const CoreError& error) {
+    throw EngineError::invalidState(error.what());
+  }
+}
+
+// A text in the form the lists compare: canonically composed, so that byte order (UTF-8)
+// is the order of Unicode scalar values. ASCII text is already composed.
+std::string_view comparable(std::string_view text, std::string& storage) {
+  if (Text::isASCII(text)) return text;
+  storage = Text::nfc(text);
+  return storage;
+}
+
+std::string_view personKey(const Tracker& tracker) {
+  if (tracker.contactId) return *tracker.contactId;
+  if (tracker.groupId) return *tracker.groupId;
+  return {};
+}
+
+struct ListKey {
+  bool bookmarked;
+  Urgency urgency;
+  std::optional<CalendarDate> dueDate;
+  std::string_view person;
+  std::string_view title;
+};
+
+ListKey listKey(const Tracker& tracker, const Cycle& cycle, std::string& personStorage, std::string& titleStorage) {
+  return {cycle.bookmarked, cycle.urgency.value_or(Urgency::later), cycle.dueDate,
+          comparable(personKey(tracker), personStorage), comparable(tracker.title, titleStorage)};
+}
+
+bool comesBefore(const ListKey& a, const ListKey& b) {
+  if (a.bookmarked != b.bookmarked) return a.bookmarked;
+  if (a.urgency != b.urgency) return a.urgency < b.urgency;
+  if (a.dueDate != b.dueDate) return a.dueDate && (!b.dueDate || *a.dueDate < *b.dueDate);
+  if (const int person = a.person.compare(b.person); person != 0) return person < 0;
+  return a.title < b.title;
+}
+
+}  // namespace
+
+Cycle computeCycle(const EngineInput& input) {
+  return guarded([&] {
+    const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
+    return cycleOfList(ctx, History(input.occurrences));
+  });
+}
+
+std::optional<Cycle> next(const EngineInput& input) {
+  return guarded([&]() -> std::optional<Cycle> {
+    std::vector<const Occurrence*> list = counted(History(input.occurrences)).pointers();
+    const auto booked = std::find_if(list.begin(), list.end(),
+                                     [](const Occurrence* o) { return o->isOpen() && o->appointmentDate; });
+    if (booked == list.end()) return std::nullopt;
+    const Occurrence closed = closingPassed(**booked, input.tracker, input.anchors);
+    *booked = &closed;
+    const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
+    Cycle r = cycleOfList(ctx, History(std::move(list)));
+    if (r.status == Status::ended) return std::nullopt;
+    return r;
+  });
+}
+
+std::vector<Occurrence> counting(std::span<const Occurrence> occurrences) {
+  std::vector<Occurrence> result;
+  result.reserve(occurrences.size());
+  counted(History(occurrences)).forEach([&](const Occurrence& o) { result.push_back(o); });
+  return result;
+}
+
+bool isPast(const Occurrence& occurrence, CalendarDate today, const std::optional<LocalDateTime>& now) {
+  if (!occurrence.appointmentDate) return false;
+  const CalendarDate day = *occurrence.appointmentDate;
+  if (now && occurrence.appointmentTime) {
+    if (const auto minutes = LocalDateTime::minutesOf(*occurrence.appointmentTime)) {
+      return day == now->date() ? *minutes < now->minutes() : day < now->date();
+    }
+  }
+  return day < today;
+}
+
+std::optional<std::size_t> passedAppointmentIndex(const EngineInput& input) {
+  for (std::size_t i = 0; i < input.occurrences.size(); ++i) {
+    const Occurrence& o = input.occurrences[i];
+    if (o.isOpen() && o.appointmentDate && isPast(o, input.today, input.now)) return i;
+  }
+  return std::nullopt;
+}
+
+Occurrence closingPassedAppointment(const Occurrence& occurrence, const EngineInput& input) {
+  return closingPassed(occurrence, input.tracker, input.anchors);
+}
+
+std::int64_t leadTimeDays(const Tracker& tracker) {
+  if (tracker.leadTimeDays) return *tracker.leadTimeDays;
+  return guarded([&] {
+    std::int64_t margin = EngineConfig::bookingMarginDays;
+    if (const auto* interval = tracker.rule.schedule.ifInterval()) {
+      margin = std::min(interval->every.approxDays() / 2, EngineConfig::bookingMarginDays);
+    }
+    const std::int64_t lead = checkedAdd(tracker.rule.typicalWaitDays, margin);
+    return std::clamp<std::int64_t>(lead, 0, EngineConfig::leadTimeMaxDays);
+  });
+}
+
+std::optional<CalendarDate> lastClosingDay(std::span<const Occurrence> occurrences) {
+  return summarize(History(occurrences), std::nullopt).lastClosing;
+}
+
+std::pair<CalendarDate, CalendarDate> seasonWindow(MonthDay start, MonthDay end,
+                                                   std::span<const Occurrence> occurrences, CalendarDate today) {
+  return guarded([&] { return seasonWindowOf(start, end, History(occurrences), today); });
+}
+
+bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTracker, const Cycle& bCycle) {
+  std::string storage[4];
+  return comesBefore(listKey(aTracker, aCycle, storage[0], storage[1]), listKey(bTracker, bCycle, storage[2], storage[3]));
+}
+
+std::vector<TrackerAndCycle> sortedForList(std::vector<TrackerAndCycle> pairs) {
+  // The keys are made once per thing (composition of non-ASCII texts included), then the
+  // positions are sorted stably and the pairs moved into their places.
+  struct Keyed {
+    std::string personStorage;
+    std::string titleStorage;
+    ListKey key;
+  };
+  std::vector<Keyed> keyed(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    keyed[i].key = listKey(pairs[i].first, pairs[i].second, keyed[i].personStorage, keyed[i].titleStorage);
+  }
+  std::vector<std::size_t> order(pairs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&keyed](std::size_t a, std::size_t b) { return comesBefore(keyed[a].key, keyed[b].key); });
+  std::vector<TrackerAndCycle> sorted;
+  sorted.reserve(pairs.size());
+  for (std::size_t i : order) sorted.push_back(std::move(pairs[i]));
+  return sorted;
+}
+
+}  // namespace sorrelby::Engine

@@ -1,0 +1,73 @@
+#pragma once
+// The cycle computation: from one thing, today and now, its current cycle.
+// Pure and deterministic; every function may run on any thread.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/engine/Cycle.h"
+#include "core/engine/EngineError.h"
+#include "core/engine/EngineInput.h"
+#include "core/engine/Occurrence.h"
+#include "core/engine/Tracker.h"
+#include "core/values/CalendarDate.h"
+#include "core/values/LocalDateTime.h"
+#include "core/values/MonthDay.h"
+
+namespace sorrelby::Engine {
+
+// The anchor key under which a thing that is not an anchor thing keeps the first due day given for it.
+inline constexpr std::string_view dueAnchorKey = "due";
+
+// The thing's current cycle. Throws EngineError::openOccurrenceExists when more than one
+// counted occurrence is open, and EngineError::invalidState when the thing's stored
+// numbers or spans are too large to compute with: a day sum overflows, or a day of the
+// plan falls outside the years 1 to 9999. Either fails this thing only.
+Cycle computeCycle(const EngineInput& input);
+
+// The cycle that follows the open booked appointment (passed or not), or none when
+// there is no such appointment or the thing then ends. Fails as computeCycle.
+std::optional<Cycle> next(const EngineInput& input);
+
+// The occurrences without the open ones that a done occurrence `closes`.
+std::vector<Occurrence> counting(std::span<const Occurrence> occurrences);
+
+// Whether the occurrence's appointment has passed: with a readable time and a moment,
+// from the minute after it; otherwise once its day is over.
+bool isPast(const Occurrence& occurrence, CalendarDate today, const std::optional<LocalDateTime>& now);
+
+// The position of the first open occurrence whose appointment has passed.
+std::optional<std::size_t> passedAppointmentIndex(const EngineInput& input);
+
+// The occurrence closed as done on its appointment day (with the anchor day for an anchor thing).
+Occurrence closingPassedAppointment(const Occurrence& occurrence, const EngineInput& input);
+
+// Days before the due day at which a cycle's window opens: the tracker's own, or the usual
+// wait plus a margin, within 0...EngineConfig::leadTimeMaxDays. A wait or interval too long
+// to count with throws EngineError::invalidState.
+std::int64_t leadTimeDays(const Tracker& tracker);
+
+// The latest completion of a done occurrence or due day of a skipped one.
+std::optional<CalendarDate> lastClosingDay(std::span<const Occurrence> occurrences);
+
+// The season (first and last day) that the current cycle belongs to: the first one,
+// starting from last year's, that is neither done nor over. Throws EngineError::invalidState
+// when the season lies beyond the years 1 to 9999.
+std::pair<CalendarDate, CalendarDate> seasonWindow(MonthDay start, MonthDay end,
+                                                   std::span<const Occurrence> occurrences, CalendarDate today);
+
+// One thing with its cycle, as the lists order them.
+using TrackerAndCycle = std::pair<Tracker, Cycle>;
+
+// Whether a comes before b in the lists: bookmarked first, then by urgency (absent as later),
+// due day (absent last), person (contactId, else groupId, else empty) and title.
+bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTracker, const Cycle& bCycle);
+
+// The pairs in list order; pairs that thingOrder leaves unordered keep their input order.
+std::vector<TrackerAndCycle> sortedForList(std::vector<TrackerAndCycle> pairs);
+
+}  // namespace sorrelby::Engine

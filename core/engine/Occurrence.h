@@ -1,0 +1,68 @@
+#pragma once
+// One cycle of a thing: open while under way (booked, snoozed, bookmarked or
+// merely waiting), closed by an outcome.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/values/CalendarDate.h"
+
+namespace sorrelby {
+
+class JSONValue;
+
+enum class Outcome { done, skipped, missed };
+
+std::string_view rawText(Outcome outcome) noexcept;
+std::optional<Outcome> outcomeFromRawText(std::string_view text);
+
+// Every member has an initializer, so designated initializers may name only some.
+struct Occurrence {
+  std::string id{};
+  // The due day of the cycle when it was opened; a skipped cycle counts as closed on it.
+  std::optional<CalendarDate> dueDate{};
+  std::optional<CalendarDate> bookedOn{};
+  // An open occurrence with an appointment day is booked.
+  std::optional<CalendarDate> appointmentDate{};
+  // "HH:MM"; a text that does not read as a time of day counts as no time.
+  std::optional<std::string> appointmentTime{};
+  std::optional<std::string> appointmentPlace{};
+  bool bookedAtExit = false;
+  // For an anchor thing, the anchor day this cycle belonged to.
+  std::optional<CalendarDate> anchorValue{};
+  std::optional<CalendarDate> snoozedUntil{};
+  // Present means bookmarked.
+  std::optional<CalendarDate> bookmarkedOn{};
+  std::optional<CalendarDate> plannedDate{};
+  std::optional<std::string> plannedTime{};
+  // Absent while the cycle is open.
+  std::optional<Outcome> outcome{};
+  std::optional<CalendarDate> completedOn{};
+  std::optional<std::string> note{};
+  std::optional<std::string> calendarEventUid{};
+  std::optional<std::string> eventId{};
+  std::optional<std::string> doneBy{};
+  // The id of another occurrence that this done occurrence closes.
+  std::optional<std::string> closes{};
+
+  bool isOpen() const noexcept { return !outcome.has_value(); }
+  bool isDone() const noexcept { return outcome == Outcome::done; }
+
+  friend bool operator==(const Occurrence&, const Occurrence&) = default;
+};
+
+JSONValue toJSON(Outcome outcome);
+void fromJSON(const JSONValue& json, Outcome& out);
+JSONValue toJSON(const Occurrence& occurrence);
+// Lenient: "id" missing gives "occurrence", "bookedAtExit" missing gives false,
+// every other key missing gives absent.
+void fromJSON(const JSONValue& json, Occurrence& out);
+
+}  // namespace sorrelby
+
+template <>
+struct std::hash<sorrelby::Occurrence> {
+  std::size_t operator()(const sorrelby::Occurrence& occurrence) const noexcept;
+};

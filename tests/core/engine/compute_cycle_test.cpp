@@ -1,0 +1,446 @@
+// The cycle computation: one table of things on given days and moments with the
+// cycle each must give, then its errors, the next cycle after an appointment,
+// and the list order.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "core/engine/Engine.h"
+#include "core/engine/EngineConfig.h"
+#include "core/values/JSONCoding.h"
+
+namespace sorrelby {
+namespace {
+
+CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+DateDuration span(const char* text) { return DateDuration::parsing(text); }
+MonthDay monthDay(const char* text) { return MonthDay::parsing(text); }
+
+// A thing and its history; the row gives today and now.
+struct Given {
+  EngineInput input;
+
+  Given(Schedule schedule, Mode mode, std::int64_t wait) {
+    input.tracker = Tracker{.id = "t", .title = "Thing", .category = "other", .startDate = day("2024-01-01"),
+                            .rule = Rule{std::move(schedule), mode, wait}};
+  }
+  Given& start(const char* on) { return input.tracker.startDate = day(on), *this; }
+  Given& lead(std::int64_t days) { return input.tracker.leadTimeDays = days, *this; }
+  Given& state(TrackerState s) { return input.tracker.state = s, *this; }
+  Given& anchor(const char* key, const char* on) { return input.anchors.insert_or_assign(key, day(on)), *this; }
+  Given& with(Occurrence o) { return input.occurrences.push_back(std::move(o)), *this; }
+  Given& done(const char* on, std::optional<CalendarDate> anchorValue = std::nullopt) {
+    const auto n = std::to_string(input.occurrences.size());
+    return with({.id = "done" + n, .anchorValue = anchorValue, .outcome = Outcome::done, .completedOn = day(on)});
+  }
+  Given& skipped(const char* due) {
+    return with({.id = "skipped", .dueDate = day(due), .outcome = Outcome::skipped});
+  }
+};
+
+Occurrence openOne() { return {.id = "open"}; }
+Occurrence bookedFor(const char* on, std::optional<std::string> time = std::nullopt) {
+  return {.id = "open", .bookedOn = day("2025-01-05"), .appointmentDate = day(on), .appointmentTime = std::move(time),
+          .appointmentPlace = "Cabinet"};
+}
+
+// The expected cycle of tracker "t".
+struct Expect {
+  Cycle c;
+  explicit Expect(Status s) : c("t", s) {}
+  Expect& due(const char* d) { return c.dueDate = day(d), *this; }
+  Expect& window(const char* from, const char* end) { return c.bookFrom = day(from), c.momentEnd = day(end), *this; }
+  Expect& season(const char* s) { return c.seasonStart = day(s), *this; }
+  Expect& lead(std::int64_t n) { return c.leadTimeDays = n, *this; }
+  Expect& action(const char* d, Urgency u) { return c.actionDate = day(d), c.urgency = u, *this; }
+  Expect& late() { return c.urgency = Urgency::late, *this; }
+  Expect& appointment(const char* d, std::optional<std::string> time) {
+    return c.appointmentDate = day(d), c.appointmentTime = std::move(time), c.appointmentPlace = "Cabinet", *this;
+  }
+  Expect& snoozedUntil(const char* d, bool snoozed) { return c.snoozedUntil = day(d), c.snoozed = snoozed, *this; }
+  Expect& bookNow() { return c.bookNow = true, *this; }
+  Expect& bookmarked() { return c.bookmarked = true, *this; }
+  Expect& presumedOn(const char* d) { return c.presumedDone = true, c.presumedDoneOn = day(d), *this; }
+  Expect& lastDone(const char* d) { return c.lastDoneOn = day(d), *this; }
+};
+
+struct Row {
+  const char* name;
+  Given given;
+  const char* today;
+  const char* now;  // "YYYY-MM-DDTHH:MM", or null for no moment
+  Expect expected;
+};
+
+Given yearly() { return Given(Schedule::interval(span("P1Y")), Mode::appointment, 30).done("2024-03-10"); }
+Given monthlyTask() { return Given(Schedule::interval(span("P1M")), Mode::task, 0).done("2025-01-31"); }
+Given passport(bool renew) {
+  return Given(Schedule::anchor("passport", span("-P2M"), renew), Mode::appointment, 30);
+}
+Given winter(Mode mode, std::int64_t wait) {
+  return Given(Schedule::seasonal(monthDay("10-01"), monthDay("03-31")), mode, wait);
+}
+Given bookedAt(std::optional<std::string> time) {
+  return Given(Schedule::interval(span("P1Y")), Mode::appointment, 30).done("2024-03-03").with(bookedFor("2025-03-03", time));
+}
+Expect stillBooked() {
+  return std::move(Expect(Status::booked).due("2025-03-03").window("2025-01-18", "2025-02-01").lead(44)
+                       .appointment("2025-03-03", "14:00").action("2025-03-03", Urgency::now).lastDone("2024-03-03"));
+}
+Expect presumedDone() {
+  return std::move(Expect(Status::scheduled).due("2026-03-03").window("2026-01-18", "2026-02-01").lead(44)
+                       .action("2026-01-18", Urgency::later).lastDone("2025-03-03").presumedOn("2025-03-03"));
+}
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      // A yearly appointment (lead 30 + 14) around its booking window.
+      {"yearly before its window", yearly(), "2025-01-20", nullptr,
+       std::move(Expect(Status::scheduled).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .action("2025-01-25", Urgency::month).lastDone("2024-03-10"))},
+      {"yearly inside its window", yearly(), "2025-02-01", nullptr,
+       std::move(Expect(Status::toBook).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .action("2025-02-01", Urgency::now).lastDone("2024-03-10"))},
+      {"yearly on the last day in time", yearly(), "2025-02-08", nullptr,
+       std::move(Expect(Status::toBook).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .action("2025-02-08", Urgency::now).lastDone("2024-03-10"))},
+      {"yearly after its window", yearly(), "2025-02-09", nullptr,
+       std::move(Expect(Status::overdue).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .action("2025-02-09", Urgency::late).lastDone("2024-03-10"))},
+      {"yearly late but snoozed and bookmarked",
+       yearly().with({.id = "open", .snoozedUntil = day("2025-02-15"), .bookmarkedOn = day("2025-01-30")}),
+       "2025-02-09", nullptr,
+       std::move(Expect(Status::overdue).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .snoozedUntil("2025-02-15", true).bookmarked().action("2025-02-15", Urgency::month)
+                     .lastDone("2024-03-10"))},
+      {"yearly late after its snooze ran out", yearly().with({.id = "open", .snoozedUntil = day("2025-02-05")}),
+       "2025-02-09", nullptr,
+       std::move(Expect(Status::overdue).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .snoozedUntil("2025-02-05", false).action("2025-02-09", Urgency::late).lastDone("2024-03-10"))},
+      {"yearly paused", yearly().state(TrackerState::paused), "2025-02-09", nullptr,
+       std::move(Expect(Status::paused).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .lastDone("2024-03-10"))},
+      {"dismissed, even with two open occurrences",
+       yearly().state(TrackerState::dismissed).with(openOne()).with({.id = "open2"}), "2025-02-09", nullptr,
+       std::move(Expect(Status::dismissed).lastDone("2024-03-10"))},
+      {"an open occurrence closed by a later completion no longer counts",
+       yearly().with({.id = "stale"}).with({.id = "fix", .outcome = Outcome::done, .closes = "stale"}).with(openOne()),
+       "2025-02-01", nullptr,
+       std::move(Expect(Status::toBook).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
+                     .action("2025-02-01", Urgency::now).lastDone("2024-03-10"))},
+
+      // A monthly task (lead min(30/2, 14)) done at the end of a month.
+      {"monthly task at month end", monthlyTask(), "2025-02-20", nullptr,
+       std::move(Expect(Status::toDo).due("2025-02-28").window("2025-02-14", "2025-02-28").lead(14)
+                     .action("2025-02-20", Urgency::now).lastDone("2025-01-31"))},
+      {"monthly task before its window", monthlyTask(), "2025-02-10", nullptr,
+       std::move(Expect(Status::scheduled).due("2025-02-28").window("2025-02-14", "2025-02-28").lead(14)
+                     .action("2025-02-14", Urgency::month).lastDone("2025-01-31"))},
+      {"a skip closes a cycle on its due day but is not a completion",
+       Given(Schedule::interval(span("P1M")), Mode::task, 0).done("2024-12-01").skipped("2025-01-15"),
+       "2025-02-01", nullptr,
+       std::move(Expect(Status::toDo).due("2025-02-15").window("2025-02-01", "2025-02-15").lead(14)
+                     .action("2025-02-01", Urgency::now).lastDone("2024-12-01"))},
+      {"lead longer than the interval opens the window at once",
+       Given(Schedule::interval(span("P1W")), Mode::appointment, 0).lead(10).done("2025-01-10"), "2025-01-12", nullptr,
+       std::move(Expect(Status::toBook).due("2025-01-17").window("2025-01-10", "2025-01-17").bookNow().lead(10)
+                     .action("2025-01-12", Urgency::now).lastDone("2025-01-10"))},
+
+      // Never done: counted from the start, or from the first due day given.
+      {"never done, counted from the start",
+       Given(Schedule::interval(span("P1M")), Mode::appointment, 0).lead(14).start("2025-01-01"), "2025-01-05",
+       nullptr,
+       std::move(Expect(Status::toBook).due("2025-01-15").window("2025-01-01", "2025-01-15").lead(14)
+                     .action("2025-01-05", Urgency::now))},
+      {"never done, with a due anchor",
+       Given(Schedule::interval(span("P1M")), Mode::appointment, 0).lead(14).start("2025-01-01").anchor("due", "2025-06-01"),
+       "2025-01-05", nullptr,
+       std::move(Expect(Status::scheduled).due("2025-06-01").window("2025-05-18", "2025-06-01").lead(14)
+                     .action("2025-05-18", Urgency::later))},
+
+      // A single thing.
+      {"once, done: ended", Given(Schedule::once(), Mode::appointment, 10).done("2025-02-01"), "2025-03-01", nullptr,
+       std::move(Expect(Status::ended).lead(24).lastDone("2025-02-01"))},
+      {"once, done with a further open occurrence: no window, so overdue",
+       Given(Schedule::once(), Mode::appointment, 10).done("2025-02-01").with(openOne()), "2025-03-01", nullptr,
+       std::move(Expect(Status::overdue).lead(24).action("2025-03-01", Urgency::late).lastDone("2025-02-01"))},
+      {"once, done with a further booked occurrence",
+       Given(Schedule::once(), Mode::appointment, 10).done("2025-02-01").with(bookedFor("2025-04-01")), "2025-03-01",
+       nullptr,
+       std::move(Expect(Status::booked).lead(24).appointment("2025-04-01", std::nullopt)
+                     .action("2025-04-01", Urgency::quarter).lastDone("2025-02-01"))},
+      {"once, overdue", Given(Schedule::once(), Mode::appointment, 10).start("2025-01-01"), "2025-02-01", nullptr,
+       std::move(Expect(Status::overdue).due("2025-01-25").window("2025-01-01", "2025-01-15").lead(24)
+                     .action("2025-02-01", Urgency::late))},
+
+      // A thing due two months before an anchor day the user gives.
+      {"anchor missing", passport(true), "2035-01-10", nullptr,
+       std::move(Expect(Status::needsInput).lead(44).action("2035-01-10", Urgency::now))},
+      {"anchor missing, only the due key", passport(true).anchor("due", "2035-06-01"), "2035-01-10", nullptr,
+       std::move(Expect(Status::needsInput).lead(44).action("2035-01-10", Urgency::now))},
+      {"anchor given", passport(true).anchor("passport", "2035-06-01"), "2035-01-10", nullptr,
+       std::move(Expect(Status::scheduled).due("2035-04-01").window("2035-02-16", "2035-03-02").lead(44)
+                     .action("2035-02-16", Urgency::quarter))},
+      {"anchor served, renewing", passport(true).anchor("passport", "2035-06-01").done("2035-03-01", day("2035-06-01")),
+       "2035-03-10", nullptr,
+       std::move(Expect(Status::needsInput).lead(44).action("2035-03-10", Urgency::now).lastDone("2035-03-01"))},
+      {"anchor served, not renewing",
+       passport(false).anchor("passport", "2035-06-01").done("2035-03-01", day("2035-06-01")), "2035-03-10", nullptr,
+       std::move(Expect(Status::ended).lead(44).lastDone("2035-03-01"))},
+      {"anchor done for an older anchor day",
+       passport(false).anchor("passport", "2045-06-01").done("2035-03-01", day("2035-06-01")), "2045-01-10", nullptr,
+       std::move(Expect(Status::scheduled).due("2045-04-01").window("2045-02-16", "2045-03-02").lead(44)
+                     .action("2045-02-16", Urgency::quarter).lastDone("2035-03-01"))},
+      {"anchor appointment presumed done takes the anchor day and asks for a new one",
+       Given(Schedule::anchor("passport", span("P0D"), true), Mode::appointment, 0).anchor("passport", "2025-03-10")
+           .with(bookedFor("2025-03-01")),
+       "2025-03-05", nullptr,
+       std::move(Expect(Status::needsInput).lead(14).action("2025-03-05", Urgency::now).lastDone("2025-03-01")
+                     .presumedOn("2025-03-01"))},
+
+      // A season from October to March, across the new year.
+      {"season over and not done: the next one is planned", winter(Mode::appointment, 20), "2025-11-15", nullptr,
+       std::move(Expect(Status::toBook).due("2026-03-31").season("2025-10-01").window("2025-09-11", "2026-03-11")
+                     .lead(34).action("2025-11-15", Urgency::now))},
+      {"season done", winter(Mode::appointment, 20).done("2025-10-20"), "2025-11-15", nullptr,
+       std::move(Expect(Status::scheduled).due("2027-03-31").season("2026-10-01").window("2026-09-11", "2027-03-11")
+                     .lead(34).action("2026-09-11", Urgency::later).lastDone("2025-10-20"))},
+      {"season under way across the new year", winter(Mode::task, 0).done("2024-11-01"), "2026-01-10", nullptr,
+       std::move(Expect(Status::toDo).due("2026-03-31").season("2025-10-01").window("2025-10-01", "2026-03-31")
+                     .lead(14).action("2026-01-10", Urgency::now).lastDone("2024-11-01"))},
+      {"season window opens no earlier than the last close",
+       winter(Mode::task, 20).done("2025-03-30").skipped("2025-09-20"), "2025-09-25", nullptr,
+       std::move(Expect(Status::toDo).due("2026-03-31").season("2025-10-01").window("2025-09-20", "2026-03-31")
+                     .lead(34).action("2025-09-25", Urgency::now).lastDone("2025-03-30"))},
+
+      // An appointment today at 14:00.
+      {"appointment at 13:59", bookedAt("14:00"), "2025-03-03", "2025-03-03T13:59", stillBooked()},
+      {"appointment at 14:00", bookedAt("14:00"), "2025-03-03", "2025-03-03T14:00", stillBooked()},
+      {"appointment at 14:01", bookedAt("14:00"), "2025-03-03", "2025-03-03T14:01", presumedDone()},
+      {"appointment the next day at midnight", bookedAt("14:00"), "2025-03-04", "2025-03-04T00:00", presumedDone()},
+      {"appointment without a moment", bookedAt("14:00"), "2025-03-03", nullptr, stillBooked()},
+      {"appointment with an unreadable time", bookedAt("9:30"), "2025-03-03", "2025-03-03T23:00",
+       std::move(stillBooked().appointment("2025-03-03", "9:30"))},
+      {"appointment with an unreadable time, the day after", bookedAt("9:30"), "2025-03-04", "2025-03-04T08:00",
+       presumedDone()},
+  };
+  return table;
+}
+
+TEST(ComputeCycle, WorkedCases) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.name);
+    EngineInput input = row.given.input;
+    input.today = day(row.today);
+    if (row.now != nullptr) input.now = LocalDateTime::parsing(row.now);
+    const Cycle cycle = Engine::computeCycle(input);
+    EXPECT_EQ(toJSON(cycle), toJSON(row.expected.c));  // prints the difference readably
+    EXPECT_EQ(cycle, row.expected.c);
+  }
+}
+
+TEST(ComputeCycle, DerivedLeadTimes) {
+  struct Case {
+    Schedule schedule;
+    std::int64_t wait;
+    std::int64_t lead;
+  };
+  const Case cases[] = {
+      {Schedule::interval(span("P1Y")), 30, 44},  {Schedule::interval(span("P2W")), 0, 7},
+      {Schedule::interval(span("P1W")), 0, 3},    {Schedule::seasonal(monthDay("10-01"), monthDay("03-31")), 10, 24},
+      {Schedule::anchor("k", span("P0D"), true), 10, 24}, {Schedule::once(), 400, 365},
+      {Schedule::interval(span("-P1Y")), 30, 0}, {Schedule::interval(span("P1M")), -30, 0},
+  };
+  for (const Case& c : cases) {
+    const Tracker tracker{.id = "t", .rule = {c.schedule, Mode::task, c.wait}};
+    EXPECT_EQ(Engine::leadTimeDays(tracker), c.lead) << toJSON(c.schedule).asObject().find("type")->asString();
+  }
+  Tracker own{.id = "t", .rule = {Schedule::once(), Mode::task, 10}, .leadTimeDays = 1000};
+  EXPECT_EQ(Engine::leadTimeDays(own), 1000);  // the thing's own lead time is taken as it is
+  const Tracker endless{.id = "t", .rule = {Schedule::once(), Mode::task, std::numeric_limits<std::int64_t>::max()}};
+  EXPECT_THROW(Engine::leadTimeDays(endless), EngineError);
+}
+
+TEST(ComputeCycle, SeasonOfOneDayAndSeasonOverWithoutBeingDone) {
+  const MonthDay d = monthDay("06-15");
+  EXPECT_EQ(Engine::seasonWindow(d, d, {}, day("2025-06-15")), std::pair(day("2025-06-15"), day("2025-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, {}, day("2025-06-16")), std::pair(day("2026-06-15"), day("2026-06-15")));
+  const std::vector<Occurrence> doneThrice = {
+      {.id = "a", .outcome = Outcome::done, .completedOn = day("2026-06-15")},
+      {.id = "b", .outcome = Outcome::done, .completedOn = day("2025-06-15")},
+      {.id = "c", .outcome = Outcome::missed, .completedOn = day("2027-06-15")},  // missed closes nothing
+  };
+  EXPECT_EQ(Engine::seasonWindow(d, d, doneThrice, day("2025-01-01")), std::pair(day("2027-06-15"), day("2027-06-15")));
+}
+
+TEST(ComputeCycleErrors, TwoOpenOccurrences) {
+  EngineInput input = yearly().with(bookedFor("2025-03-01")).with(openOne()).with({.id = "open2"}).input;
+  input.today = day("2025-02-01");
+  EXPECT_THROW(
+      try { Engine::computeCycle(input); } catch (const EngineError& e) {
+        EXPECT_EQ(e, EngineError::openOccurrenceExists());
+        EXPECT_EQ(e.code(), "open_occurrence_exists");
+        throw;
+      },
+      EngineError);
+  EXPECT_THROW(Engine::next(input), EngineError);
+}
+
+TEST(ComputeCycleErrors, UnsupportedScheduleIsRefusedBeforeTheComputation) {
+  JSONValue json = toJSON(yearly().input);
+  json.asObject().set("today", "2025-02-01");
+  auto& rule = json.asObject().find("tracker")->asObject().find("rule")->asObject();
+  EXPECT_NO_THROW(Engine::computeCycle(decodeAs<EngineInput>(json)));
+  rule.set("schedule", JSONObject{{"type", "fortnightly"}});
+  try {
+    decodeAs<EngineInput>(json);
+    ADD_FAILURE() << "an unknown schedule was read";
+  } catch (const EngineError& e) {
+    EXPECT_EQ(e, EngineError::unsupportedSchedule("fortnightly"));
+  }
+}
+
+// Stored numbers and spans are not bounded when read; a thing whose values cannot be
+// computed with fails alone, with invalid_state, and never takes the others with it.
+TEST(ComputeCycleErrors, AbsurdStoredValuesFailThatThingOnly) {
+  constexpr auto max = std::numeric_limits<std::int64_t>::max();
+  constexpr auto min = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* name;
+    Given given;
+  };
+  const Case cases[] = {
+      {"own lead time at the maximum", yearly().lead(max)},
+      {"own lead time at the minimum", yearly().lead(min)},
+      {"usual wait at the maximum", yearly()},
+      {"usual wait at the minimum", Given(Schedule::once(), Mode::appointment, min)},
+      {"seasonal wait at the minimum", winter(Mode::appointment, min)},
+      {"seasonal wait at the maximum", winter(Mode::appointment, max)},
+      {"every P9223372036854775807Y", Given(Schedule::interval(span("P9223372036854775807Y")), Mode::task, 0)
+                                          .done("2025-01-01")},
+      {"every P9223372036854775807D with its own lead",
+       Given(Schedule::interval(span("P9223372036854775807D")), Mode::task, 0).lead(10).done("2025-01-01")},
+      {"every P1000000Y: a day no calendar shows",
+       Given(Schedule::interval(span("P1000000Y")), Mode::task, 0).lead(10).done("2025-01-01")},
+      {"anchor offset P9223372036854775807W",
+       Given(Schedule::anchor("k", span("P9223372036854775807W"), true), Mode::task, 0).anchor("k", "2025-01-01")},
+      {"anchor offset far in the past",
+       Given(Schedule::anchor("k", span("-P50000Y"), true), Mode::task, 0).anchor("k", "2025-01-01")},
+  };
+  std::vector<EngineInput> inputs;
+  for (const Case& c : cases) inputs.push_back(c.given.input);
+  inputs[2].tracker.rule.typicalWaitDays = max;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    inputs[i].today = day("2025-02-01");
+    try {
+      const Cycle c = Engine::computeCycle(inputs[i]);
+      ADD_FAILURE() << "computed " << toJSON(c).description();
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), "invalid_state");
+    }
+  }
+  // The same computation goes on for an ordinary thing.
+  EngineInput ordinary = yearly().input;
+  ordinary.today = day("2025-02-01");
+  EXPECT_EQ(Engine::computeCycle(ordinary).status, Status::toBook);
+}
+
+TEST(ComputeCycleErrors, ComputableDaysAreTheFourDigitYears) {
+  // The bounds the computation checks its days against.
+  EngineInput input = Given(Schedule::interval(span("P1Y")), Mode::task, 0).anchor("due", "2200-12-31").input;
+  input.today = day("2025-02-01");
+  input.tracker.leadTimeDays = CalendarDate::fromYearMonthDay(1, 1, 1).daysTo(day("2200-12-31"));
+  EXPECT_EQ(Engine::computeCycle(input).bookFrom, CalendarDate::fromYearMonthDay(1, 1, 1));
+  input.tracker.leadTimeDays = *input.tracker.leadTimeDays + 1;
+  EXPECT_THROW(Engine::computeCycle(input), EngineError);
+  input.tracker.leadTimeDays = -day("2200-12-31").daysTo(CalendarDate::fromYearMonthDay(9999, 12, 31));
+  EXPECT_EQ(Engine::computeCycle(input).bookFrom, CalendarDate::fromYearMonthDay(9999, 12, 31));
+  input.tracker.leadTimeDays = *input.tracker.leadTimeDays - 1;
+  EXPECT_THROW(Engine::computeCycle(input), EngineError);
+}
+
+TEST(EngineNext, CycleAfterTheBookedAppointment) {
+  EngineInput input = bookedAt("14:00").input;
+  input.today = day("2025-02-20");
+  const auto after = Engine::next(input);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, Status::scheduled);
+  EXPECT_EQ(after->dueDate, day("2026-03-03"));
+  EXPECT_EQ(after->lastDoneOn, day("2025-03-03"));
+  EXPECT_FALSE(after->presumedDone);
+
+  EngineInput single = Given(Schedule::once(), Mode::appointment, 0).with(bookedFor("2025-03-03")).input;
+  single.today = day("2025-02-20");
+  EXPECT_EQ(Engine::next(single), std::nullopt);
+
+  EngineInput unbooked = yearly().with(openOne()).input;
+  unbooked.today = day("2025-02-20");
+  EXPECT_EQ(Engine::next(unbooked), std::nullopt);
+}
+
+TEST(EngineCounting, OnlyOpenOccurrencesNamedByADoneOneAreDropped) {
+  const std::vector<Occurrence> list = {
+      {.id = "a"},
+      {.id = "b", .outcome = Outcome::missed},
+      {.id = "c", .outcome = Outcome::done, .closes = "a"},
+      {.id = "d", .outcome = Outcome::skipped, .closes = "e"},
+      {.id = "e"},
+      {.id = "f", .outcome = Outcome::done, .closes = "b"},
+  };
+  const auto counted = Engine::counting(list);
+  std::vector<std::string> ids;
+  for (const auto& o : counted) ids.push_back(o.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"b", "c", "d", "e", "f"}));
+  EXPECT_EQ(Engine::counting(std::vector<Occurrence>(list.begin() + 1, list.end() - 1)).size(), 4u);
+}
+
+TEST(EngineIsPast, TimesOfDay) {
+  const Occurrence at = bookedFor("2025-03-03", "14:00");
+  const auto now = [](const char* t) { return std::optional(LocalDateTime::parsing(t)); };
+  EXPECT_FALSE(Engine::isPast(at, day("2025-03-03"), now("2025-03-03T14:00")));
+  EXPECT_TRUE(Engine::isPast(at, day("2025-03-03"), now("2025-03-03T14:01")));
+  // The moment's day decides, not today's, when both are given.
+  EXPECT_FALSE(Engine::isPast(at, day("2025-03-05"), now("2025-03-02T23:59")));
+  EXPECT_FALSE(Engine::isPast(at, day("2025-03-03"), std::nullopt));
+  EXPECT_TRUE(Engine::isPast(at, day("2025-03-04"), std::nullopt));
+  EXPECT_FALSE(Engine::isPast(Occurrence{.id = "x"}, day("2030-01-01"), std::nullopt));
+}
+
+TEST(EngineList, SortedForListOrder) {
+  const auto thing = [](const char* id, std::optional<Urgency> u, const char* due, bool bookmarked,
+                        std::optional<std::string> contact, const char* title) {
+    Tracker t{.id = id, .title = title, .contactId = std::move(contact)};
+    Cycle c(id, Status::toBook);
+    c.urgency = u;
+    if (due != nullptr) c.dueDate = day(due);
+    c.bookmarked = bookmarked;
+    return Engine::TrackerAndCycle{t, c};
+  };
+  std::vector<Engine::TrackerAndCycle> things = {
+      thing("noUrgency", std::nullopt, "2025-01-01", false, std::nullopt, "a"),
+      thing("late", Urgency::late, "2025-05-01", false, std::nullopt, "a"),
+      thing("bookmarkedLater", Urgency::later, "2025-09-01", true, std::nullopt, "a"),
+      thing("nowNoDue", Urgency::now, nullptr, false, std::nullopt, "a"),
+      thing("nowDue", Urgency::now, "2025-03-01", false, std::nullopt, "a"),
+      thing("nowDueZoe", Urgency::now, "2025-03-01", false, "zoe", "a"),
+      thing("nowDueAnnB", Urgency::now, "2025-03-01", false, "ann", "b"),
+      thing("nowDueAnnComposed", Urgency::now, "2025-03-01", false, "ann", "\xC3\xA9"),     // é
+      thing("nowDueAnnDecomposed", Urgency::now, "2025-03-01", false, "ann", "e\xCC\x81"),  // e + U+0301
+      thing("nowDueAnnA", Urgency::now, "2025-03-01", false, "ann", "a"),
+      thing("laterNoDue", Urgency::later, nullptr, false, std::nullopt, "a"),
+  };
+  std::vector<std::string> order;
+  for (const auto& [tracker, cycle] : Engine::sortedForList(things)) order.push_back(tracker.id);
+  // Titles compare after composition, so the two spellings of "é" are equal and keep their order.
+  EXPECT_EQ(order, (std::vector<std::string>{"bookmarkedLater", "late", "nowDue", "nowDueAnnA", "nowDueAnnB",
+                                             "nowDueAnnComposed", "nowDueAnnDecomposed", "nowDueZoe", "nowNoDue",
+                                             "noUrgency", "laterNoDue"}));
+  EXPECT_TRUE(Engine::thingOrder(things[2].first, things[2].second, things[1].first, things[1].second));
+  EXPECT_FALSE(Engine::thingOrder(things[7].first, things[7].second, things[8].first, things[8].second));
+  EXPECT_FALSE(Engine::thingOrder(things[8].first, things[8].second, things[7].first, things[7].second));
+}
+
+}  // namespace
+}  // namespace sorrelby
