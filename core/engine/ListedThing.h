@@ -1,0 +1,51 @@
+#pragma once
+// What the lists hand to the engine: one listed thing, and the statuses in
+// which a thing's current cycle may be skipped.
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "core/engine/Cycle.h"
+#include "core/engine/Occurrence.h"
+#include "core/engine/Tracker.h"
+
+namespace sorrelby {
+
+// A fixed set of statuses, usable in constant expressions: the sets below are
+// made at compile time, so reading them needs no lock and no first-use guard.
+class StatusSet {
+ public:
+  constexpr StatusSet() noexcept = default;
+  constexpr StatusSet(std::initializer_list<Status> statuses) noexcept {
+    for (Status s : statuses) bits_ |= bit(s);
+  }
+
+  constexpr bool contains(Status status) const noexcept { return (bits_ & bit(status)) != 0; }
+  constexpr bool empty() const noexcept { return bits_ == 0; }
+
+  friend constexpr bool operator==(StatusSet, StatusSet) noexcept = default;
+
+ private:
+  static constexpr std::uint16_t bit(Status status) noexcept {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(status));
+  }
+  std::uint16_t bits_ = 0;
+};
+
+namespace Engine {
+
+// The statuses in which a cycle may be skipped.
+inline constexpr StatusSet skippableStatuses{Status::scheduled, Status::toBook, Status::toDo, Status::overdue};
+
+// One thing as the lists give it.
+struct ListedThing {
+  Tracker tracker;
+  Cycle cycle;
+  std::vector<Occurrence> occurrences;
+
+  friend bool operator==(const ListedThing&, const ListedThing&) = default;
+};
+
+}  // namespace Engine
+}  // namespace sorrelby
