@@ -1,0 +1,322 @@
+#pragma once
+// An ordered table of rows keyed by text, with value semantics and cheap copies.
+//
+// The rows live in a persistent weight-balanced binary tree whose nodes are
+// immutable and shared between copies. Copying a table copies one pointer;
+// setting or erasing a row builds O(log n) new nodes along one path and shares
+// every other node with the table it came from, so an edit never walks the table
+// and never shows in another copy.
+//
+// Keys are texts and, like every text of the system, equal when canonically
+// equivalent: a table never holds two keys that differ only in Unicode
+// normalisation (a JSON object cannot hold them either). Rows are ordered by the
+// Unicode scalars of the composed (NFC) forms of their keys, which for ASCII keys
+// is plain byte order, so every walk over a table goes in one fixed order on every device.
+//
+// Nodes are never changed after they are built and their counts are atomic, so
+// copies may be read and edited on different threads at the same time.
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sorrelby {
+
+namespace detail {
+// The composed (NFC) form of a key that is not already composed; empty for a key
+// that is its own composed form (every ASCII key).
+std::string composedKeyIfDifferent(std::string_view key);
+}  // namespace detail
+
+template <class V>
+class CowTable {
+ public:
+  using key_type = std::string;
+  using mapped_type = V;
+  using value_type = std::pair<const std::string, V>;
+
+ private:
+  struct Node;
+  struct Entry;
+  using NodePtr = std::shared_ptr<const Node>;
+  using RowPtr = std::shared_ptr<const Entry>;
+
+  // One row, with the form of its key that the table orders by.
+  struct Entry {
+    Entry(std::string key, V value)
+        : row(std::move(key), std::move(value)), composed(detail::composedKeyIfDifferent(row.first)) {}
+    std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(row.first) : composed; }
+    value_type row;
+    // The composed form of the key, when it differs from the key.
+    std::string composed;
+  };
+
+  // The form of a probe key to compare with Entry::sortKey(): itself or its composed form.
+  class Probe {
+   public:
+    explicit Probe(std::string_view key)
+        : composed_(detail::composedKeyIfDifferent(key)), key_(composed_.empty() ? key : std::string_view(composed_)) {}
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+    int compare(const Entry& entry) const noexcept { return key_.compare(entry.sortKey()); }
+
+   private:
+    std::string composed_;
+    std::string_view key_;
+  };
+
+  struct Node {
+    RowPtr row;
+    NodePtr left;
+    NodePtr right;
+    std::size_t size;
+  };
+
+ public:
+  // Walks the rows in key order. Invalidated by nothing: it holds no reference to
+  // the table object, only to nodes, which stay alive as long as some table uses them.
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = CowTable::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+
+    const_iterator() = default;
+    reference operator*() const { return path_.back()->row->row; }
+    pointer operator->() const { return &path_.back()->row->row; }
+    const_iterator& operator++() {
+      const Node* node = path_.back();
+      path_.pop_back();
+      descendLeft(node->right.get());
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      if (a.path_.empty() || b.path_.empty()) return a.path_.empty() == b.path_.empty();
+      return a.path_.back() == b.path_.back();
+    }
+
+   private:
+    friend class CowTable;
+    explicit const_iterator(const Node* root) { descendLeft(root); }
+    const Entry& entry() const { return *path_.back()->row; }
+    void descendLeft(const Node* node) {
+      for (; node != nullptr; node = node->left.get()) path_.push_back(node);
+    }
+    // The nodes whose rows are still to come, the current one last.
+    std::vector<const Node*> path_;
+  };
+  using iterator = const_iterator;
+
+  CowTable() noexcept = default;
+
+  // Rows in any order; where two rows share a key, the later one is kept.
+  CowTable(std::initializer_list<value_type> rows) {
+    std::vector<std::pair<std::string, V>> list;
+    list.reserve(rows.size());
+    for (const auto& row : rows) list.emplace_back(row.first, row.second);
+    *this = fromRows(std::move(list));
+  }
+
+  // Builds a table in O(n log n) (O(n) when the rows come sorted); where two rows
+  // share a key, the later one is kept.
+  static CowTable fromRows(std::vector<std::pair<std::string, V>> rows) {
+    std::vector<RowPtr> sorted;
+    sorted.reserve(rows.size());
+    for (auto& row : rows) sorted.push_back(std::make_shared<const Entry>(std::move(row.first), std::move(row.second)));
+    const auto keyLess = [](const RowPtr& a, const RowPtr& b) { return a->sortKey() < b->sortKey(); };
+    if (!std::is_sorted(sorted.begin(), sorted.end(), keyLess)) {
+      std::stable_sort(sorted.begin(), sorted.end(), keyLess);
+    }
+    // Keep the last of each run of equal keys.
+    std::vector<RowPtr> unique;
+    unique.reserve(sorted.size());
+    for (auto& row : sorted) {
+      if (!unique.empty() && unique.back()->sortKey() == row->sortKey()) {
+        unique.back() = std::move(row);
+      } else {
+        unique.push_back(std::move(row));
+      }
+    }
+    CowTable table;
+    table.root_ = build(unique, 0, unique.size());
+    return table;
+  }
+
+  std::size_t size() const noexcept { return sizeOf(root_); }
+  bool empty() const noexcept { return root_ == nullptr; }
+
+  const_iterator begin() const { return const_iterator(root_.get()); }
+  const_iterator end() const { return const_iterator(); }
+
+  // The value of the row whose key is canonically equivalent to `key`, or null.
+  const V* lookup(std::string_view key) const {
+    const Probe probe(key);
+    const Node* node = root_.get();
+    while (node != nullptr) {
+      const int order = probe.compare(*node->row);
+      if (order == 0) return &node->row->row.second;
+      node = order < 0 ? node->left.get() : node->right.get();
+    }
+    return nullptr;
+  }
+  bool contains(std::string_view key) const { return lookup(key) != nullptr; }
+  // Throws std::out_of_range when there is no such row.
+  const V& at(std::string_view key) const {
+    if (const V* value = lookup(key)) return *value;
+    throw std::out_of_range("no row \"" + std::string(key) + "\"");
+  }
+
+  // Inserts the row, or replaces the row whose key is canonically equivalent
+  // (its key spelling too).
+  void set(std::string key, V value) {
+    auto row = std::make_shared<const Entry>(std::move(key), std::move(value));
+    root_ = inserting(root_, row);
+  }
+
+  // Removes the row whose key is canonically equivalent to `key`; returns whether there was one.
+  bool erase(std::string_view key) {
+    bool found = false;
+    root_ = erasing(root_, Probe(key), found);
+    return found;
+  }
+
+  void clear() noexcept { root_.reset(); }
+
+  // True when both tables hold the very same rows without having copied them
+  // (the one is a copy of the other, and neither was edited since).
+  bool sharesRowsWith(const CowTable& other) const noexcept { return root_ == other.root_; }
+
+  // Canonically equivalent keys, and equal values under each key. Rows that both
+  // tables share are not compared.
+  friend bool operator==(const CowTable& a, const CowTable& b) { return a.equals(b); }
+
+ private:
+  bool equals(const CowTable& other) const {
+    if (root_ == other.root_) return true;
+    if (size() != other.size()) return false;
+    for (auto i = begin(), j = other.begin(); i != end(); ++i, ++j) {
+      const Entry& x = i.entry();
+      const Entry& y = j.entry();
+      if (&x == &y) continue;
+      if (x.sortKey() != y.sortKey() || !(x.row.second == y.row.second)) return false;
+    }
+    return true;
+  }
+
+  // Balance parameters of the weight-balanced tree: no subtree holds more than
+  // `delta` times the rows of its sibling; `ratio` picks a single or double rotation.
+  static constexpr std::size_t delta = 3;
+  static constexpr std::size_t ratio = 2;
+
+  static std::size_t sizeOf(const NodePtr& node) noexcept { return node ? node->size : 0; }
+
+  static NodePtr node(RowPtr row, NodePtr left, NodePtr right) {
+    const std::size_t size = 1 + sizeOf(left) + sizeOf(right);
+    return std::make_shared<const Node>(Node{std::move(row), std::move(left), std::move(right), size});
+  }
+
+  static NodePtr build(const std::vector<RowPtr>& rows, std::size_t from, std::size_t to) {
+    if (from == to) return nullptr;
+    const std::size_t middle = from + (to - from) / 2;
+    return node(rows[middle], build(rows, from, middle), build(rows, middle + 1, to));
+  }
+
+  // A node of `row` over `left` and `right`, rotated back into balance when one
+  // side outweighs the other after a single insertion or removal.
+  static NodePtr balanced(RowPtr row, NodePtr left, NodePtr right) {
+    const std::size_t sl = sizeOf(left);
+    const std::size_t sr = sizeOf(right);
+    if (sl + sr <= 1) return node(std::move(row), std::move(left), std::move(right));
+    if (sr > delta * sl) {
+      const Node& r = *right;
+      if (sizeOf(r.left) < ratio * sizeOf(r.right)) {
+        return node(r.row, node(std::move(row), std::move(left), r.left), r.right);
+      }
+      const Node& rl = *r.left;
+      return node(rl.row, node(std::move(row), std::move(left), rl.left), node(r.row, rl.right, r.right));
+    }
+    if (sl > delta * sr) {
+      const Node& l = *left;
+      if (sizeOf(l.right) < ratio * sizeOf(l.left)) {
+        return node(l.row, l.left, node(std::move(row), l.right, std::move(right)));
+      }
+      const Node& lr = *l.right;
+      return node(lr.row, node(l.row, l.left, lr.left), node(std::move(row), lr.right, std::move(right)));
+    }
+    return node(std::move(row), std::move(left), std::move(right));
+  }
+
+  static NodePtr inserting(const NodePtr& at, const RowPtr& row) {
+    if (!at) return node(row, nullptr, nullptr);
+    const int order = row->sortKey().compare(at->row->sortKey());
+    if (order < 0) return balanced(at->row, inserting(at->left, row), at->right);
+    if (order > 0) return balanced(at->row, at->left, inserting(at->right, row));
+    return node(row, at->left, at->right);
+  }
+
+  // Removes the smallest row of a non-empty subtree into `row`.
+  static NodePtr withoutFirst(const NodePtr& at, RowPtr& row) {
+    if (!at->left) {
+      row = at->row;
+      return at->right;
+    }
+    NodePtr left = withoutFirst(at->left, row);
+    return balanced(at->row, std::move(left), at->right);
+  }
+
+  static NodePtr withoutLast(const NodePtr& at, RowPtr& row) {
+    if (!at->right) {
+      row = at->row;
+      return at->left;
+    }
+    NodePtr right = withoutLast(at->right, row);
+    return balanced(at->row, at->left, std::move(right));
+  }
+
+  // Joins two subtrees that were siblings in a balanced tree.
+  static NodePtr joined(const NodePtr& left, const NodePtr& right) {
+    if (!left) return right;
+    if (!right) return left;
+    RowPtr row;
+    if (left->size > right->size) {
+      NodePtr rest = withoutLast(left, row);
+      return balanced(std::move(row), std::move(rest), right);
+    }
+    NodePtr rest = withoutFirst(right, row);
+    return balanced(std::move(row), left, std::move(rest));
+  }
+
+  // Returns `at` itself when the key is not there, so nothing is copied.
+  static NodePtr erasing(const NodePtr& at, const Probe& key, bool& found) {
+    if (!at) return nullptr;
+    const int order = key.compare(*at->row);
+    if (order == 0) {
+      found = true;
+      return joined(at->left, at->right);
+    }
+    if (order < 0) {
+      NodePtr left = erasing(at->left, key, found);
+      return found ? balanced(at->row, std::move(left), at->right) : at;
+    }
+    NodePtr right = erasing(at->right, key, found);
+    return found ? balanced(at->row, at->left, std::move(right)) : at;
+  }
+
+  NodePtr root_;
+};
+
+}  // namespace sorrelby
