@@ -50,7 +50,7 @@ std::int64_t CalendarDate::daysFromCivil(std::int64_t y, std::int64_t m, std::in
   const std::int64_t yp = m <= 2 ? checkedSub(y, 1) : y;
   const std::int64_t era = floorDiv(yp, 400);
   const std::int64_t yoe = yp - era * 400;
-  const std::int64_t doy = checkedAdd((153 * (m > 2 ? m - 3 : m + 9) + 2) / 5, checkedSub(d, 1));
+  const std::int64_t doy = checkedAdd(checkedAdd(checkedMul(153, m > 2 ? m - 3 : m + 9), 2) / 5, checkedSub(d, 1));
   const std::int64_t doe = checkedAdd(yoe * 365 + yoe / 4 - yoe / 100, doy);
   return checkedSub(checkedAdd(checkedMul(era, 146097), doe), 719468);
 }

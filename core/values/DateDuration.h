@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include "core/values/Checked.h"
 
 namespace sorrelby {
 
@@ -18,8 +21,9 @@ class DateDuration {
                          bool isNegative = false) noexcept
       : isNegative_(isNegative), years_(years), months_(months), weeks_(weeks), days_(days) {}
 
-  static constexpr DateDuration ofDays(std::int64_t n) noexcept { return {0, 0, 0, n < 0 ? -n : n, n < 0}; }
-  static constexpr DateDuration ofMonths(std::int64_t n) noexcept { return {0, n < 0 ? -n : n, 0, 0, n < 0}; }
+  // Throw ArithmeticOverflow for the smallest 64-bit number, whose magnitude has no field to go in.
+  static constexpr DateDuration ofDays(std::int64_t n) { return {0, 0, 0, magnitude(n), n < 0}; }
+  static constexpr DateDuration ofMonths(std::int64_t n) { return {0, magnitude(n), 0, 0, n < 0}; }
 
   // Reads "P1Y2M3W4D", "-P2W", "P0D": units in the order Y, M, W, D, each at most once,
   // with at least one. Throws CoreError::invalidDuration carrying the whole text.
@@ -42,6 +46,11 @@ class DateDuration {
   friend constexpr bool operator==(const DateDuration&, const DateDuration&) = default;
 
  private:
+  static constexpr std::int64_t magnitude(std::int64_t n) {
+    if (n == std::numeric_limits<std::int64_t>::min()) throw ArithmeticOverflow("span too long to hold");
+    return n < 0 ? -n : n;
+  }
+
   bool isNegative_ = false;
   std::int64_t years_ = 0;
   std::int64_t months_ = 0;

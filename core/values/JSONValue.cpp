@@ -207,6 +207,8 @@ JSONValue* JSONObject::find(std::string_view key) {
 }
 
 void JSONObject::set(std::string key, JSONValue value) {
+  // Held as written, so that the key sorts where its canonical text puts it.
+  if (!Text::isASCII(key) && !Text::isValidUTF8(key)) key = Text::replacingInvalidUTF8(key);
   auto it = std::lower_bound(members_.begin(), members_.end(), key, keyLess);
   if (it != members_.end() && it->first == key) {
     it->second = std::move(value);

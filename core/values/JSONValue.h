@@ -64,6 +64,7 @@ class JSONObject {
   bool contains(std::string_view key) const { return find(key) != nullptr; }
 
   // Inserts, or replaces the value (and key spelling) of a canonically equivalent key.
+  // Ill-formed UTF-8 in the key is kept as U+FFFD, the text the canonical writer gives it.
   void set(std::string key, JSONValue value);
   // Removes the member; returns whether there was one.
   bool erase(std::string_view key);

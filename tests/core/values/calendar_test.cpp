@@ -139,6 +139,12 @@ TEST(CalendarDate, OverflowIsATypedError) {
   EXPECT_THROW(CalendarDate(0).addingMonths(std::numeric_limits<std::int64_t>::max()), ArithmeticOverflow);
   EXPECT_THROW(CalendarDate(0).addingYears(std::numeric_limits<std::int64_t>::max() / 2), ArithmeticOverflow);
   EXPECT_THROW(last.description(), ArithmeticOverflow);
+  // The converters take any numbers; a month far out of range overflows, it does not wrap.
+  EXPECT_THROW(CalendarDate::daysFromCivil(2024, std::numeric_limits<std::int64_t>::max(), 1), ArithmeticOverflow);
+  EXPECT_THROW(CalendarDate::daysFromCivil(2024, std::numeric_limits<std::int64_t>::min(), 1), ArithmeticOverflow);
+  // The magnitude of the smallest 64-bit number has no 64-bit field to go in.
+  EXPECT_THROW(DateDuration::ofDays(std::numeric_limits<std::int64_t>::min()), ArithmeticOverflow);
+  EXPECT_THROW(DateDuration::ofMonths(std::numeric_limits<std::int64_t>::min()), ArithmeticOverflow);
   const DateDuration huge = DateDuration::parsing("P9223372036854775807Y");
   EXPECT_THROW(huge.totalMonths(), ArithmeticOverflow);
   EXPECT_THROW(huge.approxDays(), ArithmeticOverflow);

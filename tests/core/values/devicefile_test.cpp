@@ -98,7 +98,7 @@ TEST(DeviceFileCodecTest, JSONObjectGateRefusesAnythingButOneObject) {
       {"42", Unreadable::Reason::notAnObject},
       {R"({"a":1} x)", Unreadable::Reason::notJSON},
       {R"({"a":1,})", Unreadable::Reason::notJSON},
-      {std::string("{\0\"\0a\0\"\0:\0\x31\0}\0", 16), Unreadable::Reason::zeroByte},  // UTF-16
+      {std::string("{\0\"\0a\0\"\0:\0\x31\0}\0", 14), Unreadable::Reason::zeroByte},  // UTF-16
       {std::string("{\"a\":\"x\0y\"}", 11), Unreadable::Reason::zeroByte},
       {"{\"a\":\"\xC3\x28\"}", Unreadable::Reason::invalidUTF8},
   };

@@ -314,6 +314,15 @@ TEST(JSONValueCanonical, IllFormedUTF8BuiltInCodeIsWrittenAsReplacement) {
   const std::string text = value.canonical();
   EXPECT_EQ(text, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"");
   EXPECT_EQ(parse(text).canonical(), text);
+
+  // A key takes its place in the key order as the text that is written: U+FFFD sorts after U+00E9.
+  JSONObject object;
+  object.set("\xC0", 1);
+  object.set(eAcute, 2);
+  const std::string keyed = JSONValue(object).canonical();
+  EXPECT_EQ(keyed, "{\"" + eAcute + "\":2,\"\xEF\xBF\xBD\":1}");
+  EXPECT_EQ(parse(keyed).canonical(), keyed);
+  EXPECT_EQ(object.find("\xC0")->asNumber(), 1);
 }
 
 TEST(JSONValueCanonical, KeysInUTF16Order) {
