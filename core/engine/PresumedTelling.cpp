@@ -60,10 +60,11 @@ PresumedTelling presumedToTell(const std::vector<ListedThing>& things, CalendarD
       return o.isOpen() && o.appointmentDate == day;
     });
     if (occurrence == occurrences.end() || told.contains(occurrence->id)) continue;
-    // A thing listed twice names the same occurrence twice: it is told once.
-    if (std::find(result.told.begin(), result.told.end(), occurrence->id) != result.told.end()) continue;
-
-    result.told.push_back(occurrence->id);
+    // An id named twice (a thing listed twice, or occurrences of several things read
+    // without an id) is told once; each thing still competes for the headline.
+    if (std::find(result.told.begin(), result.told.end(), occurrence->id) == result.told.end()) {
+      result.told.push_back(occurrence->id);
+    }
     if (!result.day || *result.day < day) {
       result.trackerId = thing.tracker.id;
       result.day = day;

@@ -33,8 +33,8 @@ void fromJSON(const JSONValue& json, PresumedTelling& out);
 namespace Engine {
 
 // The presumed-done appointments of the last EngineConfig::presumedTellDays days whose
-// occurrence id is not in `told`, in list order; the headline is the latest presumed-done
-// day, the first in list order among equal days.
+// occurrence id is not in `told`, in list order, each id once; the headline is the latest
+// presumed-done day, the first in list order among equal days.
 PresumedTelling presumedToTell(const std::vector<ListedThing>& things, CalendarDate today,
                                const std::set<std::string>& told);
 

@@ -112,6 +112,13 @@ TEST(PresumedToTell, AThingListedTwiceReadsTheFirstListingsOccurrences) {
   EXPECT_EQ(Engine::presumedToTell({first, second}, today, {}), telling("a", D("2025-03-15"), {"oa"}));
 }
 
+TEST(PresumedToTell, ThingsSharingAnOccurrenceIdStillCompeteForTheHeadline) {
+  // Occurrences stored without an id all read as "occurrence".
+  const std::vector<Engine::ListedThing> things{presumed("a", "2025-03-15", "occurrence"),
+                                                presumed("b", "2025-03-17", "occurrence")};
+  EXPECT_EQ(Engine::presumedToTell(things, today, {}), telling("b", D("2025-03-17"), {"occurrence"}));
+}
+
 TEST(IsDoneInAgenda, Cases) {
   const CalendarDate day = D("2025-03-03");
   const Occurrence noAppointmentDone{.id = "a", .outcome = Outcome::done, .completedOn = D("2025-03-01")};
