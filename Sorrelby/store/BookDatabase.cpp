@@ -1,0 +1,547 @@
+#include "Sorrelby/store/BookDatabase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "Sorrelby/store/DataFolder.h"
+#include "core/journal/BookLines.h"
+#include "core/journal/RecordKeys.h"
+#include "core/values/JSONCoding.h"
+#include "core/values/JSONValue.h"
+
+namespace sorrelby {
+
+namespace {
+
+constexpr std::string_view createLineTable =
+    "CREATE TABLE IF NOT EXISTS line (\n"
+    "  tbl TEXT NOT NULL,\n"
+    "  id TEXT NOT NULL,\n"
+    "  book TEXT,\n"
+    "  account TEXT,\n"
+    "  tracker TEXT,\n"
+    "  alive INTEGER NOT NULL DEFAULT 0 CHECK (alive IN (0, 1)),\n"
+    "  PRIMARY KEY (tbl, id)\n"
+    ") WITHOUT ROWID";
+constexpr std::string_view createUnsentIndex =
+    "CREATE INDEX IF NOT EXISTS line_unsent ON line (tbl, id) WHERE book IS NOT account";
+constexpr std::string_view createTrackerIndex =
+    "CREATE INDEX IF NOT EXISTS line_tracker ON line (tracker) WHERE tracker IS NOT NULL";
+constexpr std::string_view createMemoryTable =
+    "CREATE TABLE IF NOT EXISTS journal_memory (\n"
+    "  only INTEGER PRIMARY KEY CHECK (only = 1),\n"
+    "  epoch INTEGER NOT NULL DEFAULT 0,\n"
+    "  cursor INTEGER NOT NULL DEFAULT 0,\n"
+    "  base INTEGER NOT NULL DEFAULT 0,\n"
+    "  version INTEGER NOT NULL DEFAULT 1,\n"
+    "  skipped TEXT NOT NULL DEFAULT '[]',\n"
+    "  send_mass_deletion INTEGER NOT NULL DEFAULT 0 CHECK (send_mass_deletion IN (0, 1)),\n"
+    "  owner TEXT NOT NULL DEFAULT ''\n"
+    ")";
+constexpr std::string_view setUserVersion = "PRAGMA user_version = 1";
+
+constexpr std::string_view walMode = "PRAGMA journal_mode = WAL";
+constexpr std::string_view durabilityPragmas[] = {"PRAGMA synchronous = FULL", "PRAGMA fullfsync = ON",
+                                                  "PRAGMA checkpoint_fullfsync = ON"};
+
+constexpr std::string_view begin = "BEGIN IMMEDIATE";
+constexpr std::string_view commit = "COMMIT";
+constexpr std::string_view rollback = "ROLLBACK";
+
+constexpr std::string_view selectMemory =
+    "SELECT epoch, cursor, base, version, skipped, send_mass_deletion, owner FROM journal_memory WHERE only = 1";
+constexpr std::string_view replaceMemory =
+    "INSERT OR REPLACE INTO journal_memory (only, epoch, cursor, base, version, skipped, send_mass_deletion, owner)\n"
+    "VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+
+constexpr std::string_view updateBook = "UPDATE line SET book = ?1 WHERE tbl = ?2 AND id = ?3";
+constexpr std::string_view insertBook = "INSERT INTO line (book, tbl, id) VALUES (?1, ?2, ?3)";
+constexpr std::string_view clearBook = "UPDATE line SET book = NULL WHERE tbl = ?1 AND id = ?2";
+constexpr std::string_view updateAccount =
+    "UPDATE line SET account = ?1, tracker = ?2, alive = ?3 WHERE tbl = ?4 AND id = ?5";
+constexpr std::string_view insertAccount =
+    "INSERT INTO line (account, tracker, alive, tbl, id) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr std::string_view clearAccount =
+    "UPDATE line SET account = NULL, tracker = NULL, alive = 0 WHERE tbl = ?1 AND id = ?2";
+constexpr std::string_view deleteEmptyLine =
+    "DELETE FROM line WHERE tbl = ?1 AND id = ?2 AND book IS NULL AND account IS NULL";
+constexpr std::string_view clearAllAccounts =
+    "UPDATE line SET account = NULL, tracker = NULL, alive = 0 WHERE account IS NOT NULL";
+constexpr std::string_view deleteLinesWithoutBook = "DELETE FROM line WHERE book IS NULL";
+constexpr std::string_view deleteAllLines = "DELETE FROM line";
+constexpr std::string_view deleteMemory = "DELETE FROM journal_memory";
+
+// Diagnostics are whole lines on standard output, written in one call so that
+// lines of two threads never mix.
+void say(const std::string& line) {
+  std::string text = line;
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// A record key's table name (before the first "/") and id (all after it).
+std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
+  const std::size_t slash = key.find('/');
+  if (slash == std::string_view::npos) return {key, {}};
+  return {key.substr(0, slash), key.substr(slash + 1)};
+}
+
+// The skipped numbers as stored: ascending, decimal, "[3,7]".
+std::string skippedText(const std::set<std::int64_t>& skipped) {
+  std::string text = "[";
+  for (std::int64_t number : skipped) {
+    if (text.size() > 1) text += ',';
+    text += std::to_string(number);
+  }
+  text += ']';
+  return text;
+}
+
+// A stored skipped text; anything but a JSON array of integers gives no numbers.
+std::set<std::int64_t> readSkipped(std::string_view text) {
+  try {
+    std::set<std::int64_t> numbers;
+    const JSONValue json = JSONValue::parse(text);
+    for (const JSONValue& number : json.asArray()) numbers.insert(decodeAs<std::int64_t>(number));
+    return numbers;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+// Reads stored lines into a state. A large book is cut into runs of
+// consecutive keys read side by side on helper threads (pure work, no SQLite),
+// whose results are joined in key order.
+BookRead readRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+  constexpr std::size_t linesPerThread = 8192;
+  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t runs = std::min({hardware, std::size_t{8}, std::max<std::size_t>(1, rows.size() / linesPerThread)});
+  std::vector<BookLineReader> readers(runs);
+  const auto readRun = [&](std::size_t run) {
+    const std::size_t from = rows.size() * run / runs;
+    const std::size_t to = rows.size() * (run + 1) / runs;
+    // Room for each table first: a record moves once into its table's list, never again.
+    std::map<std::string_view, std::size_t, std::less<>> counts;
+    for (std::size_t i = from; i < to; ++i) {
+      if (const auto parts = splitLineKey(rows[i].first)) ++counts[parts->first];
+    }
+    for (const auto& [table, count] : counts) readers[run].reserve(table, count);
+    for (std::size_t i = from; i < to; ++i) readers[run].add(rows[i].first, rows[i].second);
+  };
+  std::vector<std::exception_ptr> errors(runs);
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t run = 1; run < runs; ++run) {
+      helpers.emplace_back([&, run] {
+        try {
+          readRun(run);
+        } catch (...) {
+          errors[run] = std::current_exception();
+        }
+      });
+    }
+    try {
+      readRun(0);
+    } catch (...) {
+      errors[0] = std::current_exception();
+    }
+  }  // the helpers join here
+  for (const auto& error : errors) {
+    if (error) std::rethrow_exception(error);  // only running out of memory gets here
+  }
+  return BookLineReader::finish(std::move(readers));
+}
+
+}  // namespace
+
+BookDatabase::BookDatabase(std::filesystem::path url) : BookDatabase(std::move(url), Options()) {}
+
+BookDatabase::BookDatabase(std::filesystem::path url, Options options)
+    : url_(std::move(url)), options_(std::move(options)), queue_(std::string(queueLabel)) {
+  queue_.sync([this] { open(); });
+}
+
+BookDatabase::~BookDatabase() = default;
+
+bool BookDatabase::isNew() {
+  return queue_.sync([this] { return isNew_; });
+}
+
+std::optional<BookDatabase::Failure> BookDatabase::unavailable() {
+  return queue_.sync([this] { return unavailable_; });
+}
+
+// MARK: - Opening
+
+void BookDatabase::open() {
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(url_, ignored);
+  std::filesystem::create_directories(url_.parent_path(), ignored);  // the open below reports a real problem
+  try {
+    db_ = SqliteConnection::open(url_);
+  } catch (const Failure& failure) {
+    // SQLite opens lazily: a failure here is a folder, a permission or a
+    // resource problem, never proof that the file is unreadable.
+    unavailable_ = Failure("it does not open: " + failure.message(), failure.resultCode());
+    say("BookDatabase: " + unavailable_->message());
+    return;
+  }
+  db_.setBusyTimeout(options_.busyTimeoutMilliseconds);
+  try {
+    configure();
+    const int version = readVersion();
+    bool createdSchema = false;
+    if (version == 0) {
+      createSchemaInTransaction();
+      createdSchema = true;
+    } else if (version > schemaVersion) {
+      newerSchema_ = true;
+      say("BookDatabase: schema " + std::to_string(version) + " is newer than " + std::to_string(schemaVersion));
+    }
+    loadMemory();
+    // A file that held no schema yet was never a book: a run that stopped
+    // before creating it left it behind.
+    isNew_ = !existed || createdSchema;
+  } catch (const Failure& failure) {
+    if (failure.isFileUnreadable()) {
+      setAside(failure.message());
+    } else {
+      unavailable_ = failure;
+      db_.close();
+      say("BookDatabase: the book cannot be used now, " + failure.message());
+    }
+  }
+}
+
+void BookDatabase::configure() {
+  db_.execute(walMode);
+  for (std::string_view pragma : durabilityPragmas) db_.execute(pragma);
+}
+
+int BookDatabase::readVersion() {
+  SqliteStatement statement = db_.prepare("PRAGMA user_version");
+  if (!statement.step()) throw Failure(db_.errorMessage());
+  return statement.columnInt(0);
+}
+
+void BookDatabase::createSchemaInTransaction() {
+  db_.execute(begin);
+  try {
+    createSchema();
+    db_.execute(commit);
+  } catch (const Failure&) {
+    try {
+      db_.execute(rollback);
+    } catch (const Failure&) {
+      // The first failure is the one that tells.
+    }
+    throw;
+  }
+}
+
+void BookDatabase::createSchema() {
+  for (std::string_view statement :
+       {createLineTable, createUnsentIndex, createTrackerIndex, createMemoryTable, setUserVersion}) {
+    db_.execute(statement);
+  }
+}
+
+void BookDatabase::loadMemory() {
+  SqliteStatement statement = db_.prepare(selectMemory);
+  if (!statement.step()) return;
+  Memory memory;
+  memory.journal.epoch = statement.columnInt64(0);
+  memory.journal.cursor = statement.columnInt64(1);
+  memory.journal.base = statement.columnInt64(2);
+  memory.journal.version = statement.columnInt64(3);
+  memory.journal.skipped = readSkipped(statement.columnIsNull(4) ? "[]" : statement.columnText(4));
+  memory.sendMassDeletion = statement.columnInt(5) == 1;
+  memory.owner = std::string(statement.columnText(6));
+  writtenMemory_ = std::move(memory);
+}
+
+// MARK: - Setting aside
+
+void BookDatabase::setAside(const std::string& reason) {
+  say("BookDatabase: set aside, " + reason);
+  // The log goes along with the file as it is: nothing is copied into the damaged file.
+  db_.keepLogOnClose();
+  db_.close();
+
+  // book.unreadable-2026-01-31T08-15-00Z.sqlite, with a number added when an
+  // earlier set-aside of the same second holds that name.
+  const std::string stamp = DataFolder::fileStamp(options_.now(), false);
+  const std::filesystem::path stem = url_.parent_path() / url_.stem();
+  const std::string extension = url_.extension().string();
+  const char* const suffixes[] = {"", "-wal", "-shm"};
+  std::string target;
+  for (int attempt = 1;; ++attempt) {
+    target = stem.string() + ".unreadable-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "") + extension;
+    bool taken = false;
+    std::error_code ignored;
+    for (const char* suffix : suffixes) taken = taken || std::filesystem::exists(target + suffix, ignored);
+    if (!taken) break;
+  }
+  for (const char* suffix : suffixes) {
+    const std::error_code error = DataFolder::moveWithoutReplacing(url_.string() + suffix, target + suffix);
+    if (error && error != std::errc::no_such_file_or_directory) {
+      // A fresh book here would stand on top of what could not be moved.
+      unavailable_ = Failure("the unreadable book cannot be set aside (" + error.message() + "): " + reason);
+      say("BookDatabase: " + unavailable_->message());
+      return;
+    }
+  }
+
+  writtenBook_ = GlobalState();
+  writtenAccount_.reset();
+  writtenMemory_ = Memory();
+  startFreshFile();
+}
+
+void BookDatabase::startFreshFile() {
+  try {
+    db_ = SqliteConnection::open(url_);
+    db_.setBusyTimeout(options_.busyTimeoutMilliseconds);
+    db_.execute(walMode);
+    createSchemaInTransaction();
+  } catch (const Failure& failure) {
+    say("BookDatabase: no base at all, " + failure.message());
+    db_.close();
+    unavailable_ = failure;
+    return;
+  }
+  for (std::string_view pragma : durabilityPragmas) {
+    try {
+      db_.execute(pragma);
+    } catch (const Failure&) {
+      // The fresh book works without it.
+    }
+  }
+  isNew_ = true;
+}
+
+// MARK: - Reading
+
+// Visits (key, text) of every row whose column is not NULL, in key order.
+// False when the file had to be set aside. Throws when the read fails for a
+// reason that is not the file's fault.
+template <class Visit>
+bool BookDatabase::readLines(std::string_view column, Visit&& visit) {
+  if (!db_.isOpen()) throw unavailable_.value_or(Failure("no base"));
+  try {
+    std::string text = "SELECT tbl, id, ";
+    text += column;
+    text += " FROM line WHERE ";
+    text += column;
+    text += " IS NOT NULL";
+    SqliteStatement statement = db_.prepare(text);
+    std::string key;
+    while (statement.step()) {
+      key.assign(statement.columnText(0));
+      key += '/';
+      key += statement.columnText(1);
+      visit(std::string_view(key), statement.columnText(2));
+    }
+    return true;
+  } catch (const Failure& failure) {
+    // A book of a newer version that this one cannot read is that version's to
+    // read, not this one's to set aside.
+    if (!failure.isFileUnreadable() || newerSchema_) throw;
+    setAside(failure.message());
+    return false;
+  }
+}
+
+std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  if (!readLines(column, [&](std::string_view key, std::string_view text) { rows.emplace_back(key, text); })) {
+    return std::nullopt;
+  }
+  return readRows(rows);
+}
+
+GlobalState BookDatabase::readBookOnQueue() {
+  std::optional<BookRead> lines = readColumn("book");
+  if (!lines) {
+    if (!db_.isOpen()) throw unavailable_.value_or(Failure("no base"));
+    return writtenBook_;  // emptied by the set-aside
+  }
+  BookRead& read = *lines;
+  for (const UnreadableLine& line : read.unreadable) {
+    say("BookDatabase: the line " + line.key + " does not read (" + line.reason + "), left as it is in the file");
+  }
+  writtenBook_ = std::move(read.state);
+  return writtenBook_;
+}
+
+BookDatabase::Memory BookDatabase::readMemoryOnQueue() {
+  if (!writtenAccount_) {
+    // A partial account would make the journal pass send what the account already holds.
+    std::optional<BookRead> read = readColumn("account");
+    if (read && read->unreadable.empty()) writtenAccount_ = std::move(read->state);
+    if (!db_.isOpen()) throw unavailable_.value_or(Failure("no base"));
+    if (!writtenAccount_) {
+      say("BookDatabase: the copy of the account does not read, built again");
+      (void)inTransaction([&] { forgetAccountLines(writtenMemory_.owner); });
+    }
+  }
+  Memory memory = writtenMemory_;
+  memory.journal.account = writtenAccount_.value_or(GlobalState());
+  return memory;
+}
+
+GlobalState BookDatabase::readBook() {
+  return queue_.sync([this] { return readBookOnQueue(); });
+}
+
+BookDatabase::Memory BookDatabase::readMemory() {
+  return queue_.sync([this] { return readMemoryOnQueue(); });
+}
+
+// MARK: - Writing
+
+template <class Body>
+std::optional<BookDatabase::Failure> BookDatabase::inTransaction(Body&& body) {
+  GlobalState keptBook = writtenBook_;
+  std::optional<GlobalState> keptAccount = writtenAccount_;
+  Memory keptMemory = writtenMemory_;
+  std::optional<Failure> failure;
+  try {
+    if (!db_.isOpen()) throw unavailable_.value_or(Failure("no base"));
+    db_.executeCached(begin);
+    try {
+      body();
+      db_.executeCached(commit);
+    } catch (...) {
+      try {
+        db_.executeCached(rollback);
+      } catch (const Failure&) {
+        // The first failure is the one that tells.
+      }
+      throw;
+    }
+  } catch (const Failure& error) {
+    failure = error;
+  } catch (const std::bad_alloc&) {
+    failure = Failure("out of memory");
+  } catch (const std::exception& error) {
+    failure = Failure(error.what());
+  }
+  if (failure) {
+    say("BookDatabase: write failed, " + failure->message());
+    writtenBook_ = std::move(keptBook);
+    writtenAccount_ = std::move(keptAccount);
+    writtenMemory_ = std::move(keptMemory);
+  }
+  return failure;
+}
+
+void BookDatabase::writeBookLines(const GlobalState& state) {
+  const LineChanges changes = lineChanges(state, writtenBook_);
+  if (changes.changed.empty() && changes.removed.empty()) return;
+  for (const auto& [key, line] : bookLines(state, changes.changed)) {
+    const auto [table, id] = splitKey(key);
+    db_.executeCached(updateBook, {line.text, table, id});
+    if (db_.changes() == 0) db_.executeCached(insertBook, {line.text, table, id});
+  }
+  for (const std::string& key : changes.removed) {
+    const auto [table, id] = splitKey(key);
+    db_.executeCached(clearBook, {table, id});
+    db_.executeCached(deleteEmptyLine, {table, id});
+  }
+  writtenBook_ = state;
+}
+
+void BookDatabase::writeAccountLines(const GlobalState& account) {
+  static const GlobalState empty;
+  const LineChanges changes = lineChanges(account, writtenAccount_ ? *writtenAccount_ : empty);
+  for (const auto& [key, line] : bookLines(account, changes.changed)) {
+    const auto [table, id] = splitKey(key);
+    const SqliteText tracker = line.tracker ? SqliteText(*line.tracker) : std::nullopt;
+    const std::string_view alive = line.isTombstone() ? "0" : "1";
+    db_.executeCached(updateAccount, {line.text, tracker, alive, table, id});
+    if (db_.changes() == 0) db_.executeCached(insertAccount, {line.text, tracker, alive, table, id});
+  }
+  for (const std::string& key : changes.removed) {
+    const auto [table, id] = splitKey(key);
+    db_.executeCached(clearAccount, {table, id});
+    db_.executeCached(deleteEmptyLine, {table, id});
+  }
+  writtenAccount_ = account;
+}
+
+void BookDatabase::writeMemory(const Memory& memory) {
+  const JournalMemory& journal = memory.journal;
+  const std::string epoch = std::to_string(journal.epoch);
+  const std::string cursor = std::to_string(journal.cursor);
+  const std::string base = std::to_string(journal.base);
+  const std::string version = std::to_string(journal.version);
+  const std::string skipped = skippedText(journal.skipped);
+  db_.executeCached(replaceMemory,
+                    {epoch, cursor, base, version, skipped, memory.sendMassDeletion ? "1" : "0", memory.owner});
+  writtenMemory_ = Memory{journal, memory.sendMassDeletion, memory.owner};
+  writtenMemory_.journal.account = GlobalState();
+}
+
+void BookDatabase::forgetAccountLines(const std::string& owner) {
+  db_.executeCached(clearAllAccounts);
+  db_.executeCached(deleteLinesWithoutBook);
+  writtenAccount_ = GlobalState();
+  writeMemory(Memory{JournalMemory(), false, owner});
+}
+
+std::optional<BookDatabase::Failure> BookDatabase::writeBook(const GlobalState& state) {
+  return queue_.sync([&] { return inTransaction([&] { writeBookLines(state); }); });
+}
+
+std::future<std::optional<BookDatabase::Failure>> BookDatabase::writeBookAsync(GlobalState state) {
+  return queue_.async(
+      [this, state = std::move(state)] { return inTransaction([&] { writeBookLines(state); }); });
+}
+
+std::optional<BookDatabase::Failure> BookDatabase::saveJournal(const GlobalState& book, const Memory& memory) {
+  return queue_.sync([&] {
+    return inTransaction([&] {
+      writeBookLines(book);
+      writeAccountLines(memory.journal.account);
+      writeMemory(memory);
+    });
+  });
+}
+
+std::optional<BookDatabase::Failure> BookDatabase::setSendMassDeletion(bool send) {
+  return queue_.sync([&] {
+    return inTransaction([&] {
+      Memory memory = writtenMemory_;
+      memory.sendMassDeletion = send;
+      writeMemory(memory);
+    });
+  });
+}
+
+std::optional<BookDatabase::Failure> BookDatabase::forgetAccount(const std::string& owner) {
+  return queue_.sync([&] { return inTransaction([&] { forgetAccountLines(owner); }); });
+}
+
+std::optional<BookDatabase::Failure> BookDatabase::wipe() {
+  return queue_.sync([&] {
+    return inTransaction([&] {
+      db_.executeCached(deleteAllLines);
+      db_.executeCached(deleteMemory);
+      writtenBook_ = GlobalState();
+      writtenAccount_ = GlobalState();
+      writtenMemory_ = Memory();
+    });
+  });
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,152 @@
+#include "Sorrelby/store/StateStore.h"
+
+#include <cstdio>
+#include <new>
+#include <system_error>
+
+#include "core/values/DeviceFile.h"
+#include "core/values/JSONValue.h"
+
+namespace sorrelby {
+
+namespace {
+
+void say(const std::string& line) {
+  const std::string text = line + '\n';
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The whole file, or none when it cannot be read or is larger than `limit`.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit,
+                                         bool& tooLarge) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  if (size > limit) {
+    tooLarge = true;
+    return std::nullopt;
+  }
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    bytes.append(buffer, n);
+    if (bytes.size() > limit) break;
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return std::nullopt;
+  if (bytes.size() > limit) {
+    tooLarge = true;
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
+                       std::optional<std::string> replacedDeviceId, double clockOffset)
+    : StateStore(std::move(dataFolder), std::move(deviceId), std::move(replacedDeviceId), clockOffset, Options()) {}
+
+StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
+                       std::optional<std::string> replacedDeviceId, double clockOffset, Options options)
+    : dataFolder_(std::move(dataFolder)),
+      deviceId_(std::move(deviceId)),
+      replacedDeviceId_(std::move(replacedDeviceId)),
+      options_(std::move(options)),
+      clockOffset_(clockOffset) {
+  try {
+    lock_ = std::make_unique<DataFolder::Lock>(dataFolder_);
+  } catch (const std::system_error& error) {
+    if (error.code() == std::errc::resource_unavailable_try_again) {
+      throw Unavailable("StateStore: the book in " + dataFolder_.string() +
+                        " is open in another running Sorrelby; close that one first");
+    }
+    throw Unavailable("StateStore: the data folder " + dataFolder_.string() + " cannot be used, " +
+                      error.code().message());
+  }
+
+  // The renewed device takes over the legacy file of the id it replaces.
+  if (replacedDeviceId_) {
+    const auto from = legacyFile(*replacedDeviceId_);
+    const auto to = legacyFile(deviceId_);
+    if (from && to) (void)DataFolder::moveWithoutReplacing(*from, *to);  // most often there is no such file
+  }
+
+  database_ = std::make_unique<BookDatabase>(dataFolder_ / "book.sqlite", options_.database);
+  if (const auto failure = database_->unavailable()) {
+    throw Unavailable("StateStore: the book cannot be opened, " + failure->message());
+  }
+}
+
+StateStore::~StateStore() = default;
+
+std::optional<std::filesystem::path> StateStore::legacyFile(const std::string& id) const {
+  if (!DataFolder::isSafeFileName(id)) return std::nullopt;
+  return dataFolder_ / "devices" / (id + ".json");
+}
+
+std::optional<GlobalState> StateStore::load() {
+  GlobalState state = database_->readBook();
+  if (database_->isNew() && state.isEmpty()) {
+    if (auto imported = importLegacyFile()) {
+      if (const auto failure = database_->writeBook(*imported)) {
+        // The file stays where it is, so nothing of it is lost; the model's next save writes the state again.
+        say("StateStore: the legacy device file was read but could not be written into the book, " +
+            failure->message());
+      } else if (const auto file = legacyFile(deviceId_)) {
+        moveLegacyFile(*file, "imported");
+      }
+      return imported;
+    }
+  }
+  if (state.isEmpty()) return std::nullopt;
+  return state;
+}
+
+std::optional<GlobalState> StateStore::importLegacyFile() {
+  const auto file = legacyFile(deviceId_);
+  if (!file) {
+    say("StateStore: the device id cannot name a file, no legacy device file read");
+    return std::nullopt;
+  }
+  bool tooLarge = false;
+  const auto bytes = readWholeFile(*file, options_.legacyFileLimit, tooLarge);
+  if (!bytes) {
+    if (tooLarge) moveLegacyFile(*file, "unreadable");
+    return std::nullopt;
+  }
+  try {
+    return DeviceFile::readingDocument(JSONValue::parse(*bytes)).state;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // Not JSON, not a device file, another format or a newer version.
+    moveLegacyFile(*file, "unreadable");
+    return std::nullopt;
+  }
+}
+
+void StateStore::moveLegacyFile(const std::filesystem::path& file, std::string_view label) {
+  // devices/mac-1a2b3c4d.unreadable-2026-01-31T08-15-00.123Z.json, with a number
+  // added when that name is taken.
+  const std::string stamp = DataFolder::fileStamp(options_.now(), true);
+  const std::string stem = (file.parent_path() / file.stem()).string();
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    const std::string target = stem + "." + std::string(label) + "-" + stamp +
+                               (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".json";
+    const std::error_code error = DataFolder::moveWithoutReplacing(file, target);
+    if (error != std::errc::file_exists) {
+      if (error && error != std::errc::no_such_file_or_directory) {
+        say("StateStore: the legacy device file could not be renamed, " + error.message());
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace sorrelby

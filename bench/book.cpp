@@ -1,0 +1,204 @@
+// The book database on a real file with full synchronous writes: loading a book
+// of 100,000 lines into a GlobalState, and saving 1,000 changed records into it
+// in one transaction. The same table read by the sqlite3 command-line tool is
+// the floor to compare the load with.
+//
+// The file lives in $SORRELBY_BENCH_DIR, or in the system's temporary folder.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Sorrelby/store/BookDatabase.h"
+#include "core/journal/BookLines.h"
+#include "core/journal/RecordKeys.h"
+
+namespace {
+
+using namespace sorrelby;
+
+constexpr int bookLineCount = 100'000;
+constexpr int changedRecordCount = 1'000;
+
+std::string stamp(int second) {
+  char text[32];
+  std::snprintf(text, sizeof text, "2026-01-%02dT%02d:%02d:%02d.%03dZ", 1 + second / 86400 % 28, second / 3600 % 24,
+                second / 60 % 60, second % 60, second % 1000);
+  return text;
+}
+
+std::string id(const char* prefix, int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s-%08x-4c1e-9a7b-%06d", prefix, static_cast<unsigned>(n * 2654435761u), n);
+  return text;
+}
+
+// 100,000 lines much like a user's: occurrences most of all, then events,
+// trackers, contacts, tombstones and settings.
+GlobalState bookState() {
+  GlobalState state;
+  int line = 0;
+  for (int i = 0; i < 10'000; ++i, ++line) {
+    Tracker tracker;
+    tracker.id = id("tracker", i);
+    tracker.title = "Contrôle technique de la voiture n°" + std::to_string(i);
+    tracker.category = "car";
+    tracker.contactId = id("contact", i % 5000);
+    tracker.startDate = CalendarDate(20000 + i % 700);
+    tracker.note = "Apporter la carte grise\net le \"carnet\"";
+    state.trackers.set(tracker.id, Stamped<Tracker>(tracker, stamp(line), "mac-1a2b3c4d"));
+  }
+  for (int i = 0; i < 5'000; ++i, ++line) {
+    Contact contact;
+    contact.id = id("contact", i);
+    contact.firstName = "Éloïse";
+    contact.lastName = "Martin-" + std::to_string(i);
+    state.contacts.set(contact.id, Stamped<Contact>(contact, stamp(line), "mac-1a2b3c4d"));
+  }
+  for (int i = 0; i < 60'000; ++i, ++line) {
+    OccurrenceRecord record;
+    record.trackerId = id("tracker", i % 10'000);
+    record.occurrence.id = id("occurrence", i);
+    record.occurrence.dueDate = CalendarDate(19000 + i % 2000);
+    record.occurrence.appointmentDate = CalendarDate(19010 + i % 2000);
+    record.occurrence.appointmentTime = "09:30";
+    record.occurrence.appointmentPlace = "Garage du Centre, 12 rue des Lilas";
+    record.occurrence.outcome = Outcome::done;
+    record.occurrence.completedOn = CalendarDate(19010 + i % 2000);
+    state.occurrences.set(record.occurrence.id, Stamped<OccurrenceRecord>(record, stamp(line), "mac-1a2b3c4d"));
+  }
+  for (int i = 0; i < 15'000; ++i, ++line) {
+    Event event;
+    event.id = id("event", i);
+    event.title = "Rendez-vous chez le dentiste";
+    event.startDate = CalendarDate(20000 + i % 900);
+    event.endDate = event.startDate;
+    event.startTime = "14:00";
+    event.endTime = "14:45";
+    event.tz = "Europe/Paris";
+    state.events.set(event.id, Stamped<Event>(event, stamp(line), "mac-5e6f7a8b"));
+  }
+  for (int i = 0; line < bookLineCount - 100; ++i, ++line) {
+    state.tombstones.set("occurrences/" + id("gone", i), Tombstone{stamp(line), "mac-1a2b3c4d"});
+  }
+  for (int i = 0; line < bookLineCount; ++i, ++line) {
+    state.settings.set("setting." + std::to_string(i), Stamped<std::string>("value " + std::to_string(i),
+                                                                            stamp(line), "mac-1a2b3c4d"));
+  }
+  return state;
+}
+
+class BookFile {
+ public:
+  BookFile() {
+    const char* root = std::getenv("SORRELBY_BENCH_DIR");
+    std::string pattern =
+        ((root != nullptr ? std::filesystem::path(root) : std::filesystem::temp_directory_path()) / "book-bench-XXXXXX")
+            .string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder_ = pattern;
+    state_ = bookState();
+    if (lineCount(state_) != bookLineCount) throw std::logic_error("the book does not hold 100,000 lines");
+    BookDatabase db(file());
+    if (db.writeBook(state_)) throw std::runtime_error("the book could not be written");
+  }
+  ~BookFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::filesystem::path file() const { return folder_ / "book.sqlite"; }
+  const GlobalState& state() const { return state_; }
+
+ private:
+  std::filesystem::path folder_;
+  GlobalState state_;
+};
+
+BookFile& book() {
+  static BookFile file;
+  return file;
+}
+
+void BM_LoadBook(benchmark::State& state) {
+  BookDatabase db(book().file());
+  for (auto _ : state) {
+    GlobalState loaded = db.readBook();
+    benchmark::DoNotOptimize(loaded);
+    if (lineCount(loaded) != bookLineCount) state.SkipWithError("the book did not load whole");
+  }
+  state.SetItemsProcessed(state.iterations() * bookLineCount);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bookLineCount),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadBook)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The decoding part of a load alone, on one thread: the lines of the book,
+// already in memory in key order, read into a state. Its time per line is the
+// CPU cost that a machine with few cores pays for every line it loads.
+void BM_ReadBookLinesOnOneThread(benchmark::State& state) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (auto& [key, line] : bookLines(book().state())) lines.emplace_back(key, std::move(line.text));
+  for (auto _ : state) {
+    BookLineReader reader;
+    for (const auto& [key, text] : lines) reader.add(key, text);
+    BookRead read = std::move(reader).finish();
+    benchmark::DoNotOptimize(read);
+    if (lineCount(read.state) != bookLineCount) state.SkipWithError("the book did not read whole");
+  }
+  state.SetItemsProcessed(state.iterations() * bookLineCount);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bookLineCount),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadBookLinesOnOneThread)->Unit(benchmark::kMillisecond);
+
+// The floor: the command-line tool reading the same column of the same table,
+// its start included.
+void BM_LoadBookWithSqliteTool(benchmark::State& state) {
+  const std::string command = "sqlite3 '" + book().file().string() +
+                              "' 'SELECT tbl, id, book FROM line WHERE book IS NOT NULL' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("sqlite3 failed");
+  }
+  state.SetItemsProcessed(state.iterations() * bookLineCount);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bookLineCount),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadBookWithSqliteTool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1,000 occurrence records changed by one save, written in one transaction
+// with full synchronous commits; each round changes them again.
+void BM_SaveChangedRecords(benchmark::State& state) {
+  BookDatabase db(book().file());
+  GlobalState current = db.readBook();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++round;
+    GlobalState edited = current;
+    int changed = 0;
+    for (const auto& [recordId, record] : current.occurrences) {
+      if (changed++ == changedRecordCount) break;
+      Stamped<OccurrenceRecord> next = record;
+      next.value.occurrence.note = "round " + std::to_string(round);
+      next.updatedAt = stamp(200'000 + round);
+      edited.occurrences.set(recordId, std::move(next));
+    }
+    state.ResumeTiming();
+    if (db.writeBook(edited)) state.SkipWithError("the save failed");
+    current = std::move(edited);
+  }
+  state.SetItemsProcessed(state.iterations() * changedRecordCount);
+}
+BENCHMARK(BM_SaveChangedRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,343 @@
+#include "core/journal/BookLines.h"
+
+#include <new>
+
+#include "core/journal/RecordKeys.h"
+#include "core/journal/StateTables.h"
+#include "core/journal/TableDiff.h"
+#include "core/store/RecordStamp.h"
+#include "core/values/JSONValue.h"
+
+namespace sorrelby {
+
+namespace {
+
+template <class S>
+struct StampedValue;
+template <class T>
+struct StampedValue<Stamped<T>> {
+  using type = T;
+};
+// The record type of a table of the state.
+template <class Table>
+using RecordOf = typename StampedValue<typename Table::mapped_type>::type;
+
+template <class T>
+using Rows = std::vector<std::pair<std::string, T>>;
+
+std::string lineKey(std::string_view table, std::string_view id) {
+  std::string key;
+  key.reserve(table.size() + 1 + id.size());
+  key += table;
+  key += '/';
+  key += id;
+  return key;
+}
+
+constexpr std::string_view tombstoneStart = "{\"deletedAt\":";
+constexpr std::string_view recordStampMember = "\"updatedAt\":";
+
+std::optional<std::string> trackerOfOpaqueOccurrence(const JSONValue& json) {
+  if (!json.isObject()) return std::nullopt;
+  const JSONValue* value = json.asObject().find("value");
+  if (value == nullptr || !value->isObject()) return std::nullopt;
+  const JSONValue* tracker = value->asObject().find("trackerId");
+  if (tracker == nullptr || !tracker->isString()) return std::nullopt;
+  return tracker->asString();
+}
+
+// The record line of `table`/`id`, with its stamps, or none when nothing stands there.
+struct RecordLine {
+  BookLine line;
+  std::string_view updatedAt;
+  std::string_view updatedBy;
+};
+
+std::optional<RecordLine> recordLine(const GlobalState& state, std::string_view table, std::string_view id) {
+  std::optional<RecordLine> found;
+  // A typed row stands over a carried row of the same key.
+  detail::forEachTableMember([&](std::string_view name, auto member) {
+    if (found || name != table) return;
+    if (const auto* record = (state.*member).lookup(id)) {
+      RecordLine result{{}, record->updatedAt, record->updatedBy};
+      appendCanonicalText(result.line.text, *record);
+      if constexpr (std::is_same_v<RecordOf<std::decay_t<decltype(state.*member)>>, OccurrenceRecord>) {
+        result.line.tracker = record->value.trackerId;
+      }
+      found = std::move(result);
+    }
+  });
+  if (found) return found;
+  if (const OpaqueTable* rows = state.opaque.lookup(table)) {
+    if (const OpaqueRecord* record = rows->lookup(id)) {
+      RecordLine result{{}, record->updatedAt(), record->updatedBy()};
+      record->json().appendCanonicalText(result.line.text);
+      if (table == "occurrences") result.line.tracker = trackerOfOpaqueOccurrence(record->json());
+      return result;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<BookLine> lineOf(const GlobalState& state, const std::string& key) {
+  const Tombstone* tombstone = state.tombstones.lookup(key);
+  std::optional<RecordLine> record;
+  if (const auto parts = splitLineKey(key)) record = recordLine(state, parts->first, parts->second);
+  if (record && tombstone != nullptr &&
+      !RecordStamp::precedes(RecordStamp::Pair{tombstone->deletedAt, tombstone->deletedBy},
+                             RecordStamp::Pair{record->updatedAt, record->updatedBy})) {
+    record.reset();  // the deletion is as late or later: its line stands
+  }
+  if (record) return std::move(record->line);
+  if (tombstone != nullptr) {
+    BookLine line;
+    toJSON(*tombstone).appendCanonicalText(line.text);
+    return line;
+  }
+  return std::nullopt;
+}
+
+// Whether anything at all stands under the key (table, id) or `key` in the state.
+bool holdsLine(const GlobalState& state, std::string_view table, std::string_view id, const std::string& key) {
+  if (state.tombstones.contains(key)) return true;
+  bool found = false;
+  detail::forEachTableMember([&](std::string_view name, auto member) {
+    if (name == table && (state.*member).contains(id)) found = true;
+  });
+  if (found) return true;
+  const OpaqueTable* rows = state.opaque.lookup(table);
+  return rows != nullptr && rows->contains(id);
+}
+
+std::string reasonOf(const std::exception& error) { return error.what(); }
+
+}  // namespace
+
+bool BookLine::isTombstone(std::string_view text) noexcept {
+  return text.starts_with(tombstoneStart) && text.find(recordStampMember) == std::string_view::npos;
+}
+
+LineChanges lineChanges(const GlobalState& state, const GlobalState& from) {
+  LineChanges changes;
+  // Rows of `from` that `state` no longer holds: (table, id) of records, the key of tombstones.
+  std::vector<std::pair<std::string, std::string>> goneRecords;
+  std::vector<std::string> goneTombstones;
+
+  detail::forEachTableMember([&](std::string_view name, auto member) {
+    detail::diffTables(
+        state.*member, from.*member,
+        [&](const std::string& id, const auto&) { changes.changed.insert(lineKey(name, id)); },
+        [&](const std::string& id) { goneRecords.emplace_back(name, id); });
+  });
+  detail::diffTables(
+      state.tombstones, from.tombstones, [&](const std::string& key, const Tombstone&) { changes.changed.insert(key); },
+      [&](const std::string& key) { goneTombstones.push_back(key); });
+  static const OpaqueTable none;
+  for (const auto& [name, rows] : state.opaque) {
+    const OpaqueTable* before = from.opaque.lookup(name);
+    detail::diffTables(
+        rows, before != nullptr ? *before : none,
+        [&](const std::string& id, const OpaqueRecord&) { changes.changed.insert(lineKey(name, id)); },
+        [&](const std::string& id) { goneRecords.emplace_back(name, id); });
+  }
+  for (const auto& [name, rows] : from.opaque) {
+    if (state.opaque.contains(name)) continue;
+    for (const auto& row : rows) goneRecords.emplace_back(name, row.first);
+  }
+
+  // A key that lost one of its rows changed when another row still stands
+  // under it (the line passes from the record to the tombstone or back), and
+  // was removed when nothing does.
+  for (const auto& [table, id] : goneRecords) {
+    std::string key = lineKey(table, id);
+    if (holdsLine(state, table, id, key)) {
+      changes.changed.insert(std::move(key));
+    } else {
+      changes.removed.insert(std::move(key));
+    }
+  }
+  for (const std::string& key : goneTombstones) {
+    bool holds = false;
+    if (const auto parts = splitLineKey(key)) holds = holdsLine(state, parts->first, parts->second, key);
+    if (holds) {
+      changes.changed.insert(key);
+    } else {
+      changes.removed.insert(key);
+    }
+  }
+  return changes;
+}
+
+std::map<std::string, BookLine> bookLines(const GlobalState& state, const std::set<std::string>& keys) {
+  std::map<std::string, BookLine> lines;
+  for (const std::string& key : keys) {
+    if (auto line = lineOf(state, key)) lines.emplace_hint(lines.end(), key, std::move(*line));
+  }
+  return lines;
+}
+
+std::map<std::string, BookLine> bookLines(const GlobalState& state) {
+  std::set<std::string> keys = recordKeys(state);
+  for (const auto& row : state.tombstones) keys.insert(row.first);
+  return bookLines(state, keys);
+}
+
+// MARK: - Reading lines back
+
+struct BookLineReader::Pending {
+  std::tuple<Rows<Stamped<Contact>>, Rows<Stamped<ContactGroup>>, Rows<Stamped<GroupMember>>,
+             Rows<Stamped<Category>>, Rows<Stamped<Tracker>>, Rows<Stamped<OccurrenceRecord>>,
+             Rows<Stamped<AnchorRecord>>, Rows<Stamped<Event>>, Rows<Stamped<std::string>>>
+      tables;
+  Rows<Tombstone> tombstones;
+  std::map<std::string, Rows<OpaqueRecord>, std::less<>> opaque;
+  std::vector<UnreadableLine> unreadable;
+
+  void carry(std::string_view table, std::string_view id, JSONValue json) {
+    auto it = opaque.find(table);
+    if (it == opaque.end()) it = opaque.emplace(std::string(table), Rows<OpaqueRecord>()).first;
+    it->second.emplace_back(std::string(id), OpaqueRecord(std::move(json)));
+  }
+
+  // Returns false when the table is not one of the nine.
+  bool addTyped(std::string_view table, std::string_view id, const JSONValue& json) {
+    bool known = false;
+    detail::forEachTableMember([&](std::string_view name, auto member) {
+      if (known || name != table) return;
+      known = true;
+      using T = RecordOf<std::decay_t<decltype(GlobalState{}.*member)>>;
+      ReadRecord<T> read = ReadRecord<T>::reading(json);
+      switch (read.kind()) {
+        case ReadRecord<T>::Case::typed:
+          std::get<Rows<Stamped<T>>>(tables).emplace_back(std::string(id),
+                                                          std::move(std::get<Stamped<T>>(read.record)));
+          break;
+        case ReadRecord<T>::Case::opaque: {
+          auto it = opaque.find(table);
+          if (it == opaque.end()) it = opaque.emplace(std::string(table), Rows<OpaqueRecord>()).first;
+          it->second.emplace_back(std::string(id), std::move(std::get<OpaqueRecord>(read.record)));
+          break;
+        }
+        case ReadRecord<T>::Case::unusable:
+          unreadable.push_back({lineKey(table, id), "a record without text stamps"});
+          break;
+      }
+    });
+    return known;
+  }
+};
+
+BookLineReader::BookLineReader() : pending_(std::make_unique<Pending>()) {}
+BookLineReader::~BookLineReader() = default;
+BookLineReader::BookLineReader(BookLineReader&&) noexcept = default;
+BookLineReader& BookLineReader::operator=(BookLineReader&&) noexcept = default;
+
+void BookLineReader::add(std::string_view key, std::string_view text) {
+  const auto parts = splitLineKey(key);
+  if (!parts) return;
+  const auto [table, id] = *parts;
+  Pending& pending = *pending_;
+  try {
+    JSONValue json = JSONValue::parse(text);
+    if (BookLine::isTombstone(text)) {
+      pending.tombstones.emplace_back(std::string(key), decodeAs<Tombstone>(json));
+    } else if (table == "tombstones") {
+      // The state's own member of that name holds tombstones only.
+      pending.unreadable.push_back({std::string(key), "a record under the name of the tombstones"});
+    } else if (!pending.addTyped(table, id, json)) {
+      pending.carry(table, id, std::move(json));
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    pending.unreadable.push_back({std::string(key), reasonOf(error)});
+  }
+}
+
+void BookLineReader::reserve(std::string_view table, std::size_t lines) {
+  detail::forEachTableMember([&](std::string_view name, auto member) {
+    if (name != table) return;
+    using Table = std::decay_t<decltype(GlobalState{}.*member)>;
+    std::get<Rows<typename Table::mapped_type>>(pending_->tables).reserve(lines);
+  });
+}
+
+namespace {
+// Moves the rows of every part into one list, in the order of the parts.
+template <class T, class Parts, class Get>
+std::vector<T> joinRows(Parts& parts, Get&& get) {
+  if (parts.size() == 1) return std::move(get(parts.front()));
+  std::size_t total = 0;
+  for (auto& part : parts) total += get(part).size();
+  std::vector<T> rows;
+  rows.reserve(total);
+  for (auto& part : parts) {
+    auto& partRows = get(part);
+    rows.insert(rows.end(), std::make_move_iterator(partRows.begin()), std::make_move_iterator(partRows.end()));
+  }
+  return rows;
+}
+}  // namespace
+
+BookRead BookLineReader::finish(std::vector<BookLineReader> readers) {
+  if (readers.empty()) return BookLineReader().finish();
+  std::vector<Pending*> parts;
+  for (auto& reader : readers) parts.push_back(reader.pending_.get());
+  BookLineReader joined;
+  Pending& all = *joined.pending_;
+  detail::forEachTableMember([&](std::string_view, auto member) {
+    using Row = typename std::decay_t<decltype(GlobalState{}.*member)>::mapped_type;
+    std::get<Rows<Row>>(all.tables) =
+        joinRows<std::pair<std::string, Row>>(parts, [](Pending* part) -> Rows<Row>& { return std::get<Rows<Row>>(part->tables); });
+  });
+  all.tombstones = joinRows<std::pair<std::string, Tombstone>>(
+      parts, [](Pending* part) -> Rows<Tombstone>& { return part->tombstones; });
+  all.unreadable = joinRows<UnreadableLine>(
+      parts, [](Pending* part) -> std::vector<UnreadableLine>& { return part->unreadable; });
+  for (Pending* part : parts) {
+    for (auto& [name, rows] : part->opaque) {
+      auto& into = all.opaque[name];
+      into.insert(into.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+  }
+  return std::move(joined).finish();
+}
+
+BookRead BookLineReader::finish() && {
+  Pending& pending = *pending_;
+  BookRead read;
+  detail::forEachTableMember([&](std::string_view, auto member) {
+    using Table = std::decay_t<decltype(read.state.*member)>;
+    auto& rows = std::get<Rows<typename Table::mapped_type>>(pending.tables);
+    read.state.*member = Table::fromRows(std::move(rows));
+  });
+  read.state.tombstones = CowTable<Tombstone>::fromRows(std::move(pending.tombstones));
+  Rows<OpaqueTable> opaque;
+  for (auto& [name, rows] : pending.opaque) opaque.emplace_back(name, OpaqueTable::fromRows(std::move(rows)));
+  read.state.opaque = CowTable<OpaqueTable>::fromRows(std::move(opaque));
+  read.unreadable = std::move(pending.unreadable);
+  return read;
+}
+
+BookRead readBookLines(const std::map<std::string, std::string>& lines) {
+  BookLineReader reader;
+  for (const auto& [key, text] : lines) reader.add(key, text);
+  return std::move(reader).finish();
+}
+
+// MARK: - Parts of a state
+
+GlobalState subset(const GlobalState& state, const std::set<std::string>& keys) {
+  GlobalState part;
+  for (const std::string& key : keys) copyLine(part, key, state);
+  return part;
+}
+
+GlobalState subset(const GlobalState& state, const std::vector<std::string>& keys, std::size_t start,
+                   std::size_t end) {
+  GlobalState part;
+  for (std::size_t i = start; i < end && i < keys.size(); ++i) copyLine(part, keys[i], state);
+  return part;
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,142 @@
+#include "core/journal/RecordKeys.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "core/journal/StateTables.h"
+#include "core/journal/TableDiff.h"
+
+namespace sorrelby {
+
+namespace {
+
+std::string lineKey(std::string_view table, std::string_view id) {
+  std::string key;
+  key.reserve(table.size() + 1 + id.size());
+  key += table;
+  key += '/';
+  key += id;
+  return key;
+}
+
+// Makes `state`'s row `id` of `table` what `from` holds there, or removes it.
+template <class V>
+void copyRow(CowTable<V>& table, const CowTable<V>& from, std::string_view id) {
+  if (const V* row = from.lookup(id)) {
+    table.set(std::string(id), *row);
+  } else {
+    table.erase(id);
+  }
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string_view, std::string_view>> splitLineKey(std::string_view key) {
+  const std::size_t start = key.find_first_not_of('/');
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t slash = key.find('/', start);
+  if (slash == std::string_view::npos || slash + 1 == key.size()) return std::nullopt;
+  return std::pair(key.substr(start, slash - start), key.substr(slash + 1));
+}
+
+int tableRank(std::string_view table) noexcept {
+  const auto& names = GlobalState::tableNames;
+  const auto it = std::find(names.begin(), names.end(), table);
+  return static_cast<int>(it - names.begin());  // 9 when absent
+}
+
+GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo) {
+  GlobalState result;
+  const auto ignoreGone = [](const std::string&) {};
+  detail::forEachTableMember([&](std::string_view, auto member) {
+    auto& rows = result.*member;
+    detail::diffTables(
+        state.*member, comparedTo.*member, [&](const std::string& id, const auto& row) { rows.set(id, row); },
+        ignoreGone);
+  });
+  detail::diffTables(
+      state.tombstones, comparedTo.tombstones,
+      [&](const std::string& key, const Tombstone& tombstone) { result.tombstones.set(key, tombstone); }, ignoreGone);
+  for (const auto& [name, table] : state.opaque) {
+    static const OpaqueTable none;
+    const OpaqueTable* older = comparedTo.opaque.lookup(name);
+    OpaqueTable changed;
+    detail::diffTables(
+        table, older != nullptr ? *older : none,
+        [&](const std::string& id, const OpaqueRecord& record) { changed.set(id, record); }, ignoreGone);
+    if (!changed.empty()) result.opaque.set(name, std::move(changed));
+  }
+  return result;
+}
+
+std::set<std::string> recordKeys(const GlobalState& state) {
+  std::set<std::string> keys;
+  state.forEachTable([&](std::string_view name, const auto& table) {
+    for (const auto& row : table) keys.insert(keys.end(), lineKey(name, row.first));
+  });
+  for (const auto& [name, table] : state.opaque) {
+    for (const auto& row : table) keys.insert(lineKey(name, row.first));
+  }
+  return keys;
+}
+
+std::vector<std::string> sortedLineKeys(const GlobalState& state) {
+  std::set<std::string> keys = recordKeys(state);
+  for (const auto& row : state.tombstones) keys.insert(row.first);
+  // Each key is cut once: (rank, table part, id part, key).
+  std::vector<std::tuple<int, std::string_view, std::string_view, const std::string*>> cut;
+  cut.reserve(keys.size());
+  for (const std::string& key : keys) {
+    const std::string_view text(key);
+    const std::size_t slash = text.find('/');
+    const std::string_view table = text.substr(0, slash);
+    const std::string_view id = slash == std::string_view::npos ? std::string_view() : text.substr(slash + 1);
+    cut.emplace_back(tableRank(table), table, id, &key);
+  }
+  std::sort(cut.begin(), cut.end());
+  std::vector<std::string> sorted;
+  sorted.reserve(cut.size());
+  for (const auto& entry : cut) sorted.push_back(*std::get<3>(entry));
+  return sorted;
+}
+
+void copyLine(GlobalState& state, std::string_view key, const GlobalState& from) {
+  const auto parts = splitLineKey(key);
+  if (!parts) return;
+  const auto [table, id] = *parts;
+  detail::forEachTableMember([&](std::string_view name, auto member) {
+    if (name == table) copyRow(state.*member, from.*member, id);
+  });
+
+  const OpaqueTable* fromOpaque = from.opaque.lookup(table);
+  const OpaqueRecord* fromRecord = fromOpaque != nullptr ? fromOpaque->lookup(id) : nullptr;
+  if (const OpaqueTable* own = state.opaque.lookup(table)) {
+    OpaqueTable edited = *own;
+    if (fromRecord != nullptr) {
+      edited.set(std::string(id), *fromRecord);
+    } else {
+      edited.erase(id);
+    }
+    if (edited.empty()) {
+      state.opaque.erase(table);
+    } else {
+      state.opaque.set(std::string(table), std::move(edited));
+    }
+  } else if (fromRecord != nullptr) {
+    OpaqueTable created;
+    created.set(std::string(id), *fromRecord);
+    state.opaque.set(std::string(table), std::move(created));
+  }
+
+  copyRow(state.tombstones, from.tombstones, key);
+}
+
+std::int64_t lineCount(const GlobalState& state) {
+  std::int64_t count = 0;
+  state.forEachTable([&](std::string_view, const auto& table) { count += static_cast<std::int64_t>(table.size()); });
+  count += static_cast<std::int64_t>(state.tombstones.size());
+  for (const auto& [name, table] : state.opaque) count += static_cast<std::int64_t>(table.size());
+  return count;
+}
+
+}  // namespace sorrelby

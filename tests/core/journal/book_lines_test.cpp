@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "core/journal/BookLines.h"
+#include "core/journal/RecordKeys.h"
+#include "tests/core/journal/StateFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+using namespace fixtures;
+
+std::map<std::string, std::string> textsOf(const std::map<std::string, BookLine>& lines) {
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, line] : lines) texts.emplace(key, line.text);
+  return texts;
+}
+
+std::set<std::string> keys(std::initializer_list<const char*> list) { return {list.begin(), list.end()}; }
+
+// MARK: - Lines
+
+TEST(BookLines, StateWrittenAsLinesReadsBackEqual) {
+  const GlobalState state = sample();
+  const auto lines = bookLines(state);
+  EXPECT_EQ(lines.size(), 10u);
+  const BookRead read = readBookLines(textsOf(lines));
+  EXPECT_TRUE(read.unreadable.empty());
+  EXPECT_EQ(read.state, state);
+  EXPECT_EQ(readBookLines({}).state, GlobalState());
+}
+
+TEST(BookLines, LineTextsAreCanonicalAndCarryTheTrackerOfOccurrencesOnly) {
+  const auto lines = bookLines(sample());
+  EXPECT_EQ(lines.at("contacts/c1").text,
+            R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a","value":{"firstName":"Ada","id":"c1"}})");
+  EXPECT_EQ(lines.at("contacts/c3").text,
+            R"({"future":{"a":1},"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a",)"
+            R"("value":{"firstName":"Cy","id":"c3"}})");
+  EXPECT_EQ(lines.at("trackers/tr9").text, R"({"deletedAt":"2026-01-11T08:00:00.000Z","deletedBy":"mac-a"})");
+  EXPECT_EQ(lines.at("occurrences/o1").tracker, "tr1");
+  EXPECT_EQ(lines.at("contacts/c1").tracker, std::nullopt);
+  EXPECT_EQ(lines.at("settings/agenda.weekHours").tracker, std::nullopt);
+  EXPECT_EQ(lines.at("trackers/tr9").tracker, std::nullopt);
+  EXPECT_TRUE(lines.at("gadgets/x1").text.starts_with(R"({"updatedAt":)"));
+
+  GlobalState carried;
+  carry(carried, "occurrences", "o2",
+        R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"x","value":{"trackerId":5}})");
+  carry(carried, "occurrences", "o3",
+        R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"x","value":{"trackerId":"tr3","bad":[]}})");
+  const auto carriedLines = bookLines(carried);
+  EXPECT_EQ(carriedLines.at("occurrences/o2").tracker, std::nullopt);  // not a string
+  EXPECT_EQ(carriedLines.at("occurrences/o3").tracker, "tr3");
+}
+
+TEST(BookLines, RecordAndTombstoneUnderOneKeyGiveTheLaterOne) {
+  struct Case {
+    std::string updatedAt, updatedBy, deletedAt, deletedBy;
+    bool recordStands;
+  };
+  const Case cases[] = {
+      {t2, "mac-a", t1, "mac-z", true},   // record later
+      {t1, "mac-z", t2, "mac-a", false},  // tombstone later
+      {t1, "mac-b", t1, "mac-a", true},   // same moment: the device id decides
+      {t1, "mac-a", t1, "mac-b", false},
+      {t1, "mac-a", t1, "mac-a", false},  // a full tie keeps the deletion
+  };
+  for (const Case& c : cases) {
+    GlobalState state;
+    state.settings.set("k", setting("v", c.updatedAt, c.updatedBy));
+    state.tombstones.set("settings/k", Tombstone{c.deletedAt, c.deletedBy});
+    const auto lines = bookLines(state, keys({"settings/k", "settings/none"}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(BookLine::isTombstone(lines.at("settings/k").text), !c.recordStands) << c.updatedAt << c.updatedBy;
+  }
+}
+
+TEST(BookLines, TombstoneTestReadsOnlyThePrefixAndTheStampMember) {
+  EXPECT_TRUE(BookLine::isTombstone(R"({"deletedAt":"a","deletedBy":"b"})"));
+  EXPECT_FALSE(BookLine::isTombstone(R"({"deletedAt":"a","updatedAt":"b","updatedBy":"c","value":1})"));
+  EXPECT_FALSE(BookLine::isTombstone(R"({"updatedAt":"b"})"));
+  EXPECT_FALSE(BookLine::isTombstone(R"( {"deletedAt":"a"})"));
+}
+
+TEST(BookLines, ReadingCutsKeysAtTheFirstSlashAndPassesOverKeysWithoutOne) {
+  const std::string record = R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a",)"
+                             R"("value":{"contactId":"c1","groupId":"g1"}})";
+  const BookRead read = readBookLines({{"groupMembers/g1/c1", record}, {"x", record}, {"/x", record}, {"x/", record}});
+  EXPECT_TRUE(read.unreadable.empty());
+  EXPECT_EQ(read.state.groupMembers.size(), 1u);
+  EXPECT_TRUE(read.state.groupMembers.contains("g1/c1"));
+  EXPECT_EQ(lineCount(read.state), 1);
+
+  // A record that carries a member "deletedAt" of its own is still a record.
+  const std::string deletedAtRecord =
+      R"({"deletedAt":"z","updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a","value":"on"})";
+  const BookRead second = readBookLines({{"settings/k", deletedAtRecord}});
+  EXPECT_TRUE(second.state.tombstones.empty());
+  ASSERT_TRUE(second.state.settings.contains("k"));
+  EXPECT_EQ(bookLines(second.state).at("settings/k").text, deletedAtRecord);
+}
+
+TEST(BookLines, DamagedLineLosesThatLineOnly) {
+  auto texts = textsOf(bookLines(sample()));
+  texts["contacts/broken"] = R"({"updatedAt":"2026-01-10T08:00:00.000Z","upd)";
+  texts["settings/nostamp"] = R"({"value":"on"})";
+  // A key that pasted into one document would have stood in for the tombstones' table.
+  texts["tombstones/x"] = R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a","value":1})";
+  const BookRead read = readBookLines(texts);
+  EXPECT_EQ(read.state, sample());
+  ASSERT_EQ(read.unreadable.size(), 3u);
+  std::set<std::string> unreadable;
+  for (const auto& line : read.unreadable) unreadable.insert(line.key);
+  EXPECT_EQ(unreadable, keys({"contacts/broken", "settings/nostamp", "tombstones/x"}));
+}
+
+TEST(BookLines, SubsetHoldsExactlyTheLinesOfTheKeys) {
+  const GlobalState state = sample();
+  const GlobalState part = subset(state, keys({"contacts/c/2", "trackers/tr9", "gadgets/x1", "settings/none"}));
+  EXPECT_EQ(recordKeys(part), keys({"contacts/c/2", "gadgets/x1"}));
+  EXPECT_EQ(part.tombstones.size(), 1u);
+  const auto sorted = sortedLineKeys(state);
+  EXPECT_EQ(subset(state, sorted, 0, sorted.size()), state);
+  EXPECT_EQ(lineCount(subset(state, sorted, 2, 5)), 3);
+}
+
+// MARK: - Line changes
+
+TEST(LineChanges, NamesChangedAndRemovedKeys) {
+  const GlobalState before = sample();
+  EXPECT_EQ(lineChanges(before, before), LineChanges());
+  EXPECT_EQ(lineChanges(before, GlobalState()).changed.size(), 10u);
+
+  GlobalState after = before;
+  after.contacts.erase("c1");
+  after.tombstones.set("contacts/c1", Tombstone{t3, "mac-a"});  // deleted with a tombstone
+  after.tombstones.erase("settings/old");                        // tombstone dropped, nothing left
+  after.settings.set("agenda.weekHours", setting("{}", t2));     // changed
+  after.contacts.set("c4", contact("c4", "Dee"));                // new
+  after.contacts.erase("c3");                                    // gone without a tombstone
+  const LineChanges changes = lineChanges(after, before);
+  EXPECT_EQ(changes.changed, keys({"contacts/c1", "settings/agenda.weekHours", "contacts/c4"}));
+  EXPECT_EQ(changes.removed, keys({"settings/old", "contacts/c3"}));
+}
+
+TEST(LineChanges, KeyHoldingRecordAndTombstoneChangesWhenEitherGoes) {
+  GlobalState both;
+  both.settings.set("k", setting("v", t2));
+  both.tombstones.set("settings/k", Tombstone{t1, "mac-a"});
+  GlobalState recordOnly = both;
+  recordOnly.tombstones.erase("settings/k");
+  GlobalState tombstoneOnly = both;
+  tombstoneOnly.settings.erase("k");
+
+  for (const GlobalState* after : {&recordOnly, &tombstoneOnly}) {
+    const LineChanges changes = lineChanges(*after, both);
+    EXPECT_EQ(changes.changed, keys({"settings/k"}));
+    EXPECT_TRUE(changes.removed.empty());
+  }
+  // Writing the changed keys gives the line that now stands.
+  EXPECT_TRUE(bookLines(tombstoneOnly, lineChanges(tombstoneOnly, both).changed).at("settings/k").isTombstone());
+}
+
+// MARK: - Record keys
+
+TEST(RecordKeys, UnsentHoldsWhatIsNewOrDifferent) {
+  const GlobalState state = sample();
+  const GlobalState none = unsent(state, state);
+  EXPECT_EQ(none, GlobalState());
+  EXPECT_TRUE(none.opaque.empty());
+  EXPECT_EQ(unsent(state, GlobalState()), state);
+
+  GlobalState newer = state;
+  newer.contacts.set("c1", contact("c1", "Ada", t2));  // only the stamp differs
+  auto c3 = newer.contacts.at("c3");
+  c3.unknown = JSONValue::parse(R"({"future":{"a":2}})");  // only the unknown members differ
+  newer.contacts.set("c3", c3);
+  newer.settings.erase("agenda.weekHours");  // gone without a tombstone: not reported
+  const GlobalState changed = unsent(newer, state);
+  EXPECT_EQ(recordKeys(changed), keys({"contacts/c1", "contacts/c3"}));
+  EXPECT_TRUE(changed.tombstones.empty());
+  EXPECT_TRUE(changed.opaque.empty());
+}
+
+TEST(RecordKeys, SortedLineKeysGoByTableRankThenNameThenId) {
+  GlobalState state;
+  state.groups.set("a", Stamped<ContactGroup>(ContactGroup{"a", std::nullopt, 0}, t1, "m"));
+  state.contacts.set("9", contact("9", "N"));
+  state.contacts.set("10", contact("10", "T"));
+  state.tombstones.set("settings/s", Tombstone{t1, "m"});
+  carry(state, "zeta", "1", R"({"updatedAt":"a","updatedBy":"b"})");
+  carry(state, "alpha", "1", R"({"updatedAt":"a","updatedBy":"b"})");
+  EXPECT_EQ(sortedLineKeys(state), (std::vector<std::string>{"contacts/10", "contacts/9", "groups/a", "settings/s",
+                                                             "alpha/1", "zeta/1"}));
+  GlobalState tombstonesOnly;
+  tombstonesOnly.tombstones.set("contacts/x", Tombstone{t1, "m"});
+  EXPECT_TRUE(recordKeys(tombstonesOnly).empty());
+  EXPECT_EQ(sortedLineKeys(tombstonesOnly), std::vector<std::string>{"contacts/x"});
+}
+
+TEST(RecordKeys, CopyLineCutsTheKeyLikeAReaderOfLines) {
+  GlobalState source;
+  source.contacts.set("/a", contact("/a", "Slash"));
+  source.contacts.set("a", contact("a", "Plain"));
+  for (const char* key : {"contacts", "contacts/", "/contacts"}) {
+    GlobalState target;
+    copyLine(target, key, source);
+    EXPECT_EQ(target, GlobalState()) << key;
+  }
+  GlobalState target;
+  copyLine(target, "contacts//a", source);
+  EXPECT_EQ(recordKeys(target), keys({"contacts//a"}));
+  GlobalState leading;
+  copyLine(leading, "/contacts/a", source);
+  EXPECT_EQ(leading.contacts.at("a").value.firstName, "Plain");
+}
+
+TEST(RecordKeys, CopyLineCopiesDeletionsAndLeavesNoEmptyCarriedTable) {
+  GlobalState target = sample();
+  GlobalState source = target;
+  source.contacts.erase("c1");
+  source.tombstones.set("contacts/c1", Tombstone{t3, "mac-b"});
+  source.opaque.erase("gadgets");
+  copyLine(target, "contacts/c1", source);
+  EXPECT_FALSE(target.contacts.contains("c1"));
+  EXPECT_EQ(target.tombstones.at("contacts/c1"), (Tombstone{t3, "mac-b"}));
+  copyLine(target, "gadgets/x1", source);
+  EXPECT_FALSE(target.opaque.contains("gadgets"));
+  copyLine(target, "nowhere/x", source);
+  EXPECT_FALSE(target.opaque.contains("nowhere"));
+  copyLine(target, "gadgets/x1", sample());
+  EXPECT_EQ(target.opaque.at("gadgets").size(), 1u);
+}
+
+TEST(RecordKeys, LineCountCountsRecordsTombstonesAndCarriedRows) {
+  EXPECT_EQ(lineCount(GlobalState()), 0);
+  EXPECT_EQ(lineCount(sample()), 10);
+}
+
+}  // namespace
+}  // namespace sorrelby
