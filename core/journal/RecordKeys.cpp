@@ -10,15 +10,6 @@ namespace sorrelby {
 
 namespace {
 
-std::string lineKey(std::string_view table, std::string_view id) {
-  std::string key;
-  key.reserve(table.size() + 1 + id.size());
-  key += table;
-  key += '/';
-  key += id;
-  return key;
-}
-
 // Makes `state`'s row `id` of `table` what `from` holds there, or removes it.
 template <class V>
 void copyRow(CowTable<V>& table, const CowTable<V>& from, std::string_view id) {
@@ -72,10 +63,10 @@ GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo) {
 std::set<std::string> recordKeys(const GlobalState& state) {
   std::set<std::string> keys;
   state.forEachTable([&](std::string_view name, const auto& table) {
-    for (const auto& row : table) keys.insert(keys.end(), lineKey(name, row.first));
+    for (const auto& row : table) keys.insert(keys.end(), GlobalState::tombstoneKey(name, row.first));
   });
   for (const auto& [name, table] : state.opaque) {
-    for (const auto& row : table) keys.insert(lineKey(name, row.first));
+    for (const auto& row : table) keys.insert(GlobalState::tombstoneKey(name, row.first));
   }
   return keys;
 }

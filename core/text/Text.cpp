@@ -151,13 +151,16 @@ int compareUTF16(std::string_view a, std::string_view b) noexcept {
   return rank(static_cast<unsigned char>(a[i])) < rank(static_cast<unsigned char>(b[i])) ? -1 : 1;
 }
 
-std::string trimmed(std::string_view text) {
+namespace {
+
+// The text without the scalars at either end for which `drop` holds.
+template <class Predicate>
+std::string trimmedWhere(std::string_view text, Predicate drop) {
   int32_t start = 0;
   const auto n = static_cast<int32_t>(text.size());
   while (start < n) {
     int32_t next = start;
-    UChar32 c = nextCodePoint(text, next);
-    if (!u_isUWhiteSpace(c)) break;
+    if (!drop(nextCodePoint(text, next))) break;
     start = next;
   }
   int32_t end = n;
@@ -165,10 +168,16 @@ std::string trimmed(std::string_view text) {
     int32_t prev = end;
     UChar32 c;
     U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), start, prev, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !drop(c)) break;
     end = prev;
   }
   return std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  return trimmedWhere(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; });
 }
 
 std::string lowercased(std::string_view text, std::string_view locale) {
@@ -335,23 +344,7 @@ bool isLetterOrNumber(std::string_view character) {
 }
 
 std::string trimmedOfSpaces(std::string_view text) {
-  auto isSpace = [](UChar32 c) { return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR; };
-  int32_t start = 0;
-  const auto n = static_cast<int32_t>(text.size());
-  while (start < n) {
-    int32_t next = start;
-    if (!isSpace(nextCodePoint(text, next))) break;
-    start = next;
-  }
-  int32_t end = n;
-  while (end > start) {
-    int32_t prev = end;
-    UChar32 c;
-    U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), start, prev, c);
-    if (c < 0 || !isSpace(c)) break;
-    end = prev;
-  }
-  return std::string(text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+  return trimmedWhere(text, [](UChar32 c) { return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR; });
 }
 
 }  // namespace sorrelby::Text
