@@ -87,30 +87,28 @@ struct GlobalState {
   // Calls f(name, table) for each of the nine tables, in the order of tableNames.
   template <class F>
   void forEachTable(F&& f) const {
-    f(tableNames[0], contacts);
-    f(tableNames[1], groups);
-    f(tableNames[2], groupMembers);
-    f(tableNames[3], categories);
-    f(tableNames[4], trackers);
-    f(tableNames[5], occurrences);
-    f(tableNames[6], anchors);
-    f(tableNames[7], events);
-    f(tableNames[8], settings);
+    eachTable(*this, f);
   }
   template <class F>
   void forEachTable(F&& f) {
-    f(tableNames[0], contacts);
-    f(tableNames[1], groups);
-    f(tableNames[2], groupMembers);
-    f(tableNames[3], categories);
-    f(tableNames[4], trackers);
-    f(tableNames[5], occurrences);
-    f(tableNames[6], anchors);
-    f(tableNames[7], events);
-    f(tableNames[8], settings);
+    eachTable(*this, f);
   }
 
   friend bool operator==(const GlobalState&, const GlobalState&) = default;
+
+ private:
+  template <class Self, class F>
+  static void eachTable(Self& self, F& f) {
+    f(tableNames[0], self.contacts);
+    f(tableNames[1], self.groups);
+    f(tableNames[2], self.groupMembers);
+    f(tableNames[3], self.categories);
+    f(tableNames[4], self.trackers);
+    f(tableNames[5], self.occurrences);
+    f(tableNames[6], self.anchors);
+    f(tableNames[7], self.events);
+    f(tableNames[8], self.settings);
+  }
 };
 
 // The state object of the state file. Writes the nine tables and "tombstones"
