@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -141,13 +142,19 @@ void BM_LoadBook(benchmark::State& state) {
 BENCHMARK(BM_LoadBook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The decoding part of a load alone, on one thread: the lines of the book,
-// already in memory in key order, read into a state. Its time per line is the
-// CPU cost that a machine with few cores pays for every line it loads.
+// already in memory in key order, read into a state as the database reads them
+// (room made for each table first). Its time per line is the CPU cost that a
+// machine with few cores pays for every line it loads.
 void BM_ReadBookLinesOnOneThread(benchmark::State& state) {
   std::vector<std::pair<std::string, std::string>> lines;
-  for (auto& [key, line] : bookLines(book().state())) lines.emplace_back(key, std::move(line.text));
+  std::map<std::string, std::size_t, std::less<>> counts;
+  for (auto& [key, line] : bookLines(book().state())) {
+    lines.emplace_back(key, std::move(line.text));
+    ++counts[key.substr(0, key.find('/'))];
+  }
   for (auto _ : state) {
     BookLineReader reader;
+    for (const auto& [table, count] : counts) reader.reserve(table, count);
     for (const auto& [key, text] : lines) reader.add(key, text);
     BookRead read = std::move(reader).finish();
     benchmark::DoNotOptimize(read);

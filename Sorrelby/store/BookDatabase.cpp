@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <map>
+#include <memory_resource>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -118,10 +120,21 @@ std::set<std::int64_t> readSkipped(std::string_view text) {
   }
 }
 
+// Stored lines, (key, text) in key order, their bytes kept elsewhere.
+using Rows = std::vector<std::pair<std::string_view, std::string_view>>;
+
+// A copy of `bytes` in the arena, which keeps it until the arena goes.
+std::string_view keep(std::pmr::monotonic_buffer_resource& arena, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  char* copy = static_cast<char*>(arena.allocate(bytes.size(), 1));
+  std::memcpy(copy, bytes.data(), bytes.size());
+  return {copy, bytes.size()};
+}
+
 // Reads stored lines into a state. A large book is cut into runs of
 // consecutive keys read side by side on helper threads (pure work, no SQLite),
 // whose results are joined in key order.
-BookRead readRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+BookRead readRows(const Rows& rows) {
   constexpr std::size_t linesPerThread = 8192;
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t runs = std::min({hardware, std::size_t{8}, std::max<std::size_t>(1, rows.size() / linesPerThread)});
@@ -129,7 +142,7 @@ BookRead readRows(const std::vector<std::pair<std::string, std::string>>& rows) 
   const auto readRun = [&](std::size_t run) {
     const std::size_t from = rows.size() * run / runs;
     const std::size_t to = rows.size() * (run + 1) / runs;
-    // Room for each table first: a record moves once into its table's list, never again.
+    // Room for each table first, so that no table's list of rows grows step by step.
     std::map<std::string_view, std::size_t, std::less<>> counts;
     for (std::size_t i = from; i < to; ++i) {
       if (const auto parts = splitLineKey(rows[i].first)) ++counts[parts->first];
@@ -362,8 +375,13 @@ bool BookDatabase::readLines(std::string_view column, Visit&& visit) {
 }
 
 std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
-  std::vector<std::pair<std::string, std::string>> rows;
-  if (!readLines(column, [&](std::string_view key, std::string_view text) { rows.emplace_back(key, text); })) {
+  // SQLite's texts live only until the next row: each is copied once, into
+  // large blocks that all go at once when the lines have been read.
+  std::pmr::monotonic_buffer_resource arena(std::size_t{1} << 20);
+  Rows rows;
+  if (!readLines(column, [&](std::string_view key, std::string_view text) {
+        rows.emplace_back(keep(arena, key), keep(arena, text));
+      })) {
     return std::nullopt;
   }
   return readRows(rows);

@@ -1,8 +1,15 @@
 #include "core/engine/Occurrence.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <type_traits>
+#include <utility>
+
 #include "core/engine/Hashing.h"
 #include "core/engine/RawText.h"
 #include "core/values/JSONCoding.h"
+#include "core/values/TrackerRecords.h"
 
 namespace sorrelby {
 
@@ -24,29 +31,115 @@ void fromJSON(const JSONValue& json, Outcome& out) {
   out = detail::decodeRawText(json, &outcomeFromRawText, "outcome");
 }
 
+namespace {
+
+// The members of an occurrence's JSON object in writing order, each name with
+// its field: the one list behind the writer and behind telling what it writes.
+template <class Visit>
+constexpr void forEachMember(const Occurrence& x, Visit&& visit) {
+  visit("id", x.id);
+  visit("dueDate", x.dueDate);
+  visit("bookedOn", x.bookedOn);
+  visit("appointmentDate", x.appointmentDate);
+  visit("appointmentTime", x.appointmentTime);
+  visit("appointmentPlace", x.appointmentPlace);
+  visit("bookedAtExit", x.bookedAtExit);
+  visit("anchorValue", x.anchorValue);
+  visit("snoozedUntil", x.snoozedUntil);
+  visit("bookmarkedOn", x.bookmarkedOn);
+  visit("plannedDate", x.plannedDate);
+  visit("plannedTime", x.plannedTime);
+  visit("outcome", x.outcome);
+  visit("completedOn", x.completedOn);
+  visit("note", x.note);
+  visit("calendarEventUid", x.calendarEventUid);
+  visit("eventId", x.eventId);
+  visit("doneBy", x.doneBy);
+  visit("closes", x.closes);
+}
+
+constexpr std::size_t memberCount = [] {
+  std::size_t count = 0;
+  forEachMember(Occurrence{}, [&count](std::string_view, const auto&) { ++count; });
+  return count;
+}();
+
+template <class T>
+struct WithoutOptional {
+  using type = T;
+};
+template <class T>
+struct WithoutOptional<std::optional<T>> {
+  using type = T;
+};
+// Fields that the writer puts as a text or a boolean, never as an object.
+template <class Field>
+constexpr bool writtenAsNoObject = [] {
+  using T = typename WithoutOptional<Field>::type;
+  return std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, CalendarDate> ||
+         std::is_same_v<T, Outcome>;
+}();
+
+template <class T>
+bool isWritten(const T& /*field*/) {
+  return true;
+}
+template <class T>
+bool isWritten(const std::optional<T>& field) {
+  return field.has_value();
+}
+
+// An order of member names that is quick to search: by length, then by bytes.
+bool quickLess(std::string_view a, std::string_view b) noexcept {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+// The member names in quick order, each with its position in writing order.
+const std::array<std::pair<std::string_view, std::size_t>, memberCount>& namesInQuickOrder() {
+  static const auto names = [] {
+    std::array<std::pair<std::string_view, std::size_t>, memberCount> list{};
+    std::size_t position = 0;
+    forEachMember(Occurrence{}, [&](std::string_view name, const auto&) {
+      list[position] = {name, position};
+      ++position;
+    });
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return quickLess(a.first, b.first); });
+    return list;
+  }();
+  return names;
+}
+
+// The position in writing order of the member of that name; none for a name the writer never writes.
+std::optional<std::size_t> positionOf(std::string_view name) {
+  const auto& names = namesInQuickOrder();
+  const auto it = std::lower_bound(names.begin(), names.end(), name,
+                                   [](const auto& entry, std::string_view key) { return quickLess(entry.first, key); });
+  if (it == names.end() || it->first != name) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
 JSONValue toJSON(const Occurrence& occurrence) {
-  const Occurrence& x = occurrence;
   JSONObject o;
-  put(o, "id", x.id);
-  put(o, "dueDate", x.dueDate);
-  put(o, "bookedOn", x.bookedOn);
-  put(o, "appointmentDate", x.appointmentDate);
-  put(o, "appointmentTime", x.appointmentTime);
-  put(o, "appointmentPlace", x.appointmentPlace);
-  put(o, "bookedAtExit", x.bookedAtExit);
-  put(o, "anchorValue", x.anchorValue);
-  put(o, "snoozedUntil", x.snoozedUntil);
-  put(o, "bookmarkedOn", x.bookmarkedOn);
-  put(o, "plannedDate", x.plannedDate);
-  put(o, "plannedTime", x.plannedTime);
-  put(o, "outcome", x.outcome);
-  put(o, "completedOn", x.completedOn);
-  put(o, "note", x.note);
-  put(o, "calendarEventUid", x.calendarEventUid);
-  put(o, "eventId", x.eventId);
-  put(o, "doneBy", x.doneBy);
-  put(o, "closes", x.closes);
+  forEachMember(occurrence, [&o](const char* name, const auto& field) { put(o, name, field); });
   return JSONValue(std::move(o));
+}
+
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Occurrence& occurrence) {
+  std::bitset<memberCount> written;
+  std::size_t position = 0;
+  forEachMember(occurrence, [&](std::string_view, const auto& field) {
+    static_assert(writtenAsNoObject<std::decay_t<decltype(field)>>);
+    written[position++] = isWritten(field);
+  });
+  // No member is written as an object: a stored member is either written (and
+  // nothing of it unknown) or not written at all (and unknown whole).
+  return stored.unknownPartBy([&written](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    const std::optional<std::size_t> at = positionOf(name);
+    if (at && written[*at]) return std::nullopt;
+    return member;
+  });
 }
 
 void fromJSON(const JSONValue& json, Occurrence& out) {

@@ -22,8 +22,9 @@ struct StampedValue<Stamped<T>> {
 template <class Table>
 using RecordOf = typename StampedValue<typename Table::mapped_type>::type;
 
-template <class T>
-using Rows = std::vector<std::pair<std::string, T>>;
+// The rows of a table being read, each made as it is read.
+template <class V>
+using Rows = std::vector<typename CowTable<V>::PreparedRow>;
 
 std::string lineKey(std::string_view table, std::string_view id) {
   std::string key;
@@ -264,12 +265,13 @@ void BookLineReader::reserve(std::string_view table, std::size_t lines) {
 
 namespace {
 // Moves the rows of every part into one list, in the order of the parts.
-template <class T, class Parts, class Get>
-std::vector<T> joinRows(Parts& parts, Get&& get) {
-  if (parts.size() == 1) return std::move(get(parts.front()));
+template <class Parts, class Get>
+auto joinRows(Parts& parts, Get&& get) {
+  using List = std::decay_t<decltype(get(parts.front()))>;
+  if (parts.size() == 1) return List(std::move(get(parts.front())));
   std::size_t total = 0;
   for (auto& part : parts) total += get(part).size();
-  std::vector<T> rows;
+  List rows;
   rows.reserve(total);
   for (auto& part : parts) {
     auto& partRows = get(part);
@@ -286,14 +288,13 @@ BookRead BookLineReader::finish(std::vector<BookLineReader> readers) {
   BookLineReader joined;
   Pending& all = *joined.pending_;
   detail::forEachTableMember([&](std::string_view, auto member) {
-    using Row = typename std::decay_t<decltype(GlobalState{}.*member)>::mapped_type;
-    std::get<Rows<Row>>(all.tables) =
-        joinRows<std::pair<std::string, Row>>(parts, [](Pending* part) -> Rows<Row>& { return std::get<Rows<Row>>(part->tables); });
+    using Value = typename std::decay_t<decltype(GlobalState{}.*member)>::mapped_type;
+    std::get<Rows<Value>>(all.tables) =
+        joinRows(parts, [](Pending* part) -> Rows<Value>& { return std::get<Rows<Value>>(part->tables); });
   });
-  all.tombstones = joinRows<std::pair<std::string, Tombstone>>(
-      parts, [](Pending* part) -> Rows<Tombstone>& { return part->tombstones; });
-  all.unreadable = joinRows<UnreadableLine>(
-      parts, [](Pending* part) -> std::vector<UnreadableLine>& { return part->unreadable; });
+  all.tombstones = joinRows(parts, [](Pending* part) -> Rows<Tombstone>& { return part->tombstones; });
+  all.unreadable =
+      joinRows(parts, [](Pending* part) -> std::vector<UnreadableLine>& { return part->unreadable; });
   for (Pending* part : parts) {
     for (auto& [name, rows] : part->opaque) {
       auto& into = all.opaque[name];
@@ -309,12 +310,12 @@ BookRead BookLineReader::finish() && {
   detail::forEachTableMember([&](std::string_view, auto member) {
     using Table = std::decay_t<decltype(read.state.*member)>;
     auto& rows = std::get<Rows<typename Table::mapped_type>>(pending.tables);
-    read.state.*member = Table::fromRows(std::move(rows));
+    read.state.*member = Table::fromPreparedRows(std::move(rows));
   });
-  read.state.tombstones = CowTable<Tombstone>::fromRows(std::move(pending.tombstones));
+  read.state.tombstones = CowTable<Tombstone>::fromPreparedRows(std::move(pending.tombstones));
   Rows<OpaqueTable> opaque;
-  for (auto& [name, rows] : pending.opaque) opaque.emplace_back(name, OpaqueTable::fromRows(std::move(rows)));
-  read.state.opaque = CowTable<OpaqueTable>::fromRows(std::move(opaque));
+  for (auto& [name, rows] : pending.opaque) opaque.emplace_back(name, OpaqueTable::fromPreparedRows(std::move(rows)));
+  read.state.opaque = CowTable<OpaqueTable>::fromPreparedRows(std::move(opaque));
   read.unreadable = std::move(pending.unreadable);
   return read;
 }

@@ -50,8 +50,10 @@ class CowTable {
 
   // One row, with the form of its key that the table orders by.
   struct Entry {
-    Entry(std::string key, V value)
-        : row(std::move(key), std::move(value)), composed(detail::composedKeyIfDifferent(row.first)) {}
+    template <class Key, class Value>
+    Entry(Key&& key, Value&& value)
+        : row(std::forward<Key>(key), std::forward<Value>(value)),
+          composed(detail::composedKeyIfDifferent(row.first)) {}
     std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(row.first) : composed; }
     value_type row;
     // The composed form of the key, when it differs from the key.
@@ -123,6 +125,19 @@ class CowTable {
 
   CowTable() noexcept = default;
 
+  // A row made ahead of its table, on any thread: fromPreparedRows then builds
+  // the table without moving any value again.
+  class PreparedRow {
+   public:
+    template <class Key, class Value>
+    PreparedRow(Key&& key, Value&& value)
+        : entry_(std::make_shared<const Entry>(std::forward<Key>(key), std::forward<Value>(value))) {}
+
+   private:
+    friend class CowTable;
+    RowPtr entry_;
+  };
+
   // Rows in any order; where two rows share a key, the later one is kept.
   CowTable(std::initializer_list<value_type> rows) {
     std::vector<std::pair<std::string, V>> list;
@@ -134,21 +149,26 @@ class CowTable {
   // Builds a table in O(n log n) (O(n) when the rows come sorted); where two rows
   // share a key, the later one is kept.
   static CowTable fromRows(std::vector<std::pair<std::string, V>> rows) {
-    std::vector<RowPtr> sorted;
-    sorted.reserve(rows.size());
-    for (auto& row : rows) sorted.push_back(std::make_shared<const Entry>(std::move(row.first), std::move(row.second)));
-    const auto keyLess = [](const RowPtr& a, const RowPtr& b) { return a->sortKey() < b->sortKey(); };
-    if (!std::is_sorted(sorted.begin(), sorted.end(), keyLess)) {
-      std::stable_sort(sorted.begin(), sorted.end(), keyLess);
-    }
+    std::vector<PreparedRow> prepared;
+    prepared.reserve(rows.size());
+    for (auto& row : rows) prepared.emplace_back(std::move(row.first), std::move(row.second));
+    return fromPreparedRows(std::move(prepared));
+  }
+
+  // The same, from rows made ahead.
+  static CowTable fromPreparedRows(std::vector<PreparedRow> rows) {
+    const auto keyLess = [](const PreparedRow& a, const PreparedRow& b) {
+      return a.entry_->sortKey() < b.entry_->sortKey();
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), keyLess)) std::stable_sort(rows.begin(), rows.end(), keyLess);
     // Keep the last of each run of equal keys.
     std::vector<RowPtr> unique;
-    unique.reserve(sorted.size());
-    for (auto& row : sorted) {
-      if (!unique.empty() && unique.back()->sortKey() == row->sortKey()) {
-        unique.back() = std::move(row);
+    unique.reserve(rows.size());
+    for (auto& row : rows) {
+      if (!unique.empty() && unique.back()->sortKey() == row.entry_->sortKey()) {
+        unique.back() = std::move(row.entry_);
       } else {
-        unique.push_back(std::move(row));
+        unique.push_back(std::move(row.entry_));
       }
     }
     CowTable table;
@@ -229,10 +249,13 @@ class CowTable {
     return std::make_shared<const Node>(Node{std::move(row), std::move(left), std::move(right), size});
   }
 
-  static NodePtr build(const std::vector<RowPtr>& rows, std::size_t from, std::size_t to) {
+  // The balanced tree of rows[from..<to], sorted and unique; takes the rows over.
+  static NodePtr build(std::vector<RowPtr>& rows, std::size_t from, std::size_t to) {
     if (from == to) return nullptr;
     const std::size_t middle = from + (to - from) / 2;
-    return node(rows[middle], build(rows, from, middle), build(rows, middle + 1, to));
+    NodePtr left = build(rows, from, middle);
+    NodePtr right = build(rows, middle + 1, to);
+    return node(std::move(rows[middle]), std::move(left), std::move(right));
   }
 
   // A node of `row` over `left` and `right`, rotated back into balance when one

@@ -86,6 +86,19 @@ T decodeAs(const JSONValue& json) {
   return out;
 }
 
+// What toJSON(value) does not hold of `stored`, the JSON that `value` was read
+// from: stored.unknownPart(toJSON(value)). A record type may overload it, beside
+// its own declaration so that every caller sees the overload, to tell the same
+// result without writing the value (JSONValue::unknownPartBy).
+template <class T>
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const T& value) {
+  return stored.unknownPart(toJSON(value));
+}
+// A text is written as no object, so nothing of `stored` is unknown beside it.
+inline std::optional<JSONValue> unknownPartAfterReading(const JSONValue& /*stored*/, const std::string& /*value*/) {
+  return std::nullopt;
+}
+
 // Throws DecodingError(keyNotFound) for a missing member, (valueNotFound) for null.
 const JSONValue& requiredMember(const JSONObject& object, std::string_view key);
 

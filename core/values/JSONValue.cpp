@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -22,9 +23,13 @@ namespace {
 }
 
 bool keyLess(const JSONObject::Member& m, std::string_view key) { return Text::compareUTF16(m.first, key) < 0; }
+// Byte order, which is UTF-16 order too wherever one of the two texts is ASCII:
+// the two orders part only where both texts hold a lead byte of U+E000 or above.
+bool keyBytesLess(const JSONObject::Member& m, std::string_view key) { return std::string_view(m.first) < key; }
 bool memberLess(const JSONObject::Member& a, const JSONObject::Member& b) {
   return Text::compareUTF16(a.first, b.first) < 0;
 }
+bool memberBytesLess(const JSONObject::Member& a, const JSONObject::Member& b) { return a.first < b.first; }
 
 // ---- Hashing ----
 
@@ -175,10 +180,26 @@ JSONObject::JSONObject(std::initializer_list<Member> members) {
 }
 
 std::size_t JSONObject::indexOf(std::string_view key) const {
-  const auto it = std::lower_bound(members_.begin(), members_.end(), key, keyLess);
-  if (it != members_.end() && it->first == key) return static_cast<std::size_t>(it - members_.begin());
+  const std::size_t i = indexOfSameBytes(key);
+  if (i != members_.size()) return i;
   if (nonASCIIKeys_ == 0 && Text::isASCII(key)) return members_.size();
   return indexOfEquivalent(key);
+}
+
+std::size_t JSONObject::indexOfSameBytes(std::string_view key) const {
+  // A record's few members are found fastest one by one: most keys differ in length.
+  constexpr std::size_t fewMembers = 24;
+  if (members_.size() <= fewMembers) {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      if (members_[i].first == key) return i;
+    }
+    return members_.size();
+  }
+  // While every key is ASCII, UTF-16 order is byte order, whatever the key looked for.
+  const auto it = nonASCIIKeys_ == 0 ? std::lower_bound(members_.begin(), members_.end(), key, keyBytesLess)
+                                     : std::lower_bound(members_.begin(), members_.end(), key, keyLess);
+  if (it != members_.end() && it->first == key) return static_cast<std::size_t>(it - members_.begin());
+  return members_.size();
 }
 
 std::size_t JSONObject::indexOfEquivalent(std::string_view key) const {
@@ -250,6 +271,42 @@ bool operator==(const JSONObject& a, const JSONObject& b) {
 }
 
 // ---- The reader ----
+
+namespace {
+
+// Sorts the members of an object being read into key order (in one pass when
+// they come sorted, as a canonical text gives them). Returns a key that two
+// members share, equal or canonically equivalent, when there is one.
+std::optional<std::string> sortIntoKeyOrder(std::vector<JSONObject::Member>& members, bool anyNonASCII) {
+  bool sorted = true;
+  for (std::size_t i = 1; i < members.size(); ++i) {
+    // Among ASCII keys UTF-16 order is byte order.
+    const int order = anyNonASCII ? Text::compareUTF16(members[i - 1].first, members[i].first)
+                                  : members[i - 1].first.compare(members[i].first);
+    if (order == 0) return members[i].first;
+    if (order > 0) {
+      sorted = false;
+      break;
+    }
+  }
+  if (!sorted) {
+    std::sort(members.begin(), members.end(), anyNonASCII ? memberLess : memberBytesLess);
+    for (std::size_t i = 1; i < members.size(); ++i) {
+      if (members[i - 1].first == members[i].first) return members[i].first;
+    }
+  }
+  if (anyNonASCII) {
+    std::vector<std::string> normal;
+    normal.reserve(members.size());
+    for (const auto& m : members) normal.push_back(Text::nfc(m.first));
+    std::sort(normal.begin(), normal.end());
+    const auto twin = std::adjacent_find(normal.begin(), normal.end());
+    if (twin != normal.end()) return *twin;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 // Builds a JSONValue straight from nlohmann-json's SAX events, without its tree.
 //
@@ -351,33 +408,9 @@ class JSONValueReader {
     return true;
   }
 
-  bool duplicate(std::string_view key) { return fail("duplicate key \"" + std::string(key) + "\" in an object"); }
-
-  // Sorts the members into key order (in one pass when they come sorted, as a
-  // canonical text gives them) and refuses equal or canonically equivalent keys.
   bool sortUnique(std::vector<JSONObject::Member>& members, bool anyNonASCII) {
-    bool sorted = true;
-    for (std::size_t i = 1; i < members.size(); ++i) {
-      const int order = Text::compareUTF16(members[i - 1].first, members[i].first);
-      if (order == 0) return duplicate(members[i].first);
-      if (order > 0) {
-        sorted = false;
-        break;
-      }
-    }
-    if (!sorted) {
-      std::sort(members.begin(), members.end(), memberLess);
-      for (std::size_t i = 1; i < members.size(); ++i) {
-        if (members[i - 1].first == members[i].first) return duplicate(members[i].first);
-      }
-    }
-    if (anyNonASCII) {
-      std::vector<std::string> normal;
-      normal.reserve(members.size());
-      for (const auto& m : members) normal.push_back(Text::nfc(m.first));
-      std::sort(normal.begin(), normal.end());
-      const auto twin = std::adjacent_find(normal.begin(), normal.end());
-      if (twin != normal.end()) return duplicate(*twin);
+    if (const auto twin = sortIntoKeyOrder(members, anyNonASCII)) {
+      return fail("duplicate key \"" + *twin + "\" in an object");
     }
     return true;
   }
@@ -388,7 +421,283 @@ class JSONValueReader {
   std::string error_;
 };
 
-JSONValue JSONValue::parse(std::string_view text) { return JSONValueReader().read(text); }
+// Reads a well-formed document in one pass over its text, straight into the
+// tree: the reader of every stored line, where nearly every document is one.
+// It takes exactly the grammar and the checks of JSONValueReader and builds the
+// same value; where it stops (on anything malformed, and on what it leaves to
+// the library: a number beyond its range, nesting past the limit), the text goes
+// to JSONValueReader, which reads it or says why not.
+class WellFormedReader {
+ public:
+  explicit WellFormedReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+    members_.reserve(32);  // room for a stored record's members at every depth
+  }
+
+  bool read(JSONValue& out) {
+    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a byte order mark
+    skipWhitespace();
+    if (!value(out, 0)) return false;
+    skipWhitespace();
+    return p_ == end_;
+  }
+
+ private:
+  // Kinds of bytes inside a quoted text.
+  enum Byte : std::uint8_t { plain, special, nonASCII };
+  static constexpr std::array<std::uint8_t, 256> byteKinds = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = special;
+    table['"'] = special;
+    table['\\'] = special;
+    for (int c = 0x80; c < 0x100; ++c) table[static_cast<std::size_t>(c)] = nonASCII;
+    return table;
+  }();
+
+  bool atEnd() const noexcept { return p_ == end_; }
+  unsigned char peek() const noexcept { return static_cast<unsigned char>(*p_); }
+
+  void skipWhitespace() noexcept {
+    while (!atEnd() && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  bool literal(std::string_view word) noexcept {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
+      return false;
+    }
+    p_ += word.size();
+    return true;
+  }
+
+  // `depth`: the arrays and objects open around the value.
+  bool value(JSONValue& out, std::size_t depth) {
+    if (atEnd()) return false;
+    switch (*p_) {
+      case '{': return depth < JSONValue::maxNestingDepth && object(out, depth + 1);
+      case '[': return depth < JSONValue::maxNestingDepth && array(out, depth + 1);
+      case '"': {
+        std::string text;
+        if (!string(text)) return false;
+        out = JSONValue(std::move(text));
+        return true;
+      }
+      case 't': out = JSONValue(true); return literal("true");
+      case 'f': out = JSONValue(false); return literal("false");
+      case 'n': out = JSONValue(nullptr); return literal("null");
+      default: return number(out);
+    }
+  }
+
+  bool object(JSONValue& out, std::size_t depth) {
+    ++p_;  // {
+    // The members gather on a stack shared by every open object, so that each
+    // object gets one list of the right size.
+    const std::size_t start = members_.size();
+    std::size_t nonASCIIKeys = 0;
+    skipWhitespace();
+    if (!atEnd() && *p_ == '}') {
+      ++p_;
+    } else {
+      for (;;) {
+        if (atEnd() || *p_ != '"') return false;
+        std::string key;
+        if (!string(key)) return false;
+        if (!Text::isASCII(key)) ++nonASCIIKeys;
+        skipWhitespace();
+        if (atEnd() || *p_ != ':') return false;
+        ++p_;
+        skipWhitespace();
+        JSONValue member;
+        if (!value(member, depth)) return false;
+        members_.emplace_back(std::move(key), std::move(member));
+        skipWhitespace();
+        if (atEnd()) return false;
+        if (*p_ == '}') {
+          ++p_;
+          break;
+        }
+        if (*p_ != ',') return false;
+        ++p_;
+        skipWhitespace();
+      }
+    }
+    std::vector<JSONObject::Member> members(
+        std::make_move_iterator(members_.begin() + static_cast<std::ptrdiff_t>(start)),
+        std::make_move_iterator(members_.end()));
+    members_.resize(start);
+    if (sortIntoKeyOrder(members, nonASCIIKeys != 0)) return false;
+    out = JSONValue(JSONObject(JSONObject::SortedUnique{}, std::move(members), nonASCIIKeys));
+    return true;
+  }
+
+  bool array(JSONValue& out, std::size_t depth) {
+    ++p_;  // [
+    const std::size_t start = elements_.size();  // as members_, for arrays
+    skipWhitespace();
+    if (!atEnd() && *p_ == ']') {
+      ++p_;
+    } else {
+      for (;;) {
+        JSONValue element;
+        if (!value(element, depth)) return false;
+        elements_.push_back(std::move(element));
+        skipWhitespace();
+        if (atEnd()) return false;
+        if (*p_ == ']') {
+          ++p_;
+          break;
+        }
+        if (*p_ != ',') return false;
+        ++p_;
+        skipWhitespace();
+      }
+    }
+    JSONValue::Array elements(std::make_move_iterator(elements_.begin() + static_cast<std::ptrdiff_t>(start)),
+                              std::make_move_iterator(elements_.end()));
+    elements_.resize(start);
+    out = JSONValue(std::move(elements));
+    return true;
+  }
+
+  // A quoted text, the opening quote at p_: appends its characters to `out`.
+  bool string(std::string& out) {
+    ++p_;  // "
+    for (;;) {
+      const char* run = p_;
+      while (!atEnd() && byteKinds[peek()] == plain) ++p_;
+      out.append(run, p_);
+      if (atEnd()) return false;
+      const unsigned char c = peek();
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c == '\\') {
+        if (!escape(out)) return false;
+      } else if (byteKinds[c] == nonASCII) {
+        const std::size_t length =
+            Text::wellFormedUTF8Length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+        if (length == 0) return false;
+        out.append(p_, length);
+        p_ += length;
+      } else {
+        return false;  // a raw control character
+      }
+    }
+  }
+
+  // An escape, its backslash at p_.
+  bool escape(std::string& out) {
+    ++p_;  // backslash
+    if (atEnd()) return false;
+    const char c = *p_++;
+    switch (c) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    std::uint32_t scalar = 0;
+    if (!hex4(scalar)) return false;
+    if (scalar >= 0xDC00 && scalar <= 0xDFFF) return false;  // a low surrogate alone
+    if (scalar >= 0xD800 && scalar <= 0xDBFF) {
+      // A high surrogate: its low surrogate must follow at once.
+      std::uint32_t low = 0;
+      if (!literal("\\u") || !hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+      scalar = 0x10000 + ((scalar - 0xD800) << 10) + (low - 0xDC00);
+    }
+    const char32_t character = scalar;
+    out += Text::utf8(std::u32string_view(&character, 1));
+    return true;
+  }
+
+  bool hex4(std::uint32_t& out) noexcept {
+    if (end_ - p_ < 4) return false;
+    std::uint32_t code = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *p_++;
+      std::uint32_t digit = 0;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<std::uint32_t>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        digit = static_cast<std::uint32_t>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        digit = static_cast<std::uint32_t>(c - 'A' + 10);
+      } else {
+        return false;
+      }
+      code = code * 16 + digit;
+    }
+    out = code;
+    return true;
+  }
+
+  bool digits() noexcept {
+    const char* start = p_;
+    while (!atEnd() && *p_ >= '0' && *p_ <= '9') ++p_;
+    return p_ != start;
+  }
+
+  // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+  bool number(JSONValue& out) {
+    const char* start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (atEnd()) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else if (*p_ < '1' || *p_ > '9' || !digits()) {
+      return false;
+    }
+    const std::size_t integerDigits = static_cast<std::size_t>(p_ - start) - (negative ? 1 : 0);
+    bool integral = true;
+    if (!atEnd() && *p_ == '.') {
+      ++p_;
+      if (!digits()) return false;
+      integral = false;
+    }
+    if (!atEnd() && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (!atEnd() && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digits()) return false;
+      integral = false;
+    }
+    if (integral && integerDigits <= 18) {
+      // As the library reads it: as an integer, then converted to the nearest
+      // double; so -0 reads as 0.
+      std::uint64_t magnitude = 0;
+      for (const char* d = start + (negative ? 1 : 0); d != p_; ++d) {
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(*d - '0');
+      }
+      const double x = static_cast<double>(magnitude);
+      out = JSONValue(negative && magnitude != 0 ? -x : x);
+      return true;
+    }
+    // The nearest double, as the library's strtod gives it; a result out of
+    // range (an overflow refused, an underflow rounded) is the library's to give.
+    double x = 0;
+    const auto result = std::from_chars(start, p_, x);
+    if (result.ec != std::errc() || result.ptr != p_ || !std::isfinite(x)) return false;
+    out = JSONValue(x);
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  std::vector<JSONObject::Member> members_;  // members of the open objects, outermost first
+  std::vector<JSONValue> elements_;          // elements of the open arrays, outermost first
+};
+
+JSONValue JSONValue::parse(std::string_view text) {
+  JSONValue value;
+  if (WellFormedReader(text).read(value)) return value;
+  return JSONValueReader().read(text);
+}
 
 // ---- JSONValue ----
 
@@ -448,6 +757,14 @@ std::optional<JSONValue> JSONValue::unknownPart(const JSONValue& known) const {
   }
   if (rest.empty()) return std::nullopt;
   return JSONValue(Object(Object::SortedUnique{}, std::move(rest), nonASCIIKeys));
+}
+
+std::optional<std::string> JSONValue::asciiEquivalent(std::string_view name) {
+  if (Text::isASCII(name)) return std::string(name);
+  // An ASCII text is its own composed form, so only the composed form of `name` can equal one.
+  std::string composed = Text::nfc(name);
+  if (!Text::isASCII(composed)) return std::nullopt;
+  return composed;
 }
 
 JSONValue JSONValue::adding(const JSONValue& unknown) const {

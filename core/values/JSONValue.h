@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/text/Text.h"
+
 namespace sorrelby {
 
 // The error of every JSON reader and of the typed coding of records.
@@ -74,6 +76,7 @@ class JSONObject {
  private:
   friend class JSONValue;
   friend class JSONValueReader;
+  friend class WellFormedReader;
 
   // Takes members already sorted, with keys unique under canonical equivalence.
   struct SortedUnique {};
@@ -82,6 +85,8 @@ class JSONObject {
 
   // Position of the member whose key is canonically equivalent to key, or size().
   std::size_t indexOf(std::string_view key) const;
+  // Position of the member whose key is byte-equal to key, or size().
+  std::size_t indexOfSameBytes(std::string_view key) const;
   // The same, for a key that is not byte-equal to any member's key.
   std::size_t indexOfEquivalent(std::string_view key) const;
 
@@ -147,6 +152,16 @@ class JSONValue {
   // The members of this value that `known` does not hold, entering nested objects
   // (never arrays); absent when either side is not an object or nothing is left.
   std::optional<JSONValue> unknownPart(const JSONValue& known) const;
+  // unknownPart(known) for a `known` object that is told member by member
+  // instead of built, such as what a record's writer would write: `kept(name,
+  // member)` gives what unknownPart keeps of one member of this object: the
+  // member whole when `known` holds nothing under that name, else
+  // member.unknownPart(known's member), which is absent when that is not an
+  // object. The names of `known` must be ASCII: `name` is the member's own name,
+  // or its composed form for a non-ASCII name (canonically equivalent names are
+  // one); a member whose composed name is not ASCII is kept whole without asking.
+  template <class Kept>
+  std::optional<JSONValue> unknownPartBy(Kept&& kept) const;
   // This value with `unknown` put back into it; this value wins where both hold a non-object.
   JSONValue adding(const JSONValue& unknown) const;
 
@@ -155,8 +170,33 @@ class JSONValue {
   std::size_t hash() const;
 
  private:
+  // The name under which an object of ASCII names holds a member named `name`:
+  // `name` itself when it is ASCII, its composed form when that is; else none.
+  static std::optional<std::string> asciiEquivalent(std::string_view name);
+
   std::variant<std::string, double, bool, std::nullptr_t, Array, Object> storage_;
 };
+
+template <class Kept>
+std::optional<JSONValue> JSONValue::unknownPartBy(Kept&& kept) const {
+  if (!isObject()) return std::nullopt;
+  // A subset of this object's members keeps their order and uniqueness.
+  std::vector<Object::Member> rest;
+  std::size_t nonASCIIKeys = 0;
+  for (const auto& [name, value] : asObject()) {
+    std::optional<JSONValue> part;
+    if (Text::isASCII(name)) {
+      part = kept(std::string_view(name), value);
+    } else {
+      const std::optional<std::string> ascii = asciiEquivalent(name);
+      part = ascii ? kept(std::string_view(*ascii), value) : std::optional<JSONValue>(value);
+      if (part) ++nonASCIIKeys;
+    }
+    if (part) rest.emplace_back(name, std::move(*part));
+  }
+  if (rest.empty()) return std::nullopt;
+  return JSONValue(Object(Object::SortedUnique{}, std::move(rest), nonASCIIKeys));
+}
 
 }  // namespace sorrelby
 

@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -50,6 +51,18 @@ JSONValue stampedJSON(JSONValue value, const std::string& updatedAt, const std::
 void appendStampedText(std::string& out, const JSONValue& value, const std::string& updatedAt,
                        const std::string& updatedBy);
 const JSONObject& stampedObject(const JSONValue& json);
+
+// json.unknownPart(toJSON(record)) for a stamped record that was read from
+// `json` as `value` (its unknown part still absent), without writing the record:
+// the stamps are written as texts, and "value" as T writes it.
+template <class T>
+std::optional<JSONValue> stampedUnknownPart(const JSONValue& json, const T& value) {
+  return json.unknownPartBy([&value](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    if (name == "updatedAt" || name == "updatedBy") return std::nullopt;
+    if (name == "value") return unknownPartAfterReading(member, value);
+    return member;
+  });
+}
 }  // namespace detail
 
 // {"value", "updatedAt", "updatedBy"} with the unknown part put back into it.
@@ -79,7 +92,7 @@ void fromJSON(const JSONValue& json, Stamped<T>& out) {
   const JSONObject& object = detail::stampedObject(json);
   Stamped<T> record(required<T>(object, "value"), required<std::string>(object, "updatedAt"),
                     required<std::string>(object, "updatedBy"));
-  record.unknown = json.unknownPart(toJSON(record));
+  record.unknown = detail::stampedUnknownPart(json, record.value);
   out = std::move(record);
 }
 

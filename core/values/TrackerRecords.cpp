@@ -19,6 +19,15 @@ void fromJSON(const JSONValue& json, OccurrenceRecord& out) {
   out = std::move(record);
 }
 
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const OccurrenceRecord& record) {
+  // The members that toJSON(record) writes: "trackerId" as a text, "occurrence" as an object.
+  return stored.unknownPartBy([&record](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    if (name == "trackerId") return std::nullopt;
+    if (name == "occurrence") return unknownPartAfterReading(member, record.occurrence);
+    return member;
+  });
+}
+
 JSONValue toJSON(const AnchorRecord& record) {
   JSONObject object;
   put(object, "trackerId", record.trackerId);

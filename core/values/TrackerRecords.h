@@ -1,6 +1,7 @@
 #pragma once
 // The record types of the occurrences and anchors tables of the synced state.
 
+#include <optional>
 #include <string>
 
 #include "core/engine/Occurrence.h"
@@ -31,6 +32,11 @@ struct AnchorRecord {
 // {"trackerId", "occurrence"}, both required.
 JSONValue toJSON(const OccurrenceRecord& record);
 void fromJSON(const JSONValue& json, OccurrenceRecord& out);
+// stored.unknownPart(toJSON(record)), told without writing the record.
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const OccurrenceRecord& record);
+// stored.unknownPart(toJSON(occurrence)), the same way (defined beside the
+// occurrence's writer, which it follows member by member).
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Occurrence& occurrence);
 // {"trackerId", "key", "date"}, all required.
 JSONValue toJSON(const AnchorRecord& record);
 void fromJSON(const JSONValue& json, AnchorRecord& out);
