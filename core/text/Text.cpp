@@ -192,7 +192,11 @@ std::string uppercased(std::string_view text, std::string_view locale) {
   return toUTF8(s);
 }
 
-std::string withoutCombiningMarks(std::string_view text) {
+namespace {
+
+// The canonical decomposition without the scalars whose general category `drop` names.
+template <class Predicate>
+std::string decomposedWithout(std::string_view text, Predicate drop) {
   if (isASCII(text)) return std::string(text);
   const std::string decomposed = nfd(text);
   std::string out;
@@ -201,12 +205,18 @@ std::string withoutCombiningMarks(std::string_view text) {
   const auto n = static_cast<int32_t>(decomposed.size());
   while (i < n) {
     const int32_t start = i;
-    UChar32 c = nextCodePoint(decomposed, i);
-    const int8_t type = u_charType(c);
-    if (type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK) continue;
+    if (drop(u_charType(nextCodePoint(decomposed, i)))) continue;
     out.append(decomposed, static_cast<size_t>(start), static_cast<size_t>(i - start));
   }
   return out;
+}
+
+}  // namespace
+
+std::string withoutCombiningMarks(std::string_view text) {
+  return decomposedWithout(text, [](int8_t type) {
+    return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK;
+  });
 }
 
 std::string folded(std::string_view text) {
@@ -273,18 +283,7 @@ std::string lowercasedPerScalar(std::string_view text) {
 }
 
 std::string withoutNonspacingMarks(std::string_view text) {
-  if (isASCII(text)) return std::string(text);
-  const std::string decomposed = nfd(text);
-  std::string out;
-  out.reserve(decomposed.size());
-  int32_t i = 0;
-  const auto n = static_cast<int32_t>(decomposed.size());
-  while (i < n) {
-    const int32_t start = i;
-    if (u_charType(nextCodePoint(decomposed, i)) == U_NON_SPACING_MARK) continue;
-    out.append(decomposed, static_cast<size_t>(start), static_cast<size_t>(i - start));
-  }
-  return out;
+  return decomposedWithout(text, [](int8_t type) { return type == U_NON_SPACING_MARK; });
 }
 
 int compareCanonical(std::string_view a, std::string_view b) {
