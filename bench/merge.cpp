@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/store/Merge.h"
-#include "core/store/RecordStamp.h"
-#include "core/values/GlobalState.h"
+#include "core/merge/Merge.h"
+#include "core/merge/RecordStamp.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/values/DeviceFile.h"
-#include "core/values/DeviceFileCodec.h"
-#include "core/values/GlobalState.h"
+#include "core/state/DeviceFile.h"
+#include "core/state/DeviceFileCodec.h"
+#include "core/state/GlobalState.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {

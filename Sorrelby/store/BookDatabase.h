@@ -35,7 +35,7 @@
 #include "Sorrelby/store/Sqlite.h"
 #include "core/journal/BookLines.h"
 #include "core/journal/JournalMemory.h"
-#include "core/values/GlobalState.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby {
 

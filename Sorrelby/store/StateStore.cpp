@@ -4,7 +4,7 @@
 #include <new>
 #include <system_error>
 
-#include "core/values/DeviceFile.h"
+#include "core/state/DeviceFile.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {

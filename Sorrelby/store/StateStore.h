@@ -19,7 +19,7 @@
 
 #include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/store/DataFolder.h"
-#include "core/values/GlobalState.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby {
 

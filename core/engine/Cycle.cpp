@@ -1,7 +1,7 @@
 #include "core/engine/Cycle.h"
 
-#include "core/engine/Hashing.h"
 #include "core/engine/RawText.h"
+#include "core/values/Hashing.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {

@@ -6,10 +6,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/engine/Hashing.h"
 #include "core/engine/RawText.h"
+#include "core/values/Hashing.h"
 #include "core/values/JSONCoding.h"
-#include "core/values/TrackerRecords.h"
 
 namespace sorrelby {
 

@@ -59,6 +59,9 @@ JSONValue toJSON(const Occurrence& occurrence);
 // Lenient: "id" missing gives "occurrence", "bookedAtExit" missing gives false,
 // every other key missing gives absent.
 void fromJSON(const JSONValue& json, Occurrence& out);
+// stored.unknownPart(toJSON(occurrence)), told without writing the occurrence
+// (it follows the writer member by member).
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Occurrence& occurrence);
 
 }  // namespace sorrelby
 

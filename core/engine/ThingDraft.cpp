@@ -2,10 +2,10 @@
 
 #include "core/engine/EngineError.h"
 #include "core/engine/EngineInput.h"
+#include "core/text/Text.h"
 #include "core/values/Checked.h"
 #include "core/values/CoreError.h"
 #include "core/values/JSONCoding.h"
-#include "core/text/Text.h"
 
 namespace sorrelby {
 

@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "core/engine/EngineError.h"
-#include "core/engine/Hashing.h"
 #include "core/engine/RawText.h"
+#include "core/values/Hashing.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {

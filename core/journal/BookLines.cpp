@@ -5,7 +5,7 @@
 #include "core/journal/RecordKeys.h"
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
-#include "core/store/RecordStamp.h"
+#include "core/merge/RecordStamp.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/values/GlobalState.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby {
 

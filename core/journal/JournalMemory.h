@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/values/GlobalState.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby {
 

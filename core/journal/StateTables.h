@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/values/GlobalState.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby::detail {
 

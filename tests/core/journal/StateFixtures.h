@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/values/GlobalState.h"
+#include "core/state/GlobalState.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby::fixtures {

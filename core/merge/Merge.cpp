@@ -1,0 +1,678 @@
+#include "core/merge/Merge.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace sorrelby::Merge {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Facts remembered about the tables that merges give back.
+//
+// A pairwise merge must not walk its base: yet it has to know whether the base
+// still holds a free-text for-whom, and which open occurrences each tracker of
+// the base has. Both facts are derived once from a table and remembered under
+// that table's identity (copy-on-write tables share their rows until edited),
+// and every merge remembers them for the tables it gives back, updated along
+// with its edits. A run of pairwise merges, each on the result of the last,
+// thus never walks the state. A table that is not remembered is walked once.
+// Results never depend on what is remembered.
+
+template <class Table, class Fact>
+class Memo {
+ public:
+  // The fact of `table`, which then counts as the most recently used.
+  std::optional<Fact> find(const Table& table) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].first.sharesRowsWith(table)) {
+        std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                    entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end());
+        return entries_.back().second;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Remembers the fact of `table`, forgetting the least recently used one beyond capacity.
+  void remember(const Table& table, Fact fact) {
+    std::optional<std::pair<Table, Fact>> forgotten;  // freed after the lock is let go
+    std::lock_guard lock(mutex_);
+    auto entry = std::find_if(entries_.begin(), entries_.end(),
+                              [&](const auto& e) { return e.first.sharesRowsWith(table); });
+    if (entry == entries_.end() && entries_.size() == capacity) entry = entries_.begin();
+    if (entry != entries_.end()) {
+      forgotten = std::move(*entry);
+      entries_.erase(entry);
+    }
+    entries_.emplace_back(table, std::move(fact));
+  }
+
+ private:
+  static constexpr std::size_t capacity = 4;
+  std::mutex mutex_;
+  // Least recently used first.
+  std::vector<std::pair<Table, Fact>> entries_;
+};
+
+struct Unit {
+  friend bool operator==(Unit, Unit) = default;
+};
+
+// The order of the rows of a table (CowTable's): by the Unicode scalars of the
+// composed forms of the keys, canonically equivalent keys being one key.
+int compareKeys(std::string_view a, std::string_view b) { return RecordStamp::compare(a, b); }
+
+struct KeyLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return compareKeys(a, b) < 0; }
+};
+
+// The open occurrence records of each tracker: tracker -> their ids, in key
+// order. Trackers are grouped by text equality, which is canonical equivalence.
+// A merge finds through it, without walking the occurrences, the trackers it
+// left with more than one open occurrence.
+class OpenOccurrences {
+ public:
+  using Ids = std::vector<std::string>;
+  using Crowded = std::set<std::string, KeyLess>;
+
+  static std::string groupKey(std::string_view trackerId) {
+    return Text::isASCII(trackerId) ? std::string(trackerId) : Text::nfc(trackerId);
+  }
+
+  // Walks the table; the trackers with two or more open occurrences go to `crowded`.
+  static OpenOccurrences of(const StampedTable<OccurrenceRecord>& occurrences, Crowded& crowded) {
+    // (tracker, id) of every open occurrence, ids in key order; sorted by tracker
+    // keeping that order, each tracker's ids form one run.
+    std::vector<std::pair<std::string, const std::string*>> open;
+    for (const auto& [id, record] : occurrences) {
+      if (record.value.occurrence.isOpen()) open.emplace_back(groupKey(record.value.trackerId), &id);
+    }
+    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::string, Ids>> rows;
+    for (auto& [key, id] : open) {
+      if (rows.empty() || rows.back().first != key) {
+        rows.emplace_back(std::move(key), Ids{});
+      } else if (rows.back().second.size() == 1) {
+        crowded.insert(rows.back().first);
+      }
+      rows.back().second.push_back(*id);
+    }
+    OpenOccurrences index;
+    index.byTracker_ = CowTable<Ids>::fromRows(std::move(rows));
+    return index;
+  }
+
+  // Notes that the record under `id` changed from `before` to `after` (either
+  // may be null); a tracker left with two or more open occurrences goes to `crowded`.
+  void update(const std::string& id, const Stamped<OccurrenceRecord>* before, const Stamped<OccurrenceRecord>* after,
+              Crowded& crowded) {
+    if (before != nullptr && before->value.occurrence.isOpen()) {
+      Ids& ids = edited(groupKey(before->value.trackerId));
+      const auto at = std::lower_bound(ids.begin(), ids.end(), id, KeyLess{});
+      if (at != ids.end() && compareKeys(*at, id) == 0) ids.erase(at);
+    }
+    if (after != nullptr && after->value.occurrence.isOpen()) {
+      const std::string key = groupKey(after->value.trackerId);
+      Ids& ids = edited(key);
+      const auto at = std::lower_bound(ids.begin(), ids.end(), id, KeyLess{});
+      if (at == ids.end() || compareKeys(*at, id) != 0) ids.insert(at, id);
+      if (ids.size() >= 2) crowded.insert(key);
+    }
+  }
+
+  // The ids of the open occurrences of the tracker `key`.
+  Ids of(std::string_view key) const {
+    if (const auto pending = edits_.find(key); pending != edits_.end()) return pending->second;
+    const Ids* ids = byTracker_.lookup(key);
+    return ids != nullptr ? *ids : Ids{};
+  }
+
+  // Writes the edits into the index: one write per tracker touched.
+  void commit() {
+    for (auto& [key, ids] : edits_) {
+      if (ids.empty()) {
+        byTracker_.erase(key);
+      } else {
+        byTracker_.set(key, std::move(ids));
+      }
+    }
+    edits_.clear();
+  }
+
+ private:
+  Ids& edited(const std::string& key) {
+    auto pending = edits_.find(key);
+    if (pending == edits_.end()) pending = edits_.emplace(key, of(key)).first;
+    return pending->second;
+  }
+
+  CowTable<Ids> byTracker_;
+  // The trackers edited since the last commit, with their open occurrences.
+  std::map<std::string, Ids, KeyLess> edits_;
+};
+
+Memo<StampedTable<Tracker>, Unit>& migratedTrackers() {
+  static Memo<StampedTable<Tracker>, Unit> memo;
+  return memo;
+}
+
+Memo<StampedTable<OccurrenceRecord>, OpenOccurrences>& openOccurrences() {
+  static Memo<StampedTable<OccurrenceRecord>, OpenOccurrences> memo;
+  return memo;
+}
+
+// Whether the base of a pairwise merge needs the migration; a base that does not is remembered.
+bool baseNeedsMigration(const GlobalState& state) {
+  if (migratedTrackers().find(state.trackers)) return false;
+  if (state.needsMigration()) return true;
+  migratedTrackers().remember(state.trackers, Unit{});
+  return false;
+}
+
+// The open occurrences of `occurrences`; trackers with more than one go to `crowded`.
+// Only tables without such trackers are remembered.
+OpenOccurrences openOccurrencesOf(const StampedTable<OccurrenceRecord>& occurrences,
+                                  OpenOccurrences::Crowded& crowded) {
+  if (auto known = openOccurrences().find(occurrences)) return std::move(*known);
+  OpenOccurrences open = OpenOccurrences::of(occurrences, crowded);
+  if (crowded.empty()) openOccurrences().remember(occurrences, open);
+  return open;
+}
+
+// Facts of a merge's result: its trackers need no migration (every tracker came
+// from a state that needed none), and its open occurrences are `open`, at most
+// one per tracker.
+void rememberResult(const GlobalState& result, OpenOccurrences open) {
+  open.commit();
+  migratedTrackers().remember(result.trackers, Unit{});
+  openOccurrences().remember(result.occurrences, std::move(open));
+}
+
+// ---------------------------------------------------------------------------
+// One open occurrence per tracker.
+
+std::string recordKey(std::string_view table, std::string_view id) {
+  std::string key;
+  key.reserve(table.size() + 1 + id.size());
+  key.append(table).append(1, '/').append(id);
+  return key;
+}
+
+// Of the open occurrences `ids` of one tracker, the greatest by (updatedAt,
+// updatedBy, record id) stays; every other is removed and tombstoned with its
+// own stamp pair. The ids come in table order, and only a strictly greater
+// record replaces the keeper.
+void settleOpenOccurrences(GlobalState& state, const std::vector<std::string>& ids, OpenOccurrences& index) {
+  struct Candidate {
+    const std::string* id;
+    const Stamped<OccurrenceRecord>* record;
+  };
+  std::vector<Candidate> group;
+  group.reserve(ids.size());
+  for (const auto& id : ids) {
+    if (const auto* record = state.occurrences.lookup(id)) group.push_back({&id, record});
+  }
+  if (group.size() < 2) return;
+  std::size_t keeper = 0;
+  for (std::size_t i = 1; i < group.size(); ++i) {
+    const Candidate& a = group[keeper];
+    const Candidate& b = group[i];
+    int order = RecordStamp::compare(RecordStamp::Pair{a.record->updatedAt, a.record->updatedBy},
+                                     RecordStamp::Pair{b.record->updatedAt, b.record->updatedBy});
+    if (order == 0) order = RecordStamp::compare(*a.id, *b.id);
+    if (order < 0) keeper = i;
+  }
+  // Decide first, then edit: the rows of the group live in the table being edited.
+  std::vector<std::pair<std::string, Tombstone>> removals;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (i == keeper) continue;
+    removals.emplace_back(*group[i].id, Tombstone{group[i].record->updatedAt, group[i].record->updatedBy});
+  }
+  OpenOccurrences::Crowded none;
+  for (auto& [id, tombstone] : removals) {
+    index.update(id, state.occurrences.lookup(id), nullptr, none);
+    state.occurrences.erase(id);
+    state.tombstones.set(recordKey("occurrences", id), std::move(tombstone));
+  }
+}
+
+// Settles every tracker of `crowded`, as `index` names its open occurrences.
+void keepOneOpenOccurrence(GlobalState& state, OpenOccurrences& index, const OpenOccurrences::Crowded& crowded) {
+  for (const auto& key : crowded) settleOpenOccurrences(state, index.of(key), index);
+}
+
+// ---------------------------------------------------------------------------
+// The merge of device states.
+
+bool isKnownTable(std::string_view name) {
+  return std::find(GlobalState::tableNames.begin(), GlobalState::tableNames.end(), name) !=
+         GlobalState::tableNames.end();
+}
+
+template <class T>
+using Field = StampedTable<T> GlobalState::*;
+
+// The typed table made of `winners` (ids in key order with their records).
+// When the winners are mostly the rows of one input table, as when states that
+// share most of their records meet, that table is copied and edited where they
+// differ; otherwise the table is built from copies of the winners.
+template <class T>
+StampedTable<T> tableOfWinners(const std::vector<std::pair<const std::string*, const Stamped<T>*>>& winners,
+                               const StampedTable<T>* largest) {
+  if (largest != nullptr) {
+    std::vector<std::pair<const std::string*, const Stamped<T>*>> edits;  // a null record erases
+    const std::size_t most = largest->size() / 8;
+    auto row = largest->begin();
+    auto winner = winners.begin();
+    while ((row != largest->end() || winner != winners.end()) && edits.size() <= most) {
+      const int order = row == largest->end()      ? 1
+                        : winner == winners.end() ? -1
+                                                  : compareKeys(row->first, *winner->first);
+      if (order < 0) {
+        edits.emplace_back(&row->first, nullptr);
+        ++row;
+        continue;
+      }
+      if (order > 0 || !Copy<T>::typed(row->second).writesSameBytesAs(Copy<T>::typed(*winner->second))) {
+        edits.push_back(*winner);
+      }
+      if (order == 0) ++row;
+      ++winner;
+    }
+    if (edits.size() <= most) {
+      StampedTable<T> table = *largest;
+      for (const auto& [id, record] : edits) {
+        if (record != nullptr) {
+          table.set(*id, *record);
+        } else {
+          table.erase(*id);
+        }
+      }
+      return table;
+    }
+  }
+  std::vector<std::pair<std::string, Stamped<T>>> rows;
+  rows.reserve(winners.size());
+  for (const auto& [id, record] : winners) rows.emplace_back(*id, *record);
+  return StampedTable<T>::fromRows(std::move(rows));
+}
+
+// A merged tombstone of the table being merged, under "table/id".
+struct Deletion {
+  const std::string* id;  // the part of the key after the table's name and "/"
+  const std::string* key;
+  Tombstone tombstone;
+};
+
+// The merged tombstones by the table their key names (everything before the
+// first "/"), each table's in the order of their ids.
+std::map<std::string, std::vector<Deletion>, KeyLess> deletionsByTable(const CowTable<Tombstone>& tombstones,
+                                                                     std::vector<std::string>& idStore) {
+  std::map<std::string, std::vector<Deletion>, KeyLess> byTable;
+  idStore.reserve(tombstones.size());
+  for (const auto& [key, tombstone] : tombstones) {
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos) continue;
+    idStore.push_back(key.substr(slash + 1));
+    byTable[key.substr(0, slash)].push_back({&idStore.back(), &key, tombstone});
+  }
+  return byTable;
+}
+
+// Merges the table `name` over all states: every typed copy of every state is
+// met before any opaque one, each in the order of the states; the winner of a
+// key meets the merged tombstone of that key (`deletions`, the table's). The
+// tables and the tombstones are walked side by side in key order, so the work
+// is one pass over all copies.
+template <class T>
+StampedTable<T> mergeTable(std::string_view name, Field<T> field, const std::vector<GlobalState>& states,
+                           const std::vector<Deletion>& deletions, CowTable<Tombstone>& tombstones,
+                           CowTable<OpaqueTable>& opaque) {
+  using TypedIterator = typename StampedTable<T>::const_iterator;
+  using OpaqueIterator = OpaqueTable::const_iterator;
+
+  // Sources 0..typed.size()-1 are typed tables, the rest opaque ones.
+  std::vector<std::pair<TypedIterator, TypedIterator>> typed;
+  std::vector<std::pair<OpaqueIterator, OpaqueIterator>> carried;
+  const StampedTable<T>* largest = nullptr;
+  if (field != nullptr) {
+    for (const auto& state : states) {
+      const auto& table = state.*field;
+      if (table.empty()) continue;
+      typed.emplace_back(table.begin(), table.end());
+      if (largest == nullptr || table.size() > largest->size()) largest = &table;
+    }
+  }
+  for (const auto& state : states) {
+    if (const OpaqueTable* table = state.opaque.lookup(name); table != nullptr && !table->empty()) {
+      carried.emplace_back(table->begin(), table->end());
+    }
+  }
+
+  // The key each source is at; none once it is walked through.
+  const std::size_t sources = typed.size() + carried.size();
+  std::vector<const std::string*> at(sources);
+  const auto advance = [&](std::size_t source) {
+    if (source < typed.size()) {
+      auto& [row, end] = typed[source];
+      at[source] = row != end ? &row->first : nullptr;
+    } else {
+      auto& [row, end] = carried[source - typed.size()];
+      at[source] = row != end ? &row->first : nullptr;
+    }
+  };
+  for (std::size_t source = 0; source < sources; ++source) advance(source);
+
+  std::vector<std::pair<const std::string*, const Stamped<T>*>> typedWinners;
+  std::vector<std::pair<std::string, OpaqueRecord>> carriedRows;
+  if (largest != nullptr) typedWinners.reserve(largest->size());
+  auto deletion = deletions.begin();
+  while (true) {
+    // The smallest key still to come; a handful of states are merged at a time,
+    // so the sources are simply scanned.
+    const std::string* key = nullptr;
+    for (const std::string* k : at) {
+      if (k != nullptr && (key == nullptr || compareKeys(*k, *key) < 0)) key = k;
+    }
+    if (key == nullptr) break;
+    const std::string& id = *key;
+
+    // Its copies, typed ones first, each in the order of the states.
+    std::optional<Copy<T>> holder;
+    for (std::size_t source = 0; source < sources; ++source) {
+      if (at[source] == nullptr || (at[source] != key && compareKeys(*at[source], id) != 0)) continue;
+      const Copy<T> copy = source < typed.size() ? Copy<T>::typed(typed[source].first->second)
+                                                 : Copy<T>::opaque(carried[source - typed.size()].first->second);
+      if (!holder || copy.supersedes(*holder)) holder = copy;
+      if (source < typed.size()) {
+        ++typed[source].first;
+      } else {
+        ++carried[source - typed.size()].first;
+      }
+      advance(source);
+    }
+
+    while (deletion != deletions.end() && compareKeys(*deletion->id, id) < 0) ++deletion;
+    if (deletion != deletions.end() && compareKeys(*deletion->id, id) == 0) {
+      if (!survives(holder->updatedAt(), holder->updatedBy(), deletion->tombstone)) continue;
+      tombstones.erase(*deletion->key);
+    }
+    if (holder->isTyped()) {
+      typedWinners.emplace_back(&id, &holder->typedRecord());
+    } else {
+      carriedRows.emplace_back(id, holder->opaqueRecord());
+    }
+  }
+
+  if (!carriedRows.empty()) opaque.set(std::string(name), OpaqueTable::fromRows(std::move(carriedRows)));
+  return tableOfWinners(typedWinners, largest);
+}
+
+// ---------------------------------------------------------------------------
+// The pairwise merge.
+
+using IdNames = std::set<std::string, KeyLess>;
+using MentionedIds = std::map<std::string, IdNames, KeyLess>;
+
+// The table name and record id of a tombstone key: leading "/" skipped, the
+// name up to the next "/", the id everything after it. None unless both are non-empty.
+std::optional<std::pair<std::string_view, std::string_view>> splitRecordKey(std::string_view key) {
+  const std::size_t start = key.find_first_not_of('/');
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t slash = key.find('/', start);
+  if (slash == std::string_view::npos || slash + 1 == key.size()) return std::nullopt;
+  return std::pair{key.substr(start, slash - start), key.substr(slash + 1)};
+}
+
+// One pairwise merge under way: `result` starts as a copy of `base` and is
+// edited at the keys that `incoming` names; `open` follows the open
+// occurrences of `result`, and `crowded` gathers the trackers left with more
+// than one.
+struct PairMerge {
+  const GlobalState& incoming;
+  const GlobalState& base;
+  MentionedIds mentioned;
+  GlobalState result;
+  OpenOccurrences open;
+  OpenOccurrences::Crowded crowded;
+};
+
+// Settles, in the result, each id of the table `name` that `incoming` names:
+// its typed records (through `field`, none for a table this version does not
+// know) and the ids mentioned by its tombstones and carried rows. Only those
+// keys are looked at.
+template <class T>
+void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
+  const GlobalState& incoming = merge.incoming;
+  const GlobalState& base = merge.base;
+  const MentionedIds& mentioned = merge.mentioned;
+  GlobalState& result = merge.result;
+  static const StampedTable<T> none;
+  const StampedTable<T>& incomingTable = field != nullptr ? incoming.*field : none;
+  const StampedTable<T>& baseTable = field != nullptr ? base.*field : none;
+  const OpaqueTable* baseCarried = base.opaque.lookup(name);
+  const OpaqueTable* incomingCarried = incoming.opaque.lookup(name);
+  static const IdNames noIds;
+  const auto named = mentioned.find(name);
+  const IdNames& namedIds = named != mentioned.end() ? named->second : noIds;
+
+  std::string tombstoneKey;
+  // `arriving` is incoming's typed record under `id`, if any.
+  const auto visit = [&](const std::string& id, const Stamped<T>* arriving) {
+    std::optional<Copy<T>> holder;
+    const auto meet = [&](Copy<T> copy) {
+      if (!holder || copy.supersedes(*holder)) holder = copy;
+    };
+    // Each id is visited once, so the result still holds the base's row here.
+    const Stamped<T>* held = baseTable.lookup(id);
+    if (held != nullptr) meet(Copy<T>::typed(*held));
+    if (arriving != nullptr) meet(Copy<T>::typed(*arriving));
+    if (baseCarried != nullptr) {
+      if (const auto* record = baseCarried->lookup(id)) meet(Copy<T>::opaque(*record));
+    }
+    if (incomingCarried != nullptr) {
+      if (const auto* record = incomingCarried->lookup(id)) meet(Copy<T>::opaque(*record));
+    }
+
+    const Stamped<T>* keepTyped = nullptr;
+    const OpaqueRecord* keepCarried = nullptr;
+    if (holder) {
+      bool kept = true;
+      tombstoneKey.assign(name).append(1, '/').append(id);
+      if (const Tombstone* tombstone = result.tombstones.lookup(tombstoneKey)) {
+        kept = survives(holder->updatedAt(), holder->updatedBy(), *tombstone);
+        if (kept) result.tombstones.erase(tombstoneKey);
+      }
+      if (kept) {
+        if (holder->isTyped()) {
+          keepTyped = &holder->typedRecord();
+        } else {
+          keepCarried = &holder->opaqueRecord();
+        }
+      }
+    }
+
+    // Rows that stay what they were in the base are not written again.
+    if (field != nullptr) {
+      StampedTable<T>& table = result.*field;
+      if (held != keepTyped) {
+        if constexpr (std::is_same_v<T, OccurrenceRecord>) {
+          merge.open.update(id, held, keepTyped, merge.crowded);
+        }
+        if (keepTyped != nullptr) {
+          table.set(id, *keepTyped);
+        } else {
+          table.erase(id);
+        }
+      }
+    }
+    if (const OpaqueTable* resultCarried = result.opaque.lookup(name)) {
+      OpaqueTable edited = *resultCarried;
+      const OpaqueRecord* carried = edited.lookup(id);
+      if (keepCarried != nullptr) {
+        if (carried != keepCarried) {
+          edited.set(id, *keepCarried);
+          result.opaque.set(std::string(name), std::move(edited));
+        }
+      } else if (carried != nullptr || edited.empty()) {
+        edited.erase(id);
+        if (edited.empty()) {
+          result.opaque.erase(name);
+        } else {
+          result.opaque.set(std::string(name), std::move(edited));
+        }
+      }
+    } else if (keepCarried != nullptr) {
+      OpaqueTable created;
+      created.set(id, *keepCarried);
+      result.opaque.set(std::string(name), std::move(created));
+    }
+  };
+
+  // The ids of the incoming table and the named ids, each once, in key order.
+  auto row = incomingTable.begin();
+  auto other = namedIds.begin();
+  while (row != incomingTable.end() || other != namedIds.end()) {
+    const int order = other == namedIds.end()    ? -1
+                      : row == incomingTable.end() ? 1
+                                                   : compareKeys(row->first, *other);
+    if (order > 0) {
+      visit(*other, nullptr);
+      ++other;
+      continue;
+    }
+    visit(row->first, &row->second);
+    ++row;
+    if (order == 0) ++other;
+  }
+}
+
+}  // namespace
+
+GlobalState merge(const std::vector<GlobalState>& states) {
+  std::vector<GlobalState> migrated;
+  migrated.reserve(states.size());
+  for (const auto& state : states) migrated.push_back(state.needsMigration() ? state.migrated() : state);
+
+  GlobalState result;
+  for (const auto& state : migrated) {
+    if (result.tombstones.sharesRowsWith(state.tombstones)) continue;
+    if (result.tombstones.empty()) {
+      result.tombstones = state.tombstones;
+      continue;
+    }
+    for (const auto& [key, tombstone] : state.tombstones) {
+      const Tombstone* held = result.tombstones.lookup(key);
+      if (held == nullptr || tombstoneSupersedes(tombstone, *held)) result.tombstones.set(key, tombstone);
+    }
+  }
+
+  // The merged tombstones as they stand before any record meets them; the
+  // snapshot keeps the rows that `deletions` points into alive.
+  const CowTable<Tombstone> merged = result.tombstones;
+  std::vector<std::string> ids;
+  const auto deletions = deletionsByTable(merged, ids);
+  const auto table = [&]<class T>(std::string_view name, Field<T> field) {
+    static const std::vector<Deletion> none;
+    if (name.find('/') == std::string_view::npos) {
+      const auto found = deletions.find(name);
+      return mergeTable<T>(name, field, migrated, found != deletions.end() ? found->second : none,
+                           result.tombstones, result.opaque);
+    }
+    // A carried table whose name holds "/" itself: its tombstones are those under its name and "/".
+    std::vector<std::string> ownIds;
+    std::vector<Deletion> own;
+    ownIds.reserve(merged.size());
+    for (const auto& [key, tombstone] : merged) {
+      if (key.size() > name.size() && key.starts_with(name) && key[name.size()] == '/') {
+        ownIds.push_back(key.substr(name.size() + 1));
+        own.push_back({&ownIds.back(), &key, tombstone});
+      }
+    }
+    return mergeTable<T>(name, field, migrated, own, result.tombstones, result.opaque);
+  };
+  result.contacts = table("contacts", &GlobalState::contacts);
+  result.groups = table("groups", &GlobalState::groups);
+  result.groupMembers = table("groupMembers", &GlobalState::groupMembers);
+  result.categories = table("categories", &GlobalState::categories);
+  result.trackers = table("trackers", &GlobalState::trackers);
+  result.occurrences = table("occurrences", &GlobalState::occurrences);
+  result.anchors = table("anchors", &GlobalState::anchors);
+  result.events = table("events", &GlobalState::events);
+  result.settings = table("settings", &GlobalState::settings);
+
+  std::set<std::string, KeyLess> otherNames;
+  for (const auto& state : migrated) {
+    for (const auto& [name, rows] : state.opaque) {
+      if (!isKnownTable(name)) otherNames.insert(name);
+    }
+  }
+  // Tables known only as carried rows: their winners land in the opaque map.
+  for (const auto& name : otherNames) table(name, Field<std::string>{nullptr});
+
+  OpenOccurrences::Crowded crowded;
+  OpenOccurrences open = OpenOccurrences::of(result.occurrences, crowded);
+  keepOneOpenOccurrence(result, open, crowded);
+  rememberResult(result, std::move(open));
+  return result;
+}
+
+GlobalState apply(const GlobalState& incoming, const GlobalState& base) {
+  if (incoming.needsMigration() || baseNeedsMigration(base)) return merge({base, incoming});
+
+  PairMerge merge{incoming, base, {}, base, {}, {}};
+  GlobalState& result = merge.result;
+  for (const auto& [key, tombstone] : incoming.tombstones) {
+    const Tombstone* held = result.tombstones.lookup(key);
+    if (held == nullptr || tombstoneSupersedes(tombstone, *held)) result.tombstones.set(key, tombstone);
+  }
+
+  for (const auto& [key, tombstone] : incoming.tombstones) {
+    if (const auto parts = splitRecordKey(key)) {
+      auto named = merge.mentioned.find(parts->first);
+      if (named == merge.mentioned.end()) named = merge.mentioned.emplace(std::string(parts->first), IdNames{}).first;
+      named->second.emplace(parts->second);
+    }
+  }
+  for (const auto& [name, table] : incoming.opaque) {
+    auto& ids = merge.mentioned[name];
+    for (const auto& [id, record] : table) ids.insert(id);
+  }
+
+  merge.open = openOccurrencesOf(base.occurrences, merge.crowded);
+  mergePairTable<Contact>("contacts", &GlobalState::contacts, merge);
+  mergePairTable<ContactGroup>("groups", &GlobalState::groups, merge);
+  mergePairTable<GroupMember>("groupMembers", &GlobalState::groupMembers, merge);
+  mergePairTable<Category>("categories", &GlobalState::categories, merge);
+  mergePairTable<Tracker>("trackers", &GlobalState::trackers, merge);
+  mergePairTable<OccurrenceRecord>("occurrences", &GlobalState::occurrences, merge);
+  mergePairTable<AnchorRecord>("anchors", &GlobalState::anchors, merge);
+  mergePairTable<Event>("events", &GlobalState::events, merge);
+  mergePairTable<std::string>("settings", &GlobalState::settings, merge);
+  for (const auto& [name, ids] : merge.mentioned) {
+    if (!isKnownTable(name)) mergePairTable<std::string>(name, nullptr, merge);
+  }
+
+  keepOneOpenOccurrence(result, merge.open, merge.crowded);
+  rememberResult(result, std::move(merge.open));
+  return std::move(result);
+}
+
+void keepOneOpenOccurrence(GlobalState& state) {
+  OpenOccurrences::Crowded crowded;
+  OpenOccurrences open = OpenOccurrences::of(state.occurrences, crowded);
+  keepOneOpenOccurrence(state, open, crowded);
+}
+
+}  // namespace sorrelby::Merge

@@ -1,0 +1,71 @@
+#include "core/state/ReaderProfile.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "core/text/Text.h"
+
+namespace sorrelby {
+
+namespace {
+
+const std::string* find(const std::map<std::string, std::string>& settings, const char* key) {
+  const auto it = settings.find(key);
+  return it == settings.end() ? nullptr : &it->second;
+}
+
+// An optional "+" or "-" then one or more ASCII digits, nothing else, within 64 bits.
+std::optional<std::int64_t> decimalInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  // Parse the magnitude as unsigned so that the most negative value reads too.
+  std::uint64_t magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  constexpr std::uint64_t maxPositive = static_cast<std::uint64_t>(INT64_MAX);
+  if (negative) {
+    if (magnitude > maxPositive + 1) return std::nullopt;
+    return magnitude == maxPositive + 1 ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
+  }
+  if (magnitude > maxPositive) return std::nullopt;
+  return static_cast<std::int64_t>(magnitude);
+}
+
+std::set<std::string> commaSeparated(std::string_view text) {
+  std::set<std::string> pieces;
+  while (true) {
+    const auto comma = text.find(',');
+    const std::string_view piece = text.substr(0, comma);
+    if (!piece.empty()) pieces.emplace(piece);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return pieces;
+}
+
+std::optional<std::string> countryCode(std::string_view text) {
+  std::string code = Text::uppercased(Text::trimmed(text), "");
+  if (code.size() != 2 || code == "ZZ") return std::nullopt;
+  for (char c : code) {
+    if (c < 'A' || c > 'Z') return std::nullopt;
+  }
+  return code;
+}
+
+}  // namespace
+
+ReaderProfile::ReaderProfile(const std::map<std::string, std::string>& settings) {
+  if (const auto* text = find(settings, "profile.birthYear")) birthYear = decimalInteger(*text);
+  if (const auto* text = find(settings, "profile.attributes")) attributes = commaSeparated(*text);
+  if (const auto* text = find(settings, "profile.postalCode")) postalCode = *text;
+  if (const auto* text = find(settings, "profile.country")) country = countryCode(*text);
+}
+
+}  // namespace sorrelby
