@@ -8,6 +8,13 @@ set(order
   core/state
   core/merge
   core/journal
+  core/cloud
+  core/sync
+  core/sharing
+  core/calendar
+  core/notifications
+  core/news
+  core/layout
   platform
   Sorrelby)
 
