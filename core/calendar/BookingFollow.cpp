@@ -52,17 +52,15 @@ Decision decide(const Input& input) {
     return {Action::none(), Agreement{bookingMoment, eventMoment}};
   }
 
-  if (input.last) {
-    const bool eventMoved = eventMoment != input.last->event;
-    const bool bookingMoved = bookingMoment != input.last->booking;
-    if (!eventMoved && !bookingMoved) return {Action::none(), input.last};
-    if (eventMoved && !bookingMoved) return followEvent(input, eventMoment);
-    if (bookingMoved && !eventMoved) return followBooking(input, bookingMoment);
+  switch (detail::leader(input.last, bookingMoment, eventMoment, booking.updatedAt, event.modifiedAt)) {
+    case detail::Leader::none:
+      return {Action::none(), input.last};
+    case detail::Leader::calendar:
+      return followEvent(input, eventMoment);
+    case detail::Leader::program:
+      break;
   }
-
-  // Both moved, or nothing to compare with: the later stamp wins, the booking on a tie.
-  const bool eventIsLater = event.modifiedAt && booking.updatedAt < *event.modifiedAt;
-  return eventIsLater ? followEvent(input, eventMoment) : followBooking(input, bookingMoment);
+  return followBooking(input, bookingMoment);
 }
 
 bool canRestore(const std::optional<Occurrence>& occurrence, CalendarDate until, CalendarDate today) {
@@ -147,6 +145,17 @@ void fromJSON(const JSONValue& json, Input& out) {
 
 JSONValue toJSON(const Decision& decision) {
   return detail::decisionJSON(rawText(decision.action.kind), decision.action.moment, decision.last);
+}
+
+detail::Leader detail::leader(const std::optional<Agreement>& last, const Moment& program, const Moment& calendar,
+                              std::string_view programStamp, const std::optional<std::string>& calendarStamp) {
+  if (last) {
+    const bool programMoved = program != last->booking;
+    const bool calendarMoved = calendar != last->event;
+    if (!programMoved && !calendarMoved) return Leader::none;
+    if (programMoved != calendarMoved) return programMoved ? Leader::program : Leader::calendar;
+  }
+  return calendarStamp && programStamp < *calendarStamp ? Leader::calendar : Leader::program;
 }
 
 JSONValue detail::decisionJSON(std::string_view action, const std::optional<Moment>& moment,

@@ -133,6 +133,14 @@ void fromJSON(const JSONValue& json, Input& out);
 JSONValue toJSON(const Decision& decision);
 
 namespace detail {
+// Which side of a pair, the program's or the calendar's, the other is to follow:
+// the one side that moved since the last agreement; when both moved, or with no
+// agreement, the one with the later stamp, compared as text, the program's on a
+// tie or when the calendar tells none. `none` when neither moved.
+enum class Leader { none, program, calendar };
+Leader leader(const std::optional<Agreement>& last, const Moment& program, const Moment& calendar,
+              std::string_view programStamp, const std::optional<std::string>& calendarStamp);
+
 // The written form of a follow decision, shared with the copy follow:
 // {"action": action, "date"?, "time"? (of the moment), "last"?}.
 JSONValue decisionJSON(std::string_view action, const std::optional<Moment>& moment,

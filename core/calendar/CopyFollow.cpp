@@ -14,18 +14,14 @@ Decision bothPresent(const Input& input) {
   const Moment copyMoment{copy.date, copy.time};
   if (baseMoment == copyMoment) return {Action::none(), Agreement{baseMoment, copyMoment}};
 
-  // Without an agreement, or when both sides changed since, the later stamp wins
-  // (the base on a tie); when only one side changed, that side wins.
-  const bool copyIsLater = copy.modifiedAt && base.updatedAt < *copy.modifiedAt;
-  bool copyWins = copyIsLater;
-  if (input.last) {
-    const bool baseChanged = baseMoment != input.last->booking;
-    const bool copyChanged = copyMoment != input.last->event;
-    if (!baseChanged && !copyChanged) return {Action::none(), input.last};
-    if (baseChanged != copyChanged) copyWins = copyChanged;
+  switch (BookingFollow::detail::leader(input.last, baseMoment, copyMoment, base.updatedAt, copy.modifiedAt)) {
+    case BookingFollow::detail::Leader::none:
+      return {Action::none(), input.last};
+    case BookingFollow::detail::Leader::program:
+      return {Action::moveCopy(baseMoment), Agreement{baseMoment, baseMoment}};
+    case BookingFollow::detail::Leader::calendar:
+      break;
   }
-
-  if (!copyWins) return {Action::moveCopy(baseMoment), Agreement{baseMoment, baseMoment}};
   // A past event, or an appointment the copy would move before its booking day,
   // stays; the two moments are recorded as they stand.
   if (base.date < input.today || (base.bookedOn && copy.date < *base.bookedOn)) {
