@@ -1,6 +1,8 @@
 #include "core/calendar/CopyPass.h"
 
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include "core/calendar/CopyFollow.h"
 #include "core/calendar/SystemAgenda.h"
