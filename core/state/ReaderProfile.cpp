@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "core/text/Text.h"
+#include "core/values/Checked.h"
+#include "core/values/JSONCoding.h"
 
 namespace sorrelby {
 
@@ -38,18 +41,6 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-std::set<std::string> commaSeparated(std::string_view text) {
-  std::set<std::string> pieces;
-  while (true) {
-    const auto comma = text.find(',');
-    const std::string_view piece = text.substr(0, comma);
-    if (!piece.empty()) pieces.emplace(piece);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return pieces;
-}
-
 std::optional<std::string> countryCode(std::string_view text) {
   std::string code = Text::uppercased(Text::trimmed(text), "");
   if (code.size() != 2 || code == "ZZ") return std::nullopt;
@@ -63,9 +54,50 @@ std::optional<std::string> countryCode(std::string_view text) {
 
 ReaderProfile::ReaderProfile(const std::map<std::string, std::string>& settings) {
   if (const auto* text = find(settings, "profile.birthYear")) birthYear = decimalInteger(*text);
-  if (const auto* text = find(settings, "profile.attributes")) attributes = commaSeparated(*text);
+  if (const auto* text = find(settings, "profile.attributes")) attributes = commaSeparatedSet(*text);
   if (const auto* text = find(settings, "profile.postalCode")) postalCode = *text;
   if (const auto* text = find(settings, "profile.country")) country = countryCode(*text);
+}
+
+std::set<std::string> commaSeparatedSet(std::string_view text) {
+  std::set<std::string> pieces;
+  while (true) {
+    const auto comma = text.find(',');
+    const std::string_view piece = text.substr(0, comma);
+    if (!piece.empty()) pieces.emplace(piece);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return pieces;
+}
+
+std::optional<std::int64_t> ReaderProfile::age(CalendarDate day) const {
+  if (!birthYear) return std::nullopt;
+  try {
+    return checkedSub(day.year(), *birthYear);
+  } catch (const ArithmeticOverflow&) {
+    return std::nullopt;
+  }
+}
+
+JSONValue toJSON(const ReaderProfile& profile) {
+  JSONObject object;
+  put(object, "birthYear", profile.birthYear);
+  put(object, "attributes", std::vector<std::string>(profile.attributes.begin(), profile.attributes.end()));
+  put(object, "postalCode", profile.postalCode);
+  put(object, "country", profile.country);
+  return JSONValue(std::move(object));
+}
+
+void fromJSON(const JSONValue& json, ReaderProfile& out) {
+  const JSONObject& object = json.asObject();
+  ReaderProfile profile;
+  profile.birthYear = optional<std::int64_t>(object, "birthYear");
+  const auto attributes = optional<std::vector<std::string>>(object, "attributes");
+  if (attributes) profile.attributes = std::set<std::string>(attributes->begin(), attributes->end());
+  profile.postalCode = optional<std::string>(object, "postalCode");
+  profile.country = optional<std::string>(object, "country");
+  out = std::move(profile);
 }
 
 }  // namespace sorrelby

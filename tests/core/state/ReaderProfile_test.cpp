@@ -4,6 +4,8 @@
 
 #include "core/state/ReaderProfile.h"
 
+#include "core/values/JSONCoding.h"
+
 namespace sorrelby {
 namespace {
 
@@ -61,6 +63,47 @@ TEST(ReaderProfileTest, CountryIsTwoLettersAndPostalCodeIsKeptAsItIs) {
   }
   const ReaderProfile profile = profileOf({{"profile.postalCode", " 75011 "}, {"profile.other", "x"}});
   EXPECT_EQ(profile.postalCode, " 75011 ");
+}
+
+TEST(ReaderProfileTest, AgeIsTheDifferenceOfYearsAndNoneWhenItDoesNotFit) {
+  const auto day = [](const char* text) { return CalendarDate::parsing(text); };
+  ReaderProfile profile;
+  EXPECT_EQ(profile.age(day("2025-06-01")), std::nullopt);
+  profile.birthYear = 1990;
+  EXPECT_EQ(profile.age(day("2025-01-01")), 35);
+  EXPECT_EQ(profile.age(day("2025-12-31")), 35);
+  profile.birthYear = 2030;
+  EXPECT_EQ(profile.age(day("2025-01-01")), -5);
+  // Any 64-bit number reads as a birth year; the far ones give no age rather than a wrapped one.
+  profile.birthYear = INT64_MIN;
+  EXPECT_EQ(profile.age(day("2025-01-01")), std::nullopt);
+  profile.birthYear = INT64_MAX;
+  EXPECT_EQ(profile.age(day("2025-01-01")), 2025 - INT64_MAX);
+  EXPECT_EQ(profile.age(CalendarDate::fromYearMonthDay(-2, 1, 1)), std::nullopt);
+}
+
+TEST(ReaderProfileTest, JSONKeepsEveryFieldAndReadsMissingKeysAsEmpty) {
+  ReaderProfile full;
+  full.birthYear = 1984;
+  full.attributes = {"owner", "car"};
+  full.postalCode = "75011";
+  full.country = "FR";
+  EXPECT_EQ(toJSON(full).canonical(),
+            R"({"attributes":["car","owner"],"birthYear":1984,"country":"FR","postalCode":"75011"})");
+  EXPECT_EQ(decodeAs<ReaderProfile>(toJSON(full)), full);
+
+  EXPECT_EQ(decodeAs<ReaderProfile>(JSONValue::parse("{}")), ReaderProfile());
+  EXPECT_EQ(decodeAs<ReaderProfile>(JSONValue::parse(
+                R"({"birthYear":null,"attributes":null,"postalCode":null,"country":null})")),
+            ReaderProfile());
+  EXPECT_EQ(toJSON(ReaderProfile()).canonical(), R"({"attributes":[]})");
+  EXPECT_EQ(decodeAs<ReaderProfile>(JSONValue::parse(R"({"attributes":["car","car"]})")).attributes,
+            std::set<std::string>{"car"});
+
+  for (const char* text : {R"({"birthYear":"1984"})", R"({"birthYear":1984.5})", R"({"attributes":"car"})",
+                           R"({"attributes":[1]})", R"({"country":2})", "[]"}) {
+    EXPECT_THROW(decodeAs<ReaderProfile>(JSONValue::parse(text)), DecodingError) << text;
+  }
 }
 
 }  // namespace
