@@ -18,6 +18,18 @@ std::optional<QUrl> webAddress(const std::string& text) {
   return url;
 }
 
+std::string_view reasonKey(NewsReason::Case reason) {
+  switch (reason) {
+    case NewsReason::Case::ageRange: return "news.whyAgeRange";
+    case NewsReason::Case::ageMin: return "news.whyAgeMin";
+    case NewsReason::Case::owner: return "news.whyOwner";
+    case NewsReason::Case::car: return "news.whyCar";
+    case NewsReason::Case::children: return "news.whyChildren";
+    case NewsReason::Case::season: return "news.whySeason";
+  }
+  return {};
+}
+
 }  // namespace
 
 void fromJSON(const JSONValue& json, Article::Source& out) {
@@ -106,26 +118,12 @@ Article::Loaded Article::load(const QString& path, const std::vector<std::string
 std::vector<std::string> Article::reasonTexts(const LocalizedFormat& localized) const {
   std::vector<std::string> texts;
   for (const NewsReason& reason : NewsReason::reasons(audience)) {
-    switch (reason.kind()) {
-      case NewsReason::Case::ageRange:
-        texts.push_back(localized("news.whyAgeRange", {std::to_string(reason.min()), std::to_string(reason.max())}));
-        break;
-      case NewsReason::Case::ageMin:
-        texts.push_back(localized("news.whyAgeMin", {std::to_string(reason.min())}));
-        break;
-      case NewsReason::Case::owner:
-        texts.push_back(localized("news.whyOwner", {}));
-        break;
-      case NewsReason::Case::car:
-        texts.push_back(localized("news.whyCar", {}));
-        break;
-      case NewsReason::Case::children:
-        texts.push_back(localized("news.whyChildren", {}));
-        break;
-      case NewsReason::Case::season:
-        texts.push_back(localized("news.whySeason", {}));
-        break;
+    std::vector<std::string> arguments;
+    if (reason.kind() == NewsReason::Case::ageRange || reason.kind() == NewsReason::Case::ageMin) {
+      arguments.push_back(std::to_string(reason.min()));
     }
+    if (reason.kind() == NewsReason::Case::ageRange) arguments.push_back(std::to_string(reason.max()));
+    texts.push_back(localized(reasonKey(reason.kind()), arguments));
   }
   return texts;
 }
