@@ -20,6 +20,10 @@ std::optional<std::filesystem::path> standardLocation();
 // gives std::errc::file_exists and moves nothing.
 std::error_code moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The whole file, or none when it cannot be read or is larger than `limit` (then
+// `tooLarge` is set).
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit, bool& tooLarge);
+
 // Whether a device id may name a file: not empty, no "/", no "..", no NUL.
 bool isSafeFileName(std::string_view id);
 

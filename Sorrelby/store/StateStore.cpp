@@ -17,35 +17,6 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The whole file, or none when it cannot be read or is larger than `limit`.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit,
-                                         bool& tooLarge) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return std::nullopt;
-  if (size > limit) {
-    tooLarge = true;
-    return std::nullopt;
-  }
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-    bytes.append(buffer, n);
-    if (bytes.size() > limit) break;
-  }
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return std::nullopt;
-  if (bytes.size() > limit) {
-    tooLarge = true;
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 }  // namespace
 
 StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
@@ -115,7 +86,7 @@ std::optional<GlobalState> StateStore::importLegacyFile() {
     return std::nullopt;
   }
   bool tooLarge = false;
-  const auto bytes = readWholeFile(*file, options_.legacyFileLimit, tooLarge);
+  const auto bytes = DataFolder::readWholeFile(*file, options_.legacyFileLimit, tooLarge);
   if (!bytes) {
     if (tooLarge) moveLegacyFile(*file, "unreadable");
     return std::nullopt;
