@@ -113,6 +113,19 @@ std::vector<std::string_view> characters(std::string_view text);
 // category of letter (L*) or number (N*). An empty text is neither.
 bool isLetterOrNumber(std::string_view character);
 
+// The pieces of the text between separators, in order, empty ones left out:
+// "9::05" split at ':' gives "9" and "05".
+inline std::vector<std::string_view> nonEmptyPieces(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  while (true) {
+    const auto at = text.find(separator);
+    const std::string_view piece = text.substr(0, at);
+    if (!piece.empty()) pieces.push_back(piece);
+    if (at == std::string_view::npos) return pieces;
+    text.remove_prefix(at + 1);
+  }
+}
+
 // Removes white space but not line ends at both ends: the horizontal tab and the
 // space separators (general category Zs).
 std::string trimmedOfSpaces(std::string_view text);

@@ -1,0 +1,105 @@
+#include "Sorrelby/formatting/AppLanguage.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Sorrelby/formatting/ResourceBundle.h"
+#include "core/text/Text.h"
+
+namespace sorrelby {
+namespace {
+
+// Lower case, "_" as "-", without ".charset" and "@modifier": "en_GB.UTF-8" -> "en-gb".
+std::string normalizedTag(std::string_view tag) {
+  tag = tag.substr(0, tag.find_first_of(".@"));
+  std::string result;
+  result.reserve(tag.size());
+  for (char c : tag) {
+    if (c == '_') c = '-';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    result.push_back(c);
+  }
+  return result;
+}
+
+std::string languageOf(const std::string& normalized) { return normalized.substr(0, normalized.find('-')); }
+
+}  // namespace
+
+std::vector<std::string> listAppLanguages(const ResourceBundle& bundle) {
+  std::vector<std::string> languages = bundle.localizations();
+  std::erase(languages, "Base");
+  std::sort(languages.begin(), languages.end());
+  languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
+  return languages;
+}
+
+std::vector<std::string> listAppLanguages() { return listAppLanguages(*ResourceBundle::main()); }
+
+std::string resolveAppLanguage() { return ResourceBundle::mainLanguage(); }
+
+std::vector<std::string> environmentLanguages(const EnvironmentLookup& lookup) {
+  std::vector<std::string> languages;
+  const auto add = [&languages](std::string_view value) {
+    if (value.empty() || value == "C" || value == "POSIX" || value.starts_with("C.")) return;
+    languages.emplace_back(value);
+  };
+  if (const auto list = lookup("LANGUAGE")) {
+    for (const auto entry : Text::nonEmptyPieces(*list, ':')) add(entry);
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const auto value = lookup(name)) add(*value);
+  }
+  return languages;
+}
+
+std::vector<std::string> environmentLanguages() {
+  return environmentLanguages([](std::string_view name) -> std::optional<std::string> {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  });
+}
+
+std::optional<std::string> matchLanguage(std::string_view tag, const std::vector<std::string>& appLanguages) {
+  const std::string wanted = normalizedTag(tag);
+  if (wanted.empty()) return std::nullopt;
+  for (const auto& language : appLanguages) {
+    if (normalizedTag(language) == wanted) return language;
+  }
+  const std::string wantedLanguage = languageOf(wanted);
+  for (const auto& language : appLanguages) {
+    if (normalizedTag(language) == wantedLanguage) return language;
+  }
+  for (const auto& language : appLanguages) {
+    if (languageOf(normalizedTag(language)) == wantedLanguage) return language;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> preferredLocalizations(const std::vector<std::string>& appLanguages,
+                                                const std::optional<std::string>& override,
+                                                const std::vector<std::string>& userLanguages) {
+  std::vector<std::string> preferred;
+  const auto add = [&](std::string_view tag) {
+    const auto match = matchLanguage(tag, appLanguages);
+    if (match && std::find(preferred.begin(), preferred.end(), *match) == preferred.end()) preferred.push_back(*match);
+  };
+  if (override) add(*override);
+  for (const auto& language : userLanguages) add(language);
+  if (preferred.empty() &&
+      std::find(appLanguages.begin(), appLanguages.end(), fallbackLanguage) != appLanguages.end()) {
+    preferred.emplace_back(fallbackLanguage);
+  }
+  return preferred;
+}
+
+std::string resolveAppLanguage(const std::vector<std::string>& appLanguages, const std::optional<std::string>& override,
+                               const std::vector<std::string>& userLanguages) {
+  const auto preferred = preferredLocalizations(appLanguages, override, userLanguages);
+  if (!preferred.empty()) return preferred.front();
+  if (!appLanguages.empty()) return appLanguages.front();
+  return std::string(fallbackLanguage);
+}
+
+}  // namespace sorrelby
