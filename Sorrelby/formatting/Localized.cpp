@@ -1,0 +1,86 @@
+#include "Sorrelby/formatting/Localized.h"
+
+#include <unicode/numberformatter.h>
+#include <unicode/unistr.h>
+
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/ResourceBundle.h"
+
+namespace sorrelby {
+
+std::string fillPlaceholders(std::string_view text, std::span<const std::string_view> arguments) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}') {
+      const auto position = static_cast<std::size_t>(text[i + 1] - '1');
+      if (position < arguments.size()) result += arguments[position];
+      i += 2;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+std::string withoutDoubledPeriods(std::string text, std::span<const std::string_view> arguments) {
+  for (const auto argument : arguments) {
+    if (!argument.ends_with('.')) continue;
+    const std::string doubled = std::string(argument) + '.';
+    std::string replaced;
+    std::size_t from = 0;
+    for (auto at = text.find(doubled); at != std::string::npos; at = text.find(doubled, from)) {
+      replaced.append(text, from, at - from).append(argument);
+      from = at + doubled.size();
+    }
+    if (from == 0) continue;
+    replaced.append(text, from);
+    text = std::move(replaced);
+  }
+  return text;
+}
+
+std::string formatInteger(std::int64_t number, const icu::Locale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString formatted =
+      icu::number::NumberFormatter::withLocale(locale).formatInt(number, status).toString(status);
+  if (U_FAILURE(status)) return std::to_string(number);
+  std::string text;
+  formatted.toUTF8String(text);
+  return text;
+}
+
+std::string localizedString(std::string_view key) {
+  const auto table = ResourceBundle::mainStringTable();
+  const auto found = table->find(key);
+  return found == table->end() ? std::string(key) : found->second;
+}
+
+std::string localizedCount(std::string_view key, std::int64_t count) {
+  if (count == 1) return localizedString(std::string(key) + std::string(exactlyOneSuffix));
+  const std::string number = formatInteger(count, formattingLocale());
+  const std::string_view arguments[] = {number};
+  return fillPlaceholders(localizedString(key), arguments);
+}
+
+std::string localizedFormat(std::string_view key, std::span<const std::string_view> arguments) {
+  return withoutDoubledPeriods(fillPlaceholders(localizedString(key), arguments), arguments);
+}
+
+std::string localizedFormat(std::string_view key, std::initializer_list<std::string_view> arguments) {
+  return localizedFormat(key, std::span<const std::string_view>(arguments.begin(), arguments.size()));
+}
+
+std::string formatLocalizedMessage(std::string_view key, std::string_view first, std::string_view second,
+                                   std::string_view third) {
+  return localizedFormat(key, {first, second, third});
+}
+
+const DataText::SpacingTable& nonBreakingSpacesByLanguage() {
+  static const DataText::SpacingTable table{
+      {"fr", NonBreakingSpaces{":;?!\u00BB", "\u00AB"}},
+  };
+  return table;
+}
+
+}  // namespace sorrelby

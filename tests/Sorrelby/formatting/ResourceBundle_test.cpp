@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/ResourceBundle.h"
+#include "core/values/JSONValue.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/Sorrelby/store/TempFolder.h"
+
+namespace sorrelby {
+namespace {
+
+class FolderBundleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root() / "strings");
+    std::filesystem::create_directories(root() / "content" / "fr");
+    writeFile(root() / "strings" / "fr.json", R"({"edit.menu": "Modifier"})");
+    writeFile(root() / "strings" / "en.json", R"({"edit.menu": "Edit"})");
+    writeFile(root() / "strings" / "notes.txt", "not a table");
+    writeFile(root() / "content" / "fr" / "catalog.json", "[1]");
+    writeFile(root() / "top.json", "{}");
+    writeFile(folder_.path() / "outside.json", "secret");
+  }
+  std::filesystem::path root() const { return folder_.path() / "resources"; }
+
+  TempFolder folder_;
+};
+
+TEST_F(FolderBundleTest, FindsAndReadsResourcesInsideItsRoot) {
+  const FolderBundle bundle(root());
+  EXPECT_EQ(bundle.url("catalog", "json", "content/fr"), (root() / "content/fr/catalog.json").string());
+  EXPECT_EQ(bundle.contents("catalog", "json", "content/fr"), "[1]");
+  EXPECT_EQ(bundle.contents("top", "json"), "{}");
+  EXPECT_EQ(bundle.url("catalog", "json", "content/de"), std::nullopt);
+  EXPECT_EQ(bundle.url("fr", "json", "content"), std::nullopt);  // a folder is no resource
+  EXPECT_EQ(bundle.contentsOf((root() / "missing.json").string()), std::nullopt);
+}
+
+TEST_F(FolderBundleTest, NamesThatLeadOutOfTheRootFindNothing) {
+  const FolderBundle bundle(root());
+  EXPECT_EQ(bundle.url("../outside", "json"), std::nullopt);
+  EXPECT_EQ(bundle.url("outside", "json", ".."), std::nullopt);
+  EXPECT_EQ(bundle.url("outside", "json", "content/../.."), std::nullopt);
+  EXPECT_EQ(bundle.url("outside", "json", folder_.path().string()), std::nullopt);
+  EXPECT_EQ(bundle.url("", "json"), std::nullopt);
+}
+
+TEST_F(FolderBundleTest, LocalizationsAreItsStringTables) {
+  const FolderBundle bundle(root());
+  EXPECT_EQ(bundle.localizations(), (std::vector<std::string>{"en", "fr"}));
+  EXPECT_EQ(bundle.stringTable("fr"), (StringTable{{"edit.menu", "Modifier"}}));
+  EXPECT_EQ(bundle.stringTable("de"), std::nullopt);
+  EXPECT_EQ(FolderBundle(folder_.path() / "nowhere").localizations(), std::vector<std::string>{});
+}
+
+TEST(StringTables, BrokenTablesAreTypedErrors) {
+  const std::pair<const char*, DecodingError::Kind> cases[] = {
+      {R"({"a": "b",})", DecodingError::Kind::dataCorrupted},
+      {R"(["a"])", DecodingError::Kind::typeMismatch},
+      {R"({"a": 1})", DecodingError::Kind::typeMismatch},
+      {R"({"a": "b", "c": null})", DecodingError::Kind::typeMismatch},
+  };
+  for (const auto& [json, kind] : cases) {
+    try {
+      parseStringTable(json);
+      ADD_FAILURE() << json;
+    } catch (const DecodingError& error) {
+      EXPECT_EQ(error.kind(), kind) << json;
+    }
+  }
+}
+
+TEST(StringTables, ABrokenMainTableShowsEveryKeyAsItself) {
+  MainBundleScope main(std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
+                           {"strings/fr.json", R"({"edit.menu": 1})"}}),
+                       "fr");
+  EXPECT_EQ(ResourceBundle::mainLanguage(), "fr");
+  EXPECT_EQ(localizedString("edit.menu"), "edit.menu");
+}
+
+}  // namespace
+}  // namespace sorrelby

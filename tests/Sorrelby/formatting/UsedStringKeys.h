@@ -1,0 +1,65 @@
+#pragma once
+// The keys of the string tables that the program's code looks up, with what each
+// text takes: both shipped tables must hold every one. Code that starts using a
+// key adds it here.
+
+#include <string_view>
+
+namespace sorrelby {
+
+struct UsedStringKey {
+  enum class Kind { plain, message, count };
+  std::string_view key;
+  Kind kind;
+  int arguments;  // text arguments of a message; 1 for a count (its ".exactlyOne" twin takes none)
+};
+
+inline constexpr UsedStringKey usedStringKeys[] = {
+    // Messages
+    {"toast.followedAgenda", UsedStringKey::Kind::message, 3},
+    {"toast.backInAgenda", UsedStringKey::Kind::message, 3},
+    {"status.plannedAt", UsedStringKey::Kind::message, 2},
+    {"status.bookedAt", UsedStringKey::Kind::message, 2},
+    {"toast.doneOnAt", UsedStringKey::Kind::message, 3},
+    {"toast.plannedInAgenda", UsedStringKey::Kind::message, 4},
+    {"toast.plannedDayInAgenda", UsedStringKey::Kind::message, 3},
+    {"toast.bookedInAgenda", UsedStringKey::Kind::message, 4},
+    {"toast.bookedDayInAgenda", UsedStringKey::Kind::message, 3},
+    {"toast.planned", UsedStringKey::Kind::message, 3},
+    {"toast.booked", UsedStringKey::Kind::message, 3},
+    {"toast.rescheduled", UsedStringKey::Kind::message, 3},
+    {"drop.ask.planTitle", UsedStringKey::Kind::message, 1},
+    {"drop.ask.bookTitle", UsedStringKey::Kind::message, 1},
+    {"notif.appointment.weekBefore", UsedStringKey::Kind::message, 3},
+    {"share.messageFor", UsedStringKey::Kind::message, 3},
+    {"edit.deleteThingHint", UsedStringKey::Kind::message, 3},
+    {"share.toastDoneAppointment", UsedStringKey::Kind::message, 4},
+    {"share.toastDone", UsedStringKey::Kind::message, 3},
+    // Counts
+    {"agenda.phrase.toPlace", UsedStringKey::Kind::count, 1},
+    {"agenda.phrase.late", UsedStringKey::Kind::count, 1},
+    {"agenda.moreFloating", UsedStringKey::Kind::count, 1},
+    {"notif.group", UsedStringKey::Kind::count, 1},
+    {"notif.global", UsedStringKey::Kind::count, 1},
+    {"notif.digest.week", UsedStringKey::Kind::count, 1},
+    {"notif.digest.month", UsedStringKey::Kind::count, 1},
+    {"backup.massDeletion.things", UsedStringKey::Kind::count, 1},
+    {"backup.massDeletion.contacts", UsedStringKey::Kind::count, 1},
+    {"backup.massDeletion.events", UsedStringKey::Kind::count, 1},
+    {"backup.massDeletion.others", UsedStringKey::Kind::count, 1},
+    {"contacts.more", UsedStringKey::Kind::count, 1},
+    {"contact.deleteMessage", UsedStringKey::Kind::count, 1},
+    {"rhythm.years", UsedStringKey::Kind::count, 1},
+    {"rhythm.months", UsedStringKey::Kind::count, 1},
+    {"rhythm.weeks", UsedStringKey::Kind::count, 1},
+    {"rhythm.days", UsedStringKey::Kind::count, 1},
+    {"add.waitDays", UsedStringKey::Kind::count, 1},
+    {"add.waitWeeks", UsedStringKey::Kind::count, 1},
+    {"add.waitMonths", UsedStringKey::Kind::count, 1},
+    // Plain texts
+    {"settings.hiddenName", UsedStringKey::Kind::plain, 0},
+    {"edit.menu", UsedStringKey::Kind::plain, 0},
+    {"edit.delete", UsedStringKey::Kind::plain, 0},
+};
+
+}  // namespace sorrelby
