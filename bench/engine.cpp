@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/Ids.h"
 #include "core/engine/Engine.h"
 
 namespace sorrelby {
@@ -24,15 +24,7 @@ constexpr std::size_t occurrencesPerThing = 20;
 const CalendarDate today = CalendarDate::fromYearMonthDay(2025, 6, 14);
 const LocalDateTime now(today, 14 * 60 + 5);
 
-// Ids as the app makes them: "occurrence-" and a lower-case UUID.
-std::string uuidLike(std::mt19937_64& random, const char* prefix) {
-  char text[64];
-  const std::uint64_t a = random(), b = random();
-  std::snprintf(text, sizeof text, "%s%08x-%04x-4%03x-a%03x-%012llx", prefix, static_cast<unsigned>(a >> 32),
-                static_cast<unsigned>(a >> 16) & 0xffff, static_cast<unsigned>(a) & 0xfff,
-                static_cast<unsigned>(b >> 52) & 0xfff, static_cast<unsigned long long>(b & 0xffffffffffffull));
-  return text;
-}
+using bench::uuidLike;
 
 Schedule scheduleOf(Schedule::Kind kind, std::mt19937_64& random) {
   switch (kind) {
