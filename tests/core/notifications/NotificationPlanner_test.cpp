@@ -57,8 +57,8 @@ TEST_P(PlanFixture, GivesTheExpectedPlan) {
   const JSONValue expected = readJSON(fixtureFolder / (GetParam() + ".plan.json"));
   const Plan actual = plan(input);
   EXPECT_EQ(planText(toJSON(actual)), planText(expected));
-  // The expected file is a well-formed plan, and the plan reads back as itself.
-  EXPECT_EQ(decodeAs<Plan>(toJSON(actual)), actual);
+  // The expected file reads as a plan, and as this one.
+  EXPECT_EQ(decodeAs<Plan>(expected), actual);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, PlanFixture, testing::ValuesIn(fixtureNames()),
