@@ -11,11 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "Sorrelby/store/DataFolder.h"
 #include "core/journal/BookLines.h"
 #include "core/journal/RecordKeys.h"
 #include "core/values/JSONCoding.h"
 #include "core/values/JSONValue.h"
+#include "platform/Diagnostics.h"
+#include "platform/files/SetAside.h"
 
 namespace sorrelby {
 
@@ -78,15 +79,6 @@ constexpr std::string_view clearAllAccounts =
 constexpr std::string_view deleteLinesWithoutBook = "DELETE FROM line WHERE book IS NULL";
 constexpr std::string_view deleteAllLines = "DELETE FROM line";
 constexpr std::string_view deleteMemory = "DELETE FROM journal_memory";
-
-// Diagnostics are whole lines on standard output, written in one call so that
-// lines of two threads never mix.
-void say(const std::string& line) {
-  std::string text = line;
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
 
 // A record key's table name (before the first "/") and id (all after it).
 std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
@@ -292,7 +284,7 @@ void BookDatabase::setAside(const std::string& reason) {
 
   // book.unreadable-2026-01-31T08-15-00Z.sqlite, with a number added when an
   // earlier set-aside of the same second holds that name.
-  const std::string stamp = DataFolder::fileStamp(options_.now(), false);
+  const std::string stamp = SetAside::fileStamp(options_.now(), false);
   const std::filesystem::path stem = url_.parent_path() / url_.stem();
   const std::string extension = url_.extension().string();
   const char* const suffixes[] = {"", "-wal", "-shm"};
@@ -305,7 +297,7 @@ void BookDatabase::setAside(const std::string& reason) {
     if (!taken) break;
   }
   for (const char* suffix : suffixes) {
-    const std::error_code error = DataFolder::moveWithoutReplacing(url_.string() + suffix, target + suffix);
+    const std::error_code error = SetAside::moveWithoutReplacing(url_.string() + suffix, target + suffix);
     if (error && error != std::errc::no_such_file_or_directory) {
       // A fresh book here would stand on top of what could not be moved.
       unavailable_ = Failure("the unreadable book cannot be set aside (" + error.message() + "): " + reason);

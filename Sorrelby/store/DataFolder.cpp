@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace sorrelby::DataFolder {
 
@@ -31,43 +29,9 @@ std::optional<std::filesystem::path> standardLocation() {
   return std::nullopt;
 }
 
-std::error_code moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-  if (errno != EINVAL && errno != ENOSYS) return lastError();
-  // The file system cannot refuse to replace in one step: a hard link can.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) != 0) return lastError();
-    return {};
-  }
-  if (errno != EPERM && errno != ENOTSUP) return lastError();
-  // Neither: check, then move (a race here needs a second writer in our own folder).
-  std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(to, error))) {
-    return std::make_error_code(std::errc::file_exists);
-  }
-  if (::rename(from.c_str(), to.c_str()) != 0) return lastError();
-  return {};
-}
-
 bool isSafeFileName(std::string_view id) {
   return !id.empty() && id.find('/') == std::string_view::npos && id.find("..") == std::string_view::npos &&
          id.find('\0') == std::string_view::npos;
-}
-
-std::string fileStamp(std::chrono::system_clock::time_point moment, bool withMilliseconds) {
-  using namespace std::chrono;
-  const auto milliseconds = floor<std::chrono::milliseconds>(moment);
-  const auto seconds = floor<std::chrono::seconds>(milliseconds);
-  const std::time_t time = system_clock::to_time_t(seconds);
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[64];
-  std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H-%M-%S", &utc);
-  if (withMilliseconds) {
-    length += static_cast<std::size_t>(std::snprintf(text + length, sizeof text - length, ".%03d",
-                                                     static_cast<int>((milliseconds - seconds).count())));
-  }
-  return std::string(text, length) + "Z";
 }
 
 Lock::Lock(const std::filesystem::path& folder) {

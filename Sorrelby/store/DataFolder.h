@@ -1,9 +1,8 @@
 #pragma once
-// The application's data folder and the file work around it: where it is, the
-// lock that keeps a second running instance out, moves that never overwrite,
-// and the time texts of set-aside names.
+// The application's data folder: where it is, the lock that keeps a second
+// running instance out, and which ids may name a file in it. Moves that never
+// overwrite and the time texts of set-aside names are in platform/files/SetAside.h.
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,20 +15,12 @@ namespace sorrelby::DataFolder {
 // is unset or not absolute. None when neither variable gives an absolute folder.
 std::optional<std::filesystem::path> standardLocation();
 
-// Moves a file without ever replacing one already at `to`. A `to` that exists
-// gives std::errc::file_exists and moves nothing.
-std::error_code moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
-
 // The whole file, or none when it cannot be read or is larger than `limit` (then
 // `tooLarge` is set).
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit, bool& tooLarge);
 
 // Whether a device id may name a file: not empty, no "/", no "..", no NUL.
 bool isSafeFileName(std::string_view id);
-
-// The moment as an ISO-8601 UTC text with every ":" replaced by "-":
-// 2026-01-31T08-15-00Z, or 2026-01-31T08-15-00.123Z with milliseconds.
-std::string fileStamp(std::chrono::system_clock::time_point moment, bool withMilliseconds);
 
 // An exclusive, advisory lock on a folder, held from construction to destruction.
 // Another holder (in this or another process) makes construction fail.

@@ -6,18 +6,10 @@
 
 #include "core/state/DeviceFile.h"
 #include "core/values/JSONValue.h"
+#include "platform/Diagnostics.h"
+#include "platform/files/SetAside.h"
 
 namespace sorrelby {
-
-namespace {
-
-void say(const std::string& line) {
-  const std::string text = line + '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
 
 StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
                        std::optional<std::string> replacedDeviceId, double clockOffset)
@@ -45,7 +37,7 @@ StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
   if (replacedDeviceId_) {
     const auto from = legacyFile(*replacedDeviceId_);
     const auto to = legacyFile(deviceId_);
-    if (from && to) (void)DataFolder::moveWithoutReplacing(*from, *to);  // most often there is no such file
+    if (from && to) (void)SetAside::moveWithoutReplacing(*from, *to);  // most often there is no such file
   }
 
   database_ = std::make_unique<BookDatabase>(dataFolder_ / "book.sqlite", options_.database);
@@ -105,18 +97,9 @@ std::optional<GlobalState> StateStore::importLegacyFile() {
 void StateStore::moveLegacyFile(const std::filesystem::path& file, std::string_view label) {
   // devices/mac-1a2b3c4d.unreadable-2026-01-31T08-15-00.123Z.json, with a number
   // added when that name is taken.
-  const std::string stamp = DataFolder::fileStamp(options_.now(), true);
-  const std::string stem = (file.parent_path() / file.stem()).string();
-  for (int attempt = 1; attempt < 1000; ++attempt) {
-    const std::string target = stem + "." + std::string(label) + "-" + stamp +
-                               (attempt > 1 ? "-" + std::to_string(attempt) : "") + ".json";
-    const std::error_code error = DataFolder::moveWithoutReplacing(file, target);
-    if (error != std::errc::file_exists) {
-      if (error && error != std::errc::no_such_file_or_directory) {
-        say("StateStore: the legacy device file could not be renamed, " + error.message());
-      }
-      return;
-    }
+  const std::error_code error = SetAside::moveAside(file, label, SetAside::fileStamp(options_.now(), true));
+  if (error && error != std::errc::no_such_file_or_directory) {
+    say("StateStore: the legacy device file could not be renamed, " + error.message());
   }
 }
 

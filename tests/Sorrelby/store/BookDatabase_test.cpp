@@ -9,7 +9,7 @@
 
 #include "Sorrelby/store/BookDatabase.h"
 #include "core/journal/BookLines.h"
-#include "tests/Sorrelby/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {

@@ -4,14 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/store/SerialQueue.h"
 #include "Sorrelby/store/Sqlite.h"
-#include "tests/Sorrelby/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace sorrelby {
 namespace {
@@ -95,22 +94,6 @@ TEST(SerialQueue, SyncPassesResultsAndExceptionsAndRunsInPlaceOnItsOwnThread) {
   EXPECT_EQ(queue.sync([&] { return queue.sync([] { return 8; }) + 1; }), 9);
 }
 
-TEST(DataFolder, MovesWithoutReplacing) {
-  TempFolder folder;
-  const auto a = folder.path() / "a";
-  const auto b = folder.path() / "b";
-  std::ofstream(a) << "first";
-  std::ofstream(b) << "second";
-  EXPECT_EQ(DataFolder::moveWithoutReplacing(a, b), std::make_error_code(std::errc::file_exists));
-  EXPECT_EQ(readFile(b), "second");
-  EXPECT_EQ(readFile(a), "first");
-  std::filesystem::remove(b);
-  EXPECT_FALSE(DataFolder::moveWithoutReplacing(a, b));
-  EXPECT_EQ(readFile(b), "first");
-  EXPECT_FALSE(std::filesystem::exists(a));
-  EXPECT_TRUE(DataFolder::moveWithoutReplacing(a, b));  // no such file
-}
-
 TEST(DataFolder, RefusesIdsThatWouldMakeAPath) {
   EXPECT_TRUE(DataFolder::isSafeFileName("mac-1a2b3c4d"));
   EXPECT_TRUE(DataFolder::isSafeFileName("a.b"));
@@ -118,13 +101,6 @@ TEST(DataFolder, RefusesIdsThatWouldMakeAPath) {
                               std::string_view("../x"), std::string_view("a..b"), std::string_view("a\0b", 3)}) {
     EXPECT_FALSE(DataFolder::isSafeFileName(id)) << id;
   }
-}
-
-TEST(DataFolder, FileStamps) {
-  const auto moment = std::chrono::sys_days{std::chrono::year{2026} / 1 / 31} + std::chrono::hours(8) +
-                      std::chrono::minutes(15) + std::chrono::milliseconds(123);
-  EXPECT_EQ(DataFolder::fileStamp(moment, false), "2026-01-31T08-15-00Z");
-  EXPECT_EQ(DataFolder::fileStamp(moment, true), "2026-01-31T08-15-00.123Z");
 }
 
 TEST(DataFolder, LockKeepsASecondHolderOut) {

@@ -6,7 +6,7 @@
 
 #include "Sorrelby/store/StateStore.h"
 #include "core/state/DeviceFile.h"
-#include "tests/Sorrelby/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
