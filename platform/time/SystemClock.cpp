@@ -271,10 +271,11 @@ Cancellable SystemClock::after(double seconds, std::function<void()> fire) {
 Cancellable SystemClock::at(Instant deadline, std::function<void()> fire) {
   const std::uint64_t id = state_->nextId++;
   const double nanoseconds = deadline.secondsSince1970 * 1e9;
+  // Rounded up: the timer never fires before the deadline it was given.
   const std::int64_t wall =
       std::isnan(nanoseconds) || nanoseconds <= 0 ? 0
       : nanoseconds >= static_cast<double>(farAway) ? farAway
-                                                      : static_cast<std::int64_t>(nanoseconds);
+                                                      : static_cast<std::int64_t>(std::ceil(nanoseconds));
   state_->timers.emplace(id, State::Timer{State::Kind::wall, wall, std::move(fire)});
   state_->arm();
   return Cancellable([weak = std::weak_ptr<State>(state_), id] {
