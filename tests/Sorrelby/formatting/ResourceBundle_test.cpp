@@ -4,7 +4,7 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "core/values/JSONValue.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
-#include "tests/Sorrelby/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace sorrelby {
 namespace {
