@@ -342,6 +342,12 @@ bool isLetterOrNumber(std::string_view character) {
   return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
+bool isWhiteSpace(std::string_view character) {
+  if (character.empty()) return false;
+  int32_t i = 0;
+  return u_isUWhiteSpace(nextCodePoint(character, i)) != 0;
+}
+
 std::string trimmedOfSpaces(std::string_view text) {
   return trimmedWhere(text, [](UChar32 c) { return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR; });
 }

@@ -126,6 +126,10 @@ inline std::vector<std::string_view> nonEmptyPieces(std::string_view text, char 
   }
 }
 
+// Whether a character is white space: its first scalar has the Unicode White_Space
+// property (spaces, tabs, line breaks, no-break spaces). An empty text is not.
+bool isWhiteSpace(std::string_view character);
+
 // Removes white space but not line ends at both ends: the horizontal tab and the
 // space separators (general category Zs).
 std::string trimmedOfSpaces(std::string_view text);

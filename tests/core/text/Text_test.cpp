@@ -144,5 +144,16 @@ TEST(TextBasics, TrimFoldCaseAndCount) {
   EXPECT_EQ(Text::characterCount("\xF0\x9F\x98\x80!"), 2u);
 }
 
+TEST(TextCharacters, WhiteSpaceByFirstScalar) {
+  // Unicode White_Space: spaces, tabs, line breaks, no-break spaces; one cluster as a whole.
+  for (const char* c : {" ", "\t", "\n", "\r\n", "\xC2\xA0", "\xE2\x80\xA8", "\xE3\x80\x80", " \xCC\x81"}) {
+    EXPECT_TRUE(Text::isWhiteSpace(c)) << c;
+  }
+  // The zero-width space and the word joiner are format characters, not white space.
+  for (const char* c : {"", "a", "-", "_", "\xE2\x80\x8B", "\xE2\x81\xA0", "\xFF"}) {
+    EXPECT_FALSE(Text::isWhiteSpace(c)) << c;
+  }
+}
+
 }  // namespace
 }  // namespace sorrelby
