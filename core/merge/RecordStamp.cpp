@@ -19,10 +19,28 @@ int byteCompare(std::string_view a, std::string_view b) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// Milliseconds of 0000-01-01T00:00:00.000Z and of 10000-01-01T00:00:00.000Z.
 constexpr std::int64_t msPerDay = 86'400'000;
-const std::int64_t earliestMs = CalendarDate::daysFromCivil(0, 1, 1) * msPerDay;
-const std::int64_t endMs = CalendarDate::daysFromCivil(10000, 1, 1) * msPerDay;
+constexpr std::int64_t earliestMs = earliestSeconds * 1000;
+constexpr std::int64_t endMs = endSeconds * 1000;
+
+// "YYYY-MM-DDTHH:MM:SS" of a moment within earliestMs...endMs, then ".mmm" when asked.
+std::string civilText(std::int64_t ms, bool withMilliseconds) {
+  const std::int64_t days = floorDiv(ms, msPerDay);
+  const std::int64_t inDay = floorMod(ms, msPerDay);
+  const CivilDay civil = CalendarDate::civilFromDays(days);
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(civil.year),
+                              static_cast<int>(civil.month), static_cast<int>(civil.day),
+                              static_cast<int>(inDay / 3'600'000), static_cast<int>(inDay / 60'000 % 60),
+                              static_cast<int>(inDay / 1000 % 60));
+  std::string out(text, static_cast<std::size_t>(n));
+  if (withMilliseconds) {
+    std::snprintf(text, sizeof text, ".%03d", static_cast<int>(inDay % 1000));
+    out += text;
+  }
+  out += 'Z';
+  return out;
+}
 
 }  // namespace
 
@@ -40,15 +58,14 @@ std::string fromMilliseconds(std::int64_t ms) {
   if (ms < earliestMs || ms >= endMs) {
     throw CoreError::invalidDate("moment out of the range of a stamp: " + std::to_string(ms) + " ms");
   }
-  const std::int64_t days = floorDiv(ms, msPerDay);
-  const std::int64_t inDay = floorMod(ms, msPerDay);
-  const CivilDay civil = CalendarDate::civilFromDays(days);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", static_cast<int>(civil.year),
-                static_cast<int>(civil.month), static_cast<int>(civil.day), static_cast<int>(inDay / 3'600'000),
-                static_cast<int>(inDay / 60'000 % 60), static_cast<int>(inDay / 1000 % 60),
-                static_cast<int>(inDay % 1000));
-  return std::string(text, length);
+  return civilText(ms, true);
+}
+
+std::string internetDateTime(std::int64_t seconds) {
+  if (seconds < earliestSeconds || seconds >= endSeconds) {
+    throw CoreError::invalidDate("moment out of the range of a four-digit year: " + std::to_string(seconds) + " s");
+  }
+  return civilText(seconds * 1000, false);
 }
 
 std::string make(std::chrono::system_clock::time_point now, double clockOffsetSeconds) {

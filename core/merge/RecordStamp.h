@@ -33,10 +33,20 @@ int compare(Pair a, Pair b);
 // True when a sorts strictly before b; equal pairs are not before each other.
 inline bool precedes(Pair a, Pair b) { return compare(a, b) < 0; }
 
+// The moments a four-digit year can hold, in seconds since 1970-01-01T00:00:00Z:
+// from 0000-01-01T00:00:00Z up to, not including, 10000-01-01T00:00:00Z.
+inline constexpr std::int64_t earliestSeconds = -62'167'219'200;
+inline constexpr std::int64_t endSeconds = 253'402'300'800;
+
 // The stamp of the moment `millisecondsSinceEpoch` (Unix time, UTC).
 // Throws CoreError::invalidDate when the moment lies outside the years 0000...9999,
 // which a four-digit year cannot hold.
 std::string fromMilliseconds(std::int64_t millisecondsSinceEpoch);
+
+// The moment `secondsSinceEpoch` (Unix time, UTC) as an internet date-time without
+// fraction, "YYYY-MM-DDTHH:MM:SSZ" (not a stamp: 20 characters). Throws
+// CoreError::invalidDate outside earliestSeconds...endSeconds.
+std::string internetDateTime(std::int64_t secondsSinceEpoch);
 
 // The stamp of a save: `now` plus the clock offset in seconds, cut to the
 // millisecond (towards the past). An offset that is not a finite number, or

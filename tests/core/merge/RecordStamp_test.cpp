@@ -128,5 +128,15 @@ TEST(RecordStampMaking, WritesUTCWithMilliseconds) {
   }
 }
 
+TEST(RecordStampMaking, WritesWholeSecondsWithoutFraction) {
+  EXPECT_EQ(RecordStamp::internetDateTime(0), "1970-01-01T00:00:00Z");
+  EXPECT_EQ(RecordStamp::internetDateTime(-1), "1969-12-31T23:59:59Z");
+  EXPECT_EQ(RecordStamp::internetDateTime(1'772'352'900), "2026-03-01T08:15:00Z");
+  EXPECT_EQ(RecordStamp::internetDateTime(RecordStamp::earliestSeconds), "0000-01-01T00:00:00Z");
+  EXPECT_EQ(RecordStamp::internetDateTime(RecordStamp::endSeconds - 1), "9999-12-31T23:59:59Z");
+  EXPECT_THROW(RecordStamp::internetDateTime(RecordStamp::endSeconds), CoreError);
+  EXPECT_THROW(RecordStamp::internetDateTime(RecordStamp::earliestSeconds - 1), CoreError);
+}
+
 }  // namespace
 }  // namespace sorrelby
