@@ -1,0 +1,115 @@
+#pragma once
+// The client of the backup service: where the service is, which bearer token and
+// device region to present, and the transport every request goes through. Each
+// endpoint describes one request and hands it to `send`, which maps every failure
+// to a CloudError. A plain value: no state between calls, no retries, no threads.
+// Every operation is synchronous, for a worker thread, and takes a stop token;
+// a stop ends the exchange and fails the call as "network".
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/cloud/HttpTransport.h"
+#include "core/values/CloudError.h"
+#include "core/values/Instant.h"
+#include "core/values/JSONCoding.h"
+#include "core/values/JSONValue.h"
+
+namespace sorrelby {
+
+class CloudClient {
+ public:
+  // Query items in order: name and value.
+  using Query = std::vector<std::pair<std::string, std::string>>;
+
+  // How long a request may go without progress before it fails as "network".
+  static constexpr std::chrono::seconds requestTimeout{60};
+
+  CloudClient(std::string baseURL, std::shared_ptr<HttpTransport> session);
+  CloudClient(std::string baseURL, std::optional<std::string> token, std::optional<std::string> region,
+              std::shared_ptr<HttpTransport> session);
+
+  // Every endpoint's path is appended to it, joined by exactly one "/".
+  const std::string& baseURL() const noexcept { return baseURL_; }
+  // Presented as "Authorization: Bearer <token>" where an endpoint authorizes.
+  const std::optional<std::string>& token() const noexcept { return token_; }
+  // Sent as "Device-Region" on the journal and file listings only.
+  const std::optional<std::string>& region() const noexcept { return region_; }
+  const std::shared_ptr<HttpTransport>& session() const noexcept { return session_; }
+  void setToken(std::optional<std::string> token) { token_ = std::move(token); }
+  void setRegion(std::optional<std::string> region) { region_ = std::move(region); }
+
+  // Sends one request and returns the answer whose status is in `accepted`.
+  // `path` is relative to the base address; its segments are percent-encoded and
+  // must not be empty, "." or ".." (else "bad_request", status 0, nothing sent).
+  // A JSON `body` goes out with "Content-Type: application/json" and `raw` is then
+  // ignored; `raw` bytes go out unchanged with no content type of the sender's.
+  // `headers` replace same-named fields; with `authorize` and a token held,
+  // "Authorization" is the token's, else no "Authorization" goes out at all.
+  // Failures: no answer -> "network", 0; a refused status -> the error body's code
+  // (else "unexpected"), the status and "Retry-After" read by headerInteger.
+  HttpResponse send(std::string_view method, std::string_view path, const Query& query,
+                    const std::optional<JSONValue>& body, const std::optional<std::string>& raw,
+                    const HttpHeaders& headers, bool authorize, const std::set<std::int64_t>& accepted,
+                    std::stop_token stop = {}) const;
+
+  // The text of a "Date" header in the HTTP date form ("Sun, 06 Nov 1994 08:49:37 GMT"),
+  // read without the process locale; absent for any other text.
+  static std::optional<Instant> parseServerDate(std::string_view text);
+
+  // A header value read as a whole number of the signed 64-bit range: an optional
+  // "+" or "-", then ASCII digits, nothing else. The rule of "Retry-After",
+  // "Journal-Seq" and "Journal-Epoch".
+  static std::optional<std::int64_t> headerInteger(std::string_view text);
+
+ private:
+  std::string baseURL_;
+  std::optional<std::string> token_;
+  std::optional<std::string> region_;
+  std::shared_ptr<HttpTransport> session_;
+};
+
+// The rule every endpoint follows for an accepted answer: a body, Base64 text or
+// required header that does not read fails the call with "unexpected", status 200,
+// whatever status was accepted, and the reading error is dropped.
+namespace CloudAnswer {
+
+CloudError unreadable();
+
+// Runs `read`, which may throw DecodingError, under the rule.
+template <class Read>
+auto reading(Read&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const DecodingError&) {
+    throw unreadable();
+  }
+}
+
+// The answer's body read as JSON.
+JSONValue json(const HttpResponse& answer);
+
+// The answer's body decoded as a T.
+template <class T>
+T decoded(const HttpResponse& answer) {
+  const JSONValue body = json(answer);
+  return reading([&] { return decodeAs<T>(body); });
+}
+
+// Standard Base64 with padding and nothing else, decoded.
+std::string base64Bytes(std::string_view text);
+
+// A header required to hold an integer by the headerInteger rule.
+std::int64_t integerHeader(const HttpResponse& answer, std::string_view name);
+
+}  // namespace CloudAnswer
+
+}  // namespace sorrelby
