@@ -1,0 +1,39 @@
+#pragma once
+// The HTTPS transport over libcurl: one easy handle per call, TLS verification
+// always on, https only, no redirect followed, no header of curl's own, the path
+// sent exactly as built. A stop token ends an exchange at once.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/cloud/HttpTransport.h"
+
+namespace sorrelby {
+
+class CurlTransport : public HttpTransport {
+ public:
+  struct Settings {
+    // The longest time an exchange may go without progress; a request's own
+    // timeout applies when it is shorter.
+    std::chrono::milliseconds longestTimeout{60'000};
+    // One more trusted certificate authority, in PEM, besides the system's own
+    // (a test's local server). Verification itself is never turned off.
+    std::optional<std::string> extraTrustedCertificatePEM;
+  };
+
+  // Throws std::invalid_argument when the extra certificate does not read.
+  explicit CurlTransport(Settings settings);
+  CurlTransport();
+  ~CurlTransport() override;
+
+  HttpResponse send(const HttpRequest& request, std::stop_token stop) override;
+
+ private:
+  struct Trust;
+  Settings settings_;
+  std::shared_ptr<Trust> trust_;
+};
+
+}  // namespace sorrelby
