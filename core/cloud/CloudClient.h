@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/cloud/AccountBodies.h"
 #include "core/cloud/HttpTransport.h"
 #include "core/values/CloudError.h"
 #include "core/values/Instant.h"
@@ -69,6 +70,32 @@ class CloudClient {
   // "+" or "-", then ASCII digits, nothing else. The rule of "Retry-After",
   // "Journal-Seq" and "Journal-Epoch".
   static std::optional<std::int64_t> headerInteger(std::string_view text);
+
+  // Sign-in, sign-up, the account and its devices, and the presence report. Every
+  // one but the presence report presents the token when the client holds one.
+
+  // POST "auth/login" {email, password, device}; 200.
+  Session login(const std::string& email, const std::string& password, const DeviceRegistration& device,
+                std::stop_token stop = {}) const;
+  // POST "auth/link" {code, device}: sign-in by a sign-in code; 200.
+  Session link(const std::string& code, const DeviceRegistration& device, std::stop_token stop = {}) const;
+  // POST "signup/code" {email, lang}; 204.
+  void requestSignupCode(const std::string& email, const std::string& language, std::stop_token stop = {}) const;
+  // POST "signup/verify" {email, code}; 200.
+  SignupVerification verifySignup(const std::string& email, const std::string& code, std::stop_token stop = {}) const;
+  // POST "signup/password" {signup, password, device, marketingConsent}; 200.
+  Session setSignupPassword(const std::string& signup, const std::string& password, const DeviceRegistration& device,
+                            bool marketingConsent, std::stop_token stop = {}) const;
+  // GET "account"; 200.
+  Account account(std::stop_token stop = {}) const;
+  // POST "account/delete" {password}; 200.
+  AccountDeletion deleteAccount(const std::string& password, std::stop_token stop = {}) const;
+  // GET "devices"; 200; the list in the service's order.
+  std::vector<AccountDevice> devices(std::stop_token stop = {}) const;
+  // DELETE "devices/" + the id, appended unchanged; 204.
+  void removeDevice(const std::string& deviceId, std::stop_token stop = {}) const;
+  // POST "presence" with the report, never with the token; 204.
+  void reportPresence(const PresenceReport& report, std::stop_token stop = {}) const;
 
  private:
   std::string baseURL_;
