@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "core/cloud/AccountBodies.h"
+#include "core/cloud/FileBodies.h"
 #include "core/cloud/HttpTransport.h"
+#include "core/journal/JournalStorage.h"
+#include "core/values/CalendarDate.h"
 #include "core/values/CloudError.h"
 #include "core/values/Instant.h"
 #include "core/values/JSONCoding.h"
@@ -96,6 +99,41 @@ class CloudClient {
   void removeDevice(const std::string& deviceId, std::stop_token stop = {}) const;
   // POST "presence" with the report, never with the token; 204.
   void reportPresence(const PresenceReport& report, std::stop_token stop = {}) const;
+
+  // The journal: bytes and numbers only; no batch is ever opened here.
+
+  // GET "journal" with "after" and "Device-Region" when a region is held; 200. A
+  // batch whose Base64 does not read fails the whole listing.
+  JournalListing listJournal(std::int64_t after, std::stop_token stop = {}) const;
+  // POST "journal" with the bytes, "Content-Type" octet-stream and their
+  // "Content-Digest"; 200; the number the service gave the batch.
+  std::int64_t appendJournal(const std::string& batch, std::stop_token stop = {}) const;
+  // GET "journal/snapshot": 200 gives the body with "Journal-Seq" and
+  // "Journal-Epoch"; 204 gives none.
+  std::optional<JournalSnapshot> readSnapshot(std::stop_token stop = {}) const;
+  // PUT "journal/snapshot" with "seq", "epoch" and, when any, the skipped numbers
+  // ascending joined by ","; the bytes as for an append; 204.
+  void putSnapshot(std::int64_t seq, std::int64_t epoch, const std::set<std::int64_t>& skipped,
+                   const std::string& snapshot, std::stop_token stop = {}) const;
+  // GET "journal/days/" + the day's text; 200.
+  JournalDay journalDay(CalendarDate day, std::stop_token stop = {}) const;
+
+  // The file store and the saved versions. Names are appended to the path unchanged.
+
+  // GET "files" with "Device-Region" when a region is held; 200.
+  FileListing listFiles(std::stop_token stop = {}) const;
+  // GET "files/" + name; 200; the bytes and the "ETag" (empty when none).
+  StoredFile readFile(const std::string& name, std::stop_token stop = {}) const;
+  // PUT "files/" + name with the bytes and "If-Match" with the tag, or
+  // "If-None-Match: *" without one (only while no such file exists); 200.
+  FileEntry writeFile(const std::string& name, const std::string& content, const std::optional<std::string>& etag,
+                      std::stop_token stop = {}) const;
+  // DELETE "files/" + name with "If-Match"; 204.
+  void deleteFile(const std::string& name, const std::string& etag, std::stop_token stop = {}) const;
+  // GET "versions" with "date" = the day's text; 200; the list under "files".
+  std::vector<VersionEntry> versions(CalendarDate day, std::stop_token stop = {}) const;
+  // GET "versions/" + first + "/" + second; 200; the bytes.
+  std::string readVersion(const std::string& first, const std::string& second, std::stop_token stop = {}) const;
 
  private:
   std::string baseURL_;

@@ -35,6 +35,12 @@ std::vector<HttpRequest> RecordingTransport::requests() const {
   return requests_;
 }
 
+HttpRequest RecordingTransport::lastRequest() const {
+  std::lock_guard lock(mutex_);
+  EXPECT_FALSE(requests_.empty());
+  return requests_.empty() ? HttpRequest{} : requests_.back();
+}
+
 HttpRequest RecordingTransport::onlyRequest() const {
   std::lock_guard lock(mutex_);
   EXPECT_EQ(requests_.size(), 1u);

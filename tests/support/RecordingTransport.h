@@ -22,6 +22,9 @@ class RecordingTransport : public HttpTransport {
 
   // Every later request gets this answer (a 204 until one is set).
   void answerAlways(HttpResponse response);
+  void answerAlways(std::int64_t status, std::string body = {}, HttpHeaders headers = {}) {
+    answerAlways(answer(status, std::move(body), std::move(headers)));
+  }
   void answerWith(Answerer answerer);
   // Every later request fails in transport.
   void failAlways();
@@ -29,6 +32,8 @@ class RecordingTransport : public HttpTransport {
   HttpResponse send(const HttpRequest& request, std::stop_token stop) override;
 
   std::vector<HttpRequest> requests() const;
+  // The latest request; fails the test when none was made.
+  HttpRequest lastRequest() const;
   // The one request made so far; fails the test unless exactly one was made.
   HttpRequest onlyRequest() const;
 
