@@ -60,6 +60,20 @@ std::string percentDecoded(std::string_view text) {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> queryItemsOf(std::string_view query) {
+  std::vector<std::pair<std::string, std::string>> items;
+  while (!query.empty()) {
+    const auto amp = query.find('&');
+    const std::string_view item = query.substr(0, amp);
+    const auto eq = item.find('=');
+    items.emplace_back(percentDecoded(item.substr(0, eq)),
+                       eq == std::string_view::npos ? std::string() : percentDecoded(item.substr(eq + 1)));
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return items;
+}
+
 RequestAddress addressOf(const std::string& url, const std::string& baseURL) {
   RequestAddress address;
   EXPECT_TRUE(url.starts_with(baseURL + "/")) << url;
@@ -68,16 +82,7 @@ RequestAddress addressOf(const std::string& url, const std::string& baseURL) {
   address.path = percentDecoded(rest.substr(0, question));
   if (question == std::string_view::npos) return address;
   address.hasQuery = true;
-  std::string_view query = rest.substr(question + 1);
-  while (!query.empty()) {
-    const auto amp = query.find('&');
-    const std::string_view item = query.substr(0, amp);
-    const auto eq = item.find('=');
-    address.query.emplace_back(percentDecoded(item.substr(0, eq)),
-                               eq == std::string_view::npos ? std::string() : percentDecoded(item.substr(eq + 1)));
-    if (amp == std::string_view::npos) break;
-    query.remove_prefix(amp + 1);
-  }
+  address.query = queryItemsOf(rest.substr(question + 1));
   return address;
 }
 

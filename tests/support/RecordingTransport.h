@@ -52,5 +52,7 @@ struct RequestAddress {
 };
 RequestAddress addressOf(const std::string& url, const std::string& baseURL);
 std::string percentDecoded(std::string_view text);
+// The items of a query text ("a=1&b=2", without the "?"), percent-decoded.
+std::vector<std::pair<std::string, std::string>> queryItemsOf(std::string_view query);
 
 }  // namespace sorrelby::testing

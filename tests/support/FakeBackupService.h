@@ -1,0 +1,163 @@
+#pragma once
+// A fake of the backup service that speaks the client's protocol, for tests: in
+// memory, behind one lock, on a settable clock. One entry point, `handle`, turns a
+// request into an answer; two ways lead to it: an in-process transport (no
+// socket) and an HTTPS server on 127.0.0.1 (`Https`). It reads requests with its
+// own JSON reader, never with the client's, so the two sides cannot share a
+// mistake, and it is strict about what the client must send: a missing required
+// key, a wrong type or "Content-Type", or a missing digest gives 400 "bad_request".
+//
+// Every answer carries "Date" (the clock plus a settable skew); every refusal
+// carries {"error": {"code": ...}} and, where set, "Retry-After". The statuses
+// are ours; the client reads only the codes.
+//
+// | area         | rule |
+// |--------------|------|
+// | tokens       | login, link and the last sign-up step give a new opaque token bound to (account, the body's device id), registering the device (createdAt) or updating its name, platform and region; no token or an unknown one where one is needed: 401 "unauthenticated"; the token of a removed device: 403 "device_removed" |
+// | sign-in      | wrong address or password: 401 "credentials_invalid"; link codes (eight characters of the sign-in alphabet) are made by a hook for an account and used once: unknown 422 "code_invalid", older than the code lifetime 410 "code_expired" |
+// | sign-up      | "signup/code" gives 204 and keeps a six-digit code per address; a second request within a minute: 429 "rate_limited" with "Retry-After"; verify: an address with an account gives {account: true}, the right code {account: false, signup: a reference}, a wrong one 422 "code_invalid", the fifth wrong one (and any after it) 429 "code_attempts_exceeded", an old one 410 "code_expired"; password step: an unknown reference 422 "signup_invalid", a length outside the limits 422 "password_invalid", an address taken meanwhile 409 "account_exists" |
+// | account      | "account"; "account/delete" with the right password gives {status: "scheduled", effectiveAt: now + the deletion delay} and sets deletionScheduledAt; a wrong password 401 "credentials_invalid" |
+// | devices      | the list with `current` on the caller's device and `lastSyncAt` at its last journal request; removing a device (also the caller's own) gives 204, an unknown id 404 "device_not_found" |
+// | presence     | 204, recorded; a report that carries "Authorization" is refused with 400 "bad_request" |
+// | journal      | per account, the rules of FakeJournal; an append needs "Content-Type: application/octet-stream" and a "Content-Digest" equal to the body's (else 400 "digest_mismatch"), and so does a snapshot write |
+// | journal days | "journal/days/" + day: FakeJournal::day, days in UTC on the clock |
+// | files        | per account; a new opaque ETag on every write; "If-Match" must equal the current tag and "If-None-Match: *" needs no file, else 412 "etag_mismatch"; a missing file 404 "file_not_found"; `deviceRemoved` for files of removed devices; each write of "devices/" + id + ".bin" also keeps the day's last copy |
+// | versions     | "versions?date=" + day lists one entry per device file written that day: source "file" when the current file is still that day's last write, else "archive" (the kept copy); "versions/" + device + "/" + day + ".bin" gives the kept copy, else 404 "file_not_found" |
+// | shares       | creating gives 201 with a new id, a link under the base given at construction and createdAt; deleting with "after" n gives 204, 404 "share_not_found", or 409 "share_has_news" when the share has news above n; a card write checks "format" and that its "thingId" equals the path's, keeps the card and gives {stored: true, writtenAt: now}; no share for that thing: 404 "share_not_found" |
+// | news         | hooks record and cancel completions on a share; each gets the account's next news position (a cancellation is news of its own, with cancelledAt); "shares/news?after=" n gives those above n in order and `last` the highest position (0 when none) |
+// | anything else| 404 "not_found" |
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/cloud/CloudClient.h"
+#include "core/cloud/HttpTransport.h"
+#include "core/values/Instant.h"
+#include "tests/support/FakeJournal.h"
+
+namespace sorrelby::testing {
+
+class LocalHttpsServer;
+
+// The service limits, under the names of the service description's "x-limits".
+struct FakeLimits {
+  std::int64_t clockSkewToleranceSeconds = 120;
+  std::int64_t codeTtlMinutes = 15;
+  std::int64_t passwordMinLength = 8;
+  std::int64_t passwordMaxLength = 128;
+  std::int64_t accountDeletionDelayDays = 30;
+  std::int64_t inactivityDeletionMonths = 24;
+  std::int64_t maxBatchBytes = std::int64_t{1} << 20;
+  std::int64_t maxSnapshotBytes = std::int64_t{8} << 20;
+};
+
+struct FakeRequest {
+  std::string method;
+  // Below the base address, without the leading "/", percent-decoded.
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> query;
+  HttpHeaders headers;
+  std::string body;
+};
+
+class FakeBackupService {
+ public:
+  struct Settings {
+    FakeLimits limits;
+    // The address the in-process transport answers.
+    std::string baseURL = "https://backup.test";
+    // Share links are this base, "/" and the share's id.
+    std::string shareLinkBase = "https://share.test/s";
+    // 2026-03-02 09:00:00 UTC.
+    Instant now = Instant::fromSeconds(1772442000);
+  };
+
+  // A refusal of the next requests, made by failNext.
+  struct Failure {
+    std::int64_t status = 503;
+    std::string code = "unavailable";
+    std::optional<std::int64_t> retryAfter;
+    // Only requests of this path (as FakeRequest::path); any when absent.
+    std::optional<std::string> path;
+  };
+
+  // An HTTPS server on 127.0.0.1 that hands every request to the service; it
+  // stops when destroyed. The service must outlive it.
+  class Https {
+   public:
+    explicit Https(FakeBackupService& service);
+    ~Https();
+    // "https://127.0.0.1:" + the port the system picked.
+    std::string baseURL() const;
+    // The server's certificate, to be trusted by the test's CurlTransport.
+    static const std::string& trustedCertificatePEM();
+
+   private:
+    std::unique_ptr<LocalHttpsServer> server_;
+  };
+
+  FakeBackupService();
+  explicit FakeBackupService(Settings settings);
+  ~FakeBackupService();
+  FakeBackupService(const FakeBackupService&) = delete;
+  FakeBackupService& operator=(const FakeBackupService&) = delete;
+
+  // The one entry point.
+  HttpResponse handle(const FakeRequest& request);
+
+  // The in-process way in: addresses below settings.baseURL, no socket.
+  std::shared_ptr<HttpTransport> transport();
+  // A client of the in-process way in.
+  CloudClient client(std::optional<std::string> token = std::nullopt,
+                     std::optional<std::string> region = std::nullopt);
+  const Settings& settings() const noexcept { return settings_; }
+
+  // The clock and the "Date" header.
+  Instant now() const;
+  void setNow(Instant now);
+  void advance(double seconds);
+  void setDateSkew(double seconds);
+  void withholdDate(bool withhold);
+
+  // Test hooks.
+  void failNext(int count, Failure failure);
+  void addAccount(const std::string& email, const std::string& password, const std::string& lang = "fr");
+  std::string makeLinkCode(const std::string& email);
+  std::optional<std::string> signupCode(const std::string& email) const;
+  void removeDevice(const std::string& email, const std::string& deviceId);
+  // Runs `use` on the account's journal under the service's lock.
+  void withJournal(const std::string& email, const std::function<void(FakeJournal&)>& use);
+  void bumpEpoch(const std::string& email);
+  void voidNumbers(const std::string& email, const std::set<std::int64_t>& numbers);
+  void trimThrough(const std::string& email, std::int64_t seq);
+  std::int64_t appendRaw(const std::string& email, const std::string& deviceId, const std::string& data);
+  // The stored share cards by thing id, as the JSON text received.
+  std::map<std::string, std::string> cards(const std::string& email) const;
+  // Records a completion on a share; returns the completion's id.
+  std::string recordCompletion(const std::string& shareId, const std::string& day, const std::string& doneBy,
+                               const std::optional<std::string>& closes = std::nullopt);
+  void cancelCompletion(const std::string& shareId, const std::string& completionId);
+  // Every request received, failed ones too, in order.
+  std::vector<FakeRequest> requests() const;
+  // The presence reports received, as JSON text.
+  std::vector<std::string> presenceReports() const;
+
+ private:
+  struct State;
+  Settings settings_;
+  mutable std::mutex mutex_;
+  std::unique_ptr<State> state_;
+};
+
+// A request target ("/journal?after=1") as the fake reads it.
+FakeRequest fakeRequestOf(std::string method, std::string_view target, HttpHeaders headers, std::string body);
+
+}  // namespace sorrelby::testing
