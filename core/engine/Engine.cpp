@@ -1,7 +1,6 @@
 #include "core/engine/Engine.h"
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
 
 #include "core/engine/EngineConfig.h"
@@ -477,32 +476,38 @@ bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTr
 namespace {
 
 // The positions 0..<count in list order. Each thing is keyed once (composition of non-ASCII
-// texts included); the numeric keys are sorted stably beside their positions, in one small
-// array, and the texts are read only between things of equal rank.
+// texts included): the numeric keys are sorted stably beside their positions in one small
+// array, and the texts, read only between things of equal rank, are copied side by side
+// into one buffer, so that the sort reads memory in order rather than all over the things.
 template <class ThingAt>
 std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
   struct Ranked {
     ListRank rank;
     std::size_t position;
   };
-  // Composed copies of texts not in NFC; a deque keeps the views valid as it grows.
-  std::deque<std::string> storage;
-  std::string personStorage, titleStorage;
-  std::vector<ListTexts> texts;
+  struct TextSpans {
+    std::size_t personStart, personLength, titleStart, titleLength;
+  };
+  std::string buffer, personStorage, titleStorage;
+  std::vector<TextSpans> spans;
   std::vector<Ranked> ranked;
-  texts.reserve(count);
+  spans.reserve(count);
   ranked.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const auto& [tracker, cycle] = thingAt(i);
-    ListTexts t = listTexts(tracker, personStorage, titleStorage);
-    if (t.person.data() == personStorage.data()) t.person = storage.emplace_back(std::move(personStorage));
-    if (t.title.data() == titleStorage.data()) t.title = storage.emplace_back(std::move(titleStorage));
-    texts.push_back(t);
+    const ListTexts t = listTexts(tracker, personStorage, titleStorage);
+    spans.push_back({buffer.size(), t.person.size(), buffer.size() + t.person.size(), t.title.size()});
+    buffer.append(t.person).append(t.title);
     ranked.push_back({listRank(cycle), i});
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [&texts](const Ranked& a, const Ranked& b) {
+  const auto textsAt = [&buffer, &spans](std::size_t position) {
+    const std::string_view all = buffer;
+    const TextSpans& s = spans[position];
+    return ListTexts{all.substr(s.personStart, s.personLength), all.substr(s.titleStart, s.titleLength)};
+  };
+  std::stable_sort(ranked.begin(), ranked.end(), [&textsAt](const Ranked& a, const Ranked& b) {
     if (a.rank != b.rank) return a.rank < b.rank;
-    return textsBefore(texts[a.position], texts[b.position]);
+    return textsBefore(textsAt(a.position), textsAt(b.position));
   });
   std::vector<std::size_t> order;
   order.reserve(count);

@@ -187,31 +187,45 @@ struct Place {
 
 // For each thing, the first thing listed with its tracker id: itself, unless an earlier
 // thing has the same id. An open-addressing table of positions, made in one allocation.
-std::vector<const ListedThing*> firstWithSameId(const std::vector<ListedThing>& things) {
+std::vector<std::size_t> firstWithSameId(const std::vector<ListedThing>& things) {
   std::size_t capacity = 16;
   while (capacity < things.size() * 2) capacity *= 2;
   constexpr std::size_t empty = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slots(capacity, empty);
   const std::hash<std::string_view> hash;
-  std::vector<const ListedThing*> first(things.size());
+  std::vector<std::size_t> first(things.size());
   for (std::size_t i = 0; i < things.size(); ++i) {
     const std::string_view id = things[i].tracker.id;
     std::size_t slot = hash(id) & (capacity - 1);
     while (slots[slot] != empty && things[slots[slot]].tracker.id != id) slot = (slot + 1) & (capacity - 1);
     if (slots[slot] == empty) slots[slot] = i;
-    first[i] = &things[slots[slot]];
+    first[i] = slots[slot];
   }
   return first;
 }
 
 // The places in list order, with a tracker id listed twice giving its first thing at both.
-std::vector<Place> orderedPlaces(const std::vector<ListedThing>& things) {
-  const std::vector<std::size_t> order = listOrder(things);
-  const std::vector<const ListedThing*> shown = firstWithSameId(things);
+struct Ordering {
   std::vector<Place> places;
-  places.reserve(things.size());
-  for (std::size_t i : order) places.push_back({shown[i], shown[i]->tracker.id, marksOf(shown[i]->cycle)});
-  return places;
+  // The position of each thing among the things, and whether each thing stands at exactly
+  // one place (no tracker id listed twice).
+  std::vector<std::size_t> thingAt;
+  bool oneThingPerPlace = true;
+};
+
+Ordering ordering(const std::vector<ListedThing>& things) {
+  const std::vector<std::size_t> order = listOrder(things);
+  const std::vector<std::size_t> shown = firstWithSameId(things);
+  Ordering o;
+  o.places.reserve(things.size());
+  o.thingAt.reserve(things.size());
+  for (std::size_t i : order) {
+    const ListedThing& thing = things[shown[i]];
+    o.places.push_back({&thing, thing.tracker.id, marksOf(thing.cycle)});
+    o.thingAt.push_back(shown[i]);
+    o.oneThingPerPlace = o.oneThingPerPlace && shown[i] == i;
+  }
+  return o;
 }
 
 class Lister {
@@ -267,29 +281,51 @@ std::vector<std::string> plannedIds(const Lister& lister, CalendarDate today) {
   return ids;
 }
 
-std::vector<DoneTime> doneRows(const std::vector<Place>& places, CalendarDate today) {
-  const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
-  // The rows are made while their occurrence is at hand, then sorted by day as (day,
-  // position) pairs and moved into their final places.
-  std::vector<DoneTime> rows;
-  for (const Place& place : places) {
-    for (const Occurrence& o : place.thing->occurrences) {
-      if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
-        rows.push_back(DoneTime{o.id, std::string(place.id), *o.completedOn, false});
-      }
-    }
-    const Cycle& c = place.thing->cycle;
-    if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-      rows.push_back(DoneTime{"presumed-" + std::string(place.id), std::string(place.id), *c.presumedDoneOn, true});
+void addDoneRows(std::vector<DoneTime>& rows, const Place& place, CalendarDate from, CalendarDate today) {
+  for (const Occurrence& o : place.thing->occurrences) {
+    if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
+      rows.push_back(DoneTime{o.id, std::string(place.id), *o.completedOn, false});
     }
   }
-  std::vector<std::pair<CalendarDate, std::size_t>> order;
-  order.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order.emplace_back(rows[i].day, i);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const Cycle& c = place.thing->cycle;
+  if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
+    rows.push_back(DoneTime{"presumed-" + std::string(place.id), std::string(place.id), *c.presumedDoneOn, true});
+  }
+}
+
+std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
+  const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
+  // Each row is made while its occurrence is at hand, with the index of its place; the rows
+  // are then sorted by day, most recent first, then place, and moved into their final order.
+  std::vector<DoneTime> rows;
+  std::vector<std::pair<CalendarDate, std::size_t>> keys;  // (day, place)
+  const auto keyNewRows = [&](std::size_t placeIndex) {
+    while (keys.size() < rows.size()) keys.emplace_back(rows[keys.size()].day, placeIndex);
+  };
+  if (ordering.oneThingPerPlace) {
+    // The things are walked in their own order, which is the order of their memory.
+    std::vector<std::size_t> placeOf(thingCount);
+    for (std::size_t p = 0; p < ordering.places.size(); ++p) placeOf[ordering.thingAt[p]] = p;
+    for (std::size_t t = 0; t < thingCount; ++t) {
+      addDoneRows(rows, ordering.places[placeOf[t]], from, today);
+      keyNewRows(placeOf[t]);
+    }
+  } else {
+    for (std::size_t p = 0; p < ordering.places.size(); ++p) {
+      addDoneRows(rows, ordering.places[p], from, today);
+      keyNewRows(p);
+    }
+  }
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Rows of one place were added together, in stored order, which the stable sort keeps.
+  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+    if (keys[a].first != keys[b].first) return keys[a].first > keys[b].first;
+    return keys[a].second < keys[b].second;
+  });
   std::vector<DoneTime> done;
   done.reserve(rows.size());
-  for (const auto& [day, i] : order) done.push_back(std::move(rows[i]));
+  for (std::size_t i : order) done.push_back(std::move(rows[i]));
   return done;
 }
 
@@ -298,7 +334,9 @@ std::vector<DoneTime> doneRows(const std::vector<Place>& places, CalendarDate to
 Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
   Lists result;
   if (things.empty()) return result;
-  const Lister lister(orderedPlaces(things));
+  Ordering order = ordering(things);
+  result.done = doneRows(order, things.size(), today);
+  const Lister lister(std::move(order.places));
 
   result.toPlace = lister.ids(toPlaceMark);
   result.upcoming = lister.ids(upcomingMark);
@@ -324,7 +362,6 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
   result.todo.quarter = lister.ids(todoQuarterMark);
   result.todo.later = lister.ids(todoLaterMark);
   result.year = lister.ids(yearMark);
-  result.done = doneRows(lister.places(), today);
   result.actionable = static_cast<std::int64_t>(lister.count(actionableMark));
   result.headline.toPlace = static_cast<std::int64_t>(result.toPlace.size());
   result.headline.late = static_cast<std::int64_t>(lister.count(lateMark));
