@@ -45,11 +45,8 @@ class History {
 // The days the computation works with: years 1 to 9999, the days of four-digit years. A
 // stored lead time, wait or span that puts a day of the plan beyond them is refused rather
 // than handed to the lists, the agenda and the reminders, which count with and print these days.
-constexpr std::int64_t firstComputableDay = -719162;  // 0001-01-01
-constexpr std::int64_t lastComputableDay = 2932896;   // 9999-12-31
-
 CalendarDate computable(CalendarDate day) {
-  if (day.dayNumber() < firstComputableDay || day.dayNumber() > lastComputableDay) {
+  if (!isComputable(day)) {
     throw EngineError::invalidState("a day of the plan lies beyond the years 1 to 9999");
   }
   return day;
@@ -354,12 +351,8 @@ auto guarded(Body&& body) -> decltype(body()) {
 }
 
 // A text in the form the lists compare: canonically composed, so that byte order (UTF-8)
-// is the order of Unicode scalar values. ASCII text is already composed.
-std::string_view comparable(std::string_view text, std::string& storage) {
-  if (Text::isASCII(text)) return text;
-  storage = Text::nfc(text);
-  return storage;
-}
+// is the order of Unicode scalar values. Most texts are composed already and not copied.
+std::string_view comparable(std::string_view text, std::string& storage) { return Text::nfcView(text, storage); }
 
 std::string_view personKey(const Tracker& tracker) {
   if (tracker.contactId) return *tracker.contactId;
@@ -367,23 +360,33 @@ std::string_view personKey(const Tracker& tracker) {
   return {};
 }
 
-struct ListKey {
-  bool bookmarked;
-  Urgency urgency;
-  std::optional<CalendarDate> dueDate;
+// The keys of the list order that are numbers, in one small value ordered as the lists
+// are: bookmarked first, then by urgency (absent as later), then by due day (absent last).
+struct ListRank {
+  std::uint8_t group;  // bookmarked 0...4 by urgency, the others 5...9
+  bool noDueDate;
+  std::int64_t dueDay;  // 0 without a due day
+  friend bool operator==(const ListRank&, const ListRank&) = default;
+  friend auto operator<=>(const ListRank&, const ListRank&) = default;
+};
+
+ListRank listRank(const Cycle& cycle) {
+  const auto urgency = static_cast<std::uint8_t>(cycle.urgency.value_or(Urgency::later));
+  return {static_cast<std::uint8_t>((cycle.bookmarked ? 0 : 5) + urgency), !cycle.dueDate,
+          cycle.dueDate ? cycle.dueDate->dayNumber() : 0};
+}
+
+// The texts of the list order: the person (contactId, else groupId, else empty), then the title.
+struct ListTexts {
   std::string_view person;
   std::string_view title;
 };
 
-ListKey listKey(const Tracker& tracker, const Cycle& cycle, std::string& personStorage, std::string& titleStorage) {
-  return {cycle.bookmarked, cycle.urgency.value_or(Urgency::later), cycle.dueDate,
-          comparable(personKey(tracker), personStorage), comparable(tracker.title, titleStorage)};
+ListTexts listTexts(const Tracker& tracker, std::string& personStorage, std::string& titleStorage) {
+  return {comparable(personKey(tracker), personStorage), comparable(tracker.title, titleStorage)};
 }
 
-bool comesBefore(const ListKey& a, const ListKey& b) {
-  if (a.bookmarked != b.bookmarked) return a.bookmarked;
-  if (a.urgency != b.urgency) return a.urgency < b.urgency;
-  if (a.dueDate != b.dueDate) return a.dueDate && (!b.dueDate || *a.dueDate < *b.dueDate);
+bool textsBefore(const ListTexts& a, const ListTexts& b) {
   if (const int person = a.person.compare(b.person); person != 0) return person < 0;
   return a.title < b.title;
 }
@@ -464,26 +467,67 @@ std::pair<CalendarDate, CalendarDate> seasonWindow(MonthDay start, MonthDay end,
 }
 
 bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTracker, const Cycle& bCycle) {
+  const ListRank a = listRank(aCycle), b = listRank(bCycle);
+  if (a != b) return a < b;
   std::string storage[4];
-  return comesBefore(listKey(aTracker, aCycle, storage[0], storage[1]), listKey(bTracker, bCycle, storage[2], storage[3]));
+  return textsBefore(listTexts(aTracker, storage[0], storage[1]), listTexts(bTracker, storage[2], storage[3]));
+}
+
+namespace {
+
+// The positions 0..<count in list order. Each thing is keyed once (composition of non-ASCII
+// texts included): the numeric keys are sorted stably beside their positions in one small
+// array, and the texts, read only between things of equal rank, are copied side by side
+// into one buffer, so that the sort reads memory in order rather than all over the things.
+template <class ThingAt>
+std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
+  struct Ranked {
+    ListRank rank;
+    std::size_t position;
+  };
+  struct TextSpans {
+    std::size_t personStart, personLength, titleStart, titleLength;
+  };
+  std::string buffer, personStorage, titleStorage;
+  std::vector<TextSpans> spans;
+  std::vector<Ranked> ranked;
+  spans.reserve(count);
+  ranked.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& [tracker, cycle] = thingAt(i);
+    const ListTexts t = listTexts(tracker, personStorage, titleStorage);
+    spans.push_back({buffer.size(), t.person.size(), buffer.size() + t.person.size(), t.title.size()});
+    buffer.append(t.person).append(t.title);
+    ranked.push_back({listRank(cycle), i});
+  }
+  const auto textsAt = [&buffer, &spans](std::size_t position) {
+    const std::string_view all = buffer;
+    const TextSpans& s = spans[position];
+    return ListTexts{all.substr(s.personStart, s.personLength), all.substr(s.titleStart, s.titleLength)};
+  };
+  std::stable_sort(ranked.begin(), ranked.end(), [&textsAt](const Ranked& a, const Ranked& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return textsBefore(textsAt(a.position), textsAt(b.position));
+  });
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  for (const Ranked& r : ranked) order.push_back(r.position);
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::size_t> listOrder(std::span<const ListedThing> things) {
+  return keyedListOrder(things.size(), [things](std::size_t i) {
+    return std::pair<const Tracker&, const Cycle&>(things[i].tracker, things[i].cycle);
+  });
 }
 
 std::vector<TrackerAndCycle> sortedForList(std::vector<TrackerAndCycle> pairs) {
-  // The keys are made once per thing (composition of non-ASCII texts included), then the
-  // positions are sorted stably and the pairs moved into their places.
-  struct Keyed {
-    std::string personStorage;
-    std::string titleStorage;
-    ListKey key;
-  };
-  std::vector<Keyed> keyed(pairs.size());
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    keyed[i].key = listKey(pairs[i].first, pairs[i].second, keyed[i].personStorage, keyed[i].titleStorage);
-  }
-  std::vector<std::size_t> order(pairs.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&keyed](std::size_t a, std::size_t b) { return comesBefore(keyed[a].key, keyed[b].key); });
+  // The positions are sorted, then the pairs moved into their places.
+  const std::vector<std::size_t> order = keyedListOrder(pairs.size(), [&pairs](std::size_t i) {
+    return std::pair<const Tracker&, const Cycle&>(pairs[i].first, pairs[i].second);
+  });
   std::vector<TrackerAndCycle> sorted;
   sorted.reserve(pairs.size());
   for (std::size_t i : order) sorted.push_back(std::move(pairs[i]));

@@ -12,6 +12,7 @@
 #include "core/engine/Cycle.h"
 #include "core/engine/EngineError.h"
 #include "core/engine/EngineInput.h"
+#include "core/engine/ListedThing.h"
 #include "core/engine/Occurrence.h"
 #include "core/engine/Tracker.h"
 #include "core/values/CalendarDate.h"
@@ -19,6 +20,14 @@
 #include "core/values/MonthDay.h"
 
 namespace sorrelby::Engine {
+
+// The days the computation works with, those of four-digit years: a stored span that puts a
+// day of the plan beyond them fails the thing, and the layout leaves such a day out.
+inline constexpr CalendarDate firstComputableDay{-719162};  // 0001-01-01
+inline constexpr CalendarDate lastComputableDay{2932896};   // 9999-12-31
+constexpr bool isComputable(CalendarDate day) noexcept {
+  return day >= firstComputableDay && day <= lastComputableDay;
+}
 
 // The anchor key under which a thing that is not an anchor thing keeps the first due day given for it.
 inline constexpr std::string_view dueAnchorKey = "due";
@@ -69,5 +78,9 @@ bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTr
 
 // The pairs in list order; pairs that thingOrder leaves unordered keep their input order.
 std::vector<TrackerAndCycle> sortedForList(std::vector<TrackerAndCycle> pairs);
+
+// The same order over positions: the indexes of `things` in list order, each thing keyed
+// once and nothing copied.
+std::vector<std::size_t> listOrder(std::span<const ListedThing> things);
 
 }  // namespace sorrelby::Engine

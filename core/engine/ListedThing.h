@@ -38,8 +38,12 @@ namespace Engine {
 // The statuses in which a cycle may be skipped.
 inline constexpr StatusSet skippableStatuses{Status::scheduled, Status::toBook, Status::toDo, Status::overdue};
 
-// One thing as the lists give it.
+// One thing as the lists and the agenda receive it: the tracker, its current cycle,
+// and the occurrences that count (Engine::counting), in stored order.
 struct ListedThing {
+  // Keeps the occurrences without the open ones that a done occurrence closes.
+  ListedThing(Tracker tracker, Cycle cycle, std::vector<Occurrence> occurrences);
+
   Tracker tracker;
   Cycle cycle;
   std::vector<Occurrence> occurrences;

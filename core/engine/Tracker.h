@@ -80,6 +80,12 @@ struct Rule {
   // Days it usually takes from booking to the appointment.
   std::int64_t typicalWaitDays = 0;
 
+  // A single cycle: the schedule is once, or an anchor that is not renewed.
+  bool happensOnce() const noexcept {
+    if (const auto* anchor = schedule.ifAnchor()) return !anchor->renew;
+    return schedule.kind() == Schedule::Kind::once;
+  }
+
   friend bool operator==(const Rule&, const Rule&) = default;
 };
 

@@ -49,8 +49,8 @@ UChar32 nextCodePoint(std::string_view text, int32_t& i) {
   return c < 0 ? 0xFFFD : c;
 }
 
-// The NFC form of text: a view of text itself when it is already in NFC (the
-// usual case, with no copy), else of `storage`, which receives the normalised form.
+}  // namespace
+
 std::string_view nfcView(std::string_view text, std::string& storage) {
   if (isASCII(text)) return text;
   if (!isValidUTF8(text)) {
@@ -68,8 +68,6 @@ std::string_view nfcView(std::string_view text, std::string& storage) {
   if (U_FAILURE(status)) throw std::runtime_error("ICU: NFC normalisation failed");
   return storage;
 }
-
-}  // namespace
 
 bool isValidUTF8(std::string_view text) noexcept {
   std::size_t i = 0;
@@ -112,6 +110,15 @@ std::string nfc(std::string_view text) {
 
 std::string nfd(std::string_view text) {
   if (isASCII(text)) return std::string(text);
+  if (isValidUTF8(text)) {
+    // Straight from UTF-8 to UTF-8, without a round trip through UTF-16.
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()) + 8);
+    UErrorCode status = U_ZERO_ERROR;
+    nfdInstance().normalizeUTF8(0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr,
+                                status);
+    if (U_SUCCESS(status)) return out;
+  }
   UErrorCode status = U_ZERO_ERROR;
   icu::UnicodeString out = nfdInstance().normalize(toUnicode(text), status);
   if (U_FAILURE(status)) return std::string(text);
@@ -181,6 +188,16 @@ std::string trimmed(std::string_view text) {
 }
 
 std::string lowercased(std::string_view text, std::string_view locale) {
+  if (isValidUTF8(text)) {
+    // Straight from UTF-8 to UTF-8; "" names the root locale here too.
+    const std::string localeId(locale);
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()) + 8);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower(localeId.c_str(), 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())),
+                              sink, nullptr, status);
+    if (U_SUCCESS(status)) return out;
+  }
   icu::UnicodeString s = toUnicode(text);
   s.toLower(icu::Locale(std::string(locale).c_str()));
   return toUTF8(s);
@@ -223,6 +240,42 @@ std::string folded(std::string_view text) {
   icu::UnicodeString s = toUnicode(withoutCombiningMarks(text));
   s.foldCase(U_FOLD_CASE_DEFAULT);
   return nfc(toUTF8(s));
+}
+
+GeneralCategory generalCategory(char32_t scalar) noexcept {
+  if (scalar > 0x10FFFF) return GeneralCategory::unassigned;
+  switch (u_charType(static_cast<UChar32>(scalar))) {
+    case U_UPPERCASE_LETTER: return GeneralCategory::uppercaseLetter;
+    case U_LOWERCASE_LETTER: return GeneralCategory::lowercaseLetter;
+    case U_TITLECASE_LETTER: return GeneralCategory::titlecaseLetter;
+    case U_MODIFIER_LETTER: return GeneralCategory::modifierLetter;
+    case U_OTHER_LETTER: return GeneralCategory::otherLetter;
+    case U_NON_SPACING_MARK: return GeneralCategory::nonspacingMark;
+    case U_COMBINING_SPACING_MARK: return GeneralCategory::spacingMark;
+    case U_ENCLOSING_MARK: return GeneralCategory::enclosingMark;
+    case U_DECIMAL_DIGIT_NUMBER: return GeneralCategory::decimalNumber;
+    case U_LETTER_NUMBER: return GeneralCategory::letterNumber;
+    case U_OTHER_NUMBER: return GeneralCategory::otherNumber;
+    case U_CONNECTOR_PUNCTUATION: return GeneralCategory::connectorPunctuation;
+    case U_DASH_PUNCTUATION: return GeneralCategory::dashPunctuation;
+    case U_START_PUNCTUATION: return GeneralCategory::openPunctuation;
+    case U_END_PUNCTUATION: return GeneralCategory::closePunctuation;
+    case U_INITIAL_PUNCTUATION: return GeneralCategory::initialPunctuation;
+    case U_FINAL_PUNCTUATION: return GeneralCategory::finalPunctuation;
+    case U_OTHER_PUNCTUATION: return GeneralCategory::otherPunctuation;
+    case U_MATH_SYMBOL: return GeneralCategory::mathSymbol;
+    case U_CURRENCY_SYMBOL: return GeneralCategory::currencySymbol;
+    case U_MODIFIER_SYMBOL: return GeneralCategory::modifierSymbol;
+    case U_OTHER_SYMBOL: return GeneralCategory::otherSymbol;
+    case U_SPACE_SEPARATOR: return GeneralCategory::spaceSeparator;
+    case U_LINE_SEPARATOR: return GeneralCategory::lineSeparator;
+    case U_PARAGRAPH_SEPARATOR: return GeneralCategory::paragraphSeparator;
+    case U_CONTROL_CHAR: return GeneralCategory::control;
+    case U_FORMAT_CHAR: return GeneralCategory::format;
+    case U_SURROGATE: return GeneralCategory::surrogate;
+    case U_PRIVATE_USE_CHAR: return GeneralCategory::privateUse;
+    default: return GeneralCategory::unassigned;
+  }
 }
 
 std::size_t characterCount(std::string_view text) {

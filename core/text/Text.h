@@ -51,6 +51,9 @@ std::string replacingInvalidUTF8(std::string_view text);
 
 // Canonical composition (NFC) and canonical decomposition (NFD).
 std::string nfc(std::string_view text);
+// The NFC form without a copy where the text is in NFC already (the usual case): a view
+// of text itself, or else of `storage`, which receives the normalised form.
+std::string_view nfcView(std::string_view text, std::string& storage);
 std::string nfd(std::string_view text);
 
 // Equality by Unicode canonical equivalence: "é" as one code point equals "e" + U+0301.
@@ -80,6 +83,42 @@ std::string folded(std::string_view text);
 
 // Canonical decomposition with every combining mark (general category Mn, Mc, Me) dropped.
 std::string withoutCombiningMarks(std::string_view text);
+
+// The Unicode general category of a scalar (Lu, Ll, ... Cn), as Unicode lists them.
+enum class GeneralCategory {
+  uppercaseLetter,       // Lu
+  lowercaseLetter,       // Ll
+  titlecaseLetter,       // Lt
+  modifierLetter,        // Lm
+  otherLetter,           // Lo
+  nonspacingMark,        // Mn
+  spacingMark,           // Mc
+  enclosingMark,         // Me
+  decimalNumber,         // Nd
+  letterNumber,          // Nl
+  otherNumber,           // No
+  connectorPunctuation,  // Pc
+  dashPunctuation,       // Pd
+  openPunctuation,       // Ps
+  closePunctuation,      // Pe
+  initialPunctuation,    // Pi
+  finalPunctuation,      // Pf
+  otherPunctuation,      // Po
+  mathSymbol,            // Sm
+  currencySymbol,        // Sc
+  modifierSymbol,        // Sk
+  otherSymbol,           // So
+  spaceSeparator,        // Zs
+  lineSeparator,         // Zl
+  paragraphSeparator,    // Zp
+  control,               // Cc
+  format,                // Cf
+  surrogate,             // Cs
+  privateUse,            // Co
+  unassigned,            // Cn, and every value beyond U+10FFFF
+};
+
+GeneralCategory generalCategory(char32_t scalar) noexcept;
 
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t characterCount(std::string_view text);

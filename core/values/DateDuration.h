@@ -35,6 +35,9 @@ class DateDuration {
   constexpr std::int64_t weeks() const noexcept { return weeks_; }
   constexpr std::int64_t days() const noexcept { return days_; }
 
+  // The same span the other way: the sign flipped, every field kept.
+  constexpr DateDuration backwards() const noexcept { return {years_, months_, weeks_, days_, !isNegative_}; }
+
   // Signed totals; throw ArithmeticOverflow beyond the 64-bit range.
   std::int64_t totalMonths() const;
   std::int64_t totalDays() const;

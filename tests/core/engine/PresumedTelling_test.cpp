@@ -28,27 +28,24 @@ const CalendarDate today = D("2025-03-20");
 // A listed thing whose booking `occurrenceId` on `day` has passed and is presumed done.
 Engine::ListedThing presumed(std::string trackerId, const char* day, std::string occurrenceId,
                              Urgency urgency = Urgency::month) {
-  Engine::ListedThing thing;
-  thing.tracker = Tracker{.id = trackerId, .title = "Thing " + trackerId, .startDate = D("2024-01-01")};
-  thing.cycle = Cycle(trackerId, Status::scheduled);
-  thing.cycle.urgency = urgency;
-  thing.cycle.presumedDone = true;
-  thing.cycle.presumedDoneOn = D(day);
-  thing.occurrences = {
-      Occurrence{.id = "old-" + trackerId, .appointmentDate = D("2024-01-10"), .outcome = Outcome::done,
-                 .completedOn = D("2024-01-10")},
-      Occurrence{.id = std::move(occurrenceId), .bookedOn = D("2025-01-01"), .appointmentDate = D(day)},
-  };
-  return thing;
+  Cycle cycle(trackerId, Status::scheduled);
+  cycle.urgency = urgency;
+  cycle.presumedDone = true;
+  cycle.presumedDoneOn = D(day);
+  return Engine::ListedThing(
+      Tracker{.id = trackerId, .title = "Thing " + trackerId, .startDate = D("2024-01-01")}, std::move(cycle),
+      {
+          Occurrence{.id = "old-" + trackerId, .appointmentDate = D("2024-01-10"), .outcome = Outcome::done,
+                     .completedOn = D("2024-01-10")},
+          Occurrence{.id = std::move(occurrenceId), .bookedOn = D("2025-01-01"), .appointmentDate = D(day)},
+      });
 }
 
 Engine::ListedThing notPresumed(std::string trackerId) {
-  Engine::ListedThing thing;
-  thing.tracker = Tracker{.id = trackerId, .title = "Thing " + trackerId, .startDate = D("2024-01-01")};
-  thing.cycle = Cycle(trackerId, Status::toBook);
-  thing.cycle.urgency = Urgency::now;
-  thing.occurrences = {Occurrence{.id = "o-" + trackerId, .appointmentDate = D("2025-03-19")}};
-  return thing;
+  Cycle cycle(trackerId, Status::toBook);
+  cycle.urgency = Urgency::now;
+  return Engine::ListedThing(Tracker{.id = trackerId, .title = "Thing " + trackerId, .startDate = D("2024-01-01")},
+                             std::move(cycle), {Occurrence{.id = "o-" + trackerId, .appointmentDate = D("2025-03-19")}});
 }
 
 PresumedTelling telling(std::optional<std::string> trackerId, std::optional<CalendarDate> day,

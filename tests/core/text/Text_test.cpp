@@ -139,6 +139,11 @@ TEST(TextBasics, TrimFoldCaseAndCount) {
   EXPECT_EQ(Text::folded("Stra\xC3\x9F" "e"), "strasse");
   EXPECT_EQ(Text::lowercased("TITRE \xC3\x89T\xC3\x89", "fr"), "titre \xC3\xA9t\xC3\xA9");
   EXPECT_EQ(Text::lowercased("I", "tr"), "\xC4\xB1");  // dotless i
+  // "" is the root locale: a final capital sigma lowers to final sigma, a dotted capital I to i + dot above.
+  EXPECT_EQ(Text::lowercased("I \xCE\x9F\xCE\xA3 \xC4\xB0", ""), "i \xCE\xBF\xCF\x82 i\xCC\x87");
+  // A bad byte reads as U+FFFD, in lowering and in decomposing.
+  EXPECT_EQ(Text::lowercased("\xC3\x89\xFF", ""), "\xC3\xA9\xEF\xBF\xBD");
+  EXPECT_EQ(Text::nfd("\xC3\xA9\xFF"), "e\xCC\x81\xEF\xBF\xBD");
   EXPECT_EQ(Text::uppercased("\xC3\xA9t\xC3\xA9", "fr"), "\xC3\x89T\xC3\x89");
   EXPECT_EQ(Text::characterCount("e\xCC\x81t\xC3\xA9"), 3u);
   EXPECT_EQ(Text::characterCount("\xF0\x9F\x98\x80!"), 2u);
@@ -152,6 +157,26 @@ TEST(TextCharacters, WhiteSpaceByFirstScalar) {
   // The zero-width space and the word joiner are format characters, not white space.
   for (const char* c : {"", "a", "-", "_", "\xE2\x80\x8B", "\xE2\x81\xA0", "\xFF"}) {
     EXPECT_FALSE(Text::isWhiteSpace(c)) << c;
+  }
+}
+
+TEST(TextBasics, GeneralCategories) {
+  using C = Text::GeneralCategory;
+  const std::pair<char32_t, C> cases[] = {
+      {U'A', C::uppercaseLetter},     {U'\u00E9', C::lowercaseLetter},  {U'\u01C5', C::titlecaseLetter},
+      {U'\u02B0', C::modifierLetter}, {U'\u533B', C::otherLetter},      {U'\u0301', C::nonspacingMark},
+      {U'\u0903', C::spacingMark},    {U'\u20DD', C::enclosingMark},    {U'7', C::decimalNumber},
+      {U'\u2163', C::letterNumber},   {U'\u00BD', C::otherNumber},      {U'_', C::connectorPunctuation},
+      {U'-', C::dashPunctuation},     {U'(', C::openPunctuation},       {U')', C::closePunctuation},
+      {U'\u00AB', C::initialPunctuation}, {U'\u00BB', C::finalPunctuation}, {U'!', C::otherPunctuation},
+      {U'+', C::mathSymbol},          {U'\u20AC', C::currencySymbol},   {U'^', C::modifierSymbol},
+      {U'\u00A9', C::otherSymbol},    {U' ', C::spaceSeparator},        {U'\u2028', C::lineSeparator},
+      {U'\u2029', C::paragraphSeparator}, {U'\n', C::control},          {U'\u200B', C::format},
+      {0xD800, C::surrogate},         {U'\uE000', C::privateUse},       {0x0378, C::unassigned},
+      {0x110000, C::unassigned},
+  };
+  for (const auto& [scalar, category] : cases) {
+    EXPECT_EQ(Text::generalCategory(scalar), category) << static_cast<std::uint32_t>(scalar);
   }
 }
 

@@ -1,0 +1,394 @@
+#include "core/layout/Lists.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+#include "core/engine/Engine.h"
+#include "core/engine/EngineConfig.h"
+#include "core/engine/EngineError.h"
+#include "core/values/JSONCoding.h"
+
+namespace sorrelby {
+
+std::vector<std::string> Lists::Coming::all() const {
+  std::vector<std::string> ids;
+  ids.reserve(soon.size() + quarter.size() + later.size());
+  ids.insert(ids.end(), soon.begin(), soon.end());
+  ids.insert(ids.end(), quarter.begin(), quarter.end());
+  ids.insert(ids.end(), later.begin(), later.end());
+  return ids;
+}
+
+JSONValue toJSON(const DoneTime& row) {
+  JSONObject o;
+  put(o, "id", row.id);
+  put(o, "trackerId", row.trackerId);
+  put(o, "day", row.day);
+  put(o, "isPresumed", row.isPresumed);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, DoneTime& out) {
+  const JSONObject& o = json.asObject();
+  out = DoneTime{required<std::string>(o, "id"), required<std::string>(o, "trackerId"),
+                 required<CalendarDate>(o, "day"), required<bool>(o, "isPresumed")};
+}
+
+JSONValue toJSON(const Lists::Coming& coming) {
+  JSONObject o;
+  put(o, "soon", coming.soon);
+  put(o, "quarter", coming.quarter);
+  put(o, "later", coming.later);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Lists::Coming& out) {
+  const JSONObject& o = json.asObject();
+  out = Lists::Coming{required<std::vector<std::string>>(o, "soon"), required<std::vector<std::string>>(o, "quarter"),
+                      required<std::vector<std::string>>(o, "later")};
+}
+
+JSONValue toJSON(const Lists::Todo& todo) {
+  JSONObject o;
+  put(o, "now", todo.now);
+  put(o, "month", todo.month);
+  put(o, "quarter", todo.quarter);
+  put(o, "later", todo.later);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Lists::Todo& out) {
+  const JSONObject& o = json.asObject();
+  out = Lists::Todo{required<std::vector<std::string>>(o, "now"), required<std::vector<std::string>>(o, "month"),
+                    required<std::vector<std::string>>(o, "quarter"), required<std::vector<std::string>>(o, "later")};
+}
+
+JSONValue toJSON(const Lists::Headline& headline) {
+  JSONObject o;
+  put(o, "toPlace", headline.toPlace);
+  put(o, "late", headline.late);
+  put(o, "nextId", headline.nextId);
+  put(o, "nextDate", headline.nextDate);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Lists::Headline& out) {
+  const JSONObject& o = json.asObject();
+  out = Lists::Headline{required<std::int64_t>(o, "toPlace"), required<std::int64_t>(o, "late"),
+                        optional<std::string>(o, "nextId"), optional<CalendarDate>(o, "nextDate")};
+}
+
+JSONValue toJSON(const Lists& lists) {
+  JSONObject o;
+  put(o, "toPlace", lists.toPlace);
+  put(o, "upcoming", lists.upcoming);
+  put(o, "bands", lists.bands);
+  put(o, "coming", lists.coming);
+  put(o, "done", lists.done);
+  put(o, "moment", lists.moment);
+  put(o, "planned", lists.planned);
+  put(o, "estimated", lists.estimated);
+  put(o, "todo", lists.todo);
+  put(o, "year", lists.year);
+  put(o, "actionable", lists.actionable);
+  put(o, "headline", lists.headline);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Lists& out) {
+  const JSONObject& o = json.asObject();
+  Lists l;
+  l.toPlace = required<std::vector<std::string>>(o, "toPlace");
+  l.upcoming = required<std::vector<std::string>>(o, "upcoming");
+  l.bands = required<std::vector<std::string>>(o, "bands");
+  l.coming = required<Lists::Coming>(o, "coming");
+  l.done = required<std::vector<DoneTime>>(o, "done");
+  l.moment = required<std::vector<std::string>>(o, "moment");
+  l.planned = required<std::vector<std::string>>(o, "planned");
+  l.estimated = required<std::vector<std::string>>(o, "estimated");
+  l.todo = required<Lists::Todo>(o, "todo");
+  l.year = required<std::vector<std::string>>(o, "year");
+  l.actionable = required<std::int64_t>(o, "actionable");
+  l.headline = required<Lists::Headline>(o, "headline");
+  out = std::move(l);
+}
+
+namespace Engine {
+namespace {
+
+// What one place of the ordering is in, told once from its thing's cycle. Two places
+// with one tracker id hold the same thing, so a test by place is the test by id.
+enum Mark : std::uint32_t {
+  toPlaceMark = 1u << 0,
+  upcomingMark = 1u << 1,
+  soonMark = 1u << 2,
+  quarterMark = 1u << 3,
+  laterMark = 1u << 4,
+  needsInputMark = 1u << 5,
+  bookedMark = 1u << 6,
+  estimatedMark = 1u << 7,
+  yearMark = 1u << 8,
+  bookmarkedMark = 1u << 9,
+  actionableMark = 1u << 10,  // Cycle::isActionable
+  lateMark = 1u << 11,        // to place and overdue
+  todoNowMark = 1u << 12,
+  todoMonthMark = 1u << 13,
+  todoQuarterMark = 1u << 14,
+  todoLaterMark = 1u << 15,
+  markCount = 16,
+};
+
+std::uint32_t marksOf(const Cycle& c) {
+  std::uint32_t m = 0;
+  const bool actionableStatus = c.status == Status::toBook || c.status == Status::toDo || c.status == Status::overdue;
+  if (actionableStatus && !c.snoozed) m |= toPlaceMark;
+  if ((c.status == Status::scheduled && c.urgency == Urgency::month) || (actionableStatus && c.snoozed)) {
+    m |= upcomingMark;
+  }
+  const bool coming = !(m & toPlaceMark) && (c.urgency || (m & upcomingMark));
+  if (coming) {
+    if ((m & upcomingMark) || (c.urgency && *c.urgency <= Urgency::month)) {
+      m |= soonMark;
+    } else if (c.urgency == Urgency::quarter) {
+      m |= quarterMark;
+    } else if (c.urgency == Urgency::later) {
+      m |= laterMark;
+    }
+  }
+  if (c.status == Status::needsInput) m |= needsInputMark;
+  if (c.status == Status::booked) m |= bookedMark;
+  if (coming && !(m & (toPlaceMark | needsInputMark | bookedMark))) m |= estimatedMark;
+  if (c.status != Status::ended && c.status != Status::dismissed) m |= yearMark;
+  if (c.bookmarked) m |= bookmarkedMark;
+  if (c.isActionable()) m |= actionableMark;
+  if ((m & toPlaceMark) && c.status == Status::overdue) m |= lateMark;
+  if (c.urgency) {
+    switch (*c.urgency) {
+      case Urgency::late:
+      case Urgency::now: m |= todoNowMark; break;
+      case Urgency::month: m |= todoMonthMark; break;
+      case Urgency::quarter: m |= todoQuarterMark; break;
+      case Urgency::later: m |= todoLaterMark; break;
+    }
+  }
+  return m;
+}
+
+// One place of the ordering: its thing, what it is in, and its id read once.
+struct Place {
+  const ListedThing* thing;
+  std::string_view id;
+  std::uint32_t marks;
+};
+
+// For each thing, the first thing listed with its tracker id: itself, unless an earlier
+// thing has the same id. An open-addressing table of positions, made in one allocation.
+std::vector<std::size_t> firstWithSameId(const std::vector<ListedThing>& things) {
+  std::size_t capacity = 16;
+  while (capacity < things.size() * 2) capacity *= 2;
+  constexpr std::size_t empty = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> slots(capacity, empty);
+  const std::hash<std::string_view> hash;
+  std::vector<std::size_t> first(things.size());
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    const std::string_view id = things[i].tracker.id;
+    std::size_t slot = hash(id) & (capacity - 1);
+    while (slots[slot] != empty && things[slots[slot]].tracker.id != id) slot = (slot + 1) & (capacity - 1);
+    if (slots[slot] == empty) slots[slot] = i;
+    first[i] = slots[slot];
+  }
+  return first;
+}
+
+// The places in list order, with a tracker id listed twice giving its first thing at both.
+struct Ordering {
+  std::vector<Place> places;
+  // The position of each thing among the things, and whether each thing stands at exactly
+  // one place (no tracker id listed twice).
+  std::vector<std::size_t> thingAt;
+  bool oneThingPerPlace = true;
+};
+
+Ordering ordering(const std::vector<ListedThing>& things) {
+  const std::vector<std::size_t> order = listOrder(things);
+  const std::vector<std::size_t> shown = firstWithSameId(things);
+  Ordering o;
+  o.places.reserve(things.size());
+  o.thingAt.reserve(things.size());
+  for (std::size_t i : order) {
+    const ListedThing& thing = things[shown[i]];
+    o.places.push_back({&thing, thing.tracker.id, marksOf(thing.cycle)});
+    o.thingAt.push_back(shown[i]);
+    o.oneThingPerPlace = o.oneThingPerPlace && shown[i] == i;
+  }
+  return o;
+}
+
+class Lister {
+ public:
+  explicit Lister(std::vector<Place> places) : places_(std::move(places)) {
+    for (const Place& p : places_) {
+      for (unsigned bit = 0; bit < markCount; ++bit) counts_[bit] += (p.marks >> bit) & 1u;
+    }
+  }
+
+  std::size_t count(std::uint32_t mark) const { return counts_[std::countr_zero(mark)]; }
+
+  // Appends the ids of the places marked with all of `mark`, in order.
+  void appendIds(std::vector<std::string>& ids, std::uint32_t mark) const {
+    for (const Place& p : places_) {
+      if ((p.marks & mark) == mark) ids.emplace_back(p.id);
+    }
+  }
+
+  std::vector<std::string> ids(std::uint32_t mark) const {
+    std::vector<std::string> out;
+    out.reserve(count(mark));
+    appendIds(out, mark);
+    return out;
+  }
+
+  const std::vector<Place>& places() const { return places_; }
+
+ private:
+  std::vector<Place> places_;
+  std::size_t counts_[markCount] = {};
+};
+
+std::vector<std::string> plannedIds(const Lister& lister, CalendarDate today) {
+  std::vector<const Place*> booked;
+  booked.reserve(lister.count(bookedMark));
+  for (const Place& p : lister.places()) {
+    if (p.marks & bookedMark) booked.push_back(&p);
+  }
+  // By appointment day (today when absent), then time text (empty when absent), then place.
+  std::stable_sort(booked.begin(), booked.end(), [today](const Place* a, const Place* b) {
+    const Cycle& x = a->thing->cycle;
+    const Cycle& y = b->thing->cycle;
+    const CalendarDate dayX = x.appointmentDate.value_or(today), dayY = y.appointmentDate.value_or(today);
+    if (dayX != dayY) return dayX < dayY;
+    const std::string_view timeX = x.appointmentTime ? std::string_view(*x.appointmentTime) : std::string_view();
+    const std::string_view timeY = y.appointmentTime ? std::string_view(*y.appointmentTime) : std::string_view();
+    return timeX < timeY;
+  });
+  std::vector<std::string> ids;
+  ids.reserve(booked.size());
+  for (const Place* p : booked) ids.emplace_back(p->id);
+  return ids;
+}
+
+void addDoneRows(std::vector<DoneTime>& rows, const Place& place, CalendarDate from, CalendarDate today) {
+  for (const Occurrence& o : place.thing->occurrences) {
+    if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
+      rows.push_back(DoneTime{o.id, std::string(place.id), *o.completedOn, false});
+    }
+  }
+  const Cycle& c = place.thing->cycle;
+  if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
+    rows.push_back(DoneTime{"presumed-" + std::string(place.id), std::string(place.id), *c.presumedDoneOn, true});
+  }
+}
+
+std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
+  const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
+  // Each row is made while its occurrence is at hand, with the index of its place; the rows
+  // are then sorted by day, most recent first, then place, and moved into their final order.
+  std::vector<DoneTime> rows;
+  std::vector<std::pair<CalendarDate, std::size_t>> keys;  // (day, place)
+  const auto keyNewRows = [&](std::size_t placeIndex) {
+    while (keys.size() < rows.size()) keys.emplace_back(rows[keys.size()].day, placeIndex);
+  };
+  if (ordering.oneThingPerPlace) {
+    // The things are walked in their own order, which is the order of their memory.
+    std::vector<std::size_t> placeOf(thingCount);
+    for (std::size_t p = 0; p < ordering.places.size(); ++p) placeOf[ordering.thingAt[p]] = p;
+    for (std::size_t t = 0; t < thingCount; ++t) {
+      addDoneRows(rows, ordering.places[placeOf[t]], from, today);
+      keyNewRows(placeOf[t]);
+    }
+  } else {
+    for (std::size_t p = 0; p < ordering.places.size(); ++p) {
+      addDoneRows(rows, ordering.places[p], from, today);
+      keyNewRows(p);
+    }
+  }
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Rows of one place were added together, in stored order, which the stable sort keeps.
+  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+    if (keys[a].first != keys[b].first) return keys[a].first > keys[b].first;
+    return keys[a].second < keys[b].second;
+  });
+  std::vector<DoneTime> done;
+  done.reserve(rows.size());
+  for (std::size_t i : order) done.push_back(std::move(rows[i]));
+  return done;
+}
+
+}  // namespace
+
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
+  Lists result;
+  if (things.empty()) return result;
+  Ordering order = ordering(things);
+  result.done = doneRows(order, things.size(), today);
+  const Lister lister(std::move(order.places));
+
+  result.toPlace = lister.ids(toPlaceMark);
+  result.upcoming = lister.ids(upcomingMark);
+  result.bands.reserve(result.toPlace.size() + result.upcoming.size());
+  lister.appendIds(result.bands, toPlaceMark | bookmarkedMark);
+  lister.appendIds(result.bands, upcomingMark | bookmarkedMark);
+  for (const Place& p : lister.places()) {
+    if ((p.marks & toPlaceMark) && !(p.marks & bookmarkedMark)) result.bands.emplace_back(p.id);
+  }
+  for (const Place& p : lister.places()) {
+    if ((p.marks & upcomingMark) && !(p.marks & bookmarkedMark)) result.bands.emplace_back(p.id);
+  }
+  result.coming.soon = lister.ids(soonMark);
+  result.coming.quarter = lister.ids(quarterMark);
+  result.coming.later = lister.ids(laterMark);
+  result.moment.reserve(lister.count(toPlaceMark) + lister.count(needsInputMark));
+  lister.appendIds(result.moment, toPlaceMark);
+  lister.appendIds(result.moment, needsInputMark);
+  result.planned = plannedIds(lister, today);
+  result.estimated = lister.ids(estimatedMark);
+  result.todo.now = lister.ids(todoNowMark);
+  result.todo.month = lister.ids(todoMonthMark);
+  result.todo.quarter = lister.ids(todoQuarterMark);
+  result.todo.later = lister.ids(todoLaterMark);
+  result.year = lister.ids(yearMark);
+  result.actionable = static_cast<std::int64_t>(lister.count(actionableMark));
+  result.headline.toPlace = static_cast<std::int64_t>(result.toPlace.size());
+  result.headline.late = static_cast<std::int64_t>(lister.count(lateMark));
+  for (const Place& p : lister.places()) {
+    const std::optional<CalendarDate>& day = p.thing->cycle.actionDate;
+    if ((p.marks & upcomingMark) && day && (!result.headline.nextDate || *day < *result.headline.nextDate)) {
+      result.headline.nextId = std::string(p.id);
+      result.headline.nextDate = day;
+    }
+  }
+  return result;
+}
+
+Lists lists(const std::vector<EngineInput>& inputs) {
+  if (inputs.empty()) return Lists{};
+  std::vector<ListedThing> things;
+  things.reserve(inputs.size());
+  for (const EngineInput& input : inputs) {
+    try {
+      Cycle cycle = computeCycle(input);
+      things.emplace_back(input.tracker, std::move(cycle), input.occurrences);
+    } catch (const EngineError&) {
+      // A thing whose stored data cannot be evaluated is left out of the lists.
+    }
+  }
+  return lists(things, inputs.front().today);
+}
+
+}  // namespace Engine
+}  // namespace sorrelby

@@ -1,0 +1,117 @@
+#pragma once
+// The lists of the user's things that the pile panel, the to-do list and the
+// agenda show: ordered tracker ids, counts and the done list, all computed in
+// one pass over one ordering of the things.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/engine/EngineInput.h"
+#include "core/engine/ListedThing.h"
+#include "core/values/CalendarDate.h"
+
+namespace sorrelby {
+
+class JSONValue;
+
+// One row of the done list. `id` is the occurrence's id for a real completion and
+// "presumed-" + the tracker id for a presumed one.
+struct DoneTime {
+  std::string id;
+  std::string trackerId;
+  CalendarDate day;
+  bool isPresumed = false;
+
+  friend bool operator==(const DoneTime&, const DoneTime&) = default;
+};
+
+// Every list holds tracker ids, in list order unless its comment says otherwise.
+// The default value is the empty one.
+struct Lists {
+  // Things coming later, in three horizons.
+  struct Coming {
+    std::vector<std::string> soon;
+    std::vector<std::string> quarter;
+    std::vector<std::string> later;
+
+    // soon, then quarter, then later, as they are (no id removed).
+    std::vector<std::string> all() const;
+
+    friend bool operator==(const Coming&, const Coming&) = default;
+  };
+
+  // Things by urgency group: now holds late and now.
+  struct Todo {
+    std::vector<std::string> now;
+    std::vector<std::string> month;
+    std::vector<std::string> quarter;
+    std::vector<std::string> later;
+
+    friend bool operator==(const Todo&, const Todo&) = default;
+  };
+
+  struct Headline {
+    std::int64_t toPlace = 0;
+    // Things to place that are overdue (and so not snoozed).
+    std::int64_t late = 0;
+    // The thing of `upcoming` with the earliest action day, and that day.
+    std::optional<std::string> nextId;
+    std::optional<CalendarDate> nextDate;
+
+    friend bool operator==(const Headline&, const Headline&) = default;
+  };
+
+  // To book, to do or overdue, and not snoozed.
+  std::vector<std::string> toPlace;
+  // Scheduled within the month, and to book, to do or overdue but snoozed.
+  std::vector<std::string> upcoming;
+  // toPlace then upcoming, the bookmarked ones first.
+  std::vector<std::string> bands;
+  Coming coming;
+  // Completions of the last twelve months, the most recent first.
+  std::vector<DoneTime> done;
+  // toPlace, then the things that need input.
+  std::vector<std::string> moment;
+  // Booked things by appointment day and time.
+  std::vector<std::string> planned;
+  // Coming things that are neither in moment nor booked.
+  std::vector<std::string> estimated;
+  Todo todo;
+  // Every thing neither ended nor dismissed.
+  std::vector<std::string> year;
+  // The things that ask for the user now (Cycle::isActionable); the length of moment.
+  std::int64_t actionable = 0;
+  Headline headline;
+
+  friend bool operator==(const Lists&, const Lists&) = default;
+};
+
+JSONValue toJSON(const DoneTime& row);
+void fromJSON(const JSONValue& json, DoneTime& out);
+JSONValue toJSON(const Lists::Coming& coming);
+void fromJSON(const JSONValue& json, Lists::Coming& out);
+JSONValue toJSON(const Lists::Todo& todo);
+void fromJSON(const JSONValue& json, Lists::Todo& out);
+JSONValue toJSON(const Lists::Headline& headline);
+// "nextId" and "nextDate" may be missing; every other key is required.
+void fromJSON(const JSONValue& json, Lists::Headline& out);
+JSONValue toJSON(const Lists& lists);
+// Every key is required.
+void fromJSON(const JSONValue& json, Lists& out);
+
+namespace Engine {
+
+// The lists of the things, each with its cycle computed for `today`. Things are taken
+// in list order (listOrder); a tracker id listed twice shows its first thing at both
+// places. Never fails.
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today);
+
+// The lists straight from engine inputs, with today from the first input: an input whose
+// cycle fails to compute is left out. No inputs give the empty lists.
+Lists lists(const std::vector<EngineInput>& inputs);
+
+}  // namespace Engine
+}  // namespace sorrelby

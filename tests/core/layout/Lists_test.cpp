@@ -1,0 +1,255 @@
+// The lists of the pile panel, the to-do list and the agenda, from listed things and
+// from engine inputs.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engine/Engine.h"
+#include "core/layout/Lists.h"
+
+namespace sorrelby {
+namespace {
+
+using Ids = std::vector<std::string>;
+
+CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+
+const CalendarDate today = D("2025-06-14");
+
+// A listed thing titled with its id; `edit` fills in the cycle's other fields.
+template <class Edit>
+Engine::ListedThing thing(const std::string& id, Status status, std::optional<Urgency> urgency, Edit edit,
+                          std::vector<Occurrence> occurrences = {}) {
+  Cycle cycle(id, status);
+  cycle.urgency = urgency;
+  edit(cycle);
+  return Engine::ListedThing(Tracker{.id = id, .title = id, .startDate = D("2020-01-01")}, cycle,
+                             std::move(occurrences));
+}
+
+Engine::ListedThing thing(const std::string& id, Status status, std::optional<Urgency> urgency = std::nullopt) {
+  return thing(id, status, urgency, [](Cycle&) {});
+}
+
+Occurrence done(const std::string& id, const char* day) {
+  return Occurrence{.id = id, .outcome = Outcome::done, .completedOn = D(day)};
+}
+
+// One thing of every kind the lists tell apart, given out of their list order:
+// mark, late, dentist, call, nap, vet, soon, qtr, plain, far, ask, bye, gone, quiet.
+std::vector<Engine::ListedThing> everyKind() {
+  return {
+      thing("far", Status::scheduled, Urgency::later, [](Cycle& c) { c.dueDate = D("2026-01-10"); }),
+      thing("quiet", Status::paused),
+      thing("call", Status::toBook, Urgency::now, [](Cycle& c) { c.dueDate = D("2025-06-20"); },
+            // Exactly twelve months ago is out of the done window; the day after is in.
+            {done("o-call-old", "2024-06-14"), done("o-call", "2024-06-15")}),
+      thing("late", Status::overdue, Urgency::late,
+            [](Cycle& c) {
+              c.dueDate = D("2025-05-01");
+              c.momentEnd = D("2025-06-01");
+            },
+            {done("o-late", "2025-03-01")}),
+      thing("vet", Status::booked, Urgency::month,
+            [](Cycle& c) {
+              c.dueDate = D("2025-06-28");
+              c.appointmentDate = D("2025-06-18");
+              c.appointmentTime = "18:00";
+              // A presumed completion has no upper bound.
+              c.presumedDone = true;
+              c.presumedDoneOn = D("2025-06-20");
+            }),
+      thing("gone", Status::ended, std::nullopt,
+            [](Cycle& c) {
+              c.presumedDone = true;
+              c.presumedDoneOn = D("2025-06-10");
+            }),
+      thing("nap", Status::toDo, Urgency::now,
+            [](Cycle& c) {
+              c.dueDate = D("2025-06-25");
+              c.snoozed = true;
+              c.snoozedUntil = D("2025-06-21");
+              c.actionDate = D("2025-06-21");
+            }),
+      thing("soon", Status::scheduled, Urgency::month,
+            [](Cycle& c) {
+              c.dueDate = D("2025-07-10");
+              c.actionDate = D("2025-06-30");
+            },
+            {done("o-soon", "2025-03-01")}),
+      thing("bye", Status::dismissed),
+      thing("plain", Status::booked, std::nullopt, [](Cycle& c) { c.dueDate = D("2025-06-01"); }),
+      thing("ask", Status::needsInput),
+      thing("qtr", Status::scheduled, Urgency::quarter, [](Cycle& c) { c.dueDate = D("2025-08-20"); },
+            {Occurrence{.id = "o-skip", .outcome = Outcome::skipped, .completedOn = D("2025-05-01")},
+             Occurrence{.id = "o-missed", .outcome = Outcome::missed, .completedOn = D("2025-05-02")}}),
+      thing("dentist", Status::booked, Urgency::now,
+            [](Cycle& c) {
+              c.dueDate = D("2025-06-10");
+              c.appointmentDate = D("2025-06-18");
+              c.appointmentTime = "09:30";
+            },
+            {done("o-dentist", "2025-06-14"), done("o-dentist-next", "2025-06-15"),
+             Occurrence{.id = "o-open", .appointmentDate = D("2025-06-18")}}),
+      thing("mark", Status::toDo, Urgency::month,
+            [](Cycle& c) {
+              c.dueDate = D("2025-07-01");
+              c.bookmarked = true;
+            }),
+  };
+}
+
+TEST(Lists, EveryKindOfThingInEveryList) {
+  Lists expected;
+  expected.toPlace = {"mark", "late", "call"};
+  expected.upcoming = {"nap", "soon"};
+  expected.bands = {"mark", "late", "call", "nap", "soon"};
+  expected.coming = {.soon = {"dentist", "nap", "vet", "soon"}, .quarter = {"qtr"}, .later = {"far"}};
+  expected.done = {
+      {"presumed-vet", "vet", D("2025-06-20"), true},  {"o-dentist", "dentist", D("2025-06-14"), false},
+      {"presumed-gone", "gone", D("2025-06-10"), true}, {"o-late", "late", D("2025-03-01"), false},
+      {"o-soon", "soon", D("2025-03-01"), false},       {"o-call", "call", D("2024-06-15"), false},
+  };
+  expected.moment = {"mark", "late", "call", "ask"};
+  // The booked thing without a day counts as booked today.
+  expected.planned = {"plain", "dentist", "vet"};
+  expected.estimated = {"nap", "soon", "qtr", "far"};
+  expected.todo = {.now = {"late", "dentist", "call", "nap"}, .month = {"mark", "vet", "soon"}, .quarter = {"qtr"},
+                   .later = {"far"}};
+  expected.year = {"mark", "late", "dentist", "call", "nap", "vet", "soon", "qtr", "plain", "far", "ask", "quiet"};
+  expected.actionable = 4;
+  expected.headline = {.toPlace = 3, .late = 1, .nextId = "nap", .nextDate = D("2025-06-21")};
+
+  const Lists lists = Engine::lists(everyKind(), today);
+  EXPECT_EQ(lists, expected);
+  EXPECT_EQ(lists.actionable, static_cast<std::int64_t>(lists.moment.size()));
+  EXPECT_EQ(lists.coming.all(), (Ids{"dentist", "nap", "vet", "soon", "qtr", "far"}));
+}
+
+TEST(Lists, NoThingsGiveTheEmptyLists) {
+  EXPECT_EQ(Engine::lists(std::vector<Engine::ListedThing>{}, today), Lists{});
+  EXPECT_EQ(Engine::lists(std::vector<EngineInput>{}), Lists{});
+  const Lists empty;
+  EXPECT_EQ(empty.actionable, 0);
+  EXPECT_FALSE(empty.headline.nextId || empty.headline.nextDate);
+}
+
+TEST(Lists, ThingsEqualInOrderKeepTheirInputOrder) {
+  const auto same = [](const std::string& id) {
+    Cycle cycle(id, Status::toDo);
+    cycle.urgency = Urgency::now;
+    cycle.dueDate = D("2025-06-20");
+    return Engine::ListedThing(Tracker{.id = id, .title = "Same", .contactId = "ann"}, cycle, {});
+  };
+  EXPECT_EQ(Engine::lists({same("c"), same("a"), same("b")}, today).toPlace, (Ids{"c", "a", "b"}));
+}
+
+TEST(Lists, BookmarkedUpcomingComesFirstInTheBands) {
+  const auto snoozedMark = thing("s", Status::toBook, Urgency::now, [](Cycle& c) {
+    c.snoozed = true;
+    c.bookmarked = true;
+  });
+  const Lists lists = Engine::lists({thing("p", Status::toDo, Urgency::late), snoozedMark}, today);
+  EXPECT_EQ(lists.toPlace, Ids{"p"});
+  EXPECT_EQ(lists.upcoming, Ids{"s"});
+  EXPECT_EQ(lists.bands, (Ids{"s", "p"}));
+}
+
+TEST(Lists, SnoozedOverdueIsNeitherToPlaceNorLate) {
+  const auto snoozed = thing("s", Status::overdue, Urgency::late, [](Cycle& c) { c.snoozed = true; });
+  const Lists lists = Engine::lists({snoozed, thing("o", Status::overdue, Urgency::late)}, today);
+  EXPECT_EQ(lists.toPlace, Ids{"o"});
+  EXPECT_EQ(lists.headline.late, 1);
+  EXPECT_EQ(lists.actionable, 1);
+  EXPECT_EQ(lists.coming.soon, Ids{"s"});
+}
+
+TEST(Lists, BookedOnTheSameDayAndTimeKeepTheListOrder) {
+  const auto booked = [](const std::string& id, Urgency urgency, std::optional<CalendarDate> day,
+                         std::optional<std::string> time) {
+    return thing(id, Status::booked, urgency, [&](Cycle& c) {
+      c.appointmentDate = day;
+      c.appointmentTime = time;
+    });
+  };
+  // In list order: a (now), b (month), c (quarter), d (later).
+  const std::vector<Engine::ListedThing> things{
+      booked("d", Urgency::later, D("2025-06-14"), "08:00"), booked("c", Urgency::quarter, D("2025-06-15"), "09:30"),
+      booked("b", Urgency::month, D("2025-06-15"), "09:30"), booked("a", Urgency::now, std::nullopt, std::nullopt)};
+  // a counts as today with an empty time, before d at 08:00 today.
+  EXPECT_EQ(Engine::lists(things, today).planned, (Ids{"a", "d", "b", "c"}));
+}
+
+TEST(Lists, EqualEarliestActionDaysHeadlineTheFirstInOrder) {
+  const auto upcoming = [](const std::string& id, const char* due, const char* action) {
+    return thing(id, Status::scheduled, Urgency::month, [&](Cycle& c) {
+      c.dueDate = D(due);
+      c.actionDate = D(action);
+    });
+  };
+  // In list order (by due day): first, second, third.
+  const Lists lists = Engine::lists({upcoming("third", "2025-06-27", "2025-06-18"),
+                                     upcoming("second", "2025-06-26", "2025-06-19"),
+                                     upcoming("first", "2025-06-25", "2025-06-18")},
+                                    today);
+  EXPECT_EQ(lists.headline.nextId, "first");
+  EXPECT_EQ(lists.headline.nextDate, D("2025-06-18"));
+}
+
+TEST(Lists, ATrackerIdListedTwiceShowsItsFirstThingAtBothPlaces) {
+  // The second "x" sorts first (late) but shows the first "x" (to book, now).
+  const std::vector<Engine::ListedThing> things{thing("x", Status::toBook, Urgency::now),
+                                                thing("y", Status::toDo, Urgency::now),
+                                                thing("x", Status::overdue, Urgency::late)};
+  const Lists lists = Engine::lists(things, today);
+  EXPECT_EQ(lists.toPlace, (Ids{"x", "x", "y"}));
+  EXPECT_EQ(lists.headline.late, 0);
+  EXPECT_EQ(lists.todo.now, (Ids{"x", "x", "y"}));
+}
+
+TEST(ListedThing, DropsTheOpenOccurrencesThatACompletionCloses) {
+  const Occurrence open{.id = "open", .appointmentDate = D("2025-06-01")};
+  const Occurrence other{.id = "other"};
+  Occurrence closing = done("closing", "2025-06-02");
+  closing.closes = "open";
+  const Engine::ListedThing listed(Tracker{.id = "t"}, Cycle("t", Status::scheduled), {open, closing, other});
+  EXPECT_EQ(listed.occurrences, (std::vector<Occurrence>{closing, other}));
+  // Nothing closed: the occurrences are kept as they came.
+  const Engine::ListedThing untouched(Tracker{.id = "t"}, Cycle("t", Status::scheduled), {open, other});
+  EXPECT_EQ(untouched.occurrences, (std::vector<Occurrence>{open, other}));
+}
+
+TEST(Lists, FromInputsLeavesOutOnlyTheInputWhoseCycleFails) {
+  const auto input = [](const std::string& id, std::vector<Occurrence> occurrences) {
+    EngineInput in;
+    in.today = today;
+    in.tracker = Tracker{.id = id,
+                         .title = id,
+                         .startDate = D("2025-01-01"),
+                         .rule = Rule{Schedule::interval(DateDuration::ofMonths(6)), Mode::task, 0}};
+    in.occurrences = std::move(occurrences);
+    return in;
+  };
+  Occurrence closing = done("c", "2025-05-01");
+  closing.closes = "stale";
+  const std::vector<EngineInput> inputs{
+      input("a", {}),
+      // Two open occurrences: the engine refuses this thing.
+      input("broken", {Occurrence{.id = "o1"}, Occurrence{.id = "o2"}}),
+      input("b", {closing, Occurrence{.id = "stale", .appointmentDate = D("2025-04-01")}}),
+  };
+  std::vector<Engine::ListedThing> things;
+  for (const EngineInput& in : {inputs[0], inputs[2]}) {
+    things.emplace_back(in.tracker, Engine::computeCycle(in), in.occurrences);
+  }
+  const Lists fromInputs = Engine::lists(inputs);
+  EXPECT_EQ(fromInputs, Engine::lists(things, today));
+  EXPECT_EQ(fromInputs.year, (Ids{"a", "b"}));
+  EXPECT_EQ(fromInputs.done, (std::vector<DoneTime>{{"c", "b", D("2025-05-01"), false}}));
+}
+
+}  // namespace
+}  // namespace sorrelby
