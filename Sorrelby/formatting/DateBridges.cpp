@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "core/text/Text.h"
 
@@ -21,6 +23,19 @@ std::optional<UDate> millisOf(Instant instant) {
 }
 
 Instant instantOf(UDate millis) { return Instant::fromSeconds(millis / 1000.0); }
+
+// The ICU calendar of the zone, kept per thread for the noon of the day phrases, which
+// are drawn on every redraw: building one costs more than the query. Null when ICU fails.
+icu::Calendar* reusedICUCalendar(const Calendar& calendar) {
+  thread_local std::string zone;
+  thread_local std::unique_ptr<icu::Calendar> kept;
+  std::string id = calendar.zoneId();
+  if (!kept || id != zone) {
+    kept = calendar.makeICUCalendar();
+    zone = std::move(id);
+  }
+  return kept.get();
+}
 
 // The calendar set to an instant; null when either fails.
 std::unique_ptr<icu::Calendar> calendarAt(const Calendar& calendar, Instant instant) {
@@ -141,7 +156,9 @@ CalendarDate calendarDateOf(Instant instant, const Calendar& calendar) {
   }
 }
 
-Instant noonDate(CalendarDate day) {
+Instant noonDate(CalendarDate day) { return noonDate(day, Calendar::current()); }
+
+Instant noonDate(CalendarDate day, const Calendar& calendar) {
   const auto now = [] {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
     return Instant::fromSeconds(std::chrono::duration<double>(sinceEpoch).count());
@@ -152,8 +169,8 @@ Instant noonDate(CalendarDate day) {
   } catch (const std::exception&) {
     return now();  // a day number beyond the civil arithmetic
   }
-  const auto icuCalendar = Calendar::current().makeICUCalendar();
-  if (!icuCalendar) return now();
+  icu::Calendar* icuCalendar = reusedICUCalendar(calendar);
+  if (icuCalendar == nullptr) return now();
   const auto noon = resolve(*icuCalendar, civil.year, civil.month, civil.day, 12, 0);
   return noon ? *noon : now();
 }

@@ -43,5 +43,8 @@ CalendarDate calendarDateOf(Instant instant, const Calendar& calendar);
 // instant when that cannot be resolved. Every day shown through a formatter is
 // the day of its noon, so no zone change can move it to a neighbour.
 Instant noonDate(CalendarDate day);
+// The same in a calendar already read (the formatters read Calendar::current() once
+// for the instant and its text).
+Instant noonDate(CalendarDate day, const Calendar& calendar);
 
 }  // namespace sorrelby
