@@ -1,16 +1,20 @@
 #pragma once
-// Bundles held in memory, and scopes that pin the main bundle, the current calendar
-// and the formatting locale for one test and put the defaults back afterwards.
+// Bundles held in memory (one whose texts echo their keys), and scopes that pin
+// the main bundle, the current calendar and the formatting locale for one test and
+// put the defaults back afterwards.
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
+#include "core/values/JSONValue.h"
+#include "tests/Sorrelby/formatting/UsedStringKeys.h"
 
 namespace sorrelby {
 
@@ -44,6 +48,34 @@ class MemoryBundle final : public ResourceBundle {
  private:
   std::map<std::string, std::string> files_;
 };
+
+// A string table whose texts echo their key and arguments: "toast.planned({1}|{2}|{3})",
+// "rhythm.years({1})" and "rhythm.years.exactlyOne", "[edit.menu]".
+inline std::shared_ptr<const ResourceBundle> echoBundle() {
+  JSONObject table;
+  for (const auto& used : usedStringKeys) {
+    const std::string key(used.key);
+    switch (used.kind) {
+      case UsedStringKey::Kind::plain:
+        table.set(key, "[" + key + "]");
+        break;
+      case UsedStringKey::Kind::count:
+        table.set(key, key + "({1})");
+        table.set(key + ".exactlyOne", key + ".exactlyOne");
+        break;
+      case UsedStringKey::Kind::message: {
+        std::string text = key + "(";
+        for (int i = 1; i <= used.arguments; ++i) text += (i > 1 ? "|{" : "{") + std::to_string(i) + "}";
+        table.set(key, text + ")");
+        break;
+      }
+    }
+  }
+  table.set("test.period", "Then {1}.");
+  table.set("test.twoPeriods", "{1}. {2}.");
+  return std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
+      {"strings/xx.json", JSONValue(std::move(table)).canonical()}});
+}
 
 class MainBundleScope {
  public:

@@ -7,9 +7,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
-#include "core/values/JSONValue.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
-#include "tests/Sorrelby/formatting/UsedStringKeys.h"
 
 namespace sorrelby {
 namespace {
@@ -32,34 +30,6 @@ std::string icuNumber(std::int64_t number, const char* locale) {
       .toUTF8String(text);
   EXPECT_TRUE(U_SUCCESS(status));
   return text;
-}
-
-// A string table whose texts echo their key and arguments: "toast.planned({1}|{2}|{3})",
-// "rhythm.years({1})" and "rhythm.years.exactlyOne", "[edit.menu]".
-std::shared_ptr<const ResourceBundle> echoBundle() {
-  JSONObject table;
-  for (const auto& used : usedStringKeys) {
-    const std::string key(used.key);
-    switch (used.kind) {
-      case UsedStringKey::Kind::plain:
-        table.set(key, "[" + key + "]");
-        break;
-      case UsedStringKey::Kind::count:
-        table.set(key, key + "({1})");
-        table.set(key + ".exactlyOne", key + ".exactlyOne");
-        break;
-      case UsedStringKey::Kind::message: {
-        std::string text = key + "(";
-        for (int i = 1; i <= used.arguments; ++i) text += (i > 1 ? "|{" : "{") + std::to_string(i) + "}";
-        table.set(key, text + ")");
-        break;
-      }
-    }
-  }
-  table.set("test.period", "Then {1}.");
-  table.set("test.twoPeriods", "{1}. {2}.");
-  return std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
-      {"strings/xx.json", JSONValue(std::move(table)).canonical()}});
 }
 
 TEST(Placeholders, FillByPositionAndNothingElse) {

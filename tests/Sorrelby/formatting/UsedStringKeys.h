@@ -35,6 +35,17 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"edit.deleteThingHint", UsedStringKey::Kind::message, 3},
     {"share.toastDoneAppointment", UsedStringKey::Kind::message, 4},
     {"share.toastDone", UsedStringKey::Kind::message, 3},
+    // Status, rhythm and action phrases
+    {"status.planned", UsedStringKey::Kind::message, 1},
+    {"status.snoozed", UsedStringKey::Kind::message, 1},
+    {"status.scheduledDay", UsedStringKey::Kind::message, 1},
+    {"status.scheduled", UsedStringKey::Kind::message, 1},
+    {"status.overdue", UsedStringKey::Kind::message, 1},
+    {"status.booked", UsedStringKey::Kind::message, 1},
+    {"card.foldCallBy", UsedStringKey::Kind::message, 1},
+    {"card.foldDoBy", UsedStringKey::Kind::message, 1},
+    {"toast.doneOn", UsedStringKey::Kind::message, 2},
+    {"drop.when", UsedStringKey::Kind::message, 2},
     // Counts
     {"agenda.phrase.toPlace", UsedStringKey::Kind::count, 1},
     {"agenda.phrase.late", UsedStringKey::Kind::count, 1},
@@ -60,6 +71,19 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"settings.hiddenName", UsedStringKey::Kind::plain, 0},
     {"edit.menu", UsedStringKey::Kind::plain, 0},
     {"edit.delete", UsedStringKey::Kind::plain, 0},
+    {"status.toBook", UsedStringKey::Kind::plain, 0},
+    {"status.toDo", UsedStringKey::Kind::plain, 0},
+    {"status.needsInput", UsedStringKey::Kind::plain, 0},
+    {"status.ended", UsedStringKey::Kind::plain, 0},
+    {"status.paused", UsedStringKey::Kind::plain, 0},
+    {"rhythm.once", UsedStringKey::Kind::plain, 0},
+    {"rhythm.renew", UsedStringKey::Kind::plain, 0},
+    {"card.foldCallToday", UsedStringKey::Kind::plain, 0},
+    {"card.foldCallNow", UsedStringKey::Kind::plain, 0},
+    {"card.foldDoToday", UsedStringKey::Kind::plain, 0},
+    {"action.cancelAppointment", UsedStringKey::Kind::plain, 0},
+    {"action.unplan", UsedStringKey::Kind::plain, 0},
+    {"action.notDone", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
