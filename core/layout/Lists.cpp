@@ -10,6 +10,7 @@
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
 #include "core/engine/EngineError.h"
+#include "core/layout/IdIndex.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
@@ -185,25 +186,6 @@ struct Place {
   std::uint32_t marks;
 };
 
-// For each thing, the first thing listed with its tracker id: itself, unless an earlier
-// thing has the same id. An open-addressing table of positions, made in one allocation.
-std::vector<std::size_t> firstWithSameId(const std::vector<ListedThing>& things) {
-  std::size_t capacity = 16;
-  while (capacity < things.size() * 2) capacity *= 2;
-  constexpr std::size_t empty = static_cast<std::size_t>(-1);
-  std::vector<std::size_t> slots(capacity, empty);
-  const std::hash<std::string_view> hash;
-  std::vector<std::size_t> first(things.size());
-  for (std::size_t i = 0; i < things.size(); ++i) {
-    const std::string_view id = things[i].tracker.id;
-    std::size_t slot = hash(id) & (capacity - 1);
-    while (slots[slot] != empty && things[slots[slot]].tracker.id != id) slot = (slot + 1) & (capacity - 1);
-    if (slots[slot] == empty) slots[slot] = i;
-    first[i] = slots[slot];
-  }
-  return first;
-}
-
 // The places in list order, with a tracker id listed twice giving its first thing at both.
 struct Ordering {
   std::vector<Place> places;
@@ -215,15 +197,19 @@ struct Ordering {
 
 Ordering ordering(const std::vector<ListedThing>& things) {
   const std::vector<std::size_t> order = listOrder(things);
-  const std::vector<std::size_t> shown = firstWithSameId(things);
+  std::vector<std::string_view> ids;
+  ids.reserve(things.size());
+  for (const ListedThing& thing : things) ids.push_back(thing.tracker.id);
+  const layout::IdIndex index(std::move(ids));
   Ordering o;
   o.places.reserve(things.size());
   o.thingAt.reserve(things.size());
   for (std::size_t i : order) {
-    const ListedThing& thing = things[shown[i]];
+    const std::size_t shown = index.firstWithIdOf(i);
+    const ListedThing& thing = things[shown];
     o.places.push_back({&thing, thing.tracker.id, marksOf(thing.cycle)});
-    o.thingAt.push_back(shown[i]);
-    o.oneThingPerPlace = o.oneThingPerPlace && shown[i] == i;
+    o.thingAt.push_back(shown);
+    o.oneThingPerPlace = o.oneThingPerPlace && shown == i;
   }
   return o;
 }
@@ -258,6 +244,21 @@ class Lister {
   std::vector<Place> places_;
   std::size_t counts_[markCount] = {};
 };
+
+// toPlace then upcoming, the bookmarked ones first.
+std::vector<std::string> bandIds(const Lister& lister) {
+  std::vector<std::string> ids;
+  ids.reserve(lister.count(toPlaceMark) + lister.count(upcomingMark));
+  lister.appendIds(ids, toPlaceMark | bookmarkedMark);
+  lister.appendIds(ids, upcomingMark | bookmarkedMark);
+  for (const Place& p : lister.places()) {
+    if ((p.marks & toPlaceMark) && !(p.marks & bookmarkedMark)) ids.emplace_back(p.id);
+  }
+  for (const Place& p : lister.places()) {
+    if ((p.marks & upcomingMark) && !(p.marks & bookmarkedMark)) ids.emplace_back(p.id);
+  }
+  return ids;
+}
 
 std::vector<std::string> plannedIds(const Lister& lister, CalendarDate today) {
   std::vector<const Place*> booked;
@@ -340,15 +341,7 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
 
   result.toPlace = lister.ids(toPlaceMark);
   result.upcoming = lister.ids(upcomingMark);
-  result.bands.reserve(result.toPlace.size() + result.upcoming.size());
-  lister.appendIds(result.bands, toPlaceMark | bookmarkedMark);
-  lister.appendIds(result.bands, upcomingMark | bookmarkedMark);
-  for (const Place& p : lister.places()) {
-    if ((p.marks & toPlaceMark) && !(p.marks & bookmarkedMark)) result.bands.emplace_back(p.id);
-  }
-  for (const Place& p : lister.places()) {
-    if ((p.marks & upcomingMark) && !(p.marks & bookmarkedMark)) result.bands.emplace_back(p.id);
-  }
+  result.bands = bandIds(lister);
   result.coming.soon = lister.ids(soonMark);
   result.coming.quarter = lister.ids(quarterMark);
   result.coming.later = lister.ids(laterMark);
@@ -373,6 +366,11 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
     }
   }
   return result;
+}
+
+std::vector<std::string> bandsList(const std::vector<ListedThing>& things) {
+  if (things.empty()) return {};
+  return bandIds(Lister(ordering(things).places));
 }
 
 Lists lists(const std::vector<EngineInput>& inputs) {

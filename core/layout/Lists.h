@@ -109,6 +109,10 @@ namespace Engine {
 // places. Never fails.
 Lists lists(const std::vector<ListedThing>& things, CalendarDate today);
 
+// Lists::bands alone, for the agenda, which reads no other list: the same ids as
+// lists(things, today).bands, without the work of the others.
+std::vector<std::string> bandsList(const std::vector<ListedThing>& things);
+
 // The lists straight from engine inputs, with today from the first input: an input whose
 // cycle fails to compute is left out. No inputs give the empty lists.
 Lists lists(const std::vector<EngineInput>& inputs);

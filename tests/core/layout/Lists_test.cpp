@@ -127,6 +127,7 @@ TEST(Lists, EveryKindOfThingInEveryList) {
   EXPECT_EQ(lists, expected);
   EXPECT_EQ(lists.actionable, static_cast<std::int64_t>(lists.moment.size()));
   EXPECT_EQ(lists.coming.all(), (Ids{"dentist", "nap", "vet", "soon", "qtr", "far"}));
+  EXPECT_EQ(Engine::bandsList(everyKind()), expected.bands);
 }
 
 TEST(Lists, NoThingsGiveTheEmptyLists) {
