@@ -299,17 +299,21 @@ std::vector<AgendaBand> stackBands(std::vector<AgendaBand> bands, std::int64_t d
 BandSplit splitBands(std::vector<AgendaBand> bands, std::int64_t maxRows) {
   BandSplit split;
   std::int64_t highestShown = -1;
-  for (AgendaBand& band : bands) {
-    if (band.row < maxRows) {
-      highestShown = std::max(highestShown, band.row);
-      split.shown.push_back(std::move(band));
+  std::vector<std::size_t> hidden;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (bands[i].row < maxRows) {
+      highestShown = std::max(highestShown, bands[i].row);
+      split.shown.push_back(std::move(bands[i]));
     } else {
-      split.hidden.push_back(std::move(band));
+      hidden.push_back(i);
     }
   }
-  std::stable_sort(split.hidden.begin(), split.hidden.end(), [](const AgendaBand& a, const AgendaBand& b) {
-    return a.row != b.row ? a.row < b.row : a.first < b.first;
+  // The hidden bands are sorted by position, then each moved once.
+  std::stable_sort(hidden.begin(), hidden.end(), [&bands](std::size_t a, std::size_t b) {
+    return bands[a].row != bands[b].row ? bands[a].row < bands[b].row : bands[a].first < bands[b].first;
   });
+  split.hidden.reserve(hidden.size());
+  for (std::size_t i : hidden) split.hidden.push_back(std::move(bands[i]));
   split.rows = highestShown + 1 + (split.hidden.empty() ? 0 : 1);
   return split;
 }

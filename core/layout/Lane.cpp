@@ -132,11 +132,13 @@ ChipFlow flowChips(std::span<AgendaBand* const> bands, const LaneSpec& spec, std
 // A unit of the layout: one band, or the late or open group at the place of its first band.
 struct Unit {
   std::optional<LaneChipRow::Kind> group;
-  std::vector<AgendaBand*> bands;
+  AgendaBand* band = nullptr;        // a single band
+  std::vector<AgendaBand*> members;  // a group's bands
 };
 
 std::vector<Unit> laneUnits(std::vector<AgendaBand>& bands) {
   std::vector<Unit> units;
+  units.reserve(bands.size());
   std::optional<std::size_t> lateUnit, openUnit;
   for (AgendaBand& band : bands) {
     std::optional<LaneChipRow::Kind> kind;
@@ -146,15 +148,15 @@ std::vector<Unit> laneUnits(std::vector<AgendaBand>& bands) {
       kind = LaneChipRow::Kind::open;
     }
     if (!kind) {
-      units.push_back(Unit{std::nullopt, {&band}});
+      units.push_back(Unit{std::nullopt, &band, {}});
       continue;
     }
     std::optional<std::size_t>& at = *kind == LaneChipRow::Kind::late ? lateUnit : openUnit;
     if (!at) {
       at = units.size();
-      units.push_back(Unit{kind, {}});
+      units.push_back(Unit{kind, nullptr, {}});
     }
-    units[*at].bands.push_back(&band);
+    units[*at].members.push_back(&band);
   }
   return units;
 }
@@ -171,11 +173,12 @@ std::optional<Lane> layLane(const std::vector<Unit>& units, const LaneSpec& spec
   const auto tooMany = [&] { return giveUpAbove && rowCount() > *giveUpAbove; };
   for (const Unit& unit : units) {
     if (!lane.hidden.empty()) {
-      for (AgendaBand* band : unit.bands) lane.hidden.push_back(taker.take(*band));
+      if (unit.band) lane.hidden.push_back(taker.take(*unit.band));
+      for (AgendaBand* band : unit.members) lane.hidden.push_back(taker.take(*band));
       continue;
     }
     if (!unit.group) {
-      AgendaBand& band = *unit.bands.front();
+      AgendaBand& band = *unit.band;
       // The cells of its days inside the lane; a band with none marks none.
       const std::int64_t lo = std::max<std::int64_t>(band.first, 0);
       const std::int64_t hi = std::min<std::int64_t>(band.last, static_cast<std::int64_t>(dayCount) - 1);
@@ -196,7 +199,7 @@ std::optional<Lane> layLane(const std::vector<Unit>& units, const LaneSpec& spec
       lane.bands.push_back(taker.take(band));
       lane.bands.back().row = r;
     } else {
-      const std::span<AgendaBand* const> group(unit.bands);
+      const std::span<AgendaBand* const> group(unit.members);
       const FlowPlan plan = planFlow(group, spec, EngineConfig::laneChipLines);
       const std::int64_t firstRow = rowCount();
       for (std::size_t i = 0; i < plan.lines.size(); ++i) {
