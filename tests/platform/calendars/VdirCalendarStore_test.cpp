@@ -276,7 +276,7 @@ TEST_F(VdirStore, DISABLED_FoldersItMayNotReadOrWrite) {
   ::chmod((base / "work" / "shared").c_str(), 0755);
 }
 
-TEST_F(VdirStore, FoldersItMayNotReadOrWrite) {
+TEST_F(VdirStore, UnreadableFoldersAreMissingAndReadOnlyOnesRefuseWrites) {
   EXPECT_EQ(runTestInChild("VdirStore.DISABLED_FoldersItMayNotReadOrWrite", "ordinary user", {}), 0);
 }
 
