@@ -1,19 +1,21 @@
 #include "core/state/ReaderProfile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
 
 #include "core/text/Text.h"
 #include "core/values/Checked.h"
+#include "core/values/DeviceRegion.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
 
 namespace {
 
-const std::string* find(const std::map<std::string, std::string>& settings, const char* key) {
-  const auto it = settings.find(key);
+const std::string* find(const std::map<std::string, std::string>& settings, std::string_view key) {
+  const auto it = settings.find(std::string(key));
   return it == settings.end() ? nullptr : &it->second;
 }
 
@@ -41,22 +43,39 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
   return static_cast<std::int64_t>(magnitude);
 }
 
-std::optional<std::string> countryCode(std::string_view text) {
-  std::string code = Text::uppercased(Text::trimmed(text), "");
-  if (code.size() != 2 || code == "ZZ") return std::nullopt;
-  for (char c : code) {
-    if (c < 'A' || c > 'Z') return std::nullopt;
-  }
-  return code;
-}
-
 }  // namespace
 
 ReaderProfile::ReaderProfile(const std::map<std::string, std::string>& settings) {
-  if (const auto* text = find(settings, "profile.birthYear")) birthYear = decimalInteger(*text);
-  if (const auto* text = find(settings, "profile.attributes")) attributes = commaSeparatedSet(*text);
-  if (const auto* text = find(settings, "profile.postalCode")) postalCode = *text;
-  if (const auto* text = find(settings, "profile.country")) country = countryCode(*text);
+  if (const auto* text = find(settings, SettingKey::birthYear)) birthYear = decimalInteger(*text);
+  if (const auto* text = find(settings, SettingKey::attributes)) attributes = commaSeparatedSet(*text);
+  if (const auto* text = find(settings, SettingKey::postalCode)) postalCode = *text;
+  if (const auto* text = find(settings, SettingKey::country)) country = DeviceRegion::normalized(*text);
+}
+
+bool ReaderProfile::isValidBirthYear(std::int64_t year, CalendarDate today) {
+  return year >= earliestBirthYear && year <= today.year();
+}
+
+std::vector<std::pair<std::string_view, std::optional<std::string>>> ReaderProfile::settingValues() const {
+  std::optional<std::string> attributesText;
+  if (!attributes.empty()) {
+    std::vector<std::string_view> sorted(attributes.begin(), attributes.end());
+    std::ranges::stable_sort(sorted, [](std::string_view a, std::string_view b) {
+      return Text::compareCanonical(a, b) < 0;
+    });
+    attributesText.emplace(sorted.front());
+    for (auto attribute = sorted.begin() + 1; attribute != sorted.end(); ++attribute) {
+      attributesText->push_back(',');
+      attributesText->append(*attribute);
+    }
+  }
+  return {
+      {SettingKey::birthYear, birthYear ? std::optional<std::string>(std::to_string(*birthYear)) : std::nullopt},
+      {SettingKey::attributes, std::move(attributesText)},
+      {SettingKey::postalCode, postalCode},
+      {SettingKey::country, country},
+      {SettingKey::sex, std::nullopt},
+  };
 }
 
 std::set<std::string> commaSeparatedSet(std::string_view text) {

@@ -1,5 +1,5 @@
 #pragma once
-// Who the news is chosen for, read from the synced settings.
+// Who the news is chosen for, kept as five synced settings under "profile.".
 
 #include <cstdint>
 #include <map>
@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/values/CalendarDate.h"
 
@@ -18,15 +20,39 @@ struct ReaderProfile {
   std::optional<std::int64_t> birthYear;
   std::set<std::string> attributes;
   std::optional<std::string> postalCode;
-  // Two letters A-Z, never "ZZ".
+  // Two letters A-Z, never "ZZ", when read from the settings.
   std::optional<std::string> country;
+
+  // The keys of the profile's settings.
+  struct SettingKey {
+    static constexpr std::string_view birthYear = "profile.birthYear";    // decimal digits
+    static constexpr std::string_view attributes = "profile.attributes";  // sorted, joined by ","
+    static constexpr std::string_view postalCode = "profile.postalCode";  // as typed
+    static constexpr std::string_view country = "profile.country";        // the region code
+    // No field holds it: the key is only ever removed.
+    static constexpr std::string_view sex = "profile.sex";
+  };
+
+  // The earliest birth year the settings accept.
+  static constexpr std::int64_t earliestBirthYear = 1900;
 
   ReaderProfile() = default;
 
-  // Reads "profile.birthYear", "profile.attributes", "profile.postalCode" and
-  // "profile.country" from setting key -> value, ignoring every other key. Never fails:
-  // a value that does not read leaves its field empty.
+  // Reads the birth year, attributes, postal code and country from setting key ->
+  // value, ignoring every other key. Never fails: a value that does not read leaves
+  // its field empty. The country goes through DeviceRegion::normalized.
   explicit ReaderProfile(const std::map<std::string, std::string>& settings);
+
+  // earliestBirthYear <= year <= the year of `today`.
+  static bool isValidBirthYear(std::int64_t year, CalendarDate today);
+
+  // What saving the profile writes: (key, value) for birthYear, attributes, postalCode,
+  // country and sex, in that order; no value removes the key. Attributes are sorted in
+  // Unicode scalar order of their composed forms and joined with "," (none when there
+  // are none); the country is written as held; "profile.sex" never has a value. A
+  // profile read back from these is the same when no attribute is empty or holds ","
+  // and its country is a region code.
+  std::vector<std::pair<std::string_view, std::optional<std::string>>> settingValues() const;
 
   // The reader's age in whole years on `day`: the day's year minus the birth year,
   // whatever the day and month of birth. None without a birth year, and none when

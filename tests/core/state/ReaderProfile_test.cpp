@@ -57,6 +57,7 @@ TEST(ReaderProfileTest, CountryIsTwoLettersAndPostalCodeIsKeptAsItIs) {
   } cases[] = {
       {"fr", "FR"}, {" be\t", "BE"}, {"ZZ", std::nullopt}, {"zz", std::nullopt}, {"FRA", std::nullopt},
       {"F1", std::nullopt}, {"", std::nullopt}, {"\xC3\xA9s", std::nullopt},
+      {"DE\n", std::nullopt},  // line breaks are not trimmed
   };
   for (const auto& c : cases) {
     EXPECT_EQ(profileOf({{"profile.country", c.text}}).country, c.country) << c.text;
@@ -80,6 +81,51 @@ TEST(ReaderProfileTest, AgeIsTheDifferenceOfYearsAndNoneWhenItDoesNotFit) {
   profile.birthYear = INT64_MAX;
   EXPECT_EQ(profile.age(day("2025-01-01")), 2025 - INT64_MAX);
   EXPECT_EQ(profile.age(CalendarDate::fromYearMonthDay(-2, 1, 1)), std::nullopt);
+}
+
+TEST(ReaderProfileTest, BirthYearsFrom1900ThroughThisYear) {
+  const CalendarDate today = CalendarDate::parsing("2026-03-15");
+  EXPECT_EQ(ReaderProfile::earliestBirthYear, 1900);
+  EXPECT_TRUE(ReaderProfile::isValidBirthYear(1900, today));
+  EXPECT_FALSE(ReaderProfile::isValidBirthYear(1899, today));
+  EXPECT_TRUE(ReaderProfile::isValidBirthYear(2026, today));
+  EXPECT_FALSE(ReaderProfile::isValidBirthYear(2027, today));
+}
+
+TEST(ReaderProfileTest, SettingValuesAndReadingThemBack) {
+  using Values = std::vector<std::pair<std::string_view, std::optional<std::string>>>;
+  ReaderProfile profile;
+  EXPECT_EQ(profile.settingValues(), (Values{{"profile.birthYear", std::nullopt},
+                                             {"profile.attributes", std::nullopt},
+                                             {"profile.postalCode", std::nullopt},
+                                             {"profile.country", std::nullopt},
+                                             {"profile.sex", std::nullopt}}));
+  profile.birthYear = -12;
+  // Sorted by scalars after composition: the decomposed "e\u0301" is "\u00E9", after "z".
+  profile.attributes = {"pet", "car", "e\xCC\x81te", "zoo"};
+  profile.postalCode = "";
+  profile.country = "fr";  // written as held
+  EXPECT_EQ(profile.settingValues(), (Values{{"profile.birthYear", "-12"},
+                                             {"profile.attributes", "car,pet,zoo,e\xCC\x81te"},
+                                             {"profile.postalCode", ""},
+                                             {"profile.country", "fr"},
+                                             {"profile.sex", std::nullopt}}));
+
+  profile.attributes = {"pet", "car"};
+  profile.birthYear = 1984;
+  profile.postalCode = "75011";
+  profile.country = "DE";
+  std::map<std::string, std::string> settings = {{"profile.sex", "x"}};
+  for (const auto& [key, value] : profile.settingValues()) {
+    if (value) {
+      settings[std::string(key)] = *value;
+    } else {
+      settings.erase(std::string(key));
+    }
+  }
+  EXPECT_EQ(settings.at("profile.attributes"), "car,pet");
+  EXPECT_FALSE(settings.contains("profile.sex"));
+  EXPECT_EQ(ReaderProfile(settings), profile);
 }
 
 TEST(ReaderProfileTest, JSONKeepsEveryFieldAndReadsMissingKeysAsEmpty) {
