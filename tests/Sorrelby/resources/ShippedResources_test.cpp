@@ -1,0 +1,181 @@
+// Every resource the program ships is read here, strictly: a file that no row of the
+// table claims fails, and so does a reader that finds a fault or reads nothing. Several
+// readers of the program fail quietly (one bad article empties its file, a broken demo
+// week shows none), so only this test tells that a shipped file is sound.
+//
+// A new resource file needs its row: its path in resources/ and a reader that throws
+// on any fault and returns how many entries it read. Files under fonts/ and icons/ are
+// the app's, checked by its own smoke tests.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/ResourceBundle.h"
+#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/DemoData.h"
+#include "Sorrelby/resources/Domains.h"
+#include "Sorrelby/resources/FormRules.h"
+#include "Sorrelby/resources/ResourceFault.h"
+#include "Sorrelby/resources/SlotRules.h"
+#include "core/engine/WaitTimes.h"
+#include "core/values/JSONCoding.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorrelby {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path shipped = fs::path(SORRELBY_SOURCE_DIR) / "resources";
+
+// Reads its file strictly: throws on any fault, returns how many entries it read.
+using Reader = std::function<std::size_t(const ResourceBundle&)>;
+
+struct Row {
+  std::string path;
+  Reader read;
+};
+
+std::size_t stringTable(const ResourceBundle& bundle, std::string_view language) {
+  const auto table = bundle.stringTable(language);
+  if (!table) throw std::runtime_error("missing");
+  return table->size();
+}
+
+// Every article decodes and builds; none is left out.
+std::size_t news(const ResourceBundle& bundle, std::string_view folder) {
+  const auto file = decodingResource(resourceFile("news", folder),
+                                     [&] { return decodeAs<Article::File>(requiredJSON(bundle, "news", folder)); });
+  for (const auto& item : file.articles) {
+    if (!Article::fromItem(item, {}, "fr", nonBreakingSpacesByLanguage())) {
+      throw std::runtime_error("the article " + item.id + " does not build");
+    }
+  }
+  return file.articles.size();
+}
+
+std::size_t waitTimes(const ResourceBundle& bundle, std::string_view folder) {
+  const auto table = decodingResource(resourceFile("wait-times", folder), [&] {
+    return decodeAs<WaitTimes>(requiredJSON(bundle, "wait-times", folder));
+  });
+  return table.defaultWaits.size() + table.zones.size();
+}
+
+std::size_t domains(const ResourceBundle& bundle) {
+  const Domains::Hosts hosts = Domains::load(bundle).hosts;
+  for (const auto* host : {&hosts.www, &hosts.account, &hosts.api}) {
+    if (host->empty()) throw std::runtime_error("an empty host");
+  }
+  return 3;
+}
+
+std::size_t formChoices(const ResourceBundle& bundle) {
+  const FormRules rules = FormRules::load(bundle);
+  return rules.rhythm.choices.size() + rules.waitDays.choices.size() + rules.within.choices.size() +
+         rules.lastAgo.choices.size();
+}
+
+// In each language, every event of the file is in the week.
+std::size_t demoWeek(const ResourceBundle& bundle) {
+  const std::size_t written = decodingResource(resourceFile("demo"), [&] {
+    return requiredJSON(bundle, "demo").asObject().find("agenda")->asArray().size();
+  });
+  for (const char* language : {"fr", "en"}) {
+    if (DemoData::load(bundle, language).weeklyAgenda.size() != written) {
+      throw std::runtime_error(std::string("events left out in ") + language);
+    }
+  }
+  return written;
+}
+
+const std::vector<Row>& rows() {
+  static const std::vector<Row> table = {
+      {"strings/fr.json", [](const ResourceBundle& b) { return stringTable(b, "fr"); }},
+      {"strings/en.json", [](const ResourceBundle& b) { return stringTable(b, "en"); }},
+      {"content/world/news.json", [](const ResourceBundle& b) { return news(b, "content/world"); }},
+      {"content/fr/news.json", [](const ResourceBundle& b) { return news(b, "content/fr"); }},
+      {"content/fr/wait-times.json", [](const ResourceBundle& b) { return waitTimes(b, "content/fr"); }},
+      {"domains.json", domains},
+      {"slots.json",
+       [](const ResourceBundle& b) {
+         SlotRules::load(b);
+         return std::size_t{1};
+       }},
+      {"form.json", formChoices},
+      {"demo.json", demoWeek},
+  };
+  return table;
+}
+
+// The files below `root` that no row claims, as paths relative to it, fonts/ and icons/ aside.
+std::set<std::string> unclaimedFiles(const fs::path& root, const std::vector<Row>& table) {
+  std::set<std::string> claimed;
+  for (const auto& row : table) claimed.insert(row.path);
+  std::set<std::string> unclaimed;
+  for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
+    const std::string path = fs::relative(entry->path(), root).generic_string();
+    if (entry.depth() == 0 && entry->is_directory() && (path == "fonts" || path == "icons")) {
+      entry.disable_recursion_pending();
+      continue;
+    }
+    if (!entry->is_directory() && !claimed.contains(path)) unclaimed.insert(path);
+  }
+  return unclaimed;
+}
+
+TEST(ShippedResources, EveryFileIsClaimedAndReadsStrictly) {
+  EXPECT_EQ(unclaimedFiles(shipped, rows()), std::set<std::string>{}) << "files without a row";
+  const FolderBundle bundle(shipped);
+  std::set<std::string> paths;
+  for (const auto& row : rows()) {
+    EXPECT_TRUE(paths.insert(row.path).second) << row.path << " has two rows";
+    try {
+      EXPECT_GT(row.read(bundle), 0u) << row.path << " reads as empty";
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << row.path << ": " << error.what();
+    }
+  }
+}
+
+TEST(ShippedResources, AFileNoRowClaimsIsFound) {
+  const TempFolder folder;
+  for (const char* path : {"a.json", "strings/xx.json", "extra/notes.txt", "fonts/Face.ttf", "icons/clock.svg",
+                           "content/fonts/x.json"}) {
+    fs::create_directories((folder.path() / path).parent_path());
+    std::ofstream(folder.path() / path) << "{}";
+  }
+  const std::vector<Row> table = {{"a.json", {}}, {"strings/xx.json", {}}};
+  EXPECT_EQ(unclaimedFiles(folder.path(), table), (std::set<std::string>{"content/fonts/x.json", "extra/notes.txt"}));
+}
+
+TEST(ShippedResources, DemoTitlesInBothLanguagesAndOnePerWeekday) {
+  const FolderBundle bundle(shipped);
+  const JSONValue file = JSONValue::parse(bundle.contents("demo", "json").value());
+  for (const auto& event : file.asObject().find("agenda")->asArray()) {
+    const auto titles = decodeAs<DataText::Table>(*event.asObject().find("title"));
+    for (const char* language : {"fr", "en"}) {
+      const auto title = titles.find(language);
+      EXPECT_TRUE(title != titles.end() && !title->second.empty())
+          << event.canonical() << " has no title in " << language;
+    }
+  }
+  // The views tell demo events apart by day and title.
+  for (const char* language : {"fr", "en"}) {
+    std::set<std::pair<std::int64_t, std::string>> seen;
+    for (const auto& event : DemoData::load(bundle, language).weeklyAgenda) {
+      EXPECT_TRUE(seen.emplace(event.weekday, event.title).second)
+          << event.title << " twice on weekday " << event.weekday << " in " << language;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby
