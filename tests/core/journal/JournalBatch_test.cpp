@@ -1,0 +1,139 @@
+// Journal batches: packing a state, reading a document whole or setting it
+// aside with its reason, and the digest text of the bytes.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <variant>
+
+#include "core/journal/JournalBatch.h"
+#include "core/state/DeviceFileCodec.h"
+#include "core/values/Digest.h"
+#include "tests/core/journal/StateFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+using JournalBatch::Contents;
+using JournalBatch::Unpacked;
+
+const char* const emptyStateText =
+    R"({"anchors":{},"categories":{},"contacts":{},"events":{},"groupMembers":{},"groups":{},)"
+    R"("occurrences":{},"settings":{},"tombstones":{},"trackers":{}})";
+
+// A document with the given members, as JSON text (each argument already JSON).
+std::string document(const std::string& format, const std::string& version, const std::string& state) {
+  std::string text = R"({"deviceId":"mac-a")";
+  if (!format.empty()) text += R"(,"format":)" + format;
+  text += R"(,"state":)" + state;
+  if (!version.empty()) text += R"(,"version":)" + version;
+  return text + R"(,"writtenAt":"2026-01-10T08:00:00.000Z"})";
+}
+
+std::string compressed(const std::string& text) { return DeviceFileCodec::compress(text); }
+
+// A small stream that inflates past the readers' limit: a 1 MiB block of spaces,
+// ended on a byte boundary so that it can be repeated, then an empty final block.
+std::string inflatingPastTheLimit() {
+  const std::string spaces(std::size_t{1} << 20, ' ');
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string block(deflateBound(&stream, spaces.size()) + 64, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(spaces.data()));
+  stream.avail_in = static_cast<uInt>(spaces.size());
+  stream.next_out = reinterpret_cast<Bytef*>(block.data());
+  stream.avail_out = static_cast<uInt>(block.size());
+  EXPECT_EQ(deflate(&stream, Z_FULL_FLUSH), Z_OK);
+  block.resize(stream.total_out);
+  deflateEnd(&stream);
+  std::string bytes;
+  const std::size_t copies = (DeviceFileCodec::maxDecompressedSize >> 20) + 1;
+  for (std::size_t i = 0; i < copies; ++i) bytes += block;
+  return bytes + std::string("\x03\x00", 2);
+}
+
+TEST(JournalBatch, UnpackReadsOrSetsAsideWithTheReason) {
+  const GlobalState sample = fixtures::sample();
+  const std::string sampleText = DeviceFile("mac-a", fixtures::t1, sample).jsonText();
+  const std::string format = R"("sorrelby.device")";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::int64_t readsVersion;
+    Unpacked expected;
+  } cases[] = {
+      {"version equal to readsVersion", JournalBatch::pack(sample, "mac-a", fixtures::t1, 1), 1, Contents{sample, 1}},
+      {"version below readsVersion", JournalBatch::pack(sample, "mac-a", fixtures::t1, 0), 1, Contents{sample, 0}},
+      {"a newer reader", JournalBatch::pack(GlobalState{}, "mac-a", fixtures::t1, 1), 3, Contents{GlobalState{}, 1}},
+      {"newer version", JournalBatch::pack(sample, "mac-a", fixtures::t1, 2), 1, SyncSkip::newerFormat(2)},
+      {"newer version whose state would not decode", compressed(document(format, "2", "[]")), 1,
+       SyncSkip::newerFormat(2)},
+      {"version as text", compressed(document(format, R"("1")", emptyStateText)), 1, SyncSkip::undecodable()},
+      {"version missing", compressed(document(format, "", emptyStateText)), 1, SyncSkip::undecodable()},
+      {"format missing", compressed(document("", "1", emptyStateText)), 1, SyncSkip::undecodable()},
+      {"another format", compressed(document(R"("sorrelby.share-card")", "1", emptyStateText)), 1,
+       SyncSkip::undecodable()},
+      {"another format at a newer version", compressed(document(R"("other")", "9", "[]")), 1,
+       SyncSkip::undecodable()},
+      {"the format in other case", compressed(document(R"("Sorrelby.device")", "1", emptyStateText)), 1,
+       SyncSkip::undecodable()},
+      {"right header, state not a state", compressed(document(format, "1", "[]")), 1, SyncSkip::undecodable()},
+      {"right header, a table not an object", compressed(document(format, "1", R"({"contacts":[]})")), 1,
+       SyncSkip::undecodable()},
+      {"deviceId missing", compressed(R"({"format":"sorrelby.device","state":{},"version":1,"writtenAt":""})"), 1,
+       SyncSkip::undecodable()},
+      {"not compressed", sampleText, 1, SyncSkip::unreadable()},
+      {"empty", "", 1, SyncSkip::unreadable()},
+      {"inflates to an array", compressed("[" + sampleText + "]"), 1, SyncSkip::unreadable()},
+      {"holds a NUL byte", compressed(sampleText.substr(0, 20) + std::string(1, '\0') + sampleText.substr(20)), 1,
+       SyncSkip::unreadable()},
+      {"not UTF-8", compressed(document(format, "1", std::string("{\"x\":\"") + '\xff' + "\"}")), 1, SyncSkip::unreadable()},
+      {"truncated", JournalBatch::pack(sample, "mac-a", fixtures::t1, 1).substr(0, 40), 1, SyncSkip::unreadable()},
+      {"past the inflation limit", inflatingPastTheLimit(), 1, SyncSkip::unreadable()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JournalBatch::unpack(c.bytes, c.readsVersion), c.expected) << c.name;
+  }
+}
+
+TEST(JournalBatch, PackWritesEveryTableOfAnEmptyStateAndTheGivenHeader) {
+  const std::string bytes = JournalBatch::pack(GlobalState{}, "mac-b", fixtures::t2, 7);
+  EXPECT_EQ(DeviceFileCodec::decompress(bytes),
+            std::string(R"({"deviceId":"mac-b","format":"sorrelby.device","state":)") + emptyStateText +
+                R"(,"version":7,"writtenAt":"2026-01-11T08:00:00.000Z"})");
+  EXPECT_EQ(JournalBatch::unpack(bytes, 7), Unpacked(Contents{GlobalState{}, 7}));
+}
+
+TEST(JournalBatch, PackingTwiceGivesTheSameBytes) {
+  const GlobalState sample = fixtures::sample();
+  const std::string once = JournalBatch::pack(sample, "mac-a", fixtures::t1, 1);
+  EXPECT_EQ(JournalBatch::pack(fixtures::sample(), "mac-a", fixtures::t1, 1), once);
+  EXPECT_NE(JournalBatch::pack(sample, "mac-a", fixtures::t2, 1), once);
+}
+
+TEST(JournalBatch, DigestIsTakenOverTheCompressedBytes) {
+  EXPECT_EQ(JournalBatch::contentDigest(""), "sha-256=:47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=:");
+  const GlobalState sample = fixtures::sample();
+  const std::string bytes = JournalBatch::pack(sample, "mac-a", fixtures::t1, 1);
+  const Sha256Digest digest = Sha256::hash(bytes);
+  const std::string expected =
+      "sha-256=:" + Base64::encoded(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size())) + ":";
+  EXPECT_EQ(JournalBatch::contentDigest(bytes), expected);
+  EXPECT_EQ(expected.size(), 54u);
+  EXPECT_NE(JournalBatch::contentDigest(DeviceFile("mac-a", fixtures::t1, sample).jsonText()), expected);
+}
+
+TEST(SyncSkip, EqualByCaseAndVersionAndThrownAsAnError) {
+  EXPECT_EQ(SyncSkip::newerFormat(2), SyncSkip::newerFormat(2));
+  EXPECT_NE(SyncSkip::newerFormat(2), SyncSkip::newerFormat(3));
+  EXPECT_NE(SyncSkip::unreadable(), SyncSkip::undecodable());
+  try {
+    throw SyncSkip::newerFormat(4);
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("newer"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby
