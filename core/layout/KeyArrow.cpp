@@ -22,7 +22,9 @@ std::optional<KeyArrow> keyArrowFromRawText(std::string_view text) {
 }
 
 JSONValue toJSON(KeyArrow arrow) { return JSONValue(rawText(arrow)); }
-void fromJSON(const JSONValue& json, KeyArrow& out) { out = detail::decodeRawText(json, &keyArrowFromRawText, "key arrow"); }
+void fromJSON(const JSONValue& json, KeyArrow& out) {
+  out = detail::decodeRawText(json, &keyArrowFromRawText, "key arrow");
+}
 
 namespace Engine {
 

@@ -102,7 +102,8 @@ CalendarDate endOf(const YearEventItem& item) { return item.last < item.first ? 
 bool isLong(const YearEventItem& item) {
   if (item.minutes) return *item.minutes >= EngineConfig::yearEventMinMinutes;
   // The days it covers less one, exact in unsigned arithmetic since the end is not before the first.
-  const auto span = static_cast<std::uint64_t>(endOf(item).dayNumber()) - static_cast<std::uint64_t>(item.first.dayNumber());
+  const auto span =
+      static_cast<std::uint64_t>(endOf(item).dayNumber()) - static_cast<std::uint64_t>(item.first.dayNumber());
   return span >= static_cast<std::uint64_t>(EngineConfig::yearEventMinDays - 1);
 }
 

@@ -93,7 +93,9 @@ std::vector<YearWindow> yearWindows(const EngineInput& input, const Cycle& cycle
   // A booked or planned thing shows its day elsewhere, not a window.
   if (cycle.bookFrom && cycle.momentEnd && !cycle.appointmentDate) {
     windows.push_back({*cycle.bookFrom, *cycle.momentEnd, kind, false});
-    if (cycle.status == Status::overdue) windows.push_back({*cycle.momentEnd, input.today, YearWindow::Kind::late, false});
+    if (cycle.status == Status::overdue) {
+      windows.push_back({*cycle.momentEnd, input.today, YearWindow::Kind::late, false});
+    }
   }
   if (drawsTimesToCome(rule)) {
     for (const ProjectedWindow& projected : projectedWindows(input, cycle, until)) {

@@ -182,7 +182,8 @@ TEST(Cloud, SidesWhoseBumpsCannotBeCountedAreStraight) {
       {"a side of length 0", fixedBump({1, 0, 0, 0}, 4, 3, 0, 0), 0, straight},
       {"an infinite width", fixedBump({1, 0, 0, 0}, 4, 3, 0, 0), inf, straight},
       {"an infinite bump", fixedBump({1, 0, 0, 0}, inf, 3, 0, 0), 100, straight},
-      {"10,000 bumps are drawn", fixedBump({1, 0, 0, 0}, 4, 0.0025, 0, 0), 100, "m" + std::string(20'000, 'c') + "lllz"},
+      {"10,000 bumps are drawn", fixedBump({1, 0, 0, 0}, 4, 0.0025, 0, 0), 100,
+       "m" + std::string(20'000, 'c') + "lllz"},
       {"more are not", fixedBump({1, 0, 0, 0}, 4, 0.0024, 0, 0), 100, straight},
       // Fewer than one bump is one, even for a negative spacing: here a flat arc of one piece.
       {"a negative spacing", fixedBump({1, 0, 0, 0}, 4, -3, 0, 0), 100, "mclllz"},

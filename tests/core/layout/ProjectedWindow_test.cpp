@@ -10,6 +10,7 @@
 #include "core/engine/Engine.h"
 #include "core/layout/ProjectedWindow.h"
 #include "core/values/JSONCoding.h"
+#include "tests/core/layout/ThingFixtures.h"
 
 namespace sorrelby {
 
@@ -19,18 +20,13 @@ void PrintTo(const ProjectedWindow& w, std::ostream* out) {
 
 namespace {
 
+using namespace thingfixtures;
+
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
 using Windows = std::vector<ProjectedWindow>;
 
 ProjectedWindow W(const char* from, const char* due, const char* end) { return {D(from), D(due), D(end)}; }
-
-EngineInput inputWith(Schedule schedule, Mode mode, std::int64_t wait) {
-  EngineInput input;
-  input.today = D("2025-01-15");
-  input.tracker = Tracker{.id = "t", .title = "t", .startDate = D("2024-01-01"), .rule = Rule{std::move(schedule), mode, wait}};
-  return input;
-}
 
 struct WindowCase {
   const char* name;
@@ -122,30 +118,22 @@ TEST(ProjectedWindows, FromAnInputComputesItsCycle) {
 
 TEST(ProjectedWindows, NumbersTooLargeToCountWithAreInvalidState) {
   constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
-  const auto code = [](auto&& project) -> std::string {
-    try {
-      project();
-    } catch (const EngineError& error) {
-      return std::string(error.code());
-    }
-    return "none";
-  };
   // A stored wait that no day can be moved by, in the engine's cycle and in the projection.
   EngineInput absurd = inputWith(Schedule::seasonal(MonthDay::fromMonthDay(2, 1), MonthDay::fromMonthDay(3, 31)),
                                  Mode::task, huge);
-  EXPECT_EQ(code([&] { Engine::projectedWindows(absurd, D("2026-01-01")); }), "invalid_state");
+  EXPECT_EQ(engineErrorCode([&] { Engine::projectedWindows(absurd, D("2026-01-01")); }), "invalid_state");
   Cycle cycle("t", Status::scheduled);
   cycle.dueDate = D("2025-02-10");
   cycle.seasonStart = D("2025-02-01");
   absurd.tracker.rule.typicalWaitDays = std::numeric_limits<std::int64_t>::min();
-  EXPECT_EQ(code([&] { Engine::projectedWindows(absurd, D("2026-01-01")); }), "invalid_state");
-  EXPECT_EQ(code([&] { Engine::projectedWindows(absurd, cycle, D("2026-01-01")); }), "invalid_state");
+  EXPECT_EQ(engineErrorCode([&] { Engine::projectedWindows(absurd, D("2026-01-01")); }), "invalid_state");
+  EXPECT_EQ(engineErrorCode([&] { Engine::projectedWindows(absurd, cycle, D("2026-01-01")); }), "invalid_state");
   // A step that takes the days beyond the year 9999.
   const EngineInput farStep = inputWith(Schedule::interval(DateDuration(0, 0, 0, huge)), Mode::task, 0);
   cycle.leadTimeDays = huge;
-  EXPECT_EQ(code([&] { Engine::projectedWindows(farStep, cycle, D("2026-01-01")); }), "invalid_state");
+  EXPECT_EQ(engineErrorCode([&] { Engine::projectedWindows(farStep, cycle, D("2026-01-01")); }), "invalid_state");
   const EngineInput longStep = inputWith(Schedule::interval(DateDuration(9000, 0, 0, 0)), Mode::task, 0);
-  EXPECT_EQ(code([&] { Engine::projectedWindows(longStep, cycle, D("2026-01-01")); }), "invalid_state");
+  EXPECT_EQ(engineErrorCode([&] { Engine::projectedWindows(longStep, cycle, D("2026-01-01")); }), "invalid_state");
 }
 
 TEST(ProjectedWindows, JSON) {

@@ -87,7 +87,8 @@ TEST(YearEventLines, TitlePlacesAndLines) {
     std::vector<YearEventPlacement> expected;
     std::int64_t lines;
   } cases[] = {
-      {"inside wins even where after would fit", {100, 4, 6, {{"a", 0, 22, 10}}}, {{"a", 0, T::inside, std::nullopt}}, 1},
+      {"inside wins even where after would fit", {100, 4, 6, {{"a", 0, 22, 10}}},
+       {{"a", 0, T::inside, std::nullopt}}, 1},
       {"after exactly at the limit", {100, 4, 6, {{"a", 0, 20, 76}}}, {{"a", 0, T::after, 24}}, 1},
       {"before exactly at the card's edge", {100, 4, 6, {{"a", 30, 95, 26}, {"b", 40, 70, 36}}},
        {{"a", 0, T::inside, std::nullopt}, {"b", 1, T::before, 0}}, 2},

@@ -11,6 +11,7 @@
 #include "core/engine/Engine.h"
 #include "core/layout/YearWindow.h"
 #include "core/values/JSONCoding.h"
+#include "tests/core/layout/ThingFixtures.h"
 
 namespace sorrelby {
 
@@ -19,21 +20,14 @@ void PrintTo(const NextLine& l, std::ostream* out) { *out << toJSON(l).canonical
 
 namespace {
 
+using namespace thingfixtures;
+
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
 using Windows = std::vector<YearWindow>;
 using K = YearWindow::Kind;
 
 YearWindow W(const char* from, const char* to, K kind, bool projected) { return {D(from), D(to), kind, projected}; }
-
-const CalendarDate today = D("2025-01-15");
-
-EngineInput inputWith(Schedule schedule, Mode mode, std::int64_t wait) {
-  EngineInput input;
-  input.today = today;
-  input.tracker = Tracker{.id = "t", .title = "t", .startDate = D("2024-01-01"), .rule = Rule{std::move(schedule), mode, wait}};
-  return input;
-}
 
 struct Days {
   std::optional<CalendarDate> bookFrom, momentEnd, due, appointment, seasonStart;
@@ -133,17 +127,10 @@ TEST(YearWindows, FromAnInputComputesItsCycle) {
 }
 
 TEST(YearWindows, ErrorsOfTheCycleAndTheProjectionPassThrough) {
-  const auto code = [](auto&& windows) -> std::string {
-    try {
-      windows();
-    } catch (const EngineError& error) {
-      return std::string(error.code());
-    }
-    return "none";
-  };
   EngineInput twoOpen = inputWith(Schedule::interval(DateDuration::ofMonths(6)), Mode::appointment, 14);
   twoOpen.occurrences = {Occurrence{.id = "a", .appointmentDate = D("2025-03-01")}, Occurrence{.id = "b"}};
-  EXPECT_EQ(code([&] { Engine::yearWindows(twoOpen, D("2025-01-01"), D("2026-01-01")); }), "open_occurrence_exists");
+  EXPECT_EQ(engineErrorCode([&] { Engine::yearWindows(twoOpen, D("2025-01-01"), D("2026-01-01")); }),
+            "open_occurrence_exists");
 
   // A stored wait no day can be moved by fails the projection.
   const EngineInput absurd =
@@ -151,7 +138,8 @@ TEST(YearWindows, ErrorsOfTheCycleAndTheProjectionPassThrough) {
                 std::numeric_limits<std::int64_t>::min());
   const Cycle cycle = cycleWith(Status::scheduled, {D("2025-01-22"), D("2025-03-21"), D("2025-03-31"), std::nullopt,
                                                      D("2025-02-01")});
-  EXPECT_EQ(code([&] { Engine::yearWindows(absurd, cycle, D("2025-01-01"), D("2026-01-01")); }), "invalid_state");
+  EXPECT_EQ(engineErrorCode([&] { Engine::yearWindows(absurd, cycle, D("2025-01-01"), D("2026-01-01")); }),
+            "invalid_state");
 }
 
 TEST(NextLine, ByStatus) {
