@@ -26,6 +26,7 @@
 #include "Sorrelby/resources/ResourceFault.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "core/engine/WaitTimes.h"
+#include "core/layout/BlockDrawing.h"
 #include "core/values/JSONCoding.h"
 #include "tests/support/TempFolder.h"
 
@@ -111,6 +112,11 @@ const std::vector<Row>& rows() {
        }},
       {"form.json", formChoices},
       {"demo.json", demoWeek},
+      {"blocks.json",
+       [](const ResourceBundle& b) {
+         decodingResource(resourceFile("blocks"), [&] { return decodeAs<BlockDrawing>(requiredJSON(b, "blocks")); });
+         return std::size_t{1};
+       }},
   };
   return table;
 }
