@@ -45,7 +45,7 @@ struct Input {
 const char* Unreadable::what() const noexcept {
   switch (reason_) {
     case Reason::notDeflate: return "state file unreadable: not one complete raw DEFLATE stream";
-    case Reason::tooLarge: return "state file unreadable: it decompresses beyond the size limit";
+    case Reason::tooLarge: return "state file unreadable: it is beyond the size limit";
     case Reason::zeroByte: return "state file unreadable: the text holds a zero byte";
     case Reason::invalidUTF8: return "state file unreadable: the text is not valid UTF-8";
     case Reason::notJSON: return "state file unreadable: the text is not JSON";
@@ -143,14 +143,15 @@ std::string decompressedText(std::string_view compressed) {
   return std::move(*text);
 }
 
-JSONValue checkedObject(std::string_view text) {
+JSONValue checkedObject(std::string_view text, std::size_t maxValues) {
   if (std::memchr(text.data(), '\0', text.size()) != nullptr) throw Unreadable(Unreadable::Reason::zeroByte);
   if (!Text::isValidUTF8(text)) throw Unreadable(Unreadable::Reason::invalidUTF8);
   JSONValue value;
   try {
-    value = JSONValue::parse(text);
-  } catch (const DecodingError&) {
-    throw Unreadable(Unreadable::Reason::notJSON);
+    value = JSONValue::parse(text, maxValues);
+  } catch (const DecodingError& error) {
+    throw Unreadable(error.kind() == DecodingError::Kind::tooLarge ? Unreadable::Reason::tooLarge
+                                                                    : Unreadable::Reason::notJSON);
   }
   if (!value.isObject()) throw Unreadable(Unreadable::Reason::notAnObject);
   return value;
@@ -158,12 +159,14 @@ JSONValue checkedObject(std::string_view text) {
 
 }  // namespace
 
-std::string jsonObject(std::string_view compressed) {
+std::string jsonObject(std::string_view compressed, std::size_t maxValues) {
   std::string text = decompressedText(compressed);
-  checkedObject(text);
+  checkedObject(text, maxValues);
   return text;
 }
 
-JSONValue jsonObjectValue(std::string_view compressed) { return checkedObject(decompressedText(compressed)); }
+JSONValue jsonObjectValue(std::string_view compressed, std::size_t maxValues) {
+  return checkedObject(decompressedText(compressed), maxValues);
+}
 
 }  // namespace sorrelby::DeviceFileCodec

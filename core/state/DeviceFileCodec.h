@@ -10,9 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorrelby {
-class JSONValue;
-}
+#include "core/values/JSONValue.h"
 
 namespace sorrelby::DeviceFileCodec {
 
@@ -28,7 +26,7 @@ class Unreadable : public std::exception {
  public:
   enum class Reason {
     notDeflate,  // empty, corrupt, truncated, or followed by trailing bytes
-    tooLarge,    // decompresses to more than the limit
+    tooLarge,    // decompresses to more than the limit, or holds more JSON values than the reader takes
     zeroByte,
     invalidUTF8,
     notJSON,
@@ -58,9 +56,10 @@ std::string compress(std::string_view bytes);
 std::optional<std::string> decompress(std::string_view bytes, std::size_t limit = maxDecompressedSize);
 
 // The decompressed bytes, known to be UTF-8 without a zero byte and to parse as one
-// JSON object (white space around it allowed). Throws Unreadable otherwise.
-std::string jsonObject(std::string_view compressed);
+// JSON object (white space around it allowed) of at most `maxValues` values.
+// Throws Unreadable otherwise (tooLarge for more values).
+std::string jsonObject(std::string_view compressed, std::size_t maxValues = JSONValue::maxValueCount);
 // The same checks; gives the parsed object as well, for readers that would parse it again.
-JSONValue jsonObjectValue(std::string_view compressed);
+JSONValue jsonObjectValue(std::string_view compressed, std::size_t maxValues = JSONValue::maxValueCount);
 
 }  // namespace sorrelby::DeviceFileCodec

@@ -327,10 +327,21 @@ class JSONValueReader {
  public:
   using json = nlohmann::json;
 
+  explicit JSONValueReader(std::size_t maxValues) : maxValues_(maxValues) {}
+
   JSONValue read(std::string_view text) {
+    // The library's lexer takes a zero byte for the end of the text and would
+    // read no further. JSON holds none, not even inside a string (where it must
+    // be escaped), so the text is refused before anything of it is read.
+    if (const void* zero = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(zero) - text.data());
+      throw DecodingError(DecodingError::Kind::dataCorrupted,
+                          "invalid JSON: a zero byte at byte " + std::to_string(at));
+    }
     const char* begin = text.data() != nullptr ? text.data() : "";
     if (!json::sax_parse(begin, begin + text.size(), this)) {
-      throw DecodingError(DecodingError::Kind::dataCorrupted, "invalid JSON: " + error_);
+      throw DecodingError(tooLarge_ ? DecodingError::Kind::tooLarge : DecodingError::Kind::dataCorrupted,
+                          "invalid JSON: " + error_);
     }
     return std::move(values_.back());
   }
@@ -360,6 +371,7 @@ class JSONValueReader {
 
   bool start_object(std::size_t /*unknown size*/) { return open(true); }
   bool key(json::string_t& k) {
+    if (!count()) return false;
     if (!Text::isASCII(k)) ++frames_.back().nonASCIIKeys;
     keys_.emplace_back(k);
     return true;
@@ -396,8 +408,16 @@ class JSONValueReader {
   }
 
   bool add(JSONValue&& value) {
+    if (!count()) return false;
     values_.push_back(std::move(value));
     return true;
+  }
+
+  // Counts one value or key; false past the limit.
+  bool count() {
+    if (++count_ <= maxValues_) return true;
+    tooLarge_ = true;
+    return fail("more than " + std::to_string(maxValues_) + " values");
   }
 
   bool open(bool isObject) {
@@ -419,6 +439,9 @@ class JSONValueReader {
   std::vector<std::string> keys_;   // keys of every open object
   std::vector<Frame> frames_;       // open containers, outermost first
   std::string error_;
+  std::size_t maxValues_;
+  std::size_t count_ = 0;           // values and keys read so far
+  bool tooLarge_ = false;
 };
 
 // Reads a well-formed document in one pass over its text, straight into the
@@ -429,7 +452,8 @@ class JSONValueReader {
 // to JSONValueReader, which reads it or says why not.
 class WellFormedReader {
  public:
-  explicit WellFormedReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+  WellFormedReader(std::string_view text, std::size_t maxValues)
+      : p_(text.data()), end_(text.data() + text.size()), valuesLeft_(maxValues) {
     members_.reserve(32);  // room for a stored record's members at every depth
   }
 
@@ -468,9 +492,16 @@ class WellFormedReader {
     return true;
   }
 
+  // Counts one value or key; false past the limit, which the other reader reports.
+  bool count() noexcept {
+    if (valuesLeft_ == 0) return false;
+    --valuesLeft_;
+    return true;
+  }
+
   // `depth`: the arrays and objects open around the value.
   bool value(JSONValue& out, std::size_t depth) {
-    if (atEnd()) return false;
+    if (atEnd() || !count()) return false;
     switch (*p_) {
       case '{': return depth < JSONValue::maxNestingDepth && object(out, depth + 1);
       case '[': return depth < JSONValue::maxNestingDepth && array(out, depth + 1);
@@ -500,7 +531,7 @@ class WellFormedReader {
       for (;;) {
         if (atEnd() || *p_ != '"') return false;
         std::string key;
-        if (!string(key)) return false;
+        if (!count() || !string(key)) return false;
         if (!Text::isASCII(key)) ++nonASCIIKeys;
         skipWhitespace();
         if (atEnd() || *p_ != ':') return false;
@@ -689,14 +720,25 @@ class WellFormedReader {
 
   const char* p_;
   const char* end_;
+  std::size_t valuesLeft_;                   // values and keys that may still come
   std::vector<JSONObject::Member> members_;  // members of the open objects, outermost first
   std::vector<JSONValue> elements_;          // elements of the open arrays, outermost first
 };
 
-JSONValue JSONValue::parse(std::string_view text) {
+std::optional<JSONValue> detail::readWellFormedJSON(std::string_view text, std::size_t maxValues) {
   JSONValue value;
-  if (WellFormedReader(text).read(value)) return value;
-  return JSONValueReader().read(text);
+  if (!WellFormedReader(text, maxValues).read(value)) return std::nullopt;
+  return value;
+}
+
+JSONValue detail::readAnyJSON(std::string_view text, std::size_t maxValues) {
+  return JSONValueReader(maxValues).read(text);
+}
+
+JSONValue JSONValue::parse(std::string_view text, std::size_t maxValues) {
+  JSONValue value;
+  if (WellFormedReader(text, maxValues).read(value)) return value;
+  return JSONValueReader(maxValues).read(text);
 }
 
 // ---- JSONValue ----

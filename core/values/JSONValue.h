@@ -29,6 +29,7 @@ class DecodingError : public std::exception {
     typeMismatch,   // a value of another kind than the one asked (a number for a boolean...)
     keyNotFound,    // a required member is missing
     valueNotFound,  // a required member is null
+    tooLarge,       // a document of more values than the reader takes (JSONValue::maxValueCount)
   };
   DecodingError(Kind kind, std::string message);
   Kind kind() const noexcept { return kind_; }
@@ -52,13 +53,14 @@ class JSONObject {
   JSONObject() = default;
   JSONObject(std::initializer_list<Member> members);
 
-  std::size_t size() const noexcept { return members_.size(); }
-  bool empty() const noexcept { return members_.empty(); }
-  const_iterator begin() const noexcept { return members_.begin(); }
-  const_iterator end() const noexcept { return members_.end(); }
+  // Defined below JSONValue, which a member holds whole.
+  std::size_t size() const noexcept;
+  bool empty() const noexcept;
+  const_iterator begin() const noexcept;
+  const_iterator end() const noexcept;
   // Values may be edited in place; keys must not be.
-  iterator begin() noexcept { return members_.begin(); }
-  iterator end() noexcept { return members_.end(); }
+  iterator begin() noexcept;
+  iterator end() noexcept;
 
   // The member whose key is canonically equivalent to key, or null.
   const JSONValue* find(std::string_view key) const;
@@ -80,8 +82,7 @@ class JSONObject {
 
   // Takes members already sorted, with keys unique under canonical equivalence.
   struct SortedUnique {};
-  JSONObject(SortedUnique, std::vector<Member> members, std::size_t nonASCIIKeys) noexcept
-      : members_(std::move(members)), nonASCIIKeys_(nonASCIIKeys) {}
+  JSONObject(SortedUnique, std::vector<Member> members, std::size_t nonASCIIKeys) noexcept;
 
   // Position of the member whose key is canonically equivalent to key, or size().
   std::size_t indexOf(std::string_view key) const;
@@ -105,6 +106,12 @@ class JSONValue {
 
   // Nesting deeper than this many arrays and objects is refused by the reader.
   static constexpr std::size_t maxNestingDepth = 256;
+  // A document of more values than this, each object key counting as one, is
+  // refused by the reader as it reads, with DecodingError(tooLarge): its tree
+  // would take some 2.7 GB before the texts. Text limits alone do not bound the
+  // tree: two bytes of text ("0,") make a value of 40 bytes. A state of
+  // 1,000,000 records holds about 27 million.
+  static constexpr std::size_t maxValueCount = std::size_t{1} << 26;
 
   JSONValue() noexcept : storage_(nullptr) {}
   JSONValue(std::nullptr_t) noexcept : storage_(nullptr) {}
@@ -135,11 +142,13 @@ class JSONValue {
   const Object& asObject() const;
   Object& asObject();
 
-  // Reads one JSON document (RFC 8259, UTF-8). Throws DecodingError(dataCorrupted)
-  // for anything else: invalid UTF-8, nesting beyond maxNestingDepth, trailing text,
-  // a number beyond the range of a double (1e400), two canonically equivalent keys
-  // in one object. A UTF-8 byte order mark before the document is skipped.
-  static JSONValue parse(std::string_view text);
+  // Reads one JSON document (RFC 8259, UTF-8): the whole text, whatever its bytes.
+  // Throws DecodingError(dataCorrupted) for anything else: invalid UTF-8, a zero
+  // byte anywhere, nesting beyond maxNestingDepth, trailing text, a number beyond
+  // the range of a double (1e400), two canonically equivalent keys in one object;
+  // DecodingError(tooLarge) for more than `maxValues` values (object keys included).
+  // A UTF-8 byte order mark before the document is skipped.
+  static JSONValue parse(std::string_view text, std::size_t maxValues = maxValueCount);
 
   // The canonical text: no white space, keys in UTF-16 order, integral numbers
   // below 2^53 in magnitude as integers, other numbers in their shortest round-trip
@@ -176,6 +185,25 @@ class JSONValue {
 
   std::variant<std::string, double, bool, std::nullptr_t, Array, Object> storage_;
 };
+
+inline JSONObject::JSONObject(SortedUnique, std::vector<Member> members, std::size_t nonASCIIKeys) noexcept
+    : members_(std::move(members)), nonASCIIKeys_(nonASCIIKeys) {}
+inline std::size_t JSONObject::size() const noexcept { return members_.size(); }
+inline bool JSONObject::empty() const noexcept { return members_.empty(); }
+inline JSONObject::const_iterator JSONObject::begin() const noexcept { return members_.begin(); }
+inline JSONObject::const_iterator JSONObject::end() const noexcept { return members_.end(); }
+inline JSONObject::iterator JSONObject::begin() noexcept { return members_.begin(); }
+inline JSONObject::iterator JSONObject::end() noexcept { return members_.end(); }
+
+namespace detail {
+// The two readers behind JSONValue::parse, held side by side by the tests and the
+// fuzz targets. The quick reader of well-formed documents gives none wherever it
+// stops (anything malformed, and what it leaves to the other: numbers beyond a
+// double, nesting or values past the limits); parse then asks the reader of any
+// text, which reads the same documents into the same trees and says why it refuses.
+std::optional<JSONValue> readWellFormedJSON(std::string_view text, std::size_t maxValues);
+JSONValue readAnyJSON(std::string_view text, std::size_t maxValues);
+}  // namespace detail
 
 template <class Kept>
 std::optional<JSONValue> JSONValue::unknownPartBy(Kept&& kept) const {

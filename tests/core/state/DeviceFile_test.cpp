@@ -109,6 +109,49 @@ TEST(DeviceFileCodecTest, JSONObjectGateRefusesAnythingButOneObject) {
   EXPECT_EQ(DeviceFileCodec::jsonObject(DeviceFileCodec::compress(spaced)), spaced);
 }
 
+TEST(DeviceFileCodecTest, TextOfMoreValuesThanTheReaderTakesIsTooLarge) {
+  // Tiny values cost the tree some twenty times their text: they are counted, not their bytes.
+  std::string text = "{\"a\":[0";
+  for (int i = 1; i < 1000; ++i) text += ",0";
+  text += "]}";
+  const std::string compressed = DeviceFileCodec::compress(text);
+  EXPECT_NO_THROW(DeviceFileCodec::jsonObjectValue(compressed, 1003));  // the object, a key, the array, 1,000 zeros
+  try {
+    DeviceFileCodec::jsonObjectValue(compressed, 1002);
+    FAIL() << "read more values than allowed";
+  } catch (const Unreadable& error) {
+    EXPECT_EQ(error.reason(), Unreadable::Reason::tooLarge);
+  }
+}
+
+TEST(DeviceFileCodecTest, ValueLimitLeavesRoomForAMillionRecords) {
+  // A thing with twenty occurrences (done ones with their appointments, as in the
+  // benchmark's state): the share of the limit that 21 of 1,000,000 records may use.
+  GlobalState state;
+  Tracker tracker;
+  tracker.id = "tracker-00000001";
+  tracker.title = "Contrôle";
+  tracker.category = "health";
+  tracker.contactId = "contact-00000001";
+  tracker.startDate = CalendarDate(18000);
+  tracker.rule.schedule = Schedule::interval(DateDuration::ofMonths(6));
+  tracker.rule.typicalWaitDays = 14;
+  state.trackers.set(tracker.id, Stamped<Tracker>(tracker, "2025-01-01T10:00:00.000Z", "device-a"));
+  for (int k = 0; k < 20; ++k) {
+    Occurrence occurrence;
+    occurrence.id = "occurrence-" + std::to_string(100 + k);
+    occurrence.dueDate = CalendarDate(18000 + k * 182);
+    occurrence.outcome = Outcome::done;
+    occurrence.completedOn = CalendarDate(18003 + k * 182);
+    occurrence.appointmentDate = occurrence.completedOn;
+    occurrence.appointmentTime = "09:30";
+    state.occurrences.set(occurrence.id, Stamped<OccurrenceRecord>(OccurrenceRecord{tracker.id, occurrence},
+                                                                   "2025-01-01T10:00:00.000Z", "device-b"));
+  }
+  const std::string compressed = DeviceFile("device-a", "2025-01-01T10:00:00.000Z", state).compressed();
+  EXPECT_NO_THROW(DeviceFileCodec::jsonObjectValue(compressed, JSONValue::maxValueCount / 1'000'000 * 21));
+}
+
 // The state's JSON form ------------------------------------------------------------------------
 
 std::string stateText(const GlobalState& state) {

@@ -48,10 +48,12 @@ JSONValue fromLibraryTree(const json& tree) {
   return JSONValue();
 }
 
-// The library's reading plus the two rules of the program's reader: no two keys
-// of one object equal or canonically equivalent, and at most 256 nested arrays
-// and objects. None when the text is refused.
+// The library's reading plus the rules of the program's reader: no two keys
+// of one object equal or canonically equivalent, at most 256 nested arrays
+// and objects, and no zero byte (where the library's lexer stops as at the
+// end of the text). None when the text is refused.
 std::optional<JSONValue> referenceRead(const std::string& text) {
+  if (text.find('\0') != std::string::npos) return std::nullopt;
   std::vector<std::set<std::string>> keysOfOpenObjects;
   bool twinKeys = false;
   bool tooDeep = false;
@@ -132,7 +134,7 @@ class Documents {
 
   // The text with a few bytes deleted, inserted, replaced, or cut off.
   std::string broken(std::string text) {
-    static constexpr char bytes[] = "{}[]\",:0-+.eEtfn\\/u \t\n\x01\x1F\x7F\x80\xBF\xC3\xE0\xED\xEF\xF0\xF4\xF5";
+    static constexpr char bytes[] = "{}[]\",:0-+.eEtfn\\/u \t\n\x01\x1F\x7F\x80\xBF\xC3\xE0\xED\xEF\xF0\xF4\xF5\0";
     const int edits = 1 + pick(3);
     for (int i = 0; i < edits && !text.empty(); ++i) {
       const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(text.size())));
@@ -251,16 +253,31 @@ class Documents {
 
 // ---- The tests ----
 
+// The reader of any text against the reference, the quick reader against the
+// reader of any text (it may stop where that one reads, never read otherwise),
+// and the two together, as parse uses them, against the reference.
 void expectAgreement(const std::string& text) {
   const std::optional<JSONValue> expected = referenceRead(text);
-  std::optional<JSONValue> read;
-  try {
-    read = JSONValue::parse(text);
-  } catch (const DecodingError& error) {
-    EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted) << text;
-  }
+  const auto refusing = [&](auto read) -> std::optional<JSONValue> {
+    try {
+      return read();
+    } catch (const DecodingError& error) {
+      EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted) << text;
+      return std::nullopt;
+    }
+  };
+  const std::optional<JSONValue> any =
+      refusing([&] { return detail::readAnyJSON(text, JSONValue::maxValueCount); });
+  const std::optional<JSONValue> quick = detail::readWellFormedJSON(text, JSONValue::maxValueCount);
+  const std::optional<JSONValue> read = refusing([&] { return JSONValue::parse(text); });
+  ASSERT_EQ(any.has_value(), expected.has_value()) << text;
   ASSERT_EQ(read.has_value(), expected.has_value()) << text;
+  if (quick) {
+    ASSERT_TRUE(any.has_value()) << text;
+    EXPECT_TRUE(identical(*quick, *any)) << text << "\n read quickly as " << quick->canonical();
+  }
   if (read) {
+    EXPECT_TRUE(identical(*any, *expected)) << text << "\n read as " << any->canonical();
     EXPECT_TRUE(identical(*read, *expected)) << text << "\n read as " << read->canonical();
   }
 }
@@ -290,6 +307,9 @@ TEST(JSONReadingAgreement, EdgesOfTheDocument) {
   }
   expectAgreement(std::string("[\"a\"\0]", 6));
   expectAgreement(std::string("\"a\0\"", 4));
+  expectAgreement(std::string("{\"a\":1}\0garbage{[", 17));
+  expectAgreement(std::string("{\"a\":1}\0", 8));
+  expectAgreement(std::string("\0{}", 3));
   const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   expectAgreement(nested(JSONValue::maxNestingDepth));
   expectAgreement(nested(JSONValue::maxNestingDepth + 1));

@@ -121,6 +121,9 @@ TEST(JSONValueReading, RefusesWhatIsNotOneJSONDocument) {
       "\"a\tb\"",   // raw control character in a text
       "\"a\nb\"",
       std::string("\"a\0b\"", 5),
+      std::string("{\"a\":1}\0garbage{[", 17),  // a zero byte ends nothing: the whole text is read
+      std::string("[1]\0", 4),
+      std::string("\0", 1),
       R"("\x")",
       R"("\u12")",
       R"("\ud800")",         // lone lead surrogate
@@ -212,6 +215,31 @@ TEST(JSONValueReading, NestingIsBounded) {
     } catch (const DecodingError& error) {
       EXPECT_EQ(error.kind(), DecodingError::Kind::dataCorrupted);
       EXPECT_NE(error.message().find("nesting"), std::string::npos) << error.message();
+    }
+  }
+}
+
+TEST(JSONValueReading, ValuesAreCounted) {
+  // Each value counts, containers and object keys included.
+  const struct {
+    std::string text;
+    std::size_t values;
+  } cases[] = {
+      {"0", 1}, {"[]", 1}, {"[0,0,0]", 4}, {R"({"a":0,"b":[true,null]})", 7}, {R"([{"a":{}},"x"])", 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NO_THROW(JSONValue::parse(c.text, c.values)) << c.text;
+    EXPECT_TRUE(detail::readWellFormedJSON(c.text, c.values).has_value()) << c.text;
+    // One fewer is refused by both readers behind parse, with its own kind.
+    EXPECT_EQ(detail::readWellFormedJSON(c.text, c.values - 1), std::nullopt) << c.text;
+    for (const auto& read : {+[](const std::string& t, std::size_t n) { return JSONValue::parse(t, n); },
+                             +[](const std::string& t, std::size_t n) { return detail::readAnyJSON(t, n); }}) {
+      try {
+        read(c.text, c.values - 1);
+        ADD_FAILURE() << "accepted " << c.text;
+      } catch (const DecodingError& error) {
+        EXPECT_EQ(error.kind(), DecodingError::Kind::tooLarge) << c.text;
+      }
     }
   }
 }
