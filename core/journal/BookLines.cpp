@@ -6,6 +6,7 @@
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
 #include "core/merge/RecordStamp.h"
+#include "core/text/Text.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
@@ -134,10 +135,11 @@ LineChanges lineChanges(const GlobalState& state, const GlobalState& from) {
       state.tombstones, from.tombstones, [&](const std::string& key, const Tombstone&) { changes.changed.insert(key); },
       [&](const std::string& key) { goneTombstones.push_back(key); });
   static const OpaqueTable none;
-  for (const auto& [name, rows] : state.opaque) {
+  for (const auto& carried : state.opaque) {
+    const std::string& name = carried.first;  // a plain name, to be taken into the lambdas below
     const OpaqueTable* before = from.opaque.lookup(name);
     detail::diffTables(
-        rows, before != nullptr ? *before : none,
+        carried.second, before != nullptr ? *before : none,
         [&](const std::string& id, const OpaqueRecord&) { changes.changed.insert(lineKey(name, id)); },
         [&](const std::string& id) { goneRecords.emplace_back(name, id); });
   }
@@ -194,10 +196,13 @@ struct BookLineReader::Pending {
   std::map<std::string, Rows<OpaqueRecord>, std::less<>> opaque;
   std::vector<UnreadableLine> unreadable;
 
+  // The row is made first: a line that does not read as a carried row (it
+  // throws) leaves no trace, not even an empty table.
   void carry(std::string_view table, std::string_view id, JSONValue json) {
+    OpaqueRecord record(std::move(json));
     auto it = opaque.find(table);
     if (it == opaque.end()) it = opaque.emplace(std::string(table), Rows<OpaqueRecord>()).first;
-    it->second.emplace_back(std::string(id), OpaqueRecord(std::move(json)));
+    it->second.emplace_back(std::string(id), std::move(record));
   }
 
   // Returns false when the table is not one of the nine.
@@ -238,6 +243,12 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
   if (!parts) return;
   const auto [table, id] = *parts;
   Pending& pending = *pending_;
+  // Keys are compared by their texts: two keys that differ only in ill-formed
+  // bytes would be one key, and one of the two lines would be lost unseen.
+  if (!Text::isValidUTF8(key)) {
+    pending.unreadable.push_back({std::string(key), "a key that is not valid UTF-8"});
+    return;
+  }
   try {
     JSONValue json = JSONValue::parse(text);
     if (BookLine::isTombstone(text)) {

@@ -94,7 +94,8 @@ std::vector<std::string> sortedLineKeys(const GlobalState& state) {
 void copyLine(GlobalState& state, std::string_view key, const GlobalState& from) {
   const auto parts = splitLineKey(key);
   if (!parts) return;
-  const auto [table, id] = *parts;
+  const std::string_view table = parts->first;
+  const std::string_view id = parts->second;
   detail::forEachTableMember([&](std::string_view name, auto member) {
     if (name == table) copyRow(state.*member, from.*member, id);
   });

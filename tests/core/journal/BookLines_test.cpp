@@ -106,12 +106,21 @@ TEST(BookLines, DamagedLineLosesThatLineOnly) {
   texts["settings/nostamp"] = R"({"value":"on"})";
   // A key that pasted into one document would have stood in for the tombstones' table.
   texts["tombstones/x"] = R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a","value":1})";
+  // A table this version does not know, whose only line is refused: no empty table is made for it.
+  texts["widgets/w1"] = R"({"updatedAt":"a"})";
+  // A good record, then a zero byte and damage.
+  texts["settings/zero"] = std::string(R"({"updatedAt":"a","updatedBy":"b","value":"on"})") + '\0' + "junk{[";
+  // Keys that differ only in bytes that are not UTF-8: neither stands in for the other.
+  const std::string good = R"({"updatedAt":"a","updatedBy":"b","value":"on"})";
+  texts["settings/k\xFF"] = good;
+  texts["settings/k\xFE"] = good;
   const BookRead read = readBookLines(texts);
   EXPECT_EQ(read.state, sample());
-  ASSERT_EQ(read.unreadable.size(), 3u);
   std::set<std::string> unreadable;
   for (const auto& line : read.unreadable) unreadable.insert(line.key);
-  EXPECT_EQ(unreadable, keys({"contacts/broken", "settings/nostamp", "tombstones/x"}));
+  EXPECT_EQ(unreadable, keys({"contacts/broken", "settings/nostamp", "tombstones/x", "widgets/w1", "settings/zero",
+                              "settings/k\xFF", "settings/k\xFE"}));
+  EXPECT_EQ(read.unreadable.size(), unreadable.size());
 }
 
 TEST(BookLines, SubsetHoldsExactlyTheLinesOfTheKeys) {
