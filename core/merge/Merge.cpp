@@ -64,9 +64,7 @@ class Memo {
   std::vector<std::pair<Table, Fact>> entries_;
 };
 
-struct Unit {
-  friend bool operator==(Unit, Unit) = default;
-};
+struct Unit {};
 
 // The order of the rows of a table (CowTable's): by the Unicode scalars of the
 // composed forms of the keys, canonically equivalent keys being one key.
@@ -560,23 +558,44 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
 
 }  // namespace
 
-GlobalState merge(const std::vector<GlobalState>& states) {
-  std::vector<GlobalState> migrated;
-  migrated.reserve(states.size());
-  for (const auto& state : states) migrated.push_back(state.needsMigration() ? state.migrated() : state);
-
-  GlobalState result;
-  for (const auto& state : migrated) {
-    if (result.tombstones.sharesRowsWith(state.tombstones)) continue;
-    if (result.tombstones.empty()) {
-      result.tombstones = state.tombstones;
+// The tombstones of all the states, the greatest of each key (the first met on a full tie).
+CowTable<Tombstone> mergeTombstones(const std::vector<GlobalState>& states) {
+  CowTable<Tombstone> merged;
+  for (const auto& state : states) {
+    if (merged.sharesRowsWith(state.tombstones)) continue;
+    if (merged.empty()) {
+      merged = state.tombstones;
       continue;
     }
     for (const auto& [key, tombstone] : state.tombstones) {
-      const Tombstone* held = result.tombstones.lookup(key);
-      if (held == nullptr || tombstoneSupersedes(tombstone, *held)) result.tombstones.set(key, tombstone);
+      const Tombstone* held = merged.lookup(key);
+      if (held == nullptr || tombstoneSupersedes(tombstone, *held)) merged.set(key, tombstone);
     }
   }
+  return merged;
+}
+
+GlobalState merge(const std::vector<GlobalState>& states) {
+  // A state migrated on its own would make again a contact (or membership)
+  // whose deletion only another state holds, stamped with the tracker's time,
+  // which can be later than the deletion. Each state is therefore migrated
+  // with the tombstones of all: the merged tombstones are the same either way.
+  std::vector<GlobalState> migrated;
+  migrated.reserve(states.size());
+  std::optional<CowTable<Tombstone>> allTombstones;
+  for (const auto& state : states) {
+    if (!state.needsMigration()) {
+      migrated.push_back(state);
+      continue;
+    }
+    if (!allTombstones) allTombstones = mergeTombstones(states);
+    GlobalState seeingAllDeletions = state;
+    seeingAllDeletions.tombstones = *allTombstones;
+    migrated.push_back(seeingAllDeletions.migrated());
+  }
+
+  GlobalState result;
+  result.tombstones = mergeTombstones(migrated);
 
   // The merged tombstones as they stand before any record meets them; the
   // snapshot keeps the rows that `deletions` points into alive.

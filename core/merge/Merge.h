@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -55,11 +56,20 @@ class Copy {
 
   // True exactly when `holder` sorts strictly before this copy by
   // (updatedAt, updatedBy, canonical bytes). The bytes are made only when both
-  // stamp fields agree. Whether a copy is typed or opaque never decides.
+  // stamp fields agree. Whether a copy is typed or opaque decides only for
+  // occurrences with equal stamps: there the typed copy wins (below).
   bool supersedes(const Copy& holder) const {
     const int byStamps = RecordStamp::compare(RecordStamp::Pair{holder.updatedAt(), holder.updatedBy()},
                                               RecordStamp::Pair{updatedAt(), updatedBy()});
     if (byStamps != 0) return byStamps < 0;
+    if constexpr (std::is_same_v<T, OccurrenceRecord>) {
+      // Copies of one write, read on one device and carried unread on another.
+      // Only a typed occurrence takes part in the one-open-occurrence step, whose
+      // tombstone carries the write's own stamps and so removes every copy of
+      // it: were the carried copy to win on its bytes, whether the write
+      // survives would depend on which states met first.
+      if (isTyped() != holder.isTyped()) return isTyped();
+    }
     // Copies of one and the same write, the common case, have the same bytes.
     if (writesSameBytesAs(holder)) return false;
     return holder.canonicalBytes() < canonicalBytes();
@@ -100,9 +110,11 @@ inline bool survives(std::string_view updatedAt, std::string_view updatedBy, con
 }
 
 // Folds any number of states into one (the merge of device states). Every state
-// is first migrated (GlobalState::migrated()); then for every record key the
-// winning copy of all states meets the winning tombstone. The result does not
-// depend on the order of the states. An empty list gives the empty state.
+// is first migrated (GlobalState::migrated()), seeing the tombstones of all the
+// states: a contact that some state deleted is not made again from another
+// state's free-text for-whom. Then for every record key the winning copy of all
+// states meets the winning tombstone. The result does not depend on the order
+// of the states. An empty list gives the empty state.
 GlobalState merge(const std::vector<GlobalState>& states);
 
 // Applies `incoming` to `base` (the pairwise merge): starts from `base` and

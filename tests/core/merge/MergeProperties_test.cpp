@@ -10,12 +10,24 @@
 #include <vector>
 
 #include "core/merge/Merge.h"
+#include "core/state/TrackerRecords.h"
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
 namespace {
 
 using namespace sorrelby::testing;
+
+// The occurrence record as a device that cannot read it carries it: the same
+// write with a due day that is no day, its bytes sorting before the typed
+// copy's, or after them when it also lacks a member the typed copy writes.
+OpaqueRecord carriedUnread(const Stamped<OccurrenceRecord>& record, bool after) {
+  JSONValue json = toJSON(record);
+  JSONObject& occurrence = json.asObject().find("value")->asObject().find("occurrence")->asObject();
+  occurrence.set("dueDate", JSONValue("x"));
+  if (after) occurrence.erase("bookedAtExit");
+  return OpaqueRecord(std::move(json));
+}
 
 class RandomStates {
  public:
@@ -48,7 +60,13 @@ class RandomStates {
       if (chance(45)) {
         Occurrence occurrence = chance(65) ? openOccurrence(id) : doneOccurrence(id);
         if (chance(30)) occurrence.note = pick({"x", "y"});
-        state.occurrences.set(id, occurrenceRecord(pick({"t0", "t1"}), occurrence, stamp(), device()));
+        const auto record = occurrenceRecord(pick({"t0", "t1"}), occurrence, stamp(), device());
+        if (chance(20)) {
+          // Carried unread, as a device of another version holds it.
+          putOpaque(state, "occurrences", id, carriedUnread(record, chance(50)));
+        } else {
+          state.occurrences.set(id, record);
+        }
       }
       if (chance(20)) tombstone(state, "occurrences/" + id);
     }
@@ -88,6 +106,45 @@ class RandomStates {
   void tombstone(GlobalState& state, const std::string& key) { state.tombstones.set(key, Tombstone{stamp(), device()}); }
 
   std::mt19937 rng_;
+};
+
+// States that share writes: each occurrence id has one write for the whole
+// seed (one thing, open or done, one stamp pair), which a state holds read,
+// read with a member it keeps unknown, carried unread, or not at all. Copies of
+// one write thus tie on their stamps and differ in their bytes.
+class SharedWrites {
+ public:
+  explicit SharedWrites(unsigned seed) : rng_(seed) {
+    for (int i = 0; i < 6; ++i) {
+      const std::string id = "o" + std::to_string(i);
+      Occurrence occurrence = chance(70) ? openOccurrence(id) : doneOccurrence(id);
+      writes_.push_back(occurrenceRecord(chance(50) ? "t0" : "t1", occurrence,
+                                         T(std::uniform_int_distribution<int>(1, 3)(rng_)), chance(50) ? "mac-a" : "mac-b"));
+    }
+  }
+
+  GlobalState next() {
+    GlobalState state;
+    for (const auto& write : writes_) {
+      const int form = std::uniform_int_distribution<int>(0, 5)(rng_);
+      if (form == 0) {
+        state.occurrences.set(write.value.occurrence.id, write);
+      } else if (form == 1) {
+        auto kept = write;
+        kept.unknown = JSONValue(JSONObject{{"later", JSONValue("1")}});
+        state.occurrences.set(write.value.occurrence.id, kept);
+      } else if (form == 2 || form == 3) {
+        putOpaque(state, "occurrences", write.value.occurrence.id, carriedUnread(write, form == 3));
+      }
+    }
+    return state;
+  }
+
+ private:
+  bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(rng_) < percent; }
+
+  std::mt19937 rng_;
+  std::vector<Stamped<OccurrenceRecord>> writes_;
 };
 
 // What every merge result holds: no key as both a record and a tombstone, no id
@@ -154,6 +211,22 @@ TEST(MergeProperties, PairwiseOnAMergedBaseEqualsTheFullMerge) {
         ASSERT_EQ(running, full) << "seed " << seed;
       }
     }
+  }
+}
+
+TEST(MergeProperties, CopiesOfOneWriteMergeAlikeInEveryGrouping) {
+  for (unsigned seed = 0; seed < seeds; ++seed) {
+    SharedWrites random(seed);
+    const GlobalState a = random.next();
+    const GlobalState b = random.next();
+    const GlobalState c = random.next();
+    const GlobalState flat = Merge::merge({a, b, c});
+    expectSettled(flat, "seed " + std::to_string(seed));
+    ASSERT_EQ(Merge::merge({Merge::merge({a}), Merge::merge({b}), Merge::merge({c})}), flat) << "seed " << seed;
+    ASSERT_EQ(Merge::merge({Merge::merge({a, b}), c}), flat) << "seed " << seed;
+    ASSERT_EQ(Merge::merge({a, Merge::merge({b, c})}), flat) << "seed " << seed;
+    ASSERT_EQ(Merge::apply(c, Merge::apply(b, Merge::merge({a}))), flat) << "seed " << seed;
+    ASSERT_EQ(Merge::apply(Merge::merge({a}), Merge::merge({c, b})), flat) << "seed " << seed;
   }
 }
 

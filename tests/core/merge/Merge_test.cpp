@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/JSONCoding.h"
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
@@ -69,6 +70,32 @@ TEST(MergePrecedence, TypedAndOpaqueCopiesCompareByTheSameKeys) {
   withUnknown.unknown = JSONValue(JSONObject{{"zz", JSONValue(1)}});
   EXPECT_TRUE(Copy::typed(typed).supersedes(Copy::typed(withUnknown)));
   EXPECT_FALSE(Copy::typed(withUnknown).supersedes(Copy::typed(typed)));
+}
+
+TEST(MergePrecedence, OfOccurrenceCopiesWithEqualStampsTheTypedOneWins) {
+  using Copy = Merge::Copy<OccurrenceRecord>;
+  const Stamped<OccurrenceRecord> typed = occurrenceRecord("t", openOccurrence("o1"), T(1), "mac-a");
+  // The same write as a device carries it that cannot read it, its bytes sorting
+  // before the typed copy's ({"aaa":...,"bookedAtExit":...} against {"bookedAtExit":...})
+  // or after them ({"dueDate":"x","id":...}, without the member the typed copy writes).
+  const auto carried = [&](bool after) {
+    JSONValue json = toJSON(typed);
+    JSONObject& occurrence = json.asObject().find("value")->asObject().find("occurrence")->asObject();
+    if (after) {
+      occurrence.erase("bookedAtExit");
+      occurrence.set("dueDate", JSONValue("x"));
+    } else {
+      occurrence.set("aaa", JSONValue("x"));
+    }
+    return OpaqueRecord(json);
+  };
+  for (const bool after : {false, true}) {
+    EXPECT_EQ(Copy::typed(typed).canonicalBytes() < Copy::opaque(carried(after)).canonicalBytes(), after);
+    EXPECT_TRUE(Copy::typed(typed).supersedes(Copy::opaque(carried(after)))) << after;
+    EXPECT_FALSE(Copy::opaque(carried(after)).supersedes(Copy::typed(typed))) << after;
+  }
+  // A later stamp still wins, typed or not.
+  EXPECT_TRUE(Copy::opaque(opaqueRecord(JSONValue("x"), T(2), "mac-a")).supersedes(Copy::typed(typed)));
 }
 
 TEST(MergePrecedence, TombstonesAgainstTombstonesAndRecords) {
@@ -252,6 +279,25 @@ TEST(MergeStates, CanonicallyEquivalentIdsAreOneKey) {
   EXPECT_TRUE(Merge::apply(deleted, composed).settings.empty());
 }
 
+TEST(MergeStates, ContactDeletedOnOneDeviceIsNotMadeAgainFromAnother) {
+  // Device A moved the for-whom "Bo" into a contact, then deleted the contact.
+  GlobalState a;
+  a.trackers.set("t", Stamped<Tracker>(Tracker{.id = "t", .title = "Dentist", .contactId = "contact-bo"}, T(1),
+                                       "mac-a"));
+  a.tombstones.set("contacts/contact-bo", Tombstone{T(5), "mac-a"});
+  // Device B, on an older version, still names Bo by the text, and edits the thing after the deletion.
+  GlobalState b;
+  b.trackers.set("t", Stamped<Tracker>(Tracker{.id = "t", .title = "Dentist!", .forWhom = "Bo"}, T(9), "mac-b"));
+  for (const GlobalState& merged : {Merge::merge({a, b}), Merge::merge({b, a}), Merge::apply(a, b), Merge::apply(b, a)}) {
+    EXPECT_TRUE(merged.contacts.empty());
+    EXPECT_TRUE(merged.groupMembers.empty());
+    EXPECT_EQ(merged.tombstones.at("contacts/contact-bo"), (Tombstone{T(5), "mac-a"}));
+    EXPECT_EQ(merged.trackers.at("t").value.title, "Dentist!");
+    EXPECT_EQ(merged.trackers.at("t").value.contactId, "contact-bo");
+    EXPECT_EQ(merged.trackers.at("t").value.forWhom, std::nullopt);
+  }
+}
+
 TEST(MergeStates, LargeStatesThatShareMostRecords) {
   GlobalState a;
   for (int i = 0; i < 200; ++i) a.settings.set("k" + std::to_string(1000 + i), setting("v", T(1), "mac-a"));
@@ -330,6 +376,28 @@ TEST(MergeOccurrences, RemovedCopyMetAgainStaysOut) {
   // The device that still holds o1 sends it again: the tombstone of its own pair keeps it out.
   EXPECT_EQ(Merge::merge({merged, a}), merged);
   EXPECT_EQ(Merge::apply(a, merged), merged);
+}
+
+TEST(MergeOccurrences, CopiesOfOneWriteReadAndCarriedSettleAlikeInEveryGrouping) {
+  // o1 written once: carried unread by one device (its due day does not read),
+  // read by another, which also holds a later open occurrence of the same thing.
+  const auto state = [](const char* text) { return decodeAs<GlobalState>(JSONValue::parse(text)); };
+  const GlobalState a = state(R"({"occurrences":{"o1":{"updatedAt":"1","updatedBy":"d",)"
+                              R"("value":{"trackerId":"t","occurrence":{"id":"o1","dueDate":"x"}}}}})");
+  const GlobalState b = state(R"({"occurrences":{"o1":{"updatedAt":"1","updatedBy":"d",)"
+                              R"("value":{"trackerId":"t","occurrence":{"id":"o1"}}},)"
+                              R"("o2":{"updatedAt":"2","updatedBy":"d",)"
+                              R"("value":{"trackerId":"t","occurrence":{"id":"o2"}}}}})");
+  ASSERT_NE(findOpaque(a, "occurrences", "o1"), nullptr);
+  const GlobalState merged = Merge::merge({a, b});
+  EXPECT_EQ(merged.occurrences.size(), 1u);
+  EXPECT_TRUE(merged.occurrences.contains("o2"));
+  EXPECT_TRUE(merged.opaque.empty());
+  EXPECT_EQ(merged.tombstones.at("occurrences/o1"), (Tombstone{"1", "d"}));
+  for (const GlobalState& other : {Merge::merge({b, a}), Merge::merge({Merge::merge({a}), Merge::merge({b})}),
+                                   Merge::apply(b, Merge::merge({a})), Merge::apply(a, Merge::merge({b}))}) {
+    EXPECT_EQ(other, merged);
+  }
 }
 
 TEST(MergeOccurrences, PairwiseSettlesTrackersItDoesNotVisit) {
