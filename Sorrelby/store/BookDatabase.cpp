@@ -1,5 +1,7 @@
 #include "Sorrelby/store/BookDatabase.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -202,8 +204,11 @@ void BookDatabase::open() {
   }
   db_.setBusyTimeout(options_.busyTimeoutMilliseconds);
   try {
-    configure();
+    // Whether the file is a book is decided by reading alone: a file set aside
+    // keeps exactly the bytes it was found with.
     const int version = readVersion();
+    checkSchema(version);
+    configure();
     bool createdSchema = false;
     if (version == 0) {
       createSchemaInTransaction();
@@ -236,6 +241,25 @@ int BookDatabase::readVersion() {
   SqliteStatement statement = db_.prepare("PRAGMA user_version");
   if (!statement.step()) throw Failure(db_.errorMessage());
   return statement.columnInt(0);
+}
+
+void BookDatabase::checkSchema(int version) {
+  if (version > schemaVersion) return;  // a newer book is that version's to judge
+  if (version == 0) {
+    // The schema and its version are written in one transaction: a file without
+    // the version holds no table of ours, and one holding tables is another
+    // program's database.
+    SqliteStatement statement = db_.prepare("SELECT count(*) FROM sqlite_master");
+    if (!statement.step()) throw Failure(db_.errorMessage());
+    if (statement.columnInt(0) != 0) throw Failure("a database without the book's tables", SQLITE_ERROR);
+    return;
+  }
+  // Preparing fails ("no such table", "no such column") where the schema lacks what it claims.
+  for (std::string_view probe : {"SELECT tbl, id, book, account, tracker, alive FROM line LIMIT 0",
+                                 "SELECT epoch, cursor, base, version, skipped, send_mass_deletion, owner "
+                                 "FROM journal_memory LIMIT 0"}) {
+    (void)db_.prepare(probe);
+  }
 }
 
 void BookDatabase::createSchemaInTransaction() {

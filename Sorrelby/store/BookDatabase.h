@@ -119,6 +119,8 @@ class BookDatabase {
   void open();
   void configure();
   int readVersion();
+  // Throws an unreadable-file Failure when a file of `version` lacks the book's tables.
+  void checkSchema(int version);
   void createSchemaInTransaction();
   void createSchema();
   void loadMemory();

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace sorrelby::DataFolder {
 
@@ -52,17 +54,23 @@ Lock::~Lock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit,
-                                         bool& tooLarge) {
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit, bool& tooLarge,
+                                         std::string* why) {
+  const auto fail = [&](std::string reason) -> std::optional<std::string> {
+    if (why != nullptr) *why = std::move(reason);
+    return std::nullopt;
+  };
   std::error_code error;
+  // Only a regular file is opened: a pipe would block the read.
+  if (!std::filesystem::is_regular_file(file, error)) return fail(error ? error.message() : "not a regular file");
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) return std::nullopt;
+  if (error) return fail(error.message());
   if (size > limit) {
     tooLarge = true;
     return std::nullopt;
   }
   std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return std::nullopt;
+  if (in == nullptr) return fail(std::error_code(errno, std::generic_category()).message());
   std::string bytes;
   char buffer[65536];
   std::size_t n = 0;
@@ -72,7 +80,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
   }
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
-  if (failed) return std::nullopt;
+  if (failed) return fail("a read failed");
   if (bytes.size() > limit) {
     tooLarge = true;
     return std::nullopt;

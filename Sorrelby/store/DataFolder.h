@@ -15,9 +15,10 @@ namespace sorrelby::DataFolder {
 // is unset or not absolute. None when neither variable gives an absolute folder.
 std::optional<std::filesystem::path> standardLocation();
 
-// The whole file, or none when it cannot be read or is larger than `limit` (then
-// `tooLarge` is set).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit, bool& tooLarge);
+// The whole file, or none when it is not a regular file, cannot be read (`why`, when
+// given, then says why) or is larger than `limit` (then `tooLarge` is set).
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t limit, bool& tooLarge,
+                                         std::string* why = nullptr);
 
 // Whether a device id may name a file: not empty, no "/", no "..", no NUL.
 bool isSafeFileName(std::string_view id);

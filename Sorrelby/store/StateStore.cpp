@@ -1,9 +1,11 @@
 #include "Sorrelby/store/StateStore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <system_error>
 
+#include "core/merge/Merge.h"
 #include "core/state/DeviceFile.h"
 #include "core/values/JSONValue.h"
 #include "platform/Diagnostics.h"
@@ -55,16 +57,23 @@ std::optional<std::filesystem::path> StateStore::legacyFile(const std::string& i
 
 std::optional<GlobalState> StateStore::load() {
   GlobalState state = database_->readBook();
-  if (database_->isNew() && state.isEmpty()) {
+  // The legacy file keeps its own name until its state is in the book, so while
+  // it is there it has not been imported: the first run may have stopped before
+  // (killed, or the file could not be read that time), whatever the book holds.
+  const auto file = legacyFile(deviceId_);
+  std::error_code ignored;
+  if (file && std::filesystem::exists(std::filesystem::symlink_status(*file, ignored))) {
     if (auto imported = importLegacyFile()) {
-      if (const auto failure = database_->writeBook(*imported)) {
-        // The file stays where it is, so nothing of it is lost; the model's next save writes the state again.
+      // Into a book that already holds records, each record keeps its newer copy.
+      GlobalState merged = state.isEmpty() ? std::move(*imported) : Merge::merge({state, *imported});
+      if (const auto failure = database_->writeBook(merged)) {
+        // The file stays where it is, so nothing of it is lost; the next run imports it again.
         say("StateStore: the legacy device file was read but could not be written into the book, " +
             failure->message());
-      } else if (const auto file = legacyFile(deviceId_)) {
+      } else {
         moveLegacyFile(*file, "imported");
       }
-      return imported;
+      state = std::move(merged);
     }
   }
   if (state.isEmpty()) return std::nullopt;
@@ -78,9 +87,15 @@ std::optional<GlobalState> StateStore::importLegacyFile() {
     return std::nullopt;
   }
   bool tooLarge = false;
-  const auto bytes = DataFolder::readWholeFile(*file, options_.legacyFileLimit, tooLarge);
+  std::string why;
+  const auto bytes = DataFolder::readWholeFile(*file, options_.legacyFileLimit, tooLarge, &why);
   if (!bytes) {
-    if (tooLarge) moveLegacyFile(*file, "unreadable");
+    if (tooLarge) {
+      moveLegacyFile(*file, "unreadable");
+    } else if (std::error_code error; std::filesystem::exists(std::filesystem::symlink_status(*file, error))) {
+      // Left under its name: the next run tries again.
+      say("StateStore: the legacy device file cannot be read now (" + why + "), it is left for the next run");
+    }
     return std::nullopt;
   }
   try {

@@ -5,9 +5,10 @@
 // database. Created once at start-up on the main thread.
 //
 // Files in the data folder: "book.sqlite" (with "-wal", "-shm" and any set-aside
-// copies), and the legacy device file "devices/" + device id + ".json", which
-// is imported once into a new, empty book and then renamed
-// "devices/" + id + ".imported-" + time + ".json" (kept, never deleted).
+// copies), and the legacy device file "devices/" + device id + ".json". That
+// file is imported into the book (merged with what the book holds) and only
+// then renamed "devices/" + id + ".imported-" + time + ".json" (kept, never
+// deleted): while it has its own name, it has not been imported yet.
 
 #include <chrono>
 #include <filesystem>
@@ -65,12 +66,16 @@ class StateStore {
   double clockOffset() const noexcept { return clockOffset_; }
   void setClockOffset(double seconds) noexcept { clockOffset_ = seconds; }
 
-  // The stored state, none when nothing is stored. A new, empty book takes the
-  // legacy device file's state, writes it and returns it. Throws
-  // BookDatabase::Failure when the book cannot be read now.
+  // The stored state, none when nothing is stored. While the legacy device file
+  // is there under its own name, its state is merged into the book's (taken as
+  // it is by an empty book), written, and the file renamed; a file that cannot be
+  // read now stays for the next run. Throws BookDatabase::Failure when the book
+  // cannot be read now.
   std::optional<GlobalState> load();
   // The state of the legacy file of this device: none when there is none; an
-  // unusable file is moved to an ".unreadable-" name and gives none.
+  // unusable file is moved to an ".unreadable-" name and gives none; a file
+  // that cannot be read now (a read failure, not a regular file) is left where
+  // it is, said on standard output, and gives none.
   std::optional<GlobalState> importLegacyFile();
 
   // "devices/" + id + ".json" in the data folder; none for an id that could

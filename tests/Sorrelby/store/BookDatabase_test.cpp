@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Sorrelby/store/BookDatabase.h"
 #include "core/journal/BookLines.h"
@@ -105,6 +107,33 @@ TEST_F(BookDatabaseTest, FileThatIsNotADatabaseIsSetAsideWithItsBytesKept) {
   db.reset();
   EXPECT_EQ(text("PRAGMA user_version"), "1");
   EXPECT_EQ(open()->readBook(), sample());
+}
+
+TEST_F(BookDatabaseTest, DatabaseWithoutTheBooksTablesIsSetAsideUntouched) {
+  // SQLite files, each in the rollback journal mode, that are not books.
+  const std::vector<std::vector<std::string>> makers = {
+      {"PRAGMA user_version = 1"},  // the version, and not one table
+      {"CREATE TABLE line (tbl TEXT, id TEXT, book TEXT)", "PRAGMA user_version = 1"},  // lacking columns and a table
+      {"CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('kept')"},  // another program's database
+  };
+  for (const auto& statements : makers) {
+    std::filesystem::remove_all(file_.parent_path());
+    std::filesystem::create_directories(file_.parent_path());
+    {
+      auto db = peek();
+      for (const auto& statement : statements) db.execute(statement);
+    }
+    const std::string bytes = readFile(file_);
+    testing::internal::CaptureStdout();
+    auto db = open();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: set aside, "), std::string::npos)
+        << statements.front();
+    EXPECT_TRUE(db->isNew());
+    EXPECT_EQ(readFile(file_.parent_path() / "book.unreadable-2026-01-31T08-00-00Z.sqlite"), bytes)
+        << statements.front();
+    EXPECT_EQ(db->writeBook(sample()), std::nullopt);
+    EXPECT_EQ(db->readBook(), sample());
+  }
 }
 
 TEST_F(BookDatabaseTest, SetAsidesOfOneSecondKeepEachOther) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -69,20 +70,58 @@ TEST_F(StateStoreTest, LegacyFileIsImportedOnceAndKept) {
   writeLegacy("mac-1", deviceFileText(sample()));
   EXPECT_EQ(store()->load(), sample());
   EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.imported-2026-01-31T08-00-00.123Z.json"});
-
-  // A later run reads the book, and a legacy file that turns up again is not read.
-  GlobalState other;
-  other.settings.set("k", setting("v"));
-  writeLegacy("mac-1", deviceFileText(other));
+  // A later run reads the book alone.
   EXPECT_EQ(store()->load(), sample());
-  EXPECT_TRUE(devicesFolder().contains("mac-1.json"));
+  EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.imported-2026-01-31T08-00-00.123Z.json"});
 }
 
-TEST_F(StateStoreTest, ExistingEmptyBookImportsNothing) {
-  store().reset();
+TEST_F(StateStoreTest, FirstRunStoppedBeforeTheImportImportsOnTheNextRun) {
   writeLegacy("mac-1", deviceFileText(sample()));
+  store().reset();  // the book and its schema exist, the run stops before loading
+  auto next = store();
+  EXPECT_FALSE(next->database().isNew());
+  EXPECT_EQ(next->load(), sample());
+  EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.imported-2026-01-31T08-00-00.123Z.json"});
+}
+
+TEST_F(StateStoreTest, LegacyFileThatCannotBeReadOnceIsImportedWhenItCan) {
+  // A pipe in its place: no regular file to read this time (and nothing may block on it).
+  std::filesystem::create_directories(data_ / "devices");
+  ASSERT_EQ(mkfifo((data_ / "devices" / "mac-1.json").c_str(), 0600), 0);
+  testing::internal::CaptureStdout();
   EXPECT_EQ(store()->load(), std::nullopt);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("the legacy device file cannot be read now"),
+            std::string::npos);
   EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.json"});
+
+  std::filesystem::remove(data_ / "devices" / "mac-1.json");
+  writeLegacy("mac-1", deviceFileText(sample()));
+  EXPECT_EQ(store()->load(), sample());
+  EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.imported-2026-01-31T08-00-00.123Z.json"});
+}
+
+TEST_F(StateStoreTest, ImportIntoABookThatHoldsRecordsKeepsTheNewerOfEach) {
+  GlobalState book;
+  book.settings.set("a", setting("book, newer", t2));
+  book.settings.set("b", setting("book, older", t1));
+  book.tombstones.set("settings/c", Tombstone{t2, "mac-a"});
+  ASSERT_EQ(store()->database().writeBook(book), std::nullopt);
+
+  GlobalState legacy;
+  legacy.settings.set("a", setting("legacy, older", t1));
+  legacy.settings.set("b", setting("legacy, newer", t2));
+  legacy.settings.set("c", setting("deleted later in the book", t1));
+  legacy.settings.set("d", setting("only in the file", t1));
+  writeLegacy("mac-1", deviceFileText(legacy));
+
+  GlobalState expected;
+  expected.settings.set("a", setting("book, newer", t2));
+  expected.settings.set("b", setting("legacy, newer", t2));
+  expected.settings.set("d", setting("only in the file", t1));
+  expected.tombstones.set("settings/c", Tombstone{t2, "mac-a"});
+  EXPECT_EQ(store()->load(), expected);
+  EXPECT_EQ(store()->load(), expected);  // written into the book, and the file imported once
+  EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.imported-2026-01-31T08-00-00.123Z.json"});
 }
 
 TEST_F(StateStoreTest, UnusableLegacyFileIsSetAsideAndNotImported) {
@@ -105,6 +144,11 @@ TEST_F(StateStoreTest, LegacyFileStaysWhenItsStateCannotBeWritten) {
   EXPECT_EQ(first->load(), sample());
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.json"});
+
+  first.reset();
+  SqliteConnection::open(data_ / "book.sqlite").execute("DROP TRIGGER refuse");
+  EXPECT_EQ(store()->load(), sample());
+  EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.imported-2026-01-31T08-00-00.123Z.json"});
 }
 
 TEST_F(StateStoreTest, RenewedDeviceTakesOverTheLegacyFileOfItsFormerId) {
