@@ -33,33 +33,39 @@ void fromJSON(const JSONValue& json, Outcome& out) {
 namespace {
 
 // The members of an occurrence's JSON object in writing order, each name with
-// its field: the one list behind the writer and behind telling what it writes.
+// its field (a pointer to the member): the one list behind the writer and behind
+// telling what it writes. Pointers, so that the list is walked at compile time too.
 template <class Visit>
-constexpr void forEachMember(const Occurrence& x, Visit&& visit) {
-  visit("id", x.id);
-  visit("dueDate", x.dueDate);
-  visit("bookedOn", x.bookedOn);
-  visit("appointmentDate", x.appointmentDate);
-  visit("appointmentTime", x.appointmentTime);
-  visit("appointmentPlace", x.appointmentPlace);
-  visit("bookedAtExit", x.bookedAtExit);
-  visit("anchorValue", x.anchorValue);
-  visit("snoozedUntil", x.snoozedUntil);
-  visit("bookmarkedOn", x.bookmarkedOn);
-  visit("plannedDate", x.plannedDate);
-  visit("plannedTime", x.plannedTime);
-  visit("outcome", x.outcome);
-  visit("completedOn", x.completedOn);
-  visit("note", x.note);
-  visit("calendarEventUid", x.calendarEventUid);
-  visit("eventId", x.eventId);
-  visit("doneBy", x.doneBy);
-  visit("closes", x.closes);
+constexpr void forEachField(Visit&& visit) {
+  visit("id", &Occurrence::id);
+  visit("dueDate", &Occurrence::dueDate);
+  visit("bookedOn", &Occurrence::bookedOn);
+  visit("appointmentDate", &Occurrence::appointmentDate);
+  visit("appointmentTime", &Occurrence::appointmentTime);
+  visit("appointmentPlace", &Occurrence::appointmentPlace);
+  visit("bookedAtExit", &Occurrence::bookedAtExit);
+  visit("anchorValue", &Occurrence::anchorValue);
+  visit("snoozedUntil", &Occurrence::snoozedUntil);
+  visit("bookmarkedOn", &Occurrence::bookmarkedOn);
+  visit("plannedDate", &Occurrence::plannedDate);
+  visit("plannedTime", &Occurrence::plannedTime);
+  visit("outcome", &Occurrence::outcome);
+  visit("completedOn", &Occurrence::completedOn);
+  visit("note", &Occurrence::note);
+  visit("calendarEventUid", &Occurrence::calendarEventUid);
+  visit("eventId", &Occurrence::eventId);
+  visit("doneBy", &Occurrence::doneBy);
+  visit("closes", &Occurrence::closes);
+}
+
+template <class Visit>
+void forEachMember(const Occurrence& x, Visit&& visit) {
+  forEachField([&](const char* name, auto field) { visit(name, x.*field); });
 }
 
 constexpr std::size_t memberCount = [] {
   std::size_t count = 0;
-  forEachMember(Occurrence{}, [&count](std::string_view, const auto&) { ++count; });
+  forEachField([&count](std::string_view, auto) { ++count; });
   return count;
 }();
 

@@ -164,7 +164,7 @@ void appendJSONText(std::string& out, const GlobalState& state) {
     // No reader files carried rows under "tombstones"; a second member of that name
     // would make the document unreadable, so such rows are not written.
     if (isTableName(name) || name == tombstonesName) continue;
-    members.push_back({name, [&out, &rows] { appendCarried(out, rows); }});
+    members.push_back({name, [&out, table = &rows] { appendCarried(out, *table); }});
   }
   appendObject(out, members, [](const Member& member) { member.write(); });
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The properties that the fuzz targets check, one function per reader of
+// outside bytes. Each reads the bytes as that reader's input and throws
+// PropertyBroken when something holds that must not: an error other than the
+// reader's documented ones, a value that does not round-trip, two readers or
+// two merges that disagree. The libFuzzer programs call them (an escaping
+// exception is a crash there), and an ordinary test replays every input of
+// fuzz/regressions/TARGET/ through them in every build.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorrelby::fuzz {
+
+class PropertyBroken : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// The JSON reader: the quick reader and the reader of any text accept the same
+// texts (the quick one may leave one to the other) and build identical trees, with
+// the same canonical text and hash; an accepted text's canonical text reads back
+// equal and writes itself again.
+void checkJSON(std::string_view bytes);
+// The state file reader: only its documented errors escape, and an accepted file
+// re-encodes and reads back equal. The bytes are read as a state file, and
+// compressed as the text of one.
+void checkStateFile(std::string_view bytes);
+// The synced state from JSON: a state object, or an array of two or three. Each
+// state's JSON text and book lines read back to it, its merge is settled; two
+// states merge alike in either order, pairwise on a merged base as in full, and
+// copies of one occurrence write (equal stamps) alike in every grouping.
+void checkStateJSON(std::string_view bytes);
+// The calendar readers (day, month and day, span, wall-clock moment): only
+// CoreError escapes, and an accepted text's description and JSON read back equal.
+void checkCalendar(std::string_view bytes);
+// Book lines: "key<TAB>text" lines. Every line stands in the state or is
+// reported, the state's own lines read back to it, and its state file too.
+void checkBookLines(std::string_view bytes);
+
+struct Target {
+  const char* name;  // the folder of its inputs in fuzz/regressions/
+  void (*check)(std::string_view);
+};
+const std::vector<Target>& targets();
+
+}  // namespace sorrelby::fuzz

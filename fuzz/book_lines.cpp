@@ -1,0 +1,10 @@
+// libFuzzer target: book_lines. Built with clang and -DSORRELBY_FUZZ=ON; run with scripts/fuzz book_lines SECONDS.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzChecks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  sorrelby::fuzz::checkBookLines({reinterpret_cast<const char*>(data), size});
+  return 0;
+}
