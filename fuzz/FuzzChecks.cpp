@@ -168,6 +168,11 @@ void checkJSON(std::string_view text) {
   }
   require(parsed.has_value() == any.has_value(), "parse and the reader of any text disagree");
   if (!parsed) return;
+  // The whole text is read: after a complete document, no byte can make it readable again.
+  std::string followed(text);
+  followed += 'x';
+  require(!readAny(followed) && !detail::readWellFormedJSON(followed, maxValues),
+          "a reader stopped before the end of the text");
   require(identical(*parsed, *any), "parse built another tree");
   const std::string canonical = parsed->canonical();
   const JSONValue again = JSONValue::parse(canonical, maxValues);

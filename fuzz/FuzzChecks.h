@@ -19,10 +19,12 @@ class PropertyBroken : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-// The JSON reader: the quick reader and the reader of any text accept the same
-// texts (the quick one may leave one to the other) and build identical trees, with
-// the same canonical text and hash; an accepted text's canonical text reads back
-// equal and writes itself again.
+// The JSON reader: what the quick reader takes, the reader of any text takes too
+// (the quick one leaves some texts to it: numbers beyond its range, limits), and
+// both build identical trees, with the same canonical text and hash; parse accepts
+// what the reader of any text accepts; the whole text is read (a byte after an
+// accepted document makes it unreadable); an accepted text's canonical text reads
+// back equal and writes itself again.
 void checkJSON(std::string_view bytes);
 // The state file reader: only its documented errors escape, and an accepted file
 // re-encodes and reads back equal. The bytes are read as a state file, and
