@@ -128,8 +128,11 @@ BookFile& book() {
   return file;
 }
 
+// Decoding on up to `threads` threads (machines here may have two cores).
 void BM_LoadBook(benchmark::State& state) {
-  BookDatabase db(book().file());
+  BookDatabase::Options options;
+  options.decodingThreads = static_cast<std::size_t>(state.range(0));
+  BookDatabase db(book().file(), options);
   for (auto _ : state) {
     GlobalState loaded = db.readBook();
     benchmark::DoNotOptimize(loaded);
@@ -139,7 +142,7 @@ void BM_LoadBook(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bookLineCount),
                                                  benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LoadBook)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBook)->ArgName("threads")->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The decoding part of a load alone, on one thread: the lines of the book,
 // already in memory in key order, read into a state as the database reads them

@@ -148,6 +148,28 @@ BENCHMARK(BM_PairwiseMerge)
     ->Args({1'000'000, 10'000})
     ->Unit(benchmark::kMicrosecond);
 
+// The container's floor under the pairwise merge: the same batch written with
+// CowTable alone into copies of the same tables (every record and tombstone of
+// the batch set, no precedence, no settling), to compare BM_PairwiseMerge with.
+void BM_CowTableInsertFloor(benchmark::State& bench) {
+  const GlobalState base = Merge::merge({makeState(bench.range(0))});
+  const GlobalState batch = makeBatch(base, bench.range(1));
+  for (auto _ : bench) {
+    GlobalState result = base;
+    for (const auto& [id, record] : batch.occurrences) result.occurrences.set(id, record);
+    for (const auto& [id, record] : batch.events) result.events.set(id, record);
+    for (const auto& [key, tombstone] : batch.tombstones) result.tombstones.set(key, tombstone);
+    benchmark::DoNotOptimize(result);
+  }
+  bench.counters["state"] = static_cast<double>(bench.range(0));
+  bench.counters["batch"] = static_cast<double>(bench.range(1));
+}
+BENCHMARK(BM_CowTableInsertFloor)
+    ->Args({10'000, 1'000})
+    ->Args({100'000, 1'000})
+    ->Args({1'000'000, 1'000})
+    ->Unit(benchmark::kMicrosecond);
+
 // A batch whose every tracker ends up with two open occurrences to settle.
 void BM_PairwiseMergeSettlingOccurrences(benchmark::State& bench) {
   const GlobalState base = Merge::merge({makeState(bench.range(0))});

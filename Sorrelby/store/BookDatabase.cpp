@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/journal/BookLines.h"
@@ -128,10 +129,11 @@ std::string_view keep(std::pmr::monotonic_buffer_resource& arena, std::string_vi
 // Reads stored lines into a state. A large book is cut into runs of
 // consecutive keys read side by side on helper threads (pure work, no SQLite),
 // whose results are joined in key order.
-BookRead readRows(const Rows& rows) {
+BookRead readRows(const Rows& rows, std::size_t threads) {
   constexpr std::size_t linesPerThread = 8192;
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t runs = std::min({hardware, std::size_t{8}, std::max<std::size_t>(1, rows.size() / linesPerThread)});
+  const std::size_t runs = std::min({hardware, std::max<std::size_t>(1, threads),
+                                     std::max<std::size_t>(1, rows.size() / linesPerThread)});
   std::vector<BookLineReader> readers(runs);
   const auto readRun = [&](std::size_t run) {
     const std::size_t from = rows.size() * run / runs;
@@ -173,7 +175,10 @@ BookRead readRows(const Rows& rows) {
 BookDatabase::BookDatabase(std::filesystem::path url) : BookDatabase(std::move(url), Options()) {}
 
 BookDatabase::BookDatabase(std::filesystem::path url, Options options)
-    : url_(std::move(url)), options_(std::move(options)), queue_(std::string(queueLabel)) {
+    : url_(std::move(url)),
+      options_(std::move(options)),
+      releases_(std::string(queueLabel) + ".releases"),
+      queue_(std::string(queueLabel)) {
   queue_.sync([this] { open(); });
 }
 
@@ -400,7 +405,7 @@ std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
       })) {
     return std::nullopt;
   }
-  return readRows(rows);
+  return readRows(rows, options_.decodingThreads);
 }
 
 GlobalState BookDatabase::readBookOnQueue() {
@@ -413,7 +418,10 @@ GlobalState BookDatabase::readBookOnQueue() {
   for (const UnreadableLine& line : read.unreadable) {
     say("BookDatabase: the line " + line.key + " does not read (" + line.reason + "), left as it is in the file");
   }
-  writtenBook_ = std::move(read.state);
+  // When nothing else holds the rows of the kept copy it replaces any more,
+  // freeing them costs a good part of a load: another thread does it.
+  GlobalState earlier = std::exchange(writtenBook_, std::move(read.state));
+  (void)releases_.async([earlier = std::move(earlier)]() mutable { earlier = GlobalState(); });
   return writtenBook_;
 }
 

@@ -61,6 +61,9 @@ class BookDatabase {
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
     // How long a statement waits for another connection's lock before it fails as busy.
     int busyTimeoutMilliseconds = 5000;
+    // The lines of a long book are decoded on up to this many threads (and no
+    // more than the machine has cores); SQLite itself runs on the queue alone.
+    std::size_t decodingThreads = 8;
   };
 
   static constexpr int schemaVersion = 1;
@@ -149,6 +152,8 @@ class BookDatabase {
   GlobalState writtenBook_;
   std::optional<GlobalState> writtenAccount_;
   Memory writtenMemory_;
+  // Frees states that the database no longer keeps, off its queue.
+  SerialQueue releases_;
   // Last: destroyed first, so that queued blocks run while everything above lives.
   SerialQueue queue_;
 };

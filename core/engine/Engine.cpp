@@ -24,8 +24,23 @@ class History {
   void forEach(F&& f) const {
     if (usesPointers_) {
       for (const Occurrence* o : pointers_) f(*o);
-    } else {
-      for (const Occurrence& o : list_) f(o);
+      return;
+    }
+    // A listing computes every thing in turn, and a long history is read from
+    // memory rather than from the caches: an occurrence is some 500 bytes, of
+    // which a walk reads the outcome (with the completion day beside it) and
+    // `closes`, two lines far apart. Asking for them a few occurrences ahead lets
+    // the reads overlap instead of waiting one after another.
+    constexpr std::size_t ahead = 8;
+    const std::size_t n = list_.size();
+    const auto prefetch = [this](std::size_t i) {
+      __builtin_prefetch(&list_[i].outcome);
+      __builtin_prefetch(&list_[i].closes);
+    };
+    for (std::size_t i = 0; i < std::min(n, ahead); ++i) prefetch(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + ahead < n) prefetch(i + ahead);
+      f(list_[i]);
     }
   }
 
