@@ -125,6 +125,53 @@ JSONValue toJSON(const Tracker& tracker) {
   return JSONValue(std::move(o));
 }
 
+namespace {
+
+// What unknownPart keeps of a member whose name the writer writes as no object:
+// nothing of a member read as a plain value.
+constexpr std::optional<JSONValue> writtenAsPlainValue() { return std::nullopt; }
+
+}  // namespace
+
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Schedule& schedule) {
+  return stored.unknownPartBy([&schedule](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    bool written = name == "type";
+    std::visit(
+        [&](const auto& fields) {
+          using T = std::decay_t<decltype(fields)>;
+          if constexpr (std::is_same_v<T, Schedule::Interval>) {
+            written = written || name == "every";
+          } else if constexpr (std::is_same_v<T, Schedule::Seasonal>) {
+            written = written || name == "start" || name == "end";
+          } else if constexpr (std::is_same_v<T, Schedule::Anchor>) {
+            written = written || name == "anchor" || name == "offset" || name == "renew";
+          }
+        },
+        schedule.value);
+    return written ? writtenAsPlainValue() : std::optional<JSONValue>(member);
+  });
+}
+
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Rule& rule) {
+  return stored.unknownPartBy([&rule](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    if (name == "schedule") return unknownPartAfterReading(member, rule.schedule);
+    if (name == "mode" || name == "typicalWaitDays") return writtenAsPlainValue();
+    return member;
+  });
+}
+
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Tracker& tracker) {
+  return stored.unknownPartBy([&tracker](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    if (name == "rule") return unknownPartAfterReading(member, tracker.rule);
+    const bool written = name == "id" || name == "title" || name == "category" || name == "startDate" ||
+                         name == "state" || (name == "entryId" && tracker.entryId) ||
+                         (name == "contactId" && tracker.contactId) || (name == "groupId" && tracker.groupId) ||
+                         (name == "forWhom" && tracker.forWhom) || (name == "leadTimeDays" && tracker.leadTimeDays) ||
+                         (name == "note" && tracker.note);
+    return written ? writtenAsPlainValue() : std::optional<JSONValue>(member);
+  });
+}
+
 void fromJSON(const JSONValue& json, Tracker& out) {
   const JSONObject& o = json.asObject();
   Tracker t;

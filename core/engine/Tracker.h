@@ -131,6 +131,12 @@ JSONValue toJSON(const Tracker& tracker);
 // "other", state active); "startDate" and "rule" are required.
 void fromJSON(const JSONValue& json, Tracker& out);
 
+// stored.unknownPart(toJSON(value)) for a value read from `stored`, told member by
+// member without writing the value (book loading reads many trackers).
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Schedule& schedule);
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Rule& rule);
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Tracker& tracker);
+
 }  // namespace sorrelby
 
 template <>

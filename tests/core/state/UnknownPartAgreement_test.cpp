@@ -199,8 +199,19 @@ TEST(UnknownPartAgreement, StampedTrackersEventsAndSettings) {
     tracker.id = "tracker-" + std::to_string(i);
     tracker.startDate = CalendarDate(20000 + i);
     tracker.note = rows.text();
+    if (rows.chance(50)) tracker.contactId = "contact-" + std::to_string(i);
+    if (rows.chance(20)) tracker.leadTimeDays = i;
+    switch (i % 4) {
+      case 0: tracker.rule.schedule = Schedule::interval(DateDuration::ofMonths(6)); break;
+      case 1: tracker.rule.schedule = Schedule::seasonal(MonthDay::fromMonthDay(4, 1), MonthDay::fromMonthDay(6, 30)); break;
+      case 2: tracker.rule.schedule = Schedule::anchor("passport", DateDuration::ofMonths(-2), true); break;
+      default: tracker.rule.schedule = Schedule::once(); break;
+    }
     expectDefinedUnknownPart<Tracker>(
-        rows.storedRow(tracker, {{"value"}, {"value", "rule"}}, {"id", "title", "note", "state"}), checked);
+        rows.storedRow(tracker, {{"value"}, {"value", "rule"}, {"value", "rule", "schedule"}},
+                       {"id", "title", "note", "state", "contactId", "leadTimeDays", "entryId", "renew", "offset",
+                        "typicalWaitDays"}),
+        checked);
 
     Event event;
     event.id = "event-" + std::to_string(i);
