@@ -129,7 +129,7 @@ namespace {
 
 // What unknownPart keeps of a member whose name the writer writes as no object:
 // nothing of a member read as a plain value.
-constexpr std::optional<JSONValue> writtenAsPlainValue() { return std::nullopt; }
+std::optional<JSONValue> writtenAsPlainValue() { return std::nullopt; }
 
 }  // namespace
 
