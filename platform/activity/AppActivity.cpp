@@ -1,0 +1,17 @@
+#include "platform/activity/AppActivity.h"
+
+namespace sorrelby {
+
+AppActivity::AppActivity(QObject* parent) : QObject(parent) {}
+
+void AppActivity::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (active) emit activated();
+}
+
+ApplicationStateActivity::ApplicationStateActivity(QObject* parent) : AppActivity(parent) {}
+
+void ApplicationStateActivity::setState(Qt::ApplicationState state) { setActive(state == Qt::ApplicationActive); }
+
+}  // namespace sorrelby
