@@ -14,8 +14,11 @@
 namespace sorrelby {
 
 void FakeMainExecutor::post(std::function<void()> work) {
-  std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(work));
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  posted_.notify_all();
 }
 
 std::size_t FakeMainExecutor::runPosted() {
@@ -36,6 +39,11 @@ std::size_t FakeMainExecutor::runPosted() {
 std::size_t FakeMainExecutor::pending() const {
   std::lock_guard lock(mutex_);
   return queue_.size();
+}
+
+bool FakeMainExecutor::waitForPosted(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return posted_.wait_for(lock, limit, [this] { return !queue_.empty(); });
 }
 
 struct FakeClock::State {

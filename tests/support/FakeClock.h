@@ -3,6 +3,8 @@
 // test says so, and nothing runs until it asks. Single-threaded, except that work may
 // be posted to FakeMainExecutor from any thread.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -22,9 +24,13 @@ class FakeMainExecutor final : public MainExecutor {
   // left; returns how many ran.
   std::size_t runPosted();
   std::size_t pending() const;
+  // Waits until some work is posted (by a worker), without running it; false when
+  // none came within `limit`, which only keeps a broken test from hanging.
+  bool waitForPosted(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:
   mutable std::mutex mutex_;
+  std::condition_variable posted_;
   std::deque<std::function<void()>> queue_;
 };
 
