@@ -7,10 +7,12 @@
 // values of their composed (NFC) forms, a proper prefix first. For the ASCII
 // texts that stamps and device ids are in practice this is plain byte order,
 // and because every stamp has the same fixed form, text order is time order.
-// Nothing in here reads a stamp as a date except LocalWrite::nextStamp.
+// Nothing in here reads a stamp as a date except LocalWrite::nextStamp, and
+// readInternetDateTime, which reads date-times that come from elsewhere.
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,15 @@ std::string fromMilliseconds(std::int64_t millisecondsSinceEpoch);
 // fraction, "YYYY-MM-DDTHH:MM:SSZ" (not a stamp: 20 characters). Throws
 // CoreError::invalidDate outside earliestSeconds...endSeconds.
 std::string internetDateTime(std::int64_t secondsSinceEpoch);
+
+// Reads an internet date-time, "YYYY-MM-DDTHH:MM:SS" with an optional fraction of a
+// second (one or more digits, read to the millisecond toward the past) and a zone,
+// "Z" or "+HH:MM" / "-HH:MM" (00:00 to 23:59); "T" and "Z" may be written in lower
+// case. Gives the moment in milliseconds since 1970-01-01T00:00:00Z, or nothing when
+// the text has another form, names a day or time that does not exist (2025-02-30,
+// 24:00, a 60th second), or lies, once in UTC, outside the years a stamp can hold.
+// Every moment it gives can be written with fromMilliseconds.
+std::optional<std::int64_t> readInternetDateTime(std::string_view text);
 
 // The stamp of a save: `now` plus the clock offset in seconds, cut to the
 // millisecond (towards the past). An offset that is not a finite number, or

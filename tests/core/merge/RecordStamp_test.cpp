@@ -138,5 +138,65 @@ TEST(RecordStampMaking, WritesWholeSecondsWithoutFraction) {
   EXPECT_THROW(RecordStamp::internetDateTime(RecordStamp::earliestSeconds - 1), CoreError);
 }
 
+TEST(RecordStampReading, ReadsInternetDateTimes) {
+  struct Case {
+    const char* text;
+    const char* stamp;
+  };
+  const Case cases[] = {
+      {"2025-03-01T10:00:00Z", "2025-03-01T10:00:00.000Z"},
+      {"2025-03-01T10:00:00.041Z", "2025-03-01T10:00:00.041Z"},
+      {"2025-03-01T10:00:00.5Z", "2025-03-01T10:00:00.500Z"},
+      // Digits below the millisecond are cut, toward the past.
+      {"2025-03-01T10:00:00.123999Z", "2025-03-01T10:00:00.123Z"},
+      {"2025-03-01t10:00:00z", "2025-03-01T10:00:00.000Z"},
+      // Offsets carry the moment into UTC, across days, months and years.
+      {"2025-03-01T10:00:00+02:00", "2025-03-01T08:00:00.000Z"},
+      {"2025-03-01T00:30:00.250+01:00", "2025-02-28T23:30:00.250Z"},
+      {"2024-12-31T20:00:00-05:30", "2025-01-01T01:30:00.000Z"},
+      {"2024-02-29T23:59:59.999-00:00", "2024-02-29T23:59:59.999Z"},
+      {"1969-12-31T23:59:59.999Z", "1969-12-31T23:59:59.999Z"},
+      {"0000-01-01T00:00:00Z", "0000-01-01T00:00:00.000Z"},
+      {"9999-12-31T23:59:59.999Z", "9999-12-31T23:59:59.999Z"},
+  };
+  for (const auto& c : cases) {
+    const auto ms = RecordStamp::readInternetDateTime(c.text);
+    ASSERT_TRUE(ms.has_value()) << c.text;
+    EXPECT_EQ(RecordStamp::fromMilliseconds(*ms), c.stamp) << c.text;
+  }
+  EXPECT_EQ(RecordStamp::readInternetDateTime("1970-01-01T00:00:00.001Z"), 1);
+}
+
+TEST(RecordStampReading, RefusesWhatIsNoMomentOrCannotBeAStamp) {
+  const char* refused[] = {
+      "",
+      "2025-03-01",
+      "2025-03-01T10:00:00",           // no zone
+      "2025-03-01 10:00:00Z",          // no T
+      "2025-03-01T10:00Z",             // no seconds
+      "2025-03-01T10:00:00.Z",         // a full stop without digits
+      "2025-03-01T10:00:00.12a4Z",
+      "2025-03-01T10:00:00+0200",      // offset without colon
+      "2025-03-01T10:00:00+24:00",
+      "2025-03-01T10:00:00+02:60",
+      "2025-03-01T10:00:00Z ",
+      " 2025-03-01T10:00:00Z",
+      "+2025-03-01T10:00:00Z",
+      "2025-02-29T10:00:00Z",          // not a leap year
+      "2025-02-30T10:00:00Z",
+      "2025-04-31T10:00:00Z",
+      "2025-13-01T10:00:00Z",
+      "2025-00-01T10:00:00Z",
+      "2025-03-00T10:00:00Z",
+      "2025-03-01T24:00:00Z",
+      "2025-03-01T10:60:00Z",
+      "2025-03-01T10:00:60Z",          // no leap second
+      "2025-03-01T1a:00:00Z",
+      "0000-01-01T00:30:00+01:00",     // before the year 0 once in UTC
+      "9999-12-31T23:30:00-01:00",     // after the year 9999 once in UTC
+  };
+  for (const char* text : refused) EXPECT_EQ(RecordStamp::readInternetDateTime(text), std::nullopt) << text;
+}
+
 }  // namespace
 }  // namespace sorrelby
