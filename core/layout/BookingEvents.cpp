@@ -1,0 +1,260 @@
+#include "core/layout/BookingEvents.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "core/engine/Engine.h"
+#include "core/engine/RawText.h"
+#include "core/sharing/Sharing.h"
+#include "core/values/JSONCoding.h"
+
+namespace sorrelby::BookingEvents {
+
+namespace {
+
+std::vector<std::string> sortedUnique(std::set<std::string> ids) { return {ids.begin(), ids.end()}; }
+
+}  // namespace
+
+std::string_view rawText(AgendaChange change) noexcept {
+  switch (change) {
+    case AgendaChange::toSystem:
+      return "toSystem";
+    case AgendaChange::toSorrelby:
+      return "toSorrelby";
+  }
+  return "toSystem";
+}
+
+std::optional<AgendaChange> agendaChangeFromRawText(std::string_view text) {
+  return detail::caseWithRawText(text, {AgendaChange::toSystem, AgendaChange::toSorrelby});
+}
+
+Display display(const std::vector<Engine::ListedThing>& things, CalendarDate today,
+                const std::optional<LocalDateTime>& now) {
+  std::set<std::string> masked;
+  std::vector<Done> done;
+  const auto markDone = [&](const Occurrence& o, const std::string& trackerId, CalendarDate day,
+                            const std::optional<std::string>& time) {
+    masked.insert(o.id);
+    done.push_back(Done{o.id, trackerId, day, time});
+  };
+  for (const Engine::ListedThing& thing : things) {
+    const std::optional<CalendarDate>& current = thing.cycle.appointmentDate;
+    for (const Occurrence& o : thing.occurrences) {
+      if (o.isOpen() && current) {
+        if (!o.appointmentDate) continue;
+        // The current booking masks its event, passed or not; once passed it also shows done.
+        if (*o.appointmentDate == *current) masked.insert(o.id);
+        if (Engine::isPast(o, today, now)) markDone(o, thing.tracker.id, *o.appointmentDate, o.appointmentTime);
+        continue;
+      }
+      if (!o.appointmentDate) {
+        if (o.isDone() && o.doneBy && o.completedOn) markDone(o, thing.tracker.id, *o.completedOn, std::nullopt);
+      } else if (o.isDone()) {
+        markDone(o, thing.tracker.id, *o.appointmentDate, o.appointmentTime);
+      } else if (o.isOpen() && Engine::isPast(o, today, now)) {
+        markDone(o, thing.tracker.id, *o.appointmentDate, o.appointmentTime);
+      }
+    }
+  }
+  std::stable_sort(done.begin(), done.end(), [](const Done& a, const Done& b) {
+    if (a.day != b.day) return a.day < b.day;
+    return a.occurrenceId < b.occurrenceId;
+  });
+  return Display{sortedUnique(std::move(masked)), std::move(done)};
+}
+
+Display displayForInputs(const std::vector<EngineInput>& inputs) {
+  if (inputs.empty()) return Display{};
+  std::vector<Engine::ListedThing> things;
+  things.reserve(inputs.size());
+  for (const EngineInput& input : inputs) {
+    try {
+      Cycle cycle = Engine::computeCycle(input);
+      things.emplace_back(input.tracker, std::move(cycle), input.occurrences);
+    } catch (const EngineError&) {
+      // A thing whose stored data does not compute shows nothing of its bookings.
+    }
+  }
+  return display(things, inputs.front().today, inputs.front().now);
+}
+
+Hidden hidden(const Display& display, const std::vector<Occurrence>& occurrences, const std::vector<Event>& events,
+              const std::set<std::string, std::less<>>& alsoHidden) {
+  // The first record of each id.
+  std::map<std::string_view, const Event*> byId;
+  for (const Event& event : events) byId.emplace(event.id, &event);
+
+  std::set<std::string> eventIds, uids;
+  for (const Event& event : events) {
+    if (alsoHidden.contains(event.id)) eventIds.insert(event.id);
+  }
+  if (!display.masked.empty()) {
+    const std::unordered_set<std::string_view> masked(display.masked.begin(), display.masked.end());
+    for (const Occurrence& o : occurrences) {
+      if (!masked.contains(o.id)) continue;
+      if (o.eventId) {
+        eventIds.insert(*o.eventId);
+        if (const auto found = byId.find(*o.eventId); found != byId.end() && found->second->copyUid) {
+          uids.insert(*found->second->copyUid);
+        }
+      }
+      if (o.calendarEventUid) uids.insert(*o.calendarEventUid);
+    }
+  }
+  return Hidden{sortedUnique(std::move(eventIds)), sortedUnique(std::move(uids))};
+}
+
+std::vector<std::string> broughtBack(const std::vector<Event>& before, const std::vector<Event>& after,
+                                     const std::vector<Occurrence>& occurrences) {
+  std::unordered_set<std::string_view> earlier, booked;
+  for (const Event& event : before) earlier.insert(event.id);
+  for (const Occurrence& o : occurrences) {
+    if (o.appointmentDate && o.eventId) booked.insert(*o.eventId);
+  }
+  std::vector<std::string> ids;
+  for (const Event& event : after) {
+    if (!earlier.contains(event.id) && booked.contains(event.id)) ids.push_back(event.id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::optional<AgendaChange> agendaChange(const std::optional<std::string>& from, const std::optional<std::string>& to,
+                                         const std::vector<Occurrence>& occurrences, const std::vector<Event>& events,
+                                         CalendarDate today) {
+  if (from == to) return std::nullopt;
+  const auto upcoming = [today](const Occurrence& o) {
+    return o.isOpen() && o.appointmentDate && *o.appointmentDate >= today;
+  };
+  if (to) {
+    if (std::any_of(occurrences.begin(), occurrences.end(), upcoming)) return AgendaChange::toSystem;
+    return std::nullopt;
+  }
+  std::unordered_set<std::string_view> copied;
+  for (const Event& event : events) {
+    if (event.copyUid) copied.insert(event.id);
+  }
+  for (const Occurrence& o : occurrences) {
+    if (upcoming(o) && (o.calendarEventUid || (o.eventId && copied.contains(*o.eventId)))) {
+      return AgendaChange::toSorrelby;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> deletingThing(const std::vector<Occurrence>& occurrences, CalendarDate from) {
+  std::vector<std::string> ids;
+  for (const Occurrence& o : occurrences) {
+    if (o.isOpen() && o.appointmentDate && *o.appointmentDate >= from && o.eventId) ids.push_back(*o.eventId);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+ImportedEvent imported(const ShareCompletion& completion, const std::string& title) {
+  ImportedEvent result{completion.id, std::nullopt, std::nullopt};
+  const std::string writer(Sharing::writer);
+  if (completion.cancelledAt) {
+    result.tombstone = Tombstone{Sharing::normalizedStamp(*completion.cancelledAt), writer};
+    return result;
+  }
+  Event event;
+  event.id = completion.id;
+  event.title = title;
+  event.allDay = true;
+  event.startDate = completion.day;
+  event.endDate = completion.day;
+  result.record = Stamped<Event>(std::move(event), Sharing::normalizedStamp(completion.recordedAt), writer);
+  return result;
+}
+
+JSONValue toJSON(const Done& done) {
+  JSONObject o;
+  put(o, "occurrenceId", done.occurrenceId);
+  put(o, "trackerId", done.trackerId);
+  put(o, "day", done.day);
+  put(o, "time", done.time);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Done& out) {
+  const JSONObject& o = json.asObject();
+  out = Done{required<std::string>(o, "occurrenceId"), required<std::string>(o, "trackerId"),
+             required<CalendarDate>(o, "day"), optional<std::string>(o, "time")};
+}
+
+JSONValue toJSON(const Display& display) {
+  JSONObject o;
+  put(o, "masked", display.masked);
+  put(o, "done", display.done);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Display& out) {
+  const JSONObject& o = json.asObject();
+  out = Display{required<std::vector<std::string>>(o, "masked"), required<std::vector<Done>>(o, "done")};
+}
+
+JSONValue toJSON(const Hidden& hidden) {
+  JSONObject o;
+  put(o, "events", hidden.events);
+  put(o, "uids", hidden.uids);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Hidden& out) {
+  const JSONObject& o = json.asObject();
+  out = Hidden{required<std::vector<std::string>>(o, "events"), required<std::vector<std::string>>(o, "uids")};
+}
+
+JSONValue toJSON(const Timing& timing) {
+  JSONObject o;
+  put(o, "defaultStart", timing.defaultStart);
+  put(o, "durationMinutes", timing.durationMinutes);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Timing& out) {
+  const JSONObject& o = json.asObject();
+  out = Timing{required<std::string>(o, "defaultStart"), required<std::int64_t>(o, "durationMinutes")};
+}
+
+JSONValue toJSON(AgendaChange change) { return JSONValue(rawText(change)); }
+
+void fromJSON(const JSONValue& json, AgendaChange& out) {
+  out = detail::decodeRawText(json, &agendaChangeFromRawText, "agenda change");
+}
+
+JSONValue toJSON(const ImportedEvent& event) {
+  JSONObject o;
+  put(o, "key", event.key);
+  put(o, "record", event.record);
+  put(o, "tombstone", event.tombstone);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, ImportedEvent& out) {
+  const JSONObject& o = json.asObject();
+  out = ImportedEvent{required<std::string>(o, "key"), optional<Stamped<Event>>(o, "record"),
+                      optional<Tombstone>(o, "tombstone")};
+}
+
+JSONValue toJSON(const Changes& changes) {
+  JSONObject o;
+  put(o, "occurrences", changes.occurrences);
+  put(o, "events", changes.events);
+  put(o, "deleted", changes.deleted);
+  put(o, "toCopy", changes.toCopy);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, Changes& out) {
+  const JSONObject& o = json.asObject();
+  out = Changes{required<std::vector<Occurrence>>(o, "occurrences"), required<std::vector<Event>>(o, "events"),
+                required<std::vector<std::string>>(o, "deleted"), required<std::vector<std::string>>(o, "toCopy")};
+}
+
+}  // namespace sorrelby::BookingEvents
