@@ -6,7 +6,7 @@
 
 #include "core/engine/Engine.h"
 #include "core/engine/RawText.h"
-#include "core/sharing/Sharing.h"
+#include "core/sharing/ImportedCompletion.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby::BookingEvents {
@@ -155,20 +155,10 @@ std::vector<std::string> deletingThing(const std::vector<Occurrence>& occurrence
 }
 
 ImportedEvent imported(const ShareCompletion& completion, const std::string& title) {
-  ImportedEvent result{completion.id, std::nullopt, std::nullopt};
-  const std::string writer(Sharing::writer);
   if (completion.cancelledAt) {
-    result.tombstone = Tombstone{Sharing::normalizedStamp(*completion.cancelledAt), writer};
-    return result;
+    return ImportedEvent{completion.id, std::nullopt, Sharing::cancellationTombstone(completion)};
   }
-  Event event;
-  event.id = completion.id;
-  event.title = title;
-  event.allDay = true;
-  event.startDate = completion.day;
-  event.endDate = completion.day;
-  result.record = Stamped<Event>(std::move(event), Sharing::normalizedStamp(completion.recordedAt), writer);
-  return result;
+  return ImportedEvent{completion.id, Sharing::completionEvent(completion, title), std::nullopt};
 }
 
 JSONValue toJSON(const Done& done) {

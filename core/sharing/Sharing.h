@@ -10,6 +10,9 @@ namespace sorrelby::Sharing {
 // completion.
 inline constexpr std::string_view writer = "share";
 
+// The key of the synced setting that holds the user's own name for sharing.
+inline constexpr std::string_view nameSettingKey = "share.name";
+
 // A date-time text in the record stamps' form ("YYYY-MM-DDTHH:MM:SS.mmmZ", UTC) when
 // it reads as an internet date-time with or without a fraction of a second
 // (RecordStamp::readInternetDateTime); any other text comes back unchanged.

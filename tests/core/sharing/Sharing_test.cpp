@@ -27,6 +27,7 @@ TEST(Sharing, NormalizesStampsToUTCWithMilliseconds) {
   };
   for (const auto& c : cases) EXPECT_EQ(Sharing::normalizedStamp(c.text), c.stamp) << c.text;
   EXPECT_EQ(Sharing::writer, "share");
+  EXPECT_EQ(Sharing::nameSettingKey, "share.name");
 }
 
 TEST(ShareCompletionJSON, ReadsAndWritesTheServiceForm) {
