@@ -1,0 +1,34 @@
+#include "core/sharing/ShareBodies.h"
+
+#include "core/values/JSONCoding.h"
+
+namespace sorrelby {
+
+JSONValue toJSON(const SharedLink& link) {
+  JSONObject o;
+  put(o, "id", link.id);
+  put(o, "thingId", link.thingId);
+  put(o, "recipient", link.recipient);
+  put(o, "url", link.url);
+  put(o, "createdAt", link.createdAt);
+  return JSONValue(std::move(o));
+}
+
+void fromJSON(const JSONValue& json, SharedLink& out) {
+  const JSONObject& o = json.asObject();
+  out = SharedLink{required<std::string>(o, "id"), required<std::string>(o, "thingId"),
+                   required<std::string>(o, "recipient"), required<std::string>(o, "url"),
+                   required<std::string>(o, "createdAt")};
+}
+
+void fromJSON(const JSONValue& json, CardReceipt& out) {
+  const JSONObject& o = json.asObject();
+  out = CardReceipt{required<bool>(o, "stored"), required<std::string>(o, "writtenAt")};
+}
+
+void fromJSON(const JSONValue& json, ShareNews& out) {
+  const JSONObject& o = json.asObject();
+  out = ShareNews{required<std::vector<ShareCompletion>>(o, "completions"), required<std::int64_t>(o, "last")};
+}
+
+}  // namespace sorrelby
