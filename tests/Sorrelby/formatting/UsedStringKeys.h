@@ -84,6 +84,14 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"action.cancelAppointment", UsedStringKey::Kind::plain, 0},
     {"action.unplan", UsedStringKey::Kind::plain, 0},
     {"action.notDone", UsedStringKey::Kind::plain, 0},
+    // Category names
+    {"category.health", UsedStringKey::Kind::plain, 0},
+    {"category.home", UsedStringKey::Kind::plain, 0},
+    {"category.car", UsedStringKey::Kind::plain, 0},
+    {"category.papers", UsedStringKey::Kind::plain, 0},
+    {"category.family", UsedStringKey::Kind::plain, 0},
+    {"category.other", UsedStringKey::Kind::plain, 0},
+    {"types.add", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

@@ -25,6 +25,8 @@
 #include "Sorrelby/resources/FormRules.h"
 #include "Sorrelby/resources/ResourceFault.h"
 #include "Sorrelby/resources/SlotRules.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/theme/ThemeColor.h"
 #include "core/engine/WaitTimes.h"
 #include "core/layout/BlockDrawing.h"
 #include "core/values/JSONCoding.h"
@@ -97,6 +99,24 @@ std::size_t demoWeek(const ResourceBundle& bundle) {
   return written;
 }
 
+// Exactly the built-in categories the program names; any other would be named "Other".
+std::size_t categories(const ResourceBundle& bundle) {
+  const auto originals = decodingResource(resourceFile("categories"), [&] {
+    return CategoryStyles::decodeOriginals(requiredJSON(bundle, "categories"));
+  });
+  std::set<std::string> ids;
+  for (const auto& category : originals) {
+    if (!ids.insert(category.id).second) throw std::runtime_error(category.id + " twice");
+    if (!Color::paletteColor(category.color)) {
+      throw std::runtime_error(category.id + ": " + category.color + " is no palette key");
+    }
+  }
+  if (ids != std::set<std::string>{"health", "home", "car", "papers", "family", "other"}) {
+    throw std::runtime_error("not the six built-in categories");
+  }
+  return originals.size();
+}
+
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       {"strings/fr.json", [](const ResourceBundle& b) { return stringTable(b, "fr"); }},
@@ -117,6 +137,7 @@ const std::vector<Row>& rows() {
          decodingResource(resourceFile("blocks"), [&] { return decodeAs<BlockDrawing>(requiredJSON(b, "blocks")); });
          return std::size_t{1};
        }},
+      {"categories.json", categories},
   };
   return table;
 }
