@@ -26,9 +26,9 @@
 #include "Sorrelby/resources/ResourceFault.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/theme/CloudShape.h"
 #include "Sorrelby/theme/ThemeColor.h"
 #include "core/engine/WaitTimes.h"
-#include "core/layout/BlockDrawing.h"
 #include "core/values/JSONCoding.h"
 #include "tests/support/TempFolder.h"
 
@@ -134,7 +134,7 @@ const std::vector<Row>& rows() {
       {"demo.json", demoWeek},
       {"blocks.json",
        [](const ResourceBundle& b) {
-         decodingResource(resourceFile("blocks"), [&] { return decodeAs<BlockDrawing>(requiredJSON(b, "blocks")); });
+         loadBlockDrawing(b);
          return std::size_t{1};
        }},
       {"categories.json", categories},
