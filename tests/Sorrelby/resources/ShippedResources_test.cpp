@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Catalog.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/FormRules.h"
@@ -65,11 +68,99 @@ std::size_t news(const ResourceBundle& bundle, std::string_view folder) {
   return file.articles.size();
 }
 
+Catalog::File catalogFile(const ResourceBundle& bundle, std::string_view folder) {
+  return decodingResource(resourceFile("catalog", folder),
+                          [&] { return decodeAs<Catalog::File>(requiredJSON(bundle, "catalog", folder)); });
+}
+
+std::set<std::string> catalogIds(const Catalog::File& file) {
+  std::set<std::string> ids;
+  for (const auto& entry : file.entries) ids.insert(entry.id);
+  return ids;
+}
+
+// Every entry read, once per id, of a built-in category, its title and note in both languages.
+std::size_t catalog(const ResourceBundle& bundle, std::string_view folder) {
+  const Catalog::File file = catalogFile(bundle, folder);
+  std::set<std::string> categories;
+  for (const auto& category : CategoryStyles::decodeOriginals(requiredJSON(bundle, "categories"))) {
+    categories.insert(category.id);
+  }
+  std::set<std::string> ids;
+  for (const auto& entry : file.entries) {
+    if (!ids.insert(entry.id).second) throw std::runtime_error(entry.id + " twice");
+    if (!categories.contains(entry.category)) throw std::runtime_error(entry.id + ": no category " + entry.category);
+    for (const DataText::Table* texts : {&entry.title, entry.note ? &*entry.note : nullptr}) {
+      if (texts == nullptr) continue;
+      for (const char* language : {"fr", "en"}) {
+        const auto text = texts->find(language);
+        if (text == texts->end() || text->second.empty()) {
+          throw std::runtime_error(entry.id + ": a text missing in " + language);
+        }
+      }
+    }
+  }
+  const auto location = bundle.url("catalog", "json", folder).value();
+  if (Catalog::load(bundle, location, {}, "fr", {}).entries.size() != file.entries.size()) {
+    throw std::runtime_error("entries left out");
+  }
+  if (folder != "content/world" && file.without) {
+    const auto world = catalogIds(catalogFile(bundle, "content/world"));
+    for (const auto& id : *file.without) {
+      if (!world.contains(id)) throw std::runtime_error("\"without\" names " + id + ", no world entry");
+    }
+  }
+  return file.entries.size();
+}
+
+// The waits of entries of the country's catalogue, under postal prefixes that can match.
 std::size_t waitTimes(const ResourceBundle& bundle, std::string_view folder) {
   const auto table = decodingResource(resourceFile("wait-times", folder), [&] {
     return decodeAs<WaitTimes>(requiredJSON(bundle, "wait-times", folder));
   });
+  std::set<std::string> entries = catalogIds(catalogFile(bundle, "content/world"));
+  if (bundle.url("catalog", "json", folder)) entries.merge(catalogIds(catalogFile(bundle, folder)));
+  const auto checkIds = [&entries](const WaitTimes::Waits& waits) {
+    for (const auto& [id, wait] : waits) {
+      if (!entries.contains(id)) throw std::runtime_error("a wait for " + id + ", no catalogue entry");
+    }
+  };
+  checkIds(table.defaultWaits);
+  for (const auto& zone : table.zones) {
+    checkIds(zone.waitDays);
+    for (const auto& prefix : zone.postalCodes) {
+      if (prefix.empty() || WaitTimes::postalKey(prefix) != prefix) {
+        throw std::runtime_error(zone.id + ": the prefix \"" + prefix + "\" never matches");
+      }
+    }
+  }
   return table.defaultWaits.size() + table.zones.size();
+}
+
+// Lower-case codes, each once, in languages the program has; every country folder listed.
+std::size_t countries(const ResourceBundle& bundle) {
+  const auto list = CountryData::readCountries(bundle);
+  const auto programLanguages = bundle.localizations();
+  std::set<std::string> codes;
+  for (const auto& country : list) {
+    if (country.code.empty() || country.code.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) {
+      throw std::runtime_error("the code \"" + country.code + "\" is not in lower-case letters");
+    }
+    if (!codes.insert(country.code).second) throw std::runtime_error(country.code + " twice");
+    if (country.languages.empty()) throw std::runtime_error(country.code + " has no language");
+    for (const auto& language : country.languages) {
+      if (std::find(programLanguages.begin(), programLanguages.end(), language) == programLanguages.end()) {
+        throw std::runtime_error(country.code + ": the program has no language " + language);
+      }
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(shipped / "content")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "world" && !codes.contains(name)) {
+      throw std::runtime_error("the folder " + name + " is no listed country");
+    }
+  }
+  return list.size();
 }
 
 std::size_t domains(const ResourceBundle& bundle) {
@@ -124,6 +215,9 @@ const std::vector<Row>& rows() {
       {"content/world/news.json", [](const ResourceBundle& b) { return news(b, "content/world"); }},
       {"content/fr/news.json", [](const ResourceBundle& b) { return news(b, "content/fr"); }},
       {"content/fr/wait-times.json", [](const ResourceBundle& b) { return waitTimes(b, "content/fr"); }},
+      {"content/world/catalog.json", [](const ResourceBundle& b) { return catalog(b, "content/world"); }},
+      {"content/fr/catalog.json", [](const ResourceBundle& b) { return catalog(b, "content/fr"); }},
+      {"content/countries.json", countries},
       {"domains.json", domains},
       {"slots.json",
        [](const ResourceBundle& b) {
