@@ -20,6 +20,16 @@ void copyRow(CowTable<V>& table, const CowTable<V>& from, std::string_view id) {
   }
 }
 
+// The rows of `table` that `keep` accepts.
+template <class V, class Keep>
+CowTable<V> filtered(const CowTable<V>& table, Keep&& keep) {
+  CowTable<V> kept;
+  for (const auto& [id, row] : table) {
+    if (keep(row)) kept.set(id, row);
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<std::pair<std::string_view, std::string_view>> splitLineKey(std::string_view key) {
@@ -129,6 +139,19 @@ std::int64_t lineCount(const GlobalState& state) {
   count += static_cast<std::int64_t>(state.tombstones.size());
   for (const auto& [name, table] : state.opaque) count += static_cast<std::int64_t>(table.size());
   return count;
+}
+
+GlobalState ownLines(const GlobalState& state, std::string_view deviceId) {
+  GlobalState own;
+  detail::forEachTableMember([&](std::string_view, auto member) {
+    own.*member = filtered(state.*member, [&](const auto& record) { return record.updatedBy == deviceId; });
+  });
+  own.tombstones = filtered(state.tombstones, [&](const Tombstone& tombstone) { return tombstone.deletedBy == deviceId; });
+  for (const auto& [name, table] : state.opaque) {
+    OpaqueTable kept = filtered(table, [&](const OpaqueRecord& record) { return record.updatedBy() == deviceId; });
+    if (!kept.empty()) own.opaque.set(name, std::move(kept));
+  }
+  return own;
 }
 
 }  // namespace sorrelby

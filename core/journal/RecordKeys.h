@@ -42,4 +42,9 @@ void copyLine(GlobalState& state, std::string_view key, const GlobalState& from)
 // Records, tombstones and carried rows.
 std::int64_t lineCount(const GlobalState& state);
 
+// The lines of the state that `deviceId` wrote: the records and carried rows it
+// updated last and the tombstones it left. Carried tables left without rows are
+// dropped.
+GlobalState ownLines(const GlobalState& state, std::string_view deviceId);
+
 }  // namespace sorrelby

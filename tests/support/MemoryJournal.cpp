@@ -36,7 +36,7 @@ void MemoryJournal::begin(Kind kind, std::int64_t number) const {
 JournalListing MemoryJournal::read(std::int64_t after, std::stop_token stop) const {
   begin(Kind::read, after);
   JournalListing listing = storage_.read(after, stop);
-  if (edit_) edit_(listing);
+  if (edit_) edit_(after, listing);
   return listing;
 }
 

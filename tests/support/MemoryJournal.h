@@ -48,16 +48,17 @@ class MemoryJournal : public JournalStorage {
   // The `nth` call of this kind from now on (1: the next one) throws `error`
   // and does not reach the journal.
   void failCall(Kind kind, int nth, CloudError error);
-  // Changes each listing after the journal's rules made it (a void entry still
-  // listed, a service date, a journal that keeps moving).
-  void editListings(std::function<void(JournalListing&)> edit) { edit_ = std::move(edit); }
+  // Changes each listing, with the position it was asked after, once the
+  // journal's rules made it (a void entry still listed, a service date, a
+  // journal that keeps moving).
+  void editListings(std::function<void(std::int64_t after, JournalListing&)> edit) { edit_ = std::move(edit); }
 
  private:
   // Logs the call and throws its scripted failure, if any.
   void begin(Kind kind, std::int64_t number) const;
 
   FakeJournalStorage storage_;
-  std::function<void(JournalListing&)> edit_;
+  std::function<void(std::int64_t, JournalListing&)> edit_;
   mutable std::vector<Call> calls_;
   // Per kind: how many calls are still to pass before each scripted failure.
   mutable std::map<Kind, std::vector<std::pair<int, CloudError>>> failures_;

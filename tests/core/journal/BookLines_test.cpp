@@ -246,5 +246,16 @@ TEST(RecordKeys, LineCountCountsRecordsTombstonesAndCarriedRows) {
   EXPECT_EQ(lineCount(sample()), 10);
 }
 
+TEST(RecordKeys, OwnLinesKeepWhatTheDeviceWroteLast) {
+  EXPECT_EQ(sortedLineKeys(ownLines(sample(), "mac-b")), (std::vector<std::string>{"contacts/c/2", "settings/old"}));
+  const GlobalState carried = ownLines(sample(), "mac-z");
+  EXPECT_EQ(sortedLineKeys(carried), (std::vector<std::string>{"events/e1", "gadgets/x1"}));
+  EXPECT_TRUE(carried.events.empty());
+  const GlobalState own = ownLines(sample(), "mac-a");
+  EXPECT_EQ(lineCount(own), 6);
+  EXPECT_TRUE(own.opaque.empty());  // no carried table is left empty
+  EXPECT_TRUE(ownLines(sample(), "mac-").isEmpty());
+}
+
 }  // namespace
 }  // namespace sorrelby

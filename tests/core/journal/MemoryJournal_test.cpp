@@ -41,11 +41,12 @@ TEST(MemoryJournal, EditsEachListingAfterTheJournalsRules) {
   MemoryJournal device(journal, "mac-a");
   device.append("one", {});
   journal.voidNumbers({1});
-  device.editListings([](JournalListing& listing) { listing.serverDate = Instant::fromSeconds(5); });
+  device.editListings([](std::int64_t after, JournalListing& listing) { listing.serverDate = Instant::fromSeconds(double(after)); });
   const JournalListing listing = device.read(0, {});
+  EXPECT_EQ(device.read(4, {}).serverDate, Instant::fromSeconds(4));
   EXPECT_TRUE(listing.entries.empty());
   EXPECT_EQ(listing.voided, std::set<std::int64_t>{1});
-  EXPECT_EQ(listing.serverDate, Instant::fromSeconds(5));
+  EXPECT_EQ(listing.serverDate, Instant::fromSeconds(0));
 }
 
 }  // namespace

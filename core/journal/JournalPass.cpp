@@ -1,0 +1,306 @@
+#include "core/journal/JournalPass.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+#include "core/journal/BookLines.h"
+#include "core/journal/JournalBatch.h"
+#include "core/journal/MassDeletion.h"
+#include "core/journal/RecordKeys.h"
+#include "core/journal/StateTables.h"
+#include "core/journal/TableDiff.h"
+#include "core/merge/Merge.h"
+#include "core/values/CloudError.h"
+
+namespace sorrelby {
+
+namespace {
+
+constexpr std::int64_t journalFailureStatus = 500;
+
+CloudError journalUnreadable() { return CloudError("journal_unreadable", journalFailureStatus); }
+CloudError snapshotMissing() { return CloudError("snapshot_missing", journalFailureStatus); }
+
+// A stop ends the pass as a request that did not complete.
+void throwIfStopped(const std::stop_token& stop) {
+  if (stop.stop_requested()) throw CloudError(std::string(CloudError::network), 0);
+}
+
+// The journal's start for a memory: nothing read, under the listing's epoch.
+void resetMemory(JournalMemory& memory, std::int64_t epoch) {
+  memory = JournalMemory();
+  memory.epoch = epoch;
+}
+
+// Entries the device applied that the listing now declares void: numbers in
+// (base, cursor] it has not already stepped over.
+bool voidedAfterApplying(const JournalListing& listing, const JournalMemory& memory) {
+  return std::any_of(listing.voided.begin(), listing.voided.end(), [&](std::int64_t number) {
+    return memory.base < number && number <= memory.cursor && !memory.skipped.contains(number);
+  });
+}
+
+// Whether `missing` holds for some key of `from` that `in` lacks. Both tables
+// are walked side by side in key order; rows they share are passed over.
+template <class V, class Missing>
+bool anyMissing(const CowTable<V>& in, const CowTable<V>& from, Missing&& missing) {
+  if (in.sharesRowsWith(from)) return false;
+  auto i = in.begin();
+  for (auto j = from.begin(); j != from.end(); ++j) {
+    int order = -1;
+    while (i != in.end() && (order = &*i == &*j ? 0 : detail::compareTableKeys(i->first, j->first)) < 0) ++i;
+    if (i == in.end() || order > 0) {
+      if (missing(j->first)) return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+// Whether the account holds a key (a record's, a carried row's or a
+// tombstone's) under which the state holds nothing. A key the state lacks in
+// the same table is looked for among its other lines; the whole set of the
+// state's keys is made only when that finds nothing.
+bool lacksSomeKeyOf(const GlobalState& state, const GlobalState& account) {
+  std::optional<std::set<std::string>> allKeys;
+  const auto holdsKey = [&](const std::string& key) {
+    if (state.tombstones.contains(key)) return true;
+    if (!allKeys) {
+      allKeys = recordKeys(state);
+      for (const auto& row : state.tombstones) allKeys->insert(row.first);
+    }
+    return allKeys->contains(key);
+  };
+  const auto holdsRecord = [&](std::string_view table, std::string_view id) {
+    bool found = false;
+    detail::forEachTableMember([&](std::string_view name, auto member) {
+      if (name == table) found = (state.*member).contains(id);
+    });
+    const OpaqueTable* carried = state.opaque.lookup(table);
+    return found || (carried != nullptr && carried->contains(id));
+  };
+
+  bool lacks = false;
+  detail::forEachTableMember([&](std::string_view table, auto member) {
+    lacks = lacks || anyMissing(state.*member, account.*member, [&](const std::string& id) {
+              const OpaqueTable* carried = state.opaque.lookup(table);
+              return !(carried != nullptr && carried->contains(id)) && !holdsKey(GlobalState::tombstoneKey(table, id));
+            });
+  });
+  for (auto table = account.opaque.begin(); !lacks && table != account.opaque.end(); ++table) {
+    for (auto row = table->second.begin(); !lacks && row != table->second.end(); ++row) {
+      lacks = !holdsRecord(table->first, row->first) && !holdsKey(GlobalState::tombstoneKey(table->first, row->first));
+    }
+  }
+  return lacks || anyMissing(state.tombstones, account.tombstones, [&](const std::string& key) {
+           const auto parts = std::string_view(key).find('/');
+           return !(parts != std::string::npos &&
+                    holdsRecord(std::string_view(key).substr(0, parts), std::string_view(key).substr(parts + 1))) &&
+                  !holdsKey(key);
+         });
+}
+
+}  // namespace
+
+JournalPass::JournalPass(std::shared_ptr<const JournalStorage> storage, std::string deviceId, JournalSettings settings,
+                         JournalLimits limits, std::int64_t readsVersion)
+    : storage_(std::move(storage)),
+      deviceId_(std::move(deviceId)),
+      settings_(settings),
+      limits_(limits),
+      readsVersion_(readsVersion) {
+  if (!storage_) throw std::invalid_argument("a journal pass needs a storage");
+}
+
+JournalListing JournalPass::list(std::int64_t after, std::stop_token stop) const {
+  throwIfStopped(stop);
+  return storage_->read(after, stop);
+}
+
+JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& memory, const std::string& now,
+                               bool sendMassDeletion, std::stop_token stop) const {
+  JournalReport report(local, memory);
+
+  // A device that never read the journal has no account to compare with.
+  if (!sendMassDeletion && !has(Mistake::nothingHeld) && memory.epoch != 0) {
+    if (std::optional<MassDeletion> held = MassDeletion::check(local, memory.account, settings_)) {
+      report.massDeletion = std::move(held);
+      return report;
+    }
+  }
+
+  JournalListing listing = readEntries(report, stop);
+  if (report.needsUpdate) return report;
+
+  if (!has(Mistake::behindNeverCaughtUp) && lacksSomeKeyOf(report.state, report.memory.account)) {
+    report.state = Merge::merge({report.state, report.memory.account});
+    report.caughtUp = true;
+  }
+
+  GlobalState lines = unsent(report.state, report.memory.account);
+  if (has(Mistake::onlyOwnLines)) lines = ownLines(lines, deviceId_);
+  const std::int64_t count = lineCount(lines);
+  if (count >= 1) {
+    report.sent = count;
+    for (const std::string& batch : makeBatches(lines, now)) {
+      throwIfStopped(stop);
+      storage_->append(batch, stop);  // its number is not used: the cursor moves when the batch is read back
+      ++report.sentBatches;
+    }
+    if (has(Mistake::ownBatchOutOfOrder)) {
+      report.memory.account = Merge::apply(lines, report.memory.account);
+    } else {
+      listing = readEntries(report, stop);
+      if (report.needsUpdate) return report;
+    }
+  }
+
+  const JournalMemory& after = report.memory;
+  const bool due = after.cursor == listing.head && listing.bytesSinceSnapshot >= 1 &&
+                   (listing.snapshotSeq < 1 ? listing.bytesSinceSnapshot >= settings_.snapshotAfterBytes
+                                            : settings_.snapshotAfterShare * static_cast<double>(listing.snapshotBytes) <=
+                                                  static_cast<double>(listing.bytesSinceSnapshot));
+  if (!due) return report;
+  const std::string snapshot = JournalBatch::pack(after.account, deviceId_, now, after.version);
+  // Too large for the service: not written, and the journal is not trimmed.
+  if (static_cast<std::int64_t>(snapshot.size()) > limits_.maxSnapshotBytes) return report;
+  throwIfStopped(stop);
+  try {
+    storage_->putSnapshot(after.cursor, after.epoch, after.skipped, snapshot, stop);
+    report.wroteSnapshot = true;
+  } catch (const CloudError& error) {
+    // Another device wrote a newer snapshot meanwhile: nothing lost.
+    if (error.code() != "snapshot_stale") throw;
+  }
+  return report;
+}
+
+std::vector<std::string> JournalPass::makeBatches(const GlobalState& lines, const std::string& now) const {
+  std::string whole = JournalBatch::pack(lines, deviceId_, now, batchVersion);
+  if (static_cast<std::int64_t>(whole.size()) <= limits_.maxBatchBytes) return {std::move(whole)};
+  const std::vector<std::string> keys = sortedLineKeys(lines);
+  if (keys.size() < 2) return {std::move(whole)};
+  const std::size_t half = keys.size() / 2;
+  std::vector<std::string> batches = makeBatches(subset(lines, keys, 0, half), now);
+  std::vector<std::string> second = makeBatches(subset(lines, keys, half, keys.size()), now);
+  batches.insert(batches.end(), std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()));
+  return batches;
+}
+
+JournalListing JournalPass::readEntries(JournalReport& report, std::stop_token stop) const {
+  JournalMemory& memory = report.memory;
+  std::int64_t asked = memory.cursor;
+  JournalListing listing = list(asked, stop);
+  if (!report.serverDate) report.serverDate = listing.serverDate;
+
+  int restarts = 0;
+  const auto startOver = [&] {
+    if (++restarts > maxRestarts) throw journalUnreadable();
+    asked = memory.cursor;
+    listing = list(asked, stop);
+  };
+  // What the device had read is kept in its state before the memory forgets it.
+  const auto forgetAccount = [&] {
+    report.state = Merge::merge({report.state, memory.account});
+    resetMemory(memory, listing.epoch);
+  };
+
+  for (;;) {
+    if (listing.epoch != memory.epoch) {
+      if (has(Mistake::epochIgnored)) {
+        memory.epoch = listing.epoch;
+      } else {
+        if (asked > 0) report.rebuilt = true;
+        forgetAccount();
+        startOver();
+        continue;
+      }
+    }
+
+    if (!has(Mistake::noRebuild) && voidedAfterApplying(listing, memory)) {
+      if (memory.cursor > 0) report.rebuilt = true;
+      forgetAccount();
+      if (listing.snapshotSeq >= 1 && !loadSnapshot(report, stop)) return listing;
+      startOver();
+      continue;
+    }
+
+    if (memory.cursor < listing.trimmedThrough) {
+      if (!loadSnapshot(report, stop)) return listing;
+      startOver();
+      continue;
+    }
+
+    std::optional<std::int64_t> failed;
+    for (const JournalEntry& entry : listing.entries) {
+      if (listing.voided.contains(entry.seq)) {
+        memory.cursor = entry.seq;
+        memory.skipped.insert(entry.seq);
+        continue;
+      }
+      throwIfStopped(stop);
+      JournalBatch::Unpacked unpacked = JournalBatch::unpack(entry.data, readsVersion_);
+      if (const SyncSkip* skip = std::get_if<SyncSkip>(&unpacked)) {
+        if (skip->skipCase() != SyncSkip::Case::newerFormat) {
+          failed = entry.seq;
+          break;
+        }
+        if (!has(Mistake::newerFormatSkipped)) {
+          report.needsUpdate = true;
+          return listing;
+        }
+        memory.cursor = entry.seq;
+        continue;
+      }
+      const JournalBatch::Contents& batch = std::get<JournalBatch::Contents>(unpacked);
+      GlobalState account = Merge::apply(batch.state, memory.account);
+      report.state = Merge::apply(batch.state, report.state);
+      // Tombstones the merge itself made (a second open occurrence closed) that
+      // neither the batch nor the account held reach the state too.
+      GlobalState arisen;
+      detail::diffTables(
+          account.tombstones, memory.account.tombstones,
+          [&](const std::string& key, const Tombstone& tombstone) {
+            const Tombstone* sent = batch.state.tombstones.lookup(key);
+            if (sent == nullptr || !(*sent == tombstone)) arisen.tombstones.set(key, tombstone);
+          },
+          [](const std::string&) {});
+      if (!arisen.tombstones.empty()) report.state = Merge::apply(arisen, report.state);
+      memory.account = std::move(account);
+      memory.version = std::max(memory.version, batch.version);
+      memory.cursor = entry.seq;
+      ++report.read;
+    }
+
+    if (!failed) return listing;
+    if (listing.snapshotSeq < *failed) throw journalUnreadable();
+    if (!loadSnapshot(report, stop)) return listing;
+    startOver();
+  }
+}
+
+bool JournalPass::loadSnapshot(JournalReport& report, std::stop_token stop) const {
+  JournalMemory& memory = report.memory;
+  throwIfStopped(stop);
+  const std::optional<JournalSnapshot> snapshot = storage_->snapshot(stop);
+  if (!snapshot || memory.cursor >= snapshot->seq) throw snapshotMissing();
+  JournalBatch::Unpacked unpacked = JournalBatch::unpack(snapshot->data, readsVersion_);
+  if (const SyncSkip* skip = std::get_if<SyncSkip>(&unpacked)) {
+    if (skip->skipCase() != SyncSkip::Case::newerFormat) throw journalUnreadable();
+    report.needsUpdate = true;
+    return false;
+  }
+  JournalBatch::Contents& contents = std::get<JournalBatch::Contents>(unpacked);
+  report.state = Merge::merge({report.state, contents.state});
+  memory.account = std::move(contents.state);
+  memory.cursor = memory.base = snapshot->seq;
+  memory.version = contents.version;
+  std::erase_if(memory.skipped, [&](std::int64_t number) { return number <= snapshot->seq; });
+  report.loadedSnapshot = true;
+  return true;
+}
+
+}  // namespace sorrelby
