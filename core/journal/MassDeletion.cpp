@@ -1,6 +1,8 @@
 #include "core/journal/MassDeletion.h"
 
 #include "core/journal/RecordKeys.h"
+#include "core/journal/StateTables.h"
+#include "core/journal/TableDiff.h"
 #include "core/merge/Merge.h"
 
 namespace sorrelby {
@@ -12,20 +14,60 @@ struct Deletion {
   std::set<std::string> held;
 };
 
+// The records, carried rows and tombstones of `state` under the keys, the keys
+// cut as the merge pairs records with tombstones: the table before the first
+// "/", the id after it.
+GlobalState linesUnder(const GlobalState& state, const std::set<std::string>& keys) {
+  GlobalState part;
+  std::map<std::string, OpaqueTable> carried;
+  for (const std::string& key : keys) {
+    if (const Tombstone* tombstone = state.tombstones.lookup(key)) part.tombstones.set(key, *tombstone);
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string_view table = std::string_view(key).substr(0, slash);
+    const std::string_view id = std::string_view(key).substr(slash + 1);
+    detail::forEachTableMember([&](std::string_view name, auto member) {
+      if (name != table) return;
+      if (const auto* record = (state.*member).lookup(id)) (part.*member).set(std::string(id), *record);
+    });
+    if (const OpaqueTable* rows = state.opaque.lookup(table)) {
+      if (const OpaqueRecord* record = rows->lookup(id)) carried[std::string(table)].set(std::string(id), *record);
+    }
+  }
+  for (auto& [table, rows] : carried) part.opaque.set(table, std::move(rows));
+  return part;
+}
+
 // The tombstones that stand after the merge of the account and the book, that
 // the book holds as they stand and the account does not. Of those, the keys the
 // account holds no tombstone for at all are the lines; a key the account had
 // deleted already and the book only deletes again is held but not a line.
+//
+// Only a key under which the book holds a tombstone that the account does not
+// hold alike can be held, and what stands under such a key after the merge
+// depends on the copies under that key alone: a record later than the winning
+// tombstone removes it, and the one thing the merge does across keys (closing
+// all but one open occurrence of a tracker) only ever tombstones a record that
+// was later than the deletion. So the merge is run on those keys' lines, not on
+// the whole states, unless a state still needs the for-whom migration, which
+// makes records of its own.
 Deletion deletionOf(const GlobalState& book, const GlobalState& account) {
-  const GlobalState merged = Merge::merge({account, book});
+  std::set<std::string> candidates;
+  detail::diffTables(
+      book.tombstones, account.tombstones,
+      [&](const std::string& key, const Tombstone&) { candidates.insert(candidates.end(), key); },
+      [](const std::string&) {});
   Deletion deletion;
-  for (const auto& [key, tombstone] : merged.tombstones) {
-    const Tombstone* own = book.tombstones.lookup(key);
-    if (own == nullptr || !(*own == tombstone)) continue;
+  if (candidates.empty()) return deletion;
+  const GlobalState merged = book.needsMigration() || account.needsMigration()
+                                 ? Merge::merge({account, book})
+                                 : Merge::merge({linesUnder(account, candidates), linesUnder(book, candidates)});
+  for (const std::string& key : candidates) {
+    const Tombstone* standing = merged.tombstones.lookup(key);
+    if (standing == nullptr || !(*book.tombstones.lookup(key) == *standing)) continue;
     const Tombstone* known = account.tombstones.lookup(key);
-    if (known != nullptr && *known == tombstone) continue;
-    deletion.held.insert(deletion.held.end(), key);
-    if (known == nullptr) deletion.lines.insert(deletion.lines.end(), key);
+    deletion.held.insert(key);
+    if (known == nullptr) deletion.lines.insert(key);
   }
   return deletion;
 }

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "core/journal/MassDeletion.h"
+#include "core/merge/Merge.h"
 #include "core/values/JSONCoding.h"
 #include "tests/core/journal/StateFixtures.h"
+#include "tests/support/RandomStates.h"
 
 namespace sorrelby {
 namespace {
@@ -77,6 +79,33 @@ TEST(MassDeletion, CheckHoldsTheDeletionsTheAccountLacksAtBothThresholds) {
     EXPECT_EQ(MassDeletion::check(c.book, c.account, c.settings), c.expected) << c.name;
     if (c.expected) {
       EXPECT_EQ(MassDeletion::deletedLines(c.book, c.account), c.expected->lines()) << c.name;
+    }
+  }
+}
+
+// The held deletion as the guard defines it: the tombstones of the whole merge of
+// the account and the book that the book holds alike and the account does not.
+MassDeletion mergingEverything(const GlobalState& book, const GlobalState& account) {
+  Keys lines;
+  Keys held;
+  for (const auto& [key, tombstone] : Merge::merge({account, book}).tombstones) {
+    const Tombstone* own = book.tombstones.lookup(key);
+    const Tombstone* known = account.tombstones.lookup(key);
+    if (own == nullptr || !(*own == tombstone) || (known != nullptr && *known == tombstone)) continue;
+    held.insert(key);
+    if (known == nullptr) lines.insert(key);
+  }
+  return MassDeletion(lines, held);
+}
+
+TEST(MassDeletion, HoldsWhatTheMergeOfTheWholeStatesWouldHold) {
+  for (unsigned seed = 0; seed < 400; ++seed) {
+    testing::RandomStates random(seed);
+    const GlobalState account = random.next();
+    // A book that went on from the account, and one that never met it.
+    for (const GlobalState& book : {Merge::merge({account, random.next()}), random.next()}) {
+      EXPECT_EQ(MassDeletion::check(book, account, thresholds(0, 0)), mergingEverything(book, account))
+          << "seed " << seed;
     }
   }
 }
