@@ -159,20 +159,21 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
   }
 
   const JournalMemory& after = report.memory;
-  const bool due = after.cursor == listing.head && listing.bytesSinceSnapshot >= 1 &&
-                   (listing.snapshotSeq < 1 ? listing.bytesSinceSnapshot >= settings_.snapshotAfterBytes
-                                            : settings_.snapshotAfterShare * static_cast<double>(listing.snapshotBytes) <=
-                                                  static_cast<double>(listing.bytesSinceSnapshot));
+  const bool due =
+      after.cursor == listing.head && listing.bytesSinceSnapshot >= 1 &&
+      (listing.snapshotSeq < 1 ? listing.bytesSinceSnapshot >= settings_.snapshotAfterBytes
+                               : settings_.snapshotAfterShare * static_cast<double>(listing.snapshotBytes) <=
+                                     static_cast<double>(listing.bytesSinceSnapshot));
   if (!due) return report;
   const std::string snapshot = JournalBatch::pack(after.account, deviceId_, now, after.version);
-  // Too large for the service: not written, and the journal is not trimmed.
+  // Too large for the service: not written, so the journal is not trimmed while the account stays this large.
   if (static_cast<std::int64_t>(snapshot.size()) > limits_.maxSnapshotBytes) return report;
   throwIfStopped(stop);
   try {
     storage_->putSnapshot(after.cursor, after.epoch, after.skipped, snapshot, stop);
     report.wroteSnapshot = true;
   } catch (const CloudError& error) {
-    // Another device wrote a newer snapshot meanwhile: nothing lost.
+    // The service holds a newer snapshot, or the journal moved on: nothing is lost.
     if (error.code() != "snapshot_stale") throw;
   }
   return report;

@@ -83,7 +83,9 @@ class JournalPass {
 
   // The compressed batches that carry `lines`: one when it fits maxBatchBytes,
   // else the sorted line keys halved (2 and 3 of 5), each half split again while
-  // too large. A single line too large goes alone, oversize, as it is.
+  // too large. A single line too large goes alone, oversize, as it is: a
+  // service that refuses it ("batch_too_large") stops every pass at that line
+  // until the line shrinks.
   std::vector<std::string> makeBatches(const GlobalState& lines, const std::string& now) const;
 
   // Brings the report's state and memory up to date with the journal; returns

@@ -47,8 +47,8 @@ class MassDeletion {
   // with the lines. Reads no other setting; never fails.
   static std::optional<MassDeletion> check(const GlobalState& book, const GlobalState& account,
                                            const JournalSettings& settings);
-  // What check would hold as `lines`, without the thresholds.
-  static std::set<std::string> deletedLines(const GlobalState& book, const GlobalState& account);  // deletedLines(by:from:)
+  // What check would hold as `lines`, without the thresholds. (deletedLines(by:from:))
+  static std::set<std::string> deletedLines(const GlobalState& book, const GlobalState& account);
   // `state` with each of the keys made what `source` holds there (copyLine):
   // record, carried row and tombstone set where the source has them, removed
   // where it has none. Other keys stay as they are.

@@ -1,9 +1,9 @@
 // The test storage the journal pass is tested against: the fake journal's
 // rules, a log of the calls, scripted failures and edited listings.
 
-#include <gtest/gtest.h>
-
 #include "tests/support/MemoryJournal.h"
+
+#include <gtest/gtest.h>
 
 namespace sorrelby {
 namespace {
@@ -26,9 +26,9 @@ TEST(MemoryJournal, LogsCallsAndFailsTheScriptedOneWithoutReachingTheJournal) {
   const JournalListing listing = laptop.read(1, {});
   ASSERT_EQ(listing.entries.size(), 2u);
   EXPECT_EQ(listing.entries[1], (JournalEntry{3, "mac-a", "four"}));
-  EXPECT_EQ(desk.calls(), (std::vector<MemoryJournal::Call>{
-                              {Kind::append, 3}, {Kind::append, 3}, {Kind::append, 5}, {Kind::append, 4},
-                              {Kind::append, 101}}));
+  EXPECT_EQ(desk.calls(),
+            (std::vector<MemoryJournal::Call>{
+                {Kind::append, 3}, {Kind::append, 3}, {Kind::append, 5}, {Kind::append, 4}, {Kind::append, 101}}));
   EXPECT_EQ(laptop.kinds(), std::vector<Kind>{Kind::read});
 
   std::stop_source stopped;
@@ -41,7 +41,8 @@ TEST(MemoryJournal, EditsEachListingAfterTheJournalsRules) {
   MemoryJournal device(journal, "mac-a");
   device.append("one", {});
   journal.voidNumbers({1});
-  device.editListings([](std::int64_t after, JournalListing& listing) { listing.serverDate = Instant::fromSeconds(double(after)); });
+  device.editListings(
+      [](std::int64_t after, JournalListing& listing) { listing.serverDate = Instant::fromSeconds(double(after)); });
   const JournalListing listing = device.read(0, {});
   EXPECT_EQ(device.read(4, {}).serverDate, Instant::fromSeconds(4));
   EXPECT_TRUE(listing.entries.empty());
