@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -337,6 +338,28 @@ std::string lowercasedPerScalar(std::string_view text) {
 
 std::string withoutNonspacingMarks(std::string_view text) {
   return decomposedWithout(text, [](int8_t type) { return type == U_NON_SPACING_MARK; });
+}
+
+int localizedStandardCompare(std::string_view a, std::string_view b, std::string_view locale) {
+  // One collator per thread for the last locale asked: making one costs far more than
+  // a comparison, and lists are sorted with one locale at a time.
+  thread_local std::string keptLocale;
+  thread_local std::unique_ptr<icu::Collator> kept;
+  if (!kept || keptLocale != locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> made(icu::Collator::createInstance(icu::Locale(std::string(locale).c_str()), status));
+    if (U_FAILURE(status) || !made) throw std::runtime_error("ICU: no collator");
+    made->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU: no numeric collation");
+    kept = std::move(made);
+    keptLocale = std::string(locale);
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result =
+      kept->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                        icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+  if (U_FAILURE(status)) return compareUTF16(a, b);
+  return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }
 
 int compareCanonical(std::string_view a, std::string_view b) {

@@ -123,6 +123,13 @@ GeneralCategory generalCategory(char32_t scalar) noexcept;
 // Number of user-perceived characters (extended grapheme clusters).
 std::size_t characterCount(std::string_view text);
 
+// The order in which people expect names in lists (localizedStandardCompare):
+// ICU collation of the locale ("fr_FR", "" for the root locale) with digits read as
+// numbers, so "Work 9" comes before "Work 10" and "écrire" between "e" and "f" in
+// French. <0, 0 or >0 like strcmp; 0 only when the collation cannot tell the texts
+// apart. Ill-formed UTF-8 is read with U+FFFD in place of each bad sequence.
+int localizedStandardCompare(std::string_view a, std::string_view b, std::string_view locale);
+
 // ---- Scalars, per-scalar lowercasing, nonspacing marks, canonical order ----
 
 // The Unicode scalar values of UTF-8 text; each ill-formed byte sequence yields U+FFFD.

@@ -149,6 +149,24 @@ TEST(TextBasics, TrimFoldCaseAndCount) {
   EXPECT_EQ(Text::characterCount("\xF0\x9F\x98\x80!"), 2u);
 }
 
+TEST(TextLocalizedOrder, NumbersByValueLettersByLocale) {
+  auto sorted = [](std::vector<std::string> titles, std::string_view locale) {
+    std::stable_sort(titles.begin(), titles.end(), [&](const std::string& a, const std::string& b) {
+      return Text::localizedStandardCompare(a, b, locale) < 0;
+    });
+    return titles;
+  };
+  // Digits by value, letters before case, accents after the base letter: not byte order.
+  EXPECT_EQ(sorted({"Work 10", "work 2", "Work 9", "\xC3\x89" "cole", "ecole", "Famille", "agenda"}, "fr_FR"),
+            (std::vector<std::string>{"agenda", "ecole", "\xC3\x89" "cole", "Famille", "work 2", "Work 9", "Work 10"}));
+  // The locale decides: in Swedish "\xC3\xB6" comes after "z", in German beside "o".
+  EXPECT_EQ(sorted({"\xC3\xB6l", "zoo", "ol"}, "sv"), (std::vector<std::string>{"ol", "zoo", "\xC3\xB6l"}));
+  EXPECT_EQ(sorted({"\xC3\xB6l", "zoo", "ol"}, "de"), (std::vector<std::string>{"ol", "\xC3\xB6l", "zoo"}));
+  EXPECT_EQ(Text::localizedStandardCompare("Work", "Work", ""), 0);
+  EXPECT_EQ(Text::localizedStandardCompare("e\xCC\x81", "\xC3\xA9", "fr"), 0);
+  EXPECT_NE(Text::localizedStandardCompare("\xFF", "a", "fr"), 0);
+}
+
 TEST(TextCharacters, WhiteSpaceByFirstScalar) {
   // Unicode White_Space: spaces, tabs, line breaks, no-break spaces; one cluster as a whole.
   for (const char* c : {" ", "\t", "\n", "\r\n", "\xC2\xA0", "\xE2\x80\xA8", "\xE3\x80\x80", " \xCC\x81"}) {
