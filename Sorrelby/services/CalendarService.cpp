@@ -1,0 +1,629 @@
+#include "Sorrelby/services/CalendarService.h"
+
+#include <QUuid>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <unordered_map>
+#include <utility>
+
+#include <unicode/calendar.h>
+
+#include "Sorrelby/formatting/DateBridges.h"
+#include "core/text/Text.h"
+#include "core/values/Checked.h"
+#include "platform/time/MainExecutor.h"
+
+namespace sorrelby {
+
+namespace {
+
+using StoreEvent = CalendarStore::Event;
+
+constexpr double secondsPerDay = 86400;
+// ICU's calendars hold moments up to this many milliseconds either side of 1970.
+constexpr double maxMillis = 183882168921600000.0;
+
+CalendarService::Access accessOf(CalendarStore::AuthorizationStatus status) {
+  switch (status) {
+    case CalendarStore::AuthorizationStatus::fullAccess:
+      return CalendarService::Access::granted;
+    case CalendarStore::AuthorizationStatus::notDetermined:
+      return CalendarService::Access::notDetermined;
+    case CalendarStore::AuthorizationStatus::denied:
+      break;
+  }
+  return CalendarService::Access::denied;
+}
+
+// The days and minutes of instants in one calendar, read from the zone's offset at
+// each instant: the same answers as calendarDateOf and wallTimeOf, without making
+// an ICU calendar for each of the thousands of instants a month's listing reads.
+class LocalClock {
+ public:
+  explicit LocalClock(const Calendar& calendar) : calendar_(calendar) {}
+
+  CalendarDate day(Instant instant) const {
+    if (const auto local = localSeconds(instant)) {
+      return CalendarDate(static_cast<std::int64_t>(std::floor(*local / secondsPerDay)));
+    }
+    return calendarDateOf(instant, calendar_);
+  }
+
+  // Hour × 60 + minute, seconds dropped.
+  WallTime minute(Instant instant) const {
+    if (const auto local = localSeconds(instant)) {
+      const double ofDay = *local - std::floor(*local / secondsPerDay) * secondsPerDay;
+      return WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(ofDay / 60)), 1439)};
+    }
+    return wallTimeOf(instant, calendar_);
+  }
+
+  // The first moment of the day.
+  Instant startOf(CalendarDate day) const { return dateOn(WallTime{0}, noonDate(day, calendar_), calendar_); }
+
+  // The wall time `minute` of the day; minutes past the day's end count on into the
+  // next days (1440 is the start of the next day).
+  Instant at(CalendarDate day, std::int64_t minute) const {
+    CalendarDate target = day;
+    try {
+      target = day.adding(floorDiv(minute, 1440));
+    } catch (const std::exception&) {
+      return startOf(day);
+    }
+    return dateOn(WallTime{floorMod(minute, 1440)}, noonDate(target, calendar_), calendar_);
+  }
+
+  // The same wall time `days` calendar days away; none when it cannot be formed.
+  std::optional<Instant> addingDays(Instant instant, std::int32_t days) const {
+    const double millis = instant.secondsSince1970 * 1000.0;
+    if (!std::isfinite(millis) || std::fabs(millis) > maxMillis) return std::nullopt;
+    const auto icuCalendar = calendar_.makeICUCalendar();
+    if (!icuCalendar) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    icuCalendar->setTime(millis, status);
+    icuCalendar->add(UCAL_DATE, days, status);
+    const UDate moved = icuCalendar->getTime(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return Instant::fromSeconds(moved / 1000.0);
+  }
+
+ private:
+  std::optional<double> localSeconds(Instant instant) const {
+    const double millis = instant.secondsSince1970 * 1000.0;
+    if (!std::isfinite(millis) || std::fabs(millis) > maxMillis) return std::nullopt;
+    std::int32_t raw = 0;
+    std::int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar_.zone().getOffset(millis, false, raw, daylight, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return instant.secondsSince1970 + (static_cast<double>(raw) + daylight) / 1000.0;
+  }
+
+  const Calendar& calendar_;
+};
+
+// The calendars of the events of one listing, each asked of the store once.
+class CalendarsSeen {
+ public:
+  explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
+
+  const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
+    const auto found = seen_.find(identifier);
+    if (found != seen_.end()) return found->second;
+    std::optional<CalendarStore::Calendar> calendar;
+    if (!identifier.empty()) {
+      try {
+        calendar = store_.calendar(identifier);
+      } catch (const std::exception&) {
+        calendar.reset();
+      }
+    }
+    return seen_.emplace(identifier, std::move(calendar)).first->second;
+  }
+
+ private:
+  const CalendarStore& store_;
+  std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
+};
+
+std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970); }
+
+// The fields every listing fills alike from a store event; none for an event
+// without a usable start or end.
+std::optional<AgendaEvent> agendaEventOf(const StoreEvent& event, CalendarsSeen& calendars) {
+  if (!isFinite(event.start) || !isFinite(event.end)) return std::nullopt;
+  AgendaEvent value;
+  value.title = event.title;
+  value.isAllDay = event.isAllDay;
+  value.eventIdentifier = event.eventIdentifier.empty() ? randomIdentifier() : event.eventIdentifier;
+  if (!event.externalIdentifier.empty()) value.externalId = event.externalIdentifier;
+  value.occurrenceStart = event.start;
+  value.occurrenceEnd = event.end;
+  value.location = event.location;
+  value.calendarId = event.calendarIdentifier;
+  value.isRecurring = event.hasRecurrenceRules;
+  value.calendarColor = CalendarService::gray;
+  if (const auto& calendar = calendars[event.calendarIdentifier]) {
+    value.calendarColor = calendar->color;
+    value.isEditable = calendar->allowsContentModifications;
+  }
+  return value;
+}
+
+// Runs a call into the store; a refusal gives `empty`.
+template <class Result, class Call>
+Result guarded(Result empty, Call&& call) {
+  try {
+    return call();
+  } catch (const std::exception&) {
+    return empty;
+  }
+}
+
+bool titleLess(const std::string& a, const std::string& b, std::string_view locale) {
+  return Text::localizedStandardCompare(a, b, locale) < 0;
+}
+
+}  // namespace
+
+std::string_view rawText(CalendarService::Access access) noexcept {
+  switch (access) {
+    case CalendarService::Access::notDetermined:
+      return "notDetermined";
+    case CalendarService::Access::granted:
+      return "granted";
+    case CalendarService::Access::denied:
+      break;
+  }
+  return "denied";
+}
+
+std::optional<CalendarService::Access> accessFromRawText(std::string_view text) {
+  for (auto access : {CalendarService::Access::notDetermined, CalendarService::Access::granted,
+                      CalendarService::Access::denied}) {
+    if (rawText(access) == text) return access;
+  }
+  return std::nullopt;
+}
+
+AccountKind accountKindForSource(const CalendarStore::Source& source, const std::vector<std::string>& calendarTitles) {
+  using Type = CalendarStore::SourceType;
+  switch (source.type) {
+    case Type::local:
+      return AccountKind::thisMac;
+    case Type::exchange:
+      return AccountKind::exchange;
+    case Type::mobileMe:
+      return AccountKind::iCloud;
+    case Type::subscribed:
+      return AccountKind::subscribed;
+    case Type::birthdays:
+      return AccountKind::birthdays;
+    case Type::calDAV:
+      break;
+  }
+  std::string name = source.title;
+  if (name.empty()) {
+    for (const std::string& title : calendarTitles) {
+      if (!name.empty()) name += ' ';
+      name += title;
+    }
+  }
+  name = Text::lowercased(name, "");
+  if (name.find("icloud") != std::string::npos) return AccountKind::iCloud;
+  if (name.find("google") != std::string::npos || name.find("gmail") != std::string::npos) return AccountKind::google;
+  return AccountKind::other;
+}
+
+std::string secondsText(Instant instant) {
+  char buffer[400];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, instant.secondsSince1970, std::chars_format::fixed);
+  if (error != std::errc()) return "nan";
+  std::string text(buffer, end);
+  if (std::isfinite(instant.secondsSince1970) && text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
+CalendarService::CalendarService(CalendarStore& store, MainExecutor& main, SlotRules rules)
+    : store_(store), main_(main), rules_(std::move(rules)), self_(std::make_shared<CalendarService*>(this)) {
+  access_ = accessOf(guarded(CalendarStore::AuthorizationStatus::denied, [&] { return store_.authorizationStatus(); }));
+  changes_ = store_.onChange([this] {
+    if (onChange_) onChange_();
+  });
+}
+
+CalendarService::~CalendarService() = default;
+
+void CalendarService::requestAccess(std::function<void()> done) {
+  // Called once, whichever of the store's answer and a refusal to ask comes.
+  auto pending = std::make_shared<std::function<void()>>(std::move(done));
+  auto answer = [self = std::weak_ptr<CalendarService*>(self_), pending] {
+    if (auto service = self.lock()) {
+      CalendarService& me = **service;
+      me.access_ = accessOf(guarded(CalendarStore::AuthorizationStatus::denied,
+                                    [&] { return me.store_.authorizationStatus(); }));
+    }
+    if (auto finish = std::exchange(*pending, nullptr)) finish();
+  };
+  try {
+    store_.requestFullAccess([answer](bool) { answer(); });
+  } catch (const std::exception&) {
+    main_.post(answer);
+  }
+}
+
+// ---- Calendars ----
+
+std::optional<CalendarInfo> CalendarService::calendarInfo(const std::string& calendarId) const {
+  if (!granted()) return std::nullopt;
+  return guarded(std::optional<CalendarInfo>(), [&]() -> std::optional<CalendarInfo> {
+    const auto calendar = store_.calendar(calendarId);
+    if (!calendar) return std::nullopt;
+    CalendarInfo info{calendarId, calendar->title, "", AccountKind::other};
+    for (const auto& source : store_.sources()) {
+      if (source.identifier != calendar->sourceIdentifier) continue;
+      std::vector<std::string> titles;
+      for (const auto& each : store_.calendars(source.identifier)) titles.push_back(each.title);
+      info.accountTitle = source.title;
+      info.kind = accountKindForSource(source, titles);
+      break;
+    }
+    return info;
+  });
+}
+
+std::optional<std::string> CalendarService::defaultCalendarId() const {
+  if (!granted()) return std::nullopt;
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    const auto calendar = store_.defaultCalendarForNewEvents();
+    if (!calendar || calendar->identifier.empty()) return std::nullopt;
+    return calendar->identifier;
+  });
+}
+
+bool CalendarService::hasCalendar(const std::string& calendarId) const {
+  return granted() && guarded(false, [&] { return store_.calendar(calendarId).has_value(); });
+}
+
+bool CalendarService::isWritable(const std::string& calendarId) const {
+  return granted() && guarded(false, [&] {
+           const auto calendar = store_.calendar(calendarId);
+           return calendar && calendar->allowsContentModifications;
+         });
+}
+
+std::vector<CalendarAccount> CalendarService::accounts() const {
+  if (!granted()) return {};
+  const std::string locale = formattingLocale().getName();
+  return guarded(std::vector<CalendarAccount>(), [&] {
+    std::vector<CalendarAccount> accounts;
+    for (const auto& source : store_.sources()) {
+      auto calendars = store_.calendars(source.identifier);
+      if (calendars.empty()) continue;
+      std::stable_sort(calendars.begin(), calendars.end(), [&](const auto& a, const auto& b) {
+        return titleLess(a.title, b.title, locale);
+      });
+      CalendarAccount account{source.identifier, source.title, AccountKind::other, {}};
+      std::vector<std::string> titles;
+      for (const auto& calendar : calendars) {
+        titles.push_back(calendar.title);
+        account.calendars.push_back(
+            {calendar.identifier, calendar.title, calendar.color, calendar.allowsContentModifications});
+      }
+      account.kind = accountKindForSource(source, titles);
+      accounts.push_back(std::move(account));
+    }
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [&](const auto& a, const auto& b) { return titleLess(a.title, b.title, locale); });
+    return accounts;
+  });
+}
+
+// ---- Listings ----
+
+std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsByDay(
+    const std::vector<CalendarDate>& days) const {
+  std::map<CalendarDate, std::vector<AgendaEvent>> byDay;
+  if (!granted() || days.empty()) return byDay;
+  const Calendar calendar = Calendar::current();
+  const LocalClock clock(calendar);
+  const Instant windowStart = clock.startOf(days.front());
+  Instant windowEnd = windowStart;
+  try {
+    windowEnd = clock.startOf(days.back().adding(1));
+  } catch (const std::exception&) {
+    windowEnd = windowStart;
+  }
+  if (!(windowStart < windowEnd)) return byDay;
+  const auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(windowStart, windowEnd); });
+  CalendarsSeen calendars(store_);
+  const Instant windowLast = windowEnd.adding(-1);
+  for (const StoreEvent& event : events) {
+    const auto shared = agendaEventOf(event, calendars);
+    if (!shared) continue;
+    const Instant start = event.start;
+    const Instant end = event.end;
+    const Instant lastSecond = end.adding(-1);
+    const CalendarDate firstDay = clock.day(std::max(start, windowStart));
+    const CalendarDate lastDay = clock.day(std::min(lastSecond, windowLast));
+    if (lastDay < firstDay) continue;
+    const CalendarDate startDay = clock.day(start);
+    const CalendarDate endDay = clock.day(lastSecond);
+    // An end in the first second of a day is the midnight that ends the day before.
+    const WallTime endMinute = clock.day(end) > endDay ? WallTime{1440} : clock.minute(end);
+    const WallTime startMinute = clock.minute(start);
+    const std::string idHead = shared->eventIdentifier + "-" + secondsText(start) + "-";
+    for (CalendarDate day = firstDay; day <= lastDay; day = day.adding(1)) {
+      AgendaEvent piece = *shared;
+      piece.id = idHead + day.description();
+      piece.day = day;
+      piece.start = day == startDay ? startMinute : WallTime{0};
+      piece.end = day == endDay ? endMinute : WallTime{1440};
+      byDay[day].push_back(std::move(piece));
+    }
+  }
+  return byDay;
+}
+
+std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant end) const {
+  std::vector<AgendaEvent> found;
+  if (!granted() || !(start < end)) return found;
+  const Calendar calendar = Calendar::current();
+  const LocalClock clock(calendar);
+  const auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(start, end); });
+  CalendarsSeen calendars(store_);
+  for (const StoreEvent& event : events) {
+    auto value = agendaEventOf(event, calendars);
+    if (!value) continue;
+    value->id = value->eventIdentifier + "-" + secondsText(event.start);
+    value->day = clock.day(event.start);
+    value->start = clock.minute(event.start);
+    value->end = clock.minute(event.end);
+    found.push_back(std::move(*value));
+  }
+  return found;
+}
+
+std::optional<std::string> CalendarService::eventCalendarId(const std::string& eventIdentifier) const {
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    const auto event = store_.event(eventIdentifier);
+    if (!event || event->calendarIdentifier.empty()) return std::nullopt;
+    return event->calendarIdentifier;
+  });
+}
+
+// ---- Writes ----
+
+bool CalendarService::matchesOccurrence(const StoreEvent& event, const AgendaEvent& agendaEvent) {
+  return !event.eventIdentifier.empty() && event.eventIdentifier == agendaEvent.eventIdentifier &&
+         isFinite(event.start) && event.start == agendaEvent.occurrenceStart;
+}
+
+std::optional<StoreEvent> CalendarService::findOccurrence(const AgendaEvent& agendaEvent) const {
+  return guarded(std::optional<StoreEvent>(), [&]() -> std::optional<StoreEvent> {
+    const auto around =
+        store_.events(agendaEvent.occurrenceStart.adding(-1), agendaEvent.occurrenceEnd.adding(1));
+    for (const StoreEvent& event : around) {
+      if (matchesOccurrence(event, agendaEvent)) return event;
+    }
+    // The event moved meanwhile: still the same event when it does not repeat. Of a
+    // repeating one the identifier names the first occurrence, which is not the one
+    // the user edits or deletes.
+    auto event = store_.event(agendaEvent.eventIdentifier);
+    if (!event || event->hasRecurrenceRules) return std::nullopt;
+    return event;
+  });
+}
+
+bool CalendarService::save(const StoreEvent& event, Span span) {
+  return guarded(false, [&] {
+    store_.save(event, span);
+    return true;
+  });
+}
+
+std::optional<BookingEvent> CalendarService::saveNew(StoreEvent event) {
+  return guarded(std::optional<BookingEvent>(), [&] { return bookingEventOf(store_.save(event, Span::thisEvent)); });
+}
+
+std::optional<std::string> CalendarService::addEvent(const EventDraft& draft) {
+  if (!granted() || !draft.calendarId) return std::nullopt;
+  return guarded(std::optional<std::string>(), [&]() -> std::optional<std::string> {
+    if (!store_.calendar(*draft.calendarId)) return std::nullopt;
+    StoreEvent event;
+    event.calendarIdentifier = *draft.calendarId;
+    event.title = draft.title;
+    event.isAllDay = draft.isAllDay;
+    event.start = draft.start;
+    event.end = draft.end;
+    if (!draft.location.empty()) event.location = draft.location;
+    const StoreEvent saved = store_.save(event, Span::thisEvent);
+    if (saved.eventIdentifier.empty()) return std::nullopt;
+    return saved.eventIdentifier;
+  });
+}
+
+bool CalendarService::saveEvent(const EventDraft& draft, const std::optional<AgendaEvent>& edited, Span span) {
+  if (!granted()) return false;
+  StoreEvent event;
+  if (edited) {
+    auto found = findOccurrence(*edited);
+    if (!found) return false;
+    event = std::move(*found);
+  }
+  if (draft.calendarId && guarded(false, [&] { return store_.calendar(*draft.calendarId).has_value(); })) {
+    event.calendarIdentifier = *draft.calendarId;
+  }
+  event.title = draft.title;
+  event.isAllDay = draft.isAllDay;
+  event.start = draft.start;
+  const double shortest = draft.isAllDay ? 0 : static_cast<double>(rules_.stepMinutes) * 60;
+  event.end = std::max(draft.end, draft.start.adding(shortest));
+  event.location = draft.location.empty() ? std::nullopt : std::optional<std::string>(draft.location);
+  const bool later = edited && edited->isRecurring && span == Span::futureEvents;
+  return save(event, later ? Span::futureEvents : Span::thisEvent);
+}
+
+bool CalendarService::deleteEvent(const AgendaEvent& agendaEvent, Span span) {
+  const auto event = findOccurrence(agendaEvent);
+  if (!event) return false;
+  const bool later = span == Span::futureEvents && event->hasRecurrenceRules;
+  return guarded(false, [&] {
+    store_.remove(*event, later ? Span::futureEvents : Span::thisEvent);
+    return true;
+  });
+}
+
+bool CalendarService::moveOccurrence(const AgendaEvent& agendaEvent, Instant newStart, Instant newEnd,
+                                     bool laterOccurrencesToo) {
+  if (!granted()) return false;
+  auto event = guarded(std::optional<StoreEvent>(), [&]() -> std::optional<StoreEvent> {
+    for (const StoreEvent& each :
+         store_.events(agendaEvent.occurrenceStart.adding(-1), agendaEvent.occurrenceStart.adding(1))) {
+      if (matchesOccurrence(each, agendaEvent)) return each;
+    }
+    return std::nullopt;
+  });
+  if (!event) return false;
+  event->start = newStart;
+  event->end = newEnd;
+  const bool later = laterOccurrencesToo && event->hasRecurrenceRules;
+  return save(*event, later ? Span::futureEvents : Span::thisEvent);
+}
+
+bool CalendarService::moveEvent(const std::string& eventIdentifier, CalendarDate day,
+                                std::optional<std::int64_t> minute, std::int64_t defaultLengthMinutes) {
+  auto event = guarded(std::optional<StoreEvent>(), [&] { return store_.event(eventIdentifier); });
+  if (!event) return false;
+  const Calendar calendar = Calendar::current();
+  const LocalClock clock(calendar);
+  if (!minute) {
+    event->isAllDay = true;
+    event->start = event->end = clock.startOf(day);
+  } else {
+    std::int64_t length = defaultLengthMinutes;
+    if (!event->isAllDay) {
+      // Whole minutes, cut toward zero; kept within what an instant can add.
+      const double minutes = std::trunc(event->start.secondsUntil(event->end) / 60);
+      length = std::isfinite(minutes) ? static_cast<std::int64_t>(std::clamp(minutes, -1e12, 1e12)) : 0;
+    }
+    length = std::max<std::int64_t>(length, 1);
+    event->isAllDay = false;
+    event->start = clock.at(day, *minute);
+    event->end = event->start.adding(static_cast<double>(length) * 60);
+  }
+  return save(*event, Span::thisEvent);
+}
+
+void CalendarService::removeEvent(const std::string& eventIdentifier) {
+  guarded(false, [&] {
+    const auto event = store_.event(eventIdentifier);
+    if (event) store_.remove(*event, Span::thisEvent);
+    return true;
+  });
+}
+
+std::optional<BookingEvent> CalendarService::addBookingEvent(const std::string& title, CalendarDate day,
+                                                             std::optional<std::int64_t> minute,
+                                                             std::int64_t lengthMinutes,
+                                                             const std::optional<std::string>& place,
+                                                             const std::string& calendarId) {
+  if (!hasCalendar(calendarId)) return std::nullopt;
+  const Calendar calendar = Calendar::current();
+  const LocalClock clock(calendar);
+  StoreEvent event;
+  event.calendarIdentifier = calendarId;
+  event.title = title;
+  event.location = place;
+  if (!minute) {
+    event.isAllDay = true;
+    event.start = event.end = clock.startOf(day);
+  } else {
+    event.start = clock.at(day, *minute);
+    event.end = event.start.adding(static_cast<double>(lengthMinutes) * 60);
+  }
+  return saveNew(std::move(event));
+}
+
+std::optional<BookingEvent> CalendarService::writeEvent(const std::string& title,
+                                                        const std::optional<std::string>& place,
+                                                        const std::optional<std::string>& notes, Instant start,
+                                                        Instant end, bool isAllDay, const std::string& calendarId) {
+  if (!hasCalendar(calendarId)) return std::nullopt;
+  StoreEvent event;
+  event.calendarIdentifier = calendarId;
+  event.title = title;
+  event.location = place;
+  event.notes = notes;
+  event.isAllDay = isAllDay;
+  event.start = start;
+  event.end = end;
+  if (isAllDay) {
+    // The store takes a whole-day event's last day from its end.
+    const Calendar calendar = Calendar::current();
+    const auto lastDay = LocalClock(calendar).addingDays(end, -1);
+    event.end = lastDay ? std::max(start, *lastDay) : start;
+  }
+  return saveNew(std::move(event));
+}
+
+// ---- Lookups ----
+
+std::optional<BookingEvent> CalendarService::bookingEventOf(const StoreEvent& event) {
+  if (event.eventIdentifier.empty() || !isFinite(event.start)) return std::nullopt;
+  BookingEvent value;
+  value.id = event.eventIdentifier;
+  if (!event.externalIdentifier.empty()) value.uid = event.externalIdentifier;
+  if (!event.calendarIdentifier.empty()) value.calendarId = event.calendarIdentifier;
+  value.start = event.start;
+  value.isAllDay = event.isAllDay;
+  value.modifiedAt = event.lastModified;
+  return value;
+}
+
+CalendarService::Lookup CalendarService::lookUpBookingEvent(const std::optional<std::string>& eventIdentifier,
+                                                            const std::optional<std::string>& uid) const {
+  if (!granted()) return {};
+  Lookup lookup{std::nullopt, true};
+  // The event as it is now; none when it is gone, and an unreadable lookup when the
+  // store cannot tell.
+  auto current = [&](StoreEvent event) -> std::optional<BookingEvent> {
+    try {
+      if (store_.refresh(event)) return bookingEventOf(event);
+    } catch (const std::exception&) {
+      lookup.readable = false;
+    }
+    return std::nullopt;
+  };
+  if (eventIdentifier) {
+    try {
+      if (auto event = store_.event(*eventIdentifier)) {
+        if (auto found = current(std::move(*event))) return {std::move(found), true};
+      }
+    } catch (const std::exception&) {
+      lookup.readable = false;
+    }
+  }
+  if (uid) {
+    try {
+      for (StoreEvent& event : store_.eventsWithExternalIdentifier(*uid)) {
+        if (auto found = current(std::move(event))) return {std::move(found), true};
+      }
+    } catch (const std::exception&) {
+      lookup.readable = false;
+    }
+  }
+  return lookup;
+}
+
+std::optional<BookingEvent> CalendarService::findBookingEvent(const std::optional<std::string>& eventIdentifier,
+                                                              const std::optional<std::string>& uid) const {
+  return lookUpBookingEvent(eventIdentifier, uid).event;
+}
+
+}  // namespace sorrelby
