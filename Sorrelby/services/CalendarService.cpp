@@ -8,7 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include <unicode/basictz.h>
 #include <unicode/calendar.h>
+#include <unicode/tzrule.h>
+#include <unicode/tztrans.h>
 
 #include "Sorrelby/formatting/DateBridges.h"
 #include "core/text/Text.h"
@@ -40,25 +43,31 @@ CalendarService::Access accessOf(CalendarStore::AuthorizationStatus status) {
 // The days and minutes of instants in one calendar, read from the zone's offset at
 // each instant: the same answers as calendarDateOf and wallTimeOf, without making
 // an ICU calendar for each of the thousands of instants a month's listing reads.
+// Given a span, it lists the zone's offsets over it once, so that an instant there
+// is read without asking the zone.
 class LocalClock {
  public:
   explicit LocalClock(const Calendar& calendar) : calendar_(calendar) {}
+  LocalClock(const Calendar& calendar, Instant from, Instant to) : calendar_(calendar) { listOffsets(from, to); }
 
-  CalendarDate day(Instant instant) const {
+  // The day of an instant and its minute of that day (hour × 60 + minute, seconds dropped).
+  struct Reading {
+    CalendarDate day;
+    WallTime minute;
+  };
+
+  Reading read(Instant instant) const {
     if (const auto local = localSeconds(instant)) {
-      return CalendarDate(static_cast<std::int64_t>(std::floor(*local / secondsPerDay)));
+      const double days = std::floor(*local / secondsPerDay);
+      const double ofDay = *local - days * secondsPerDay;
+      return {CalendarDate(static_cast<std::int64_t>(days)),
+              WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(ofDay / 60)), 1439)}};
     }
-    return calendarDateOf(instant, calendar_);
+    return {calendarDateOf(instant, calendar_), wallTimeOf(instant, calendar_)};
   }
 
-  // Hour × 60 + minute, seconds dropped.
-  WallTime minute(Instant instant) const {
-    if (const auto local = localSeconds(instant)) {
-      const double ofDay = *local - std::floor(*local / secondsPerDay) * secondsPerDay;
-      return WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(ofDay / 60)), 1439)};
-    }
-    return wallTimeOf(instant, calendar_);
-  }
+  CalendarDate day(Instant instant) const { return read(instant).day; }
+  WallTime minute(Instant instant) const { return read(instant).minute; }
 
   // The first moment of the day.
   Instant startOf(CalendarDate day) const { return dateOn(WallTime{0}, noonDate(day, calendar_), calendar_); }
@@ -90,18 +99,66 @@ class LocalClock {
   }
 
  private:
-  std::optional<double> localSeconds(Instant instant) const {
-    const double millis = instant.secondsSince1970 * 1000.0;
-    if (!std::isfinite(millis) || std::fabs(millis) > maxMillis) return std::nullopt;
+  static constexpr std::size_t maxOffsets = 1024;
+
+  // From `since` (milliseconds) on, the zone is `offset` milliseconds ahead of UTC.
+  struct Offset {
+    double since;
+    std::int32_t offset;
+  };
+
+  std::optional<std::int32_t> zoneOffset(double millis) const {
     std::int32_t raw = 0;
     std::int32_t daylight = 0;
     UErrorCode status = U_ZERO_ERROR;
     calendar_.zone().getOffset(millis, false, raw, daylight, status);
     if (U_FAILURE(status)) return std::nullopt;
-    return instant.secondsSince1970 + (static_cast<double>(raw) + daylight) / 1000.0;
+    return raw + daylight;
+  }
+
+  void listOffsets(Instant from, Instant to) {
+    const auto* zone = dynamic_cast<const icu::BasicTimeZone*>(&calendar_.zone());
+    const double first = from.secondsSince1970 * 1000.0;
+    const double last = to.secondsSince1970 * 1000.0;
+    if (zone == nullptr || !(first < last) || std::fabs(first) > maxMillis || std::fabs(last) > maxMillis) return;
+    const auto initial = zoneOffset(first);
+    if (!initial) return;
+    std::vector<Offset> offsets{{first, *initial}};
+    icu::TimeZoneTransition transition;
+    double at = first;
+    double until = last;
+    while (zone->getNextTransition(at, false, transition) && transition.getTime() < last) {
+      const icu::TimeZoneRule* rule = transition.getTo();
+      if (rule == nullptr || !(transition.getTime() > at)) return;  // nothing to rely on
+      at = transition.getTime();
+      if (offsets.size() == maxOffsets) {  // a span of centuries: the zone answers beyond
+        until = at;
+        break;
+      }
+      offsets.push_back({at, rule->getRawOffset() + rule->getDSTSavings()});
+    }
+    offsets_ = std::move(offsets);
+    until_ = until;
+  }
+
+  std::optional<double> localSeconds(Instant instant) const {
+    const double millis = instant.secondsSince1970 * 1000.0;
+    if (!std::isfinite(millis) || std::fabs(millis) > maxMillis) return std::nullopt;
+    std::optional<std::int32_t> offset;
+    if (!offsets_.empty() && millis >= offsets_.front().since && millis < until_) {
+      const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), millis,
+                                          [](double m, const Offset& o) { return m < o.since; });
+      offset = std::prev(after)->offset;
+    } else {
+      offset = zoneOffset(millis);
+    }
+    if (!offset) return std::nullopt;
+    return instant.secondsSince1970 + static_cast<double>(*offset) / 1000.0;
   }
 
   const Calendar& calendar_;
+  std::vector<Offset> offsets_;
+  double until_ = 0;
 };
 
 // The calendars of the events of one listing, each asked of the store once.
@@ -132,25 +189,26 @@ std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::With
 
 bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970); }
 
-// The fields every listing fills alike from a store event; none for an event
-// without a usable start or end.
-std::optional<AgendaEvent> agendaEventOf(const StoreEvent& event, CalendarsSeen& calendars) {
+// The fields every listing fills alike from a store event, taking its texts; none
+// for an event without a usable start or end.
+std::optional<AgendaEvent> agendaEventOf(StoreEvent&& event, CalendarsSeen& calendars) {
   if (!isFinite(event.start) || !isFinite(event.end)) return std::nullopt;
   AgendaEvent value;
-  value.title = event.title;
-  value.isAllDay = event.isAllDay;
-  value.eventIdentifier = event.eventIdentifier.empty() ? randomIdentifier() : event.eventIdentifier;
-  if (!event.externalIdentifier.empty()) value.externalId = event.externalIdentifier;
-  value.occurrenceStart = event.start;
-  value.occurrenceEnd = event.end;
-  value.location = event.location;
-  value.calendarId = event.calendarIdentifier;
-  value.isRecurring = event.hasRecurrenceRules;
-  value.calendarColor = CalendarService::gray;
   if (const auto& calendar = calendars[event.calendarIdentifier]) {
     value.calendarColor = calendar->color;
     value.isEditable = calendar->allowsContentModifications;
+  } else {
+    value.calendarColor = CalendarService::gray;
   }
+  value.title = std::move(event.title);
+  value.isAllDay = event.isAllDay;
+  value.eventIdentifier = event.eventIdentifier.empty() ? randomIdentifier() : std::move(event.eventIdentifier);
+  if (!event.externalIdentifier.empty()) value.externalId = std::move(event.externalIdentifier);
+  value.occurrenceStart = event.start;
+  value.occurrenceEnd = event.end;
+  value.location = std::move(event.location);
+  value.calendarId = std::move(event.calendarIdentifier);
+  value.isRecurring = event.hasRecurrenceRules;
   return value;
 }
 
@@ -220,6 +278,15 @@ AccountKind accountKindForSource(const CalendarStore::Source& source, const std:
 }
 
 std::string secondsText(Instant instant) {
+  const double seconds = instant.secondsSince1970;
+  // Whole seconds, the usual case, as an integer: the same text, written faster.
+  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9.0e15 && !(seconds == 0 && std::signbit(seconds))) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(seconds));
+    std::string text(digits, written.ptr);
+    text += ".0";
+    return text;
+  }
   char buffer[400];
   const auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, instant.secondsSince1970, std::chars_format::fixed);
@@ -331,41 +398,100 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   std::map<CalendarDate, std::vector<AgendaEvent>> byDay;
   if (!granted() || days.empty()) return byDay;
   const Calendar calendar = Calendar::current();
-  const LocalClock clock(calendar);
-  const Instant windowStart = clock.startOf(days.front());
+  const LocalClock dayClock(calendar);
+  const Instant windowStart = dayClock.startOf(days.front());
   Instant windowEnd = windowStart;
   try {
-    windowEnd = clock.startOf(days.back().adding(1));
+    windowEnd = dayClock.startOf(days.back().adding(1));
   } catch (const std::exception&) {
     windowEnd = windowStart;
   }
   if (!(windowStart < windowEnd)) return byDay;
-  const auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(windowStart, windowEnd); });
+  auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(windowStart, windowEnd); });
+  // Offsets listed a day beyond each side: the ends of the events that run past the window.
+  const LocalClock clock(calendar, windowStart.adding(-secondsPerDay), windowEnd.adding(secondsPerDay));
   CalendarsSeen calendars(store_);
   const Instant windowLast = windowEnd.adding(-1);
+
+  // The window's days, each with its list and the text of its day in the pieces' ids.
+  // A day outside them (only a zone that turns its clock back over midnight could
+  // give one) goes straight to the map.
+  const CalendarDate windowFirstDay = clock.day(windowStart);
+  const CalendarDate windowLastDay = clock.day(windowLast);
+  const std::int64_t dayCount = std::max<std::int64_t>(windowFirstDay.daysTo(windowLastDay) + 1, 0);
+  std::vector<std::vector<AgendaEvent>> lists(static_cast<std::size_t>(dayCount));
+  std::vector<std::string> dayTexts(lists.size());
+  auto listOf = [&](CalendarDate day) -> std::vector<AgendaEvent>& {
+    const std::int64_t index = windowFirstDay.daysTo(day);
+    return index >= 0 && index < dayCount ? lists[static_cast<std::size_t>(index)] : byDay[day];
+  };
+  auto dayText = [&](CalendarDate day) {
+    const std::int64_t index = windowFirstDay.daysTo(day);
+    if (index < 0 || index >= dayCount) return day.description();
+    std::string& text = dayTexts[static_cast<std::size_t>(index)];
+    if (text.empty()) text = day.description();
+    return text;
+  };
+
+  // Where each event falls, first, so that every day's list is made at its size.
+  struct Cut {
+    CalendarDate firstDay, lastDay, startDay, endDay;
+    WallTime startMinute, endMinute;
+  };
+  std::vector<std::optional<Cut>> cuts;
+  cuts.reserve(events.size());
+  std::vector<std::size_t> counts(lists.size());
   for (const StoreEvent& event : events) {
-    const auto shared = agendaEventOf(event, calendars);
-    if (!shared) continue;
     const Instant start = event.start;
     const Instant end = event.end;
     const Instant lastSecond = end.adding(-1);
-    const CalendarDate firstDay = clock.day(std::max(start, windowStart));
-    const CalendarDate lastDay = clock.day(std::min(lastSecond, windowLast));
-    if (lastDay < firstDay) continue;
-    const CalendarDate startDay = clock.day(start);
-    const CalendarDate endDay = clock.day(lastSecond);
-    // An end in the first second of a day is the midnight that ends the day before.
-    const WallTime endMinute = clock.day(end) > endDay ? WallTime{1440} : clock.minute(end);
-    const WallTime startMinute = clock.minute(start);
-    const std::string idHead = shared->eventIdentifier + "-" + secondsText(start) + "-";
-    for (CalendarDate day = firstDay; day <= lastDay; day = day.adding(1)) {
-      AgendaEvent piece = *shared;
-      piece.id = idHead + day.description();
-      piece.day = day;
-      piece.start = day == startDay ? startMinute : WallTime{0};
-      piece.end = day == endDay ? endMinute : WallTime{1440};
-      byDay[day].push_back(std::move(piece));
+    if (!isFinite(start) || !isFinite(end)) {
+      cuts.emplace_back();
+      continue;
     }
+    const LocalClock::Reading atStart = clock.read(start);
+    const LocalClock::Reading atEnd = clock.read(end);
+    Cut cut;
+    cut.startDay = atStart.day;
+    cut.endDay = clock.day(lastSecond);
+    cut.firstDay = start < windowStart ? windowFirstDay : cut.startDay;
+    cut.lastDay = lastSecond > windowLast ? windowLastDay : cut.endDay;
+    if (cut.lastDay < cut.firstDay) {
+      cuts.emplace_back();
+      continue;
+    }
+    cut.startMinute = atStart.minute;
+    // An end in the first second of a day is the midnight that ends the day before.
+    cut.endMinute = atEnd.day > cut.endDay ? WallTime{1440} : atEnd.minute;
+    for (CalendarDate day = cut.firstDay; day <= cut.lastDay; day = day.adding(1)) {
+      const std::int64_t index = windowFirstDay.daysTo(day);
+      if (index >= 0 && index < dayCount) ++counts[static_cast<std::size_t>(index)];
+    }
+    cuts.push_back(cut);
+  }
+  for (std::size_t i = 0; i < lists.size(); ++i) lists[i].reserve(counts[i]);
+
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!cuts[i]) continue;
+    const Cut& cut = *cuts[i];
+    const Instant start = events[i].start;
+    auto shared = agendaEventOf(std::move(events[i]), calendars);
+    if (!shared) continue;
+    const std::string seconds = secondsText(start);
+    for (CalendarDate day = cut.firstDay; day <= cut.lastDay; day = day.adding(1)) {
+      std::vector<AgendaEvent>& list = listOf(day);
+      AgendaEvent& piece = day == cut.lastDay ? list.emplace_back(std::move(*shared)) : list.emplace_back(*shared);
+      const std::string text = dayText(day);
+      // The identifier, "-", the start's seconds, "-", the day, written in one go.
+      piece.id.reserve(piece.eventIdentifier.size() + seconds.size() + text.size() + 2);
+      piece.id.append(piece.eventIdentifier).append(1, '-').append(seconds).append(1, '-').append(text);
+      piece.day = day;
+      piece.start = day == cut.startDay ? cut.startMinute : WallTime{0};
+      piece.end = day == cut.endDay ? cut.endMinute : WallTime{1440};
+    }
+  }
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (!lists[i].empty()) byDay.emplace(windowFirstDay.adding(static_cast<std::int64_t>(i)), std::move(lists[i]));
   }
   return byDay;
 }
@@ -374,16 +500,19 @@ std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant e
   std::vector<AgendaEvent> found;
   if (!granted() || !(start < end)) return found;
   const Calendar calendar = Calendar::current();
-  const LocalClock clock(calendar);
-  const auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(start, end); });
+  // Offsets listed over the window and a week on: the ends of the events that run past it.
+  const LocalClock clock(calendar, start, end.adding(7 * secondsPerDay));
+  auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(start, end); });
   CalendarsSeen calendars(store_);
-  for (const StoreEvent& event : events) {
-    auto value = agendaEventOf(event, calendars);
+  found.reserve(events.size());
+  for (StoreEvent& event : events) {
+    auto value = agendaEventOf(std::move(event), calendars);
     if (!value) continue;
-    value->id = value->eventIdentifier + "-" + secondsText(event.start);
-    value->day = clock.day(event.start);
-    value->start = clock.minute(event.start);
-    value->end = clock.minute(event.end);
+    value->id = value->eventIdentifier + "-" + secondsText(value->occurrenceStart);
+    const LocalClock::Reading atStart = clock.read(value->occurrenceStart);
+    value->day = atStart.day;
+    value->start = atStart.minute;
+    value->end = clock.minute(value->occurrenceEnd);
     found.push_back(std::move(*value));
   }
   return found;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Sorrelby/formatting/DateBridges.h"
 #include "tests/Sorrelby/services/ServiceFixtures.h"
 
 namespace sorrelby {
@@ -140,6 +141,35 @@ TEST_F(CalendarServiceTest, WholeOccurrencesBetweenTwoInstants) {
   EXPECT_EQ(events[0].day, date(2026, 1, 5));
   EXPECT_EQ(events[0].start, WallTime{1320});
   EXPECT_EQ(events[0].end, WallTime{120});  // on the day the end falls, smaller than the start
+}
+
+TEST(CalendarServiceZones, DaysAndMinutesAgreeWithTheCalendarEverywhere) {
+  // Thousands of instants over two years, across every clock change, in zones with
+  // whole-hour, half-hour and no changes, read by the listing and by the calendar.
+  for (const char* zoneId : {"Europe/Paris", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"}) {
+    CalendarScope zone(zoneId);
+    const Calendar calendar = Calendar::current();
+    FakeMainExecutor main;
+    FakeCalendarStore store(main);
+    store.addCalendar({"c", "C", DisplayColor{}, true, "s"});
+    const Instant from = utc(2024, 1, 1, 0, 0);
+    const Instant to = utc(2026, 1, 1, 0, 0);
+    for (Instant at = from; at < to; at = at.adding(19997.5)) {
+      CalendarStore::Event event;
+      event.calendarIdentifier = "c";
+      event.start = at;
+      event.end = at.adding(5400);
+      store.addEvent(event);
+    }
+    CalendarService service(store, main, testSlotRules());
+    const auto events = service.eventsBetween(from, to);
+    ASSERT_EQ(events.size(), store.storedEvents().size()) << zoneId;
+    for (const AgendaEvent& event : events) {
+      ASSERT_EQ(event.day, calendarDateOf(event.occurrenceStart, calendar)) << zoneId << " " << event.id;
+      ASSERT_EQ(event.start, wallTimeOf(event.occurrenceStart, calendar)) << zoneId << " " << event.id;
+      ASSERT_EQ(event.end, wallTimeOf(event.occurrenceEnd, calendar)) << zoneId << " " << event.id;
+    }
+  }
 }
 
 TEST_F(CalendarServiceTest, EmptyOrReversedWindowsAskTheStoreNothing) {
