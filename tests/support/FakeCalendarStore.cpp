@@ -189,9 +189,15 @@ bool FakeCalendarStore::refresh(Event& event) const {
 std::vector<CalendarStore::Event> FakeCalendarStore::events(Instant start, Instant end) const {
   std::vector<Event> found;
   if (!access() || !(start < end)) return found;
-  for (const Event& e : storedEvents()) {
-    if (overlaps(e, start, end)) found.push_back(e);
+  // Sorted as pointers and copied once: a window of thousands of events stays cheap.
+  std::vector<const Event*> overlapping;
+  for (const Event& e : events_) {
+    if (overlaps(e, start, end)) overlapping.push_back(&e);
   }
+  std::stable_sort(overlapping.begin(), overlapping.end(),
+                   [](const Event* a, const Event* b) { return a->start < b->start; });
+  found.reserve(overlapping.size());
+  for (const Event* e : overlapping) found.push_back(*e);
   return found;
 }
 
