@@ -52,4 +52,18 @@ Instant startOfNextDay(Instant moment, const std::string& zone) {
   return Instant::fromSeconds((std::floor(moment.secondsSince1970 / 86400.0) + 1) * 86400.0);
 }
 
+LocalDateTime localDateTime(Instant moment, const std::string& zone) {
+  auto calendar = calendarAt(moment, zone);
+  UErrorCode status = U_ZERO_ERROR;
+  if (calendar) {
+    const std::int32_t julianDay = calendar->get(UCAL_JULIAN_DAY, status);
+    const std::int32_t hour = calendar->get(UCAL_HOUR_OF_DAY, status);
+    const std::int32_t minute = calendar->get(UCAL_MINUTE, status);
+    if (U_SUCCESS(status)) return LocalDateTime(CalendarDate(std::int64_t{julianDay} - julianDayOf1970), hour * 60 + minute);
+  }
+  const double minutes = std::floor(moment.secondsSince1970 / 60.0);
+  const auto day = static_cast<std::int64_t>(std::floor(minutes / 1440.0));
+  return LocalDateTime(CalendarDate(day), static_cast<std::int64_t>(minutes) - day * 1440);
+}
+
 }  // namespace sorrelby::ZoneDays

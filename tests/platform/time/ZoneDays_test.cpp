@@ -31,5 +31,27 @@ TEST(ZoneDays, DayNumbersAndStartsOfTheNextDay) {
   }
 }
 
+TEST(ZoneDays, TheWallClockOfAMomentInAZone) {
+  struct Case {
+    const char* zone;
+    double moment;
+    const char* wallClock;
+  };
+  const Case cases[] = {
+      {"UTC", 1'767'603'659.9, "2026-01-05T09:00"},  // seconds dropped
+      {"Pacific/Honolulu", 1'767'603'600, "2026-01-04T23:00"},
+      {"Asia/Kathmandu", 1'767'603'600, "2026-01-05T14:45"},
+      // Paris goes from 02:00 to 03:00 on 2026-03-29: 01:00 UTC is 03:00.
+      {"Europe/Paris", 1'774'746'000, "2026-03-29T03:00"},
+      {"Europe/Paris", 1'774'745'940, "2026-03-29T01:59"},
+      {"America/New_York", -1.5, "1969-12-31T18:59"},
+      {"Nowhere/Special", 1'767'603'600, "2026-01-05T09:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZoneDays::localDateTime(Instant::fromSeconds(c.moment), c.zone).description(), c.wallClock)
+        << c.zone << " " << c.moment;
+  }
+}
+
 }  // namespace
 }  // namespace sorrelby
