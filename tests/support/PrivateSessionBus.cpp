@@ -179,4 +179,8 @@ void PrivateSessionBus::startKeyring(const std::optional<std::string>& password)
 
 bool PrivateSessionBus::hasOwner(const std::string& name) const { return BusQuestion(address_).hasOwner(name); }
 
+bool PrivateSessionBus::waitForOwner(const std::string& name, unsigned limitMilliseconds) const {
+  return BusQuestion(address_).waitForOwner(name, limitMilliseconds);
+}
+
 }  // namespace sorrelby

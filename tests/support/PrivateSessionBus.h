@@ -40,6 +40,9 @@ class PrivateSessionBus {
   void startKeyring(const std::optional<std::string>& password);
   // Whether a name has an owner on the bus now.
   bool hasOwner(const std::string& name) const;
+  // Waits until the name has an owner (told by the bus), at most `limitMilliseconds`;
+  // returns whether it has one.
+  bool waitForOwner(const std::string& name, unsigned limitMilliseconds = 10000) const;
 
  private:
   TempFolder folder_;
