@@ -96,11 +96,12 @@ TEST_F(DunstTest, PostsReplacesEscapesAndBringsBackTheClickOfTheServersOwnerOnly
   ASSERT_TRUE(monitor.waitFor("   int32 -1\n"));
   EXPECT_EQ(argumentsOf(monitor.output(), "member=Notify", 0), notifyArguments(0, "a &lt; b &amp; c"));
 
-  // The server's answer to Notify is the last one it sent so far (GetCapabilities came first).
+  // The server's second answer is the one to Notify (GetCapabilities came first).
+  const auto answer = [&] { return argumentsOf(monitor.output(), "method return", 1); };
+  ASSERT_TRUE(processEventsUntil([&] { return answer().rfind("   uint32 ", 0) == 0 && answer().back() == '\n'; }))
+      << monitor.output();
+  const auto shownId = static_cast<std::uint32_t>(std::stoul(answer().substr(10)));
   ASSERT_TRUE(processEventsUntil([&] { return pendingOf(*center).empty(); }));
-  const std::string answer = argumentsOf(monitor.output(), "method return", 1);
-  ASSERT_EQ(answer.rfind("   uint32 ", 0), 0u) << monitor.output();
-  const auto shownId = static_cast<std::uint32_t>(std::stoul(answer.substr(10)));
 
   // The same identifier again while it is shown replaces it.
   ASSERT_TRUE(addTo(*center, request("r:me:2026-01-05", january(5, 9, 6), "Dentist", "a < b & c", info)));
