@@ -31,6 +31,7 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/theme/CloudShape.h"
 #include "Sorrelby/theme/ThemeColor.h"
+#include "Sorrelby/resources/SyncTiming.h"
 #include "core/engine/WaitTimes.h"
 #include "core/values/JSONCoding.h"
 #include "tests/support/TempFolder.h"
@@ -208,6 +209,21 @@ std::size_t categories(const ResourceBundle& bundle) {
   return originals.size();
 }
 
+// The numbers the sync driver relies on: a retry wait for every failure, none below a
+// second, and mass-deletion and snapshot shares that are shares.
+std::size_t syncTiming(const ResourceBundle& bundle) {
+  const SyncTiming timing = SyncTiming::load(bundle);
+  if (timing.retrySeconds.empty()) throw std::runtime_error("no retry wait");
+  for (const std::int64_t wait : timing.retrySeconds) {
+    if (wait < 1) throw std::runtime_error("a retry wait below 1 second");
+  }
+  if (timing.journal.massDeletionLines < 1) throw std::runtime_error("massDeletionLines below 1");
+  for (const double share : {timing.journal.massDeletionShare, timing.journal.snapshotAfterShare}) {
+    if (!(share > 0 && share <= 1)) throw std::runtime_error("a share outside (0, 1]");
+  }
+  return timing.retrySeconds.size();
+}
+
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       {"strings/fr.json", [](const ResourceBundle& b) { return stringTable(b, "fr"); }},
@@ -232,6 +248,7 @@ const std::vector<Row>& rows() {
          return std::size_t{1};
        }},
       {"categories.json", categories},
+      {"sync.json", syncTiming},
   };
   return table;
 }
