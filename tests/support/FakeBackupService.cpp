@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <stdexcept>
 #include <random>
 
 #include "core/values/Digest.h"
@@ -171,6 +173,29 @@ std::vector<std::string> segmentsOf(const std::string& path) {
 }
 
 }  // namespace
+
+const FakeLimits& FakeLimits::shipped() {
+  static const FakeLimits limits = [] {
+    const std::string file = std::string(SORRELBY_SOURCE_DIR) + "/resources/cloud.openapi.json";
+    std::ifstream in(file);
+    const Json document = Json::parse(in, nullptr, false);
+    const auto fail = [&](const std::string& why) { throw std::runtime_error(file + ": " + why); };
+    if (!in || document.is_discarded()) fail("cannot be read as JSON");
+    const auto info = document.find("info");
+    if (info == document.end() || !info->is_object() || !info->contains("x-limits")) fail("no info.x-limits");
+    const Json& written = info->at("x-limits");
+    const auto limit = [&](const char* name) -> std::int64_t {
+      const auto found = written.find(name);
+      if (found == written.end() || !found->is_number_integer()) fail(std::string("no integer ") + name);
+      return found->get<std::int64_t>();
+    };
+    return FakeLimits{limit("clockSkewToleranceSeconds"), limit("codeTtlMinutes"),
+                      limit("passwordMinLength"),         limit("passwordMaxLength"),
+                      limit("accountDeletionDelayDays"),  limit("inactivityDeletionMonths"),
+                      limit("maxBatchBytes"),             limit("maxSnapshotBytes")};
+  }();
+  return limits;
+}
 
 FakeRequest fakeRequestOf(std::string method, std::string_view target, HttpHeaders headers, std::string body) {
   FakeRequest request{std::move(method), {}, {}, std::move(headers), std::move(body)};

@@ -49,14 +49,18 @@ class LocalHttpsServer;
 
 // The service limits, under the names of the service description's "x-limits".
 struct FakeLimits {
-  std::int64_t clockSkewToleranceSeconds = 120;
-  std::int64_t codeTtlMinutes = 15;
-  std::int64_t passwordMinLength = 8;
-  std::int64_t passwordMaxLength = 128;
-  std::int64_t accountDeletionDelayDays = 30;
-  std::int64_t inactivityDeletionMonths = 24;
-  std::int64_t maxBatchBytes = std::int64_t{1} << 20;
-  std::int64_t maxSnapshotBytes = std::int64_t{8} << 20;
+  std::int64_t clockSkewToleranceSeconds = 0;
+  std::int64_t codeTtlMinutes = 0;
+  std::int64_t passwordMinLength = 0;
+  std::int64_t passwordMaxLength = 0;
+  std::int64_t accountDeletionDelayDays = 0;
+  std::int64_t inactivityDeletionMonths = 0;
+  std::int64_t maxBatchBytes = 0;
+  std::int64_t maxSnapshotBytes = 0;
+
+  // Those of the shipped description, resources/cloud.openapi.json, read once with
+  // the fake's own JSON reader; a file that lacks one stops the test program.
+  static const FakeLimits& shipped();
 };
 
 struct FakeRequest {
@@ -71,7 +75,7 @@ struct FakeRequest {
 class FakeBackupService {
  public:
   struct Settings {
-    FakeLimits limits;
+    FakeLimits limits = FakeLimits::shipped();
     // The address the in-process transport answers.
     std::string baseURL = "https://backup.test";
     // Share links are this base, "/" and the share's id.

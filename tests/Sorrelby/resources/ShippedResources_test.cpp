@@ -23,6 +23,7 @@
 #include "Sorrelby/news/Article.h"
 #include "Sorrelby/resources/Catalog.h"
 #include "Sorrelby/resources/CountryData.h"
+#include "Sorrelby/resources/CloudAPI.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/FormRules.h"
@@ -224,6 +225,18 @@ std::size_t syncTiming(const ResourceBundle& bundle) {
   return timing.retrySeconds.size();
 }
 
+// Limits that can be met, and the production address at the api host of the domains.
+std::size_t serviceDescription(const ResourceBundle& bundle) {
+  const CloudAPI api = CloudAPI::load(bundle);
+  const CloudAPI::Info::Limits& limits = api.info.limits;
+  if (limits.passwordMinLength > limits.passwordMaxLength) throw std::runtime_error("password minimum above maximum");
+  if (limits.maxBatchBytes >= limits.maxSnapshotBytes) throw std::runtime_error("batch limit not below snapshot limit");
+  if (api.servers.empty() || api.servers.front().url != "https://" + Domains::load(bundle).hosts.api) {
+    throw std::runtime_error("the first server is not the api host of domains.json");
+  }
+  return api.servers.size();
+}
+
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       {"strings/fr.json", [](const ResourceBundle& b) { return stringTable(b, "fr"); }},
@@ -249,6 +262,7 @@ const std::vector<Row>& rows() {
        }},
       {"categories.json", categories},
       {"sync.json", syncTiming},
+      {"cloud.openapi.json", serviceDescription},
   };
   return table;
 }
