@@ -233,7 +233,8 @@ TEST_F(DeviceFileSync, RemovedDevicesAreDeletedOnceMerged) {
 
   // Files set aside are read again by every later pass; the merged one is not.
   const SyncReport again = run(report.state, report.memory);
-  EXPECT_EQ(store->takeLog(), (std::vector<std::string>{"list", "get " + c, "get " + f, "delete " + e + " if " + eTag}));
+  EXPECT_EQ(store->takeLog(),
+            (std::vector<std::string>{"list", "get " + c, "get " + f, "delete " + e + " if " + eTag}));
   EXPECT_EQ(again.removed, std::vector<std::string>{e});
   EXPECT_TRUE(again.memory.merged.empty());
 }
