@@ -28,8 +28,8 @@
 // its own file: AppModel.cpp (the observed properties and their follow-ups),
 // AppModelStartup.cpp (construction), AppModelSettings.cpp (the keys of this
 // computer), AppModelPeriods.cpp (today, now and the agenda's period),
-// AppModelNotifications.cpp (the reminders' planning), AppModelValues.cpp (the
-// nested types). Later operations add their own files and their own sections below.
+// AppModelNotifications.cpp (the reminders' planning), AppModelQuit.cpp (the end
+// of a run), AppModelValues.cpp (the nested types). Later operations add their own files and their own sections below.
 
 #include <cstdint>
 #include <map>
@@ -49,6 +49,7 @@
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/services/CalendarService.h"
+#include "Sorrelby/store/BookDatabase.h"
 #include "core/calendar/CopyPass.h"
 #include "core/state/GlobalState.h"
 #include "core/state/Recipient.h"
@@ -304,6 +305,13 @@ class AppModel final : public QObject, public AppModelTypes {
   // The stamp of a commit: the clock's time plus the store's clock offset, as a
   // record stamp (UTC, milliseconds).
   std::string commitStamp() const;
+
+  // ---- The end of a run (AppModelQuit.cpp) ----
+
+  // Writes the whole state to the book on the book's queue and waits for it; the
+  // store's lastSavedAt takes the commit stamp only when the write succeeded. Gives
+  // the write's failure: the last changes are then not on disk.
+  std::optional<BookDatabase::Failure> saveBeforeQuit();
 
   // ---- Content ----
 

@@ -22,4 +22,6 @@ void CloudSync::start() {}
 
 void CloudSync::noteChange() { ++changeCount_; }
 
+bool CloudSync::pushBeforeQuit(std::function<void()>) { return false; }
+
 }  // namespace sorrelby

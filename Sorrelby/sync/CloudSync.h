@@ -74,6 +74,10 @@ class CloudSync final : public SyncStatus {
   void start();
   // Counts one local change of the state; returns at once.
   void noteChange();
+  // The last push of unsent changes before the program quits: true when one started,
+  // `done` then being called once on the main thread when it is over. This driver
+  // never has anything to push: false, and `done` is not called.
+  bool pushBeforeQuit(std::function<void()> done);
   // Local changes counted since start.
   std::int64_t changeCount() const noexcept { return changeCount_; }
 
