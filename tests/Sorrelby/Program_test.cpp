@@ -14,6 +14,7 @@
 
 #include "Sorrelby/store/BookDatabase.h"
 #include "core/state/GlobalState.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,12 +22,7 @@ namespace sorrelby {
 namespace {
 
 GlobalState bookState() {
-  Tracker tracker;
-  tracker.id = "t1";
-  tracker.title = "Dentist";
-  tracker.category = "health";
-  GlobalState state;
-  state.trackers.set("t1", Stamped<Tracker>(tracker, "2026-01-02T10:00:00.000Z", "device-a"));
+  GlobalState state = stateWith(sampleThing());
   state.settings.set("share.name", Stamped<std::string>("Alex", "2026-01-02T10:00:00.000Z", "device-a"));
   return state;
 }

@@ -12,15 +12,7 @@
 namespace sorrelby {
 namespace {
 
-GlobalState oneThing() {
-  Tracker tracker;
-  tracker.id = "t1";
-  tracker.title = "Dentist";
-  tracker.category = "health";
-  GlobalState state;
-  state.trackers.set("t1", Stamped<Tracker>(tracker, "2026-01-02T10:00:00.000Z", "device-a"));
-  return state;
-}
+GlobalState oneThing() { return stateWith(sampleThing()); }
 
 // Every write of the book's lines is refused while it lives.
 class RefusedWrites {

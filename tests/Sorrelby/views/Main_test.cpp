@@ -36,7 +36,9 @@ struct OffscreenGui {
     if (QCoreApplication::instance() == nullptr) {
       qputenv("QT_QPA_PLATFORM", "offscreen");
       qputenv("QT_QUICK_BACKEND", "software");
-      static QGuiApplication application(argc, argv);
+      // Kept to the end of the process and never destroyed: Qt Quick's own
+      // process-wide objects go after it.
+      new QGuiApplication(argc, argv);
     }
   }
 };
