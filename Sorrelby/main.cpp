@@ -118,6 +118,9 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+  // The window's status line goes to standard output too, once the window is up.
+  std::printf("%s\n", shell->statusLine().toStdString().c_str());
+  std::fflush(stdout);
 
   // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();
