@@ -11,8 +11,11 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <cstdlib>
+
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/support/MemoryUserDefaults.h"
 #include "tests/support/TempFolder.h"
 
@@ -60,6 +63,50 @@ TEST(AppLanguageOverride, SystemLanguageIsTheFirstOfTheUsersThatTheProgramHas) {
   EXPECT_EQ(resolveSystemLanguage(user, app, "en"), "en");
 }
 
+// Sets the locale variables for one test and puts them back afterwards.
+class LocaleEnvironment {
+ public:
+  explicit LocaleEnvironment(const char* language) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+    ::setenv("LANGUAGE", language, 1);
+  }
+  ~LocaleEnvironment() {
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+      if (saved_[i]) {
+        ::setenv(names[i], saved_[i]->c_str(), 1);
+      } else {
+        ::unsetenv(names[i]);
+      }
+    }
+  }
+  LocaleEnvironment(const LocaleEnvironment&) = delete;
+  LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
+
+ private:
+  static constexpr const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(AppLanguageOverride, SystemLanguageFromTheEnvironment) {
+  const auto tables = std::make_shared<MemoryBundle>(
+      std::map<std::string, std::string>{{"strings/en.json", "{}"}, {"strings/fr.json", "{}"}});
+  {
+    const LocaleEnvironment environment("de:it");
+    const MainBundleScope main(tables, "en");
+    ASSERT_EQ(resolveAppLanguage(), "en");
+    EXPECT_EQ(resolveSystemLanguage(), "en");  // the running language, not the fallback
+  }
+  {
+    const LocaleEnvironment environment("de:fr_BE:en");
+    const MainBundleScope main(tables, "en");
+    EXPECT_EQ(resolveSystemLanguage(), "fr");
+  }
+}
+
 TEST(AppLanguageOverride, LanguageNamesInTheirOwnLanguage) {
   icu::UnicodeString french;
   icu::Locale("fr").getDisplayName(icu::Locale("fr"), french);
@@ -103,6 +150,10 @@ TEST(Relaunch, NotedOnlyWhenTheQuitGoesAhead) {
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(takePendingRelaunch(), again);
   EXPECT_EQ(takePendingRelaunch(), std::nullopt);
+
+  // The program went missing after the quit: execv fails and the caller ends the run.
+  TempFolder folder;
+  execRelaunch(Relaunch{folder.path() / "gone", {"sorrelby"}});
 }
 
 }  // namespace
