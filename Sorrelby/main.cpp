@@ -16,6 +16,7 @@
 
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
+#include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/shell/AppShell.h"
@@ -129,10 +130,21 @@ int run(QGuiApplication& application) {
 }  // namespace sorrelby
 
 int main(int argc, char** argv) {
-  QGuiApplication application(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
-  // The window's close button asks the shell; the run ends only when it says so.
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-  return sorrelby::run(application);
+  int status = 0;
+  {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+    // The window's close button asks the shell; the run ends only when it says so.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    status = sorrelby::run(application);
+  }
+  // A relaunch takes the place of this process once the application, the model and
+  // the store are gone: the new one can then take the data folder. Every descriptor
+  // the program opens is close-on-exec.
+  if (const auto relaunch = sorrelby::takePendingRelaunch(); relaunch && status == 0) {
+    sorrelby::execRelaunch(*relaunch);
+    return 1;
+  }
+  return status;
 }

@@ -114,11 +114,12 @@ void AppModel::setToast(std::optional<Toast> toast) { publish(toast_, std::move(
 
 void AppModel::setState(GlobalState state) {
   const bool categoriesChanged = !(state.categories == state_.categories);
+  const bool eventsChanged = !(state.events == state_.events);
   publish(state_, std::move(state), &AppModel::stateChanged);
   ++stateRevision_;
   scheduleNotificationRefresh();
   if (categoriesChanged) CategoryStyles::shared().update(state_.categories);
-  // The reload of the shown events, when the events changed, joins here with its work.
+  if (eventsChanged) reloadVisibleEvents();
 }
 
 std::string AppModel::commitStamp() const {

@@ -505,6 +505,52 @@ class AppModel final : public QObject, public AppModelTypes {
   // "agenda.main"'s text for the program's own agenda.
   static constexpr const char* ownAgendaText = "sorrelby";
 
+  // ---- Visible events, the main agenda and account names (AppModelEvents.cpp, AppModelAccounts.cpp) ----
+
+  // Reads the calendar events of the days the agenda mode shows (none in year mode),
+  // leaves out the hidden calendars' events (a day emptied so stays, with an empty
+  // list) and stores the map into visibleEvents, told only when it changed. Runs after
+  // every write of the hidden sets, the agenda mode, the focus day and the today
+  // override, after a state whose events changed, and at each calendar refresh.
+  void reloadVisibleEvents();
+  // The day and week modes, drawn on a time grid.
+  bool hasTimeGrid() const noexcept;
+  // The calendar that receives the program's events now: none without calendar access
+  // or when the program's own agenda is chosen; a chosen calendar that is gone or
+  // read-only gives way to the store's default calendar (none when there is none).
+  // Read anew at each call, so it follows calendarsRevision.
+  std::optional<std::string> destinationCalendarId() const;
+  // The choice as it applies: a chosen calendar that is not the destination shows as
+  // the system's default.
+  MainAgendaChoice effectiveMainAgendaChoice() const;
+  // The calendars whose events the agenda leaves out: hiddenCalendars, plus every
+  // calendar of the hidden accounts, minus the destination calendar.
+  std::set<std::string> hiddenCalendarIds() const;
+  // The notice after a change of the main agenda, naming the calendar (or
+  // "settings.hiddenName" while names are masked), without a doubled period.
+  std::string agendaChangeNoticeText(BookingEvents::AgendaChange change, std::string_view calendarTitle) const;
+
+  // Where new agenda events are written, as the settings show it: the name of a
+  // symbol (the views map it to an icon) and a localized label.
+  struct AgendaPlace {
+    std::string symbol;
+    std::string label;
+    friend bool operator==(const AgendaPlace&, const AgendaPlace&) = default;
+  };
+  AgendaPlace agendaPlace() const;
+  // The display name of a calendar account of that kind and title. While names are
+  // masked the title is shown as "settings.hiddenName"; the tests on the title still
+  // look at the real one.
+  std::string accountName(AccountKind kind, std::string_view accountTitle) const;
+  // The sentence that explains that kind of account.
+  static std::string accountHelp(AccountKind kind);
+  // Backup is on and the account lists more than one device.
+  bool hasSeveralDevices() const;
+
+  // Notes that the copies of these own events are to be written into the destination
+  // calendar; nothing without a destination.
+  void notePendingCopies(const std::vector<std::string>& eventIds);
+
  signals:
   void screenChanged();
   void searchChanged();
@@ -585,6 +631,14 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // What a change of today brings: the toast goes, the reminders are planned again.
   void todayChanged();
+
+  // ---- Visible events and the main agenda (AppModelEvents.cpp) ----
+
+  // After a change of the main agenda: the notice when booked appointments move with
+  // it from the destination `before` to the current one.
+  void noteAgendaChange(const std::optional<std::string>& before);
+  // The days the agenda mode shows around the day in focus.
+  std::vector<CalendarDate> shownDays() const;
 
   // Stores by the publication rule and signals a told write; true when told.
   template <class T, class U>

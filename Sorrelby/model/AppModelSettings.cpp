@@ -99,18 +99,20 @@ void AppModel::setFloatingLaneFolded(bool folded) {
 void AppModel::setHiddenSources(std::set<std::string> ids) {
   publish(hiddenSources_, std::move(ids), &AppModel::hiddenSourcesChanged);
   writeIdSet(hiddenSourcesKey, hiddenSources_);
-  // The reload of the shown events joins here with its work.
+  reloadVisibleEvents();
 }
 
 void AppModel::setHiddenCalendars(std::set<std::string> ids) {
   publish(hiddenCalendars_, std::move(ids), &AppModel::hiddenCalendarsChanged);
   writeIdSet(hiddenCalendarsKey, hiddenCalendars_);
-  // The reload of the shown events joins here with its work.
+  reloadVisibleEvents();
 }
 
 void AppModel::setMainAgendaChoice(MainAgendaChoice choice) {
+  const std::optional<std::string> before = destinationCalendarId();
   publish(mainAgendaChoice_, std::move(choice), &AppModel::mainAgendaChoiceChanged);
   writeMainAgendaChoice();
+  noteAgendaChange(before);
 }
 
 void AppModel::setNotificationsEnabled(bool enabled) {

@@ -129,8 +129,9 @@ void AppModel::wireSyncDriver() {
 
 void AppModel::refreshFromCalendars() {
   publish(calendarsRevision_, calendarsRevision_ + 1, &AppModel::calendarsRevisionChanged);
-  // The booked events' follow-up, the reload of the shown events and the
-  // presumed-done announcement join here with their work, in that order.
+  // The booked events' follow-up joins here, before the reload.
+  reloadVisibleEvents();
+  // The presumed-done announcement joins here, after it.
 }
 
 }  // namespace sorrelby

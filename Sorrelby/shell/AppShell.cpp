@@ -1,6 +1,9 @@
 #include "Sorrelby/shell/AppShell.h"
 
+#include <QCoreApplication>
+
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/sync/CloudSync.h"
 
 namespace sorrelby {
@@ -60,6 +63,16 @@ void AppShell::retryQuit() { requestQuit(); }
 void AppShell::quitAnyway() {
   if (finished_) return;
   finish(1);
+}
+
+bool AppShell::relaunch() {
+  if (finished_ || pushing_) return false;
+  Relaunch again{currentProgramFile(), {}};
+  for (const QString& argument : QCoreApplication::arguments()) again.arguments.push_back(argument.toStdString());
+  return relaunchApp(std::move(again), [this] {
+    requestQuit();
+    return finished_ || pushing_;
+  });
 }
 
 void AppShell::finish(int status) {

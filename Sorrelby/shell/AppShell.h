@@ -60,6 +60,10 @@ class AppShell final : public QObject {
   Q_INVOKABLE void retryQuit();
   // The second answer: ends the run without the last changes (status 1).
   Q_INVOKABLE void quitAnyway();
+  // Quits as requestQuit does, then starts the program again with the same arguments
+  // (a new language takes effect so). False, with nothing quit, when the program's
+  // file cannot be started any more, or when the quit is refused.
+  Q_INVOKABLE bool relaunch();
 
  signals:
   void statusLineChanged();
