@@ -92,6 +92,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"category.family", UsedStringKey::Kind::plain, 0},
     {"category.other", UsedStringKey::Kind::plain, 0},
     {"types.add", UsedStringKey::Kind::plain, 0},
+    // The views' common controls and the main window
+    {"app.name", UsedStringKey::Kind::plain, 0},
+    {"datePicker.previousMonth", UsedStringKey::Kind::plain, 0},
+    {"datePicker.nextMonth", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

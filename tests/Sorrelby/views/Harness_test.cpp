@@ -1,0 +1,103 @@
+// The harness itself and the views that must load clean: the main window and the
+// common controls, in French and in English, light and dark.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "Sorrelby/views/shell/Views.h"
+#include "Sorrelby/views/theme/Theme.h"
+#include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/support/FakeAppearanceSource.h"
+
+namespace sorrelby {
+namespace {
+
+using HarnessTest = ViewsTest;
+
+TEST_F(HarnessTest, ABindingErrorIsCaughtAsAWarning) {
+  ViewsFixture views;
+  QObject* item = views.loadText("import QtQuick\nItem { width: noSuchThing.width }");
+  ASSERT_NE(item, nullptr);
+  const QStringList warnings = QtWarnings::take();
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings.first().contains("noSuchThing")) << warnings.first().toStdString();
+
+  EXPECT_EQ(views.loadView("NoSuchView"), nullptr);
+  EXPECT_FALSE(QtWarnings::take().isEmpty());
+}
+
+TEST_F(HarnessTest, TheMainWindowLoadsCleanInEachLanguageAndAppearance) {
+  struct Case {
+    const char* language;
+    std::vector<std::string> arguments;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"fr", {}, "Sorrelby"},
+      {"fr", {"-appearance", "dark"}, "Sorrelby"},
+      {"en", {}, "Sorrelby"},
+  };
+  for (const Case& c : cases) {
+    ViewsFixture views(c.arguments);
+    views.setLanguage(c.language);
+    auto* window = qobject_cast<QQuickWindow*>(views.loadView("Main"));
+    ASSERT_NE(window, nullptr) << c.language;
+    EXPECT_EQ(window->title(), c.title);
+    EXPECT_EQ(window->minimumSize(), QSize(960, 480));
+    const QImage picture = views.grab();
+    ASSERT_FALSE(picture.isNull());
+    // The canvas colour of the appearance fills the window.
+    const QColor corner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
+    EXPECT_EQ(corner.rgb(), views.views().theme().canvas().rgb()) << c.language << " " << c.arguments.size();
+  }
+}
+
+TEST_F(HarnessTest, EveryCommonControlLoadsCleanAndDraws) {
+  struct Case {
+    const char* name;
+    QVariantMap properties;
+  };
+  const QVariantList buttons{QVariantMap{{"text", "Annuler"}, {"role", "cancel"}},
+                             QVariantMap{{"text", "Supprimer"}, {"role", "destructive"}},
+                             QVariantMap{{"text", "Garder"}, {"role", "default"}}};
+  const Case cases[] = {
+      {"StyledText", {{"text", "Une chose à faire <b>pas en gras</b>"}, {"textStyle", "headline"}}},
+      {"Symbol", {{"name", "clock.fill"}, {"accessibleName", "En retard"}}},
+      {"ActionButton", {{"text", "Enregistrer"}, {"answerRole", "default"}}},
+      {"Alert", {{"title", "Supprimer « Dentiste » ?"}, {"message", "Cette chose et son historique seront supprimés."},
+                 {"buttons", buttons}}},
+      {"SheetFrame", {}},
+      {"FirstThatFits", {}},
+      {"ContentUnavailable", {{"symbol", "checklist"}, {"title", "Rien à faire"}, {"description", "Tout est à jour."}}},
+      {"CountBadge", {{"count", 12}}},
+      {"DateField", {{"day", "2025-03-05"}}},
+      {"TimeField", {{"time", "09:05"}}},
+  };
+  for (const bool dark : {false, true}) {
+    ViewsFixture views(dark ? std::vector<std::string>{"-appearance", "dark"} : std::vector<std::string>{});
+    for (const Case& c : cases) {
+      QObject* view = views.loadView(c.name, c.properties);
+      ASSERT_NE(view, nullptr) << c.name;
+      EXPECT_FALSE(views.grab().isNull()) << c.name;
+      EXPECT_TRUE(QtWarnings::take().isEmpty()) << c.name << (dark ? " dark" : " light");
+    }
+  }
+}
+
+TEST_F(HarnessTest, StyledTextShowsMarkupAsTyped) {
+  ViewsFixture views;
+  QObject* text = views.loadView("StyledText", {{"text", "<b>Dentiste</b> & co"}});
+  ASSERT_NE(text, nullptr);
+  auto* item = qobject_cast<QQuickItem*>(text);
+  // Plain text: the tags take room as characters.
+  QObject* rich = views.loadText(
+      "import QtQuick\nimport Sorrelby\nText { text: '<b>Dentiste</b> & co'; textFormat: Text.RichText; font: Theme.font('body') }");
+  EXPECT_GT(item->implicitWidth(), qobject_cast<QQuickItem*>(rich)->implicitWidth());
+}
+
+}  // namespace
+}  // namespace sorrelby
