@@ -100,6 +100,8 @@ TEST_F(PortalAppearanceSourceTest, AValueOfAnotherTypeOrOutOfRangeIsNoAnswer) {
   };
   for (const Case& c : cases) {
     source.reset();
+    // The name given up before the next portal asks for it (a blocking call on the bus).
+    portal->stop();
     portal = std::make_unique<TestSettingsPortal>(bus.address());
     const bool scaleCase = QString(c.key) == "text-scaling-factor";
     portal->put(c.nameSpace, c.key, c.value);
