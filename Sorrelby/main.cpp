@@ -1,49 +1,154 @@
-// The program: the views over the user's defaults and the desktop's appearance.
+// The program: the platform's stand-ins, the main bundle and its language, the
+// services, the model, and the main window. A book that cannot be opened or read
+// leaves the model out: the window then says why, and nothing is ever written.
+
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
-#include <filesystem>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "Sorrelby/formatting/ResourceBundle.h"
+#include "Sorrelby/formatting/AppLanguage.h"
+#include "Sorrelby/formatting/QtResourceBundle.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/QuitSignals.h"
+#include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/Views.h"
 #include "Sorrelby/views/theme/Theme.h"
+#include "platform/activity/AppActivity.h"
 #include "platform/appearance/PortalAppearanceSource.h"
+#include "platform/calendars/VdirCalendarStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/notifications/FreedesktopNotificationCenter.h"
+#include "platform/time/QtMainExecutor.h"
+#include "platform/time/SystemClock.h"
 
-using namespace sorrelby;
+namespace sorrelby {
+namespace {
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  QGuiApplication::setApplicationName("Sorrelby");
+// The stand-ins the services are made over; they go when the book cannot be opened,
+// so that a run without a book neither watches calendars nor posts reminders.
+struct Platform {
+  Platform(UserDefaults& defaults, Clock& clock, MainExecutor& main, const std::filesystem::path& dataFolder)
+      : calendarStore(defaults, clock, main),
+        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main) {}
 
-  SettingsUserDefaults::Options options;
-  options.launchArguments = std::vector<std::string>(argv + 1, argv + argc);
-  const auto file = SettingsUserDefaults::standardFile().value_or(std::filesystem::path("Sorrelby.ini"));
-  SettingsUserDefaults defaults(file, options);
+  VdirCalendarStore calendarStore;
+  FreedesktopNotificationCenter notificationCenter;
+};
 
-  auto bundle = std::make_shared<FolderBundle>(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources");
-  ResourceBundle::setMain(bundle);
+std::vector<std::string> launchArguments(const QStringList& arguments) {
+  std::vector<std::string> result;
+  for (qsizetype i = 1; i < arguments.size(); ++i) result.push_back(arguments[i].toStdString());
+  return result;
+}
 
+int run(QGuiApplication& application) {
+  const auto defaultsFile = SettingsUserDefaults::standardFile();
+  const auto dataFolder = DataFolder::standardLocation();
+  if (!defaultsFile || !dataFolder) {
+    std::fputs("sorrelby: neither XDG_CONFIG_HOME, XDG_DATA_HOME nor HOME names a folder to keep data in\n",
+               stderr);
+    return 1;
+  }
+  SettingsUserDefaults defaults(*defaultsFile,
+                                SettingsUserDefaults::Options{.launchArguments =
+                                                                  launchArguments(application.arguments())});
+
+  ApplicationStateActivity activity;
+  QObject::connect(&application, &QGuiApplication::applicationStateChanged, &activity,
+                   &ApplicationStateActivity::setState);
+  activity.setState(application.applicationState());
+
+  // The program's own resources, compiled in, and the language it runs in.
+  auto bundle = std::make_shared<QtResourceBundle>();
+  ResourceBundle::setMain(bundle, readAppLanguageOverride(defaults));
+
+  SystemClock clock;
+  QtMainExecutor main;
+  auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
+  std::unique_ptr<AppServices> services;
+  std::unique_ptr<AppModel> model;
+  std::unique_ptr<AppShell> shell;
+  try {
+    services = std::make_unique<AppServices>(AppServices::Platform{
+        .calendarStore = platform->calendarStore,
+        .notificationCenter = platform->notificationCenter,
+        .defaults = defaults,
+        .clock = clock,
+        .main = main,
+        .session = std::make_shared<CurlTransport>(),
+        .bundle = bundle,
+        .activity = activity,
+        .dataFolder = *dataFolder,
+    });
+    model = std::make_unique<AppModel>(services->services());
+    shell = std::make_unique<AppShell>(*model);
+  } catch (const StateStore::Unavailable& unavailable) {
+    std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
+    shell = std::make_unique<AppShell>(unavailable);
+  } catch (const BookDatabase::Failure& unreadable) {
+    std::fprintf(stderr, "sorrelby: the book cannot be read, %s\n", unreadable.message().c_str());
+    shell = std::make_unique<AppShell>(unreadable);
+  }
+  if (!model) {
+    services.reset();
+    platform.reset();
+  }
+
+  QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
+  QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
+
+  // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.
   PortalAppearanceSource desktop(QDBusConnection::sessionBus());
   Views views(defaults, desktop, bundle);
+  views.setShell(shell.get());
+  views.setModel(model.get());
   QQmlApplicationEngine engine;
   views.install(engine);
+  QObject::connect(
+      &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
+      Qt::QueuedConnection);
   engine.load(QUrl(Views::mainWindowUrl()));
-  auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-  if (!window) return 1;
 
+  // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
   std::unique_ptr<ScreenshotTour> tour;
-  if (const auto folder = ScreenshotTour::folderFrom(defaults)) {
-    tour = std::make_unique<ScreenshotTour>(*window, *folder, views.theme().isDark(), ScreenshotTour::stops());
-    QObject::connect(tour.get(), &ScreenshotTour::finished, &app, [](bool saved) { QGuiApplication::exit(saved ? 0 : 1); });
+  const auto tourFolder = ScreenshotTour::folderFrom(defaults);
+  auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  if (tourFolder && window) {
+    tour = std::make_unique<ScreenshotTour>(*window, *tourFolder, views.theme().isDark(), ScreenshotTour::stops(),
+                                            model.get());
+    QObject::connect(tour.get(), &ScreenshotTour::finished, shell.get(), [&shell](bool saved) {
+      if (!saved) std::fputs("sorrelby: the screenshot tour could not save every picture\n", stderr);
+      shell->requestQuit();
+    });
     tour->start();
   }
+
+  // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();
+}
+
+}  // namespace
+}  // namespace sorrelby
+
+int main(int argc, char** argv) {
+  QGuiApplication application(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+  // The window's close button asks the shell; the run ends only when it says so.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  return sorrelby::run(application);
 }

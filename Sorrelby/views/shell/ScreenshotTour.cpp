@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "Sorrelby/model/AppModel.h"
 #include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
@@ -24,9 +25,10 @@ std::optional<QString> ScreenshotTour::folderFrom(const UserDefaults& defaults) 
 }
 
 ScreenshotTour::ScreenshotTour(QQuickWindow& window, QString folder, bool dark, std::vector<Stop> stops,
-                               QObject* parent)
+                               AppModel* model, QObject* parent)
     : QObject(parent),
       window_(&window),
+      model_(model),
       folder_(std::move(folder)),
       suffix_(dark ? "-dark.png" : "-light.png"),
       stops_(std::move(stops)) {}
@@ -61,7 +63,7 @@ void ScreenshotTour::next() {
     emit finished(saved_);
     return;
   }
-  Context context{*window_};
+  Context context{*window_, model_.data()};
   stops_[position_++].step(context);
   QTimer::singleShot(settleMilliseconds, this, &ScreenshotTour::next);
 }

@@ -18,6 +18,7 @@ class QQuickWindow;
 
 namespace sorrelby {
 
+class AppModel;
 class UserDefaults;
 
 class ScreenshotTour : public QObject {
@@ -27,6 +28,8 @@ class ScreenshotTour : public QObject {
   // What a step works on.
   struct Context {
     QQuickWindow& window;
+    // None when the book could not be opened.
+    AppModel* model;
   };
   struct Stop {
     // The file's name before the appearance ("main" -> "main-light.png").
@@ -43,7 +46,7 @@ class ScreenshotTour : public QObject {
   // The folder of "-screenshotTour <folder>"; none when the argument is not given.
   static std::optional<QString> folderFrom(const UserDefaults& defaults);
 
-  ScreenshotTour(QQuickWindow& window, QString folder, bool dark, std::vector<Stop> stops,
+  ScreenshotTour(QQuickWindow& window, QString folder, bool dark, std::vector<Stop> stops, AppModel* model,
                  QObject* parent = nullptr);
 
   // Walks the stops once the window is shown; `finished` tells whether every picture was saved.
@@ -56,6 +59,7 @@ class ScreenshotTour : public QObject {
   void next();
 
   QPointer<QQuickWindow> window_;
+  QPointer<AppModel> model_;
   QString folder_;
   QString suffix_;
   std::vector<Stop> stops_;

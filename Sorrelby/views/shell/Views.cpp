@@ -7,6 +7,7 @@
 
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/theme/ThemeSettings.h"
+#include "Sorrelby/views/shell/AppTypes.h"
 #include "Sorrelby/views/theme/Fonts.h"
 #include "Sorrelby/views/theme/IconProvider.h"
 #include "Sorrelby/views/theme/Theme.h"
@@ -26,7 +27,15 @@ Views::Views(const UserDefaults& defaults, AppearanceSource& desktop, std::share
   Theme::provide(theme_.get());
 }
 
-Views::~Views() { Theme::provide(nullptr); }
+Views::~Views() {
+  Theme::provide(nullptr);
+  AppModelSingleton::provide(nullptr);
+  AppShellSingleton::provide(nullptr);
+}
+
+void Views::setModel(AppModel* model) { AppModelSingleton::provide(model); }
+
+void Views::setShell(AppShell* shell) { AppShellSingleton::provide(shell); }
 
 void Views::install(QQmlEngine& engine) {
   engine.addImportPath("qrc:/qt/qml");

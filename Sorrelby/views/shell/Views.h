@@ -12,6 +12,8 @@ class QQmlEngine;
 
 namespace sorrelby {
 
+class AppModel;
+class AppShell;
 class AppearanceSource;
 class ResourceBundle;
 class Theme;
@@ -25,6 +27,10 @@ class Views {
   ~Views();
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
+
+  // The objects QML finds as the singletons AppModel and Shell (none: null), before QML loads.
+  void setModel(AppModel* model);
+  void setShell(AppShell* shell);
 
   // Makes the module, the theme and the icons known to `engine`, before it loads QML.
   void install(QQmlEngine& engine);

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/views/shell/Views.h"
 #include "Sorrelby/views/theme/Theme.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -30,30 +31,52 @@ TEST_F(HarnessTest, ABindingErrorIsCaughtAsAWarning) {
   EXPECT_FALSE(QtWarnings::take().isEmpty());
 }
 
+QString textOf(QObject& window, const char* name) {
+  QObject* item = window.findChild<QObject*>(QString::fromUtf8(name));
+  return item != nullptr ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
 TEST_F(HarnessTest, TheMainWindowLoadsCleanInEachLanguageAndAppearance) {
   struct Case {
     const char* language;
     std::vector<std::string> arguments;
-    const char* title;
+    const char* status;
   };
   const Case cases[] = {
-      {"fr", {}, "Sorrelby"},
-      {"fr", {"-appearance", "dark"}, "Sorrelby"},
-      {"en", {}, "Sorrelby"},
+      {"fr", {}, "12 choses dans votre carnet"},
+      {"fr", {"-appearance", "dark"}, "12 choses dans votre carnet"},
+      {"en", {}, "12 things in your book"},
   };
   for (const Case& c : cases) {
     ViewsFixture views(c.arguments);
     views.setLanguage(c.language);
     auto* window = qobject_cast<QQuickWindow*>(views.loadView("Main"));
     ASSERT_NE(window, nullptr) << c.language;
-    EXPECT_EQ(window->title(), c.title);
+    EXPECT_EQ(window->title(), "Sorrelby");
+    EXPECT_EQ(window->size(), QSize(1180, 800));
     EXPECT_EQ(window->minimumSize(), QSize(960, 480));
+    EXPECT_EQ(textOf(*window, "heading"), "Sorrelby");
+    EXPECT_EQ(textOf(*window, "statusLine"), c.status);
+    QObject* question = window->findChild<QObject*>("quitFailure");
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->property("visible").toBool());
     const QImage picture = views.grab();
     ASSERT_FALSE(picture.isNull());
     // The canvas colour of the appearance fills the window.
     const QColor corner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
     EXPECT_EQ(corner.rgb(), views.views().theme().canvas().rgb()) << c.language << " " << c.arguments.size();
   }
+}
+
+TEST_F(HarnessTest, WithoutABookTheMainWindowSaysWhy) {
+  ViewsFixture views;
+  AppShell shell(StateStore::Unavailable(StateStore::Unavailable::Reason::folderHeld, "held"));
+  views.views().setShell(&shell);
+  views.views().setModel(nullptr);
+  QObject* window = views.loadView("Main");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(textOf(*window, "statusLine"), shell.statusLine());
+  EXPECT_FALSE(shell.statusLine().isEmpty());
 }
 
 TEST_F(HarnessTest, EveryCommonControlLoadsCleanAndDraws) {

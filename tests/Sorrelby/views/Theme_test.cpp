@@ -47,7 +47,7 @@ TEST_F(ThemeTest, TheLaunchArgumentWinsAndAPaletteDecidesWithoutAPortal) {
   ViewsFixture chosen({"-appearance", "dark"});
   chosen.desktop().setColorScheme(Scheme::preferLight);
   EXPECT_TRUE(chosen.views().theme().isDark());
-  EXPECT_EQ(chosen.defaults().writes(), 0u);
+  EXPECT_FALSE(chosen.defaults().stored().contains("appearance"));  // never written
 
   ViewsFixture quiet;
   ThemeSettings& settings = quiet.views().settings();

@@ -15,10 +15,21 @@
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/views/shell/Views.h"
+#include "tests/support/DemoState.h"
 #include "tests/support/FakeAppearanceSource.h"
+#include "tests/support/FakeCalendarStore.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeSyncStatus.h"
 #include "tests/support/MemoryUserDefaults.h"
+#include "tests/support/RecordingNotificationCenter.h"
+#include "tests/support/RecordingTransport.h"
+#include "tests/support/SettableAppActivity.h"
+#include "tests/support/TempFolder.h"
 
 namespace sorrelby {
 namespace {
@@ -39,6 +50,50 @@ void recordMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 }  // namespace
+
+// The model of one run over fakes, its services and its shell.
+struct ModelOnFakes {
+  ModelOnFakes(const std::vector<std::string>& launchArguments, std::shared_ptr<const ResourceBundle> bundle)
+      : defaults(launchArguments) {
+    defaults.set(PresenceReporter::enabledKey, false);  // nothing goes out
+    DeviceIdentity::Sources identity;
+    identity.machineIdFiles = {};
+    identity.machineInfoFile = folder.path() / "no-machine-info";
+    identity.hostName = [] { return std::optional<std::string>("views-test"); };
+    services = std::make_unique<AppServices>(AppServices::Platform{
+        .calendarStore = calendarStore,
+        .notificationCenter = notificationCenter,
+        .defaults = defaults,
+        .clock = clock,
+        .main = main,
+        .session = transport,
+        .bundle = std::move(bundle),
+        .activity = activity,
+        .dataFolder = folder.path(),
+        .identity = identity,
+    });
+    model = std::make_unique<AppModel>(services->services(&syncStatus));
+    shell = std::make_unique<AppShell>(*model);
+  }
+  ~ModelOnFakes() {
+    shell.reset();
+    model.reset();
+    services.reset();
+  }
+
+  TempFolder folder;
+  MemoryUserDefaults defaults;
+  FakeMainExecutor main;
+  FakeClock clock{ViewsFixture::fixedNow, "Europe/Paris", &main};
+  FakeCalendarStore calendarStore{main};
+  RecordingNotificationCenter notificationCenter{main};
+  SettableAppActivity activity;
+  FakeSyncStatus syncStatus;
+  std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
+  std::unique_ptr<AppServices> services;
+  std::unique_ptr<AppModel> model;
+  std::unique_ptr<AppShell> shell;
+};
 
 void QtWarnings::install() { qInstallMessageHandler(recordMessage); }
 
@@ -85,22 +140,32 @@ void ViewsTest::TearDown() {
 
 ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
     : application_((ensureViewsTestApplication(), true)),
-      defaults_(std::make_unique<MemoryUserDefaults>(launchArguments)),
-      desktop_(std::make_unique<FakeAppearanceSource>()),
-      clock_(std::make_unique<FakeClock>(fixedNow, "Europe/Paris")),
-      bundle_(std::make_shared<FolderBundle>(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources")) {
+      bundle_(std::make_shared<FolderBundle>(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources")),
+      desktop_(std::make_unique<FakeAppearanceSource>()) {
   Calendar::setCurrent(Calendar::inZone("Europe/Paris"));
-  setLanguage("fr");
-  views_ = std::make_unique<Views>(*defaults_, *desktop_, bundle_);
+  ResourceBundle::setMain(bundle_, "fr");
+  setFormattingLocale("fr_FR");
+  world_ = std::make_unique<ModelOnFakes>(launchArguments, bundle_);
+  world_->model->setState(DemoState::make(today(), "fr"));
+  views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
+  views_->setModel(world_->model.get());
+  views_->setShell(world_->shell.get());
   engine_ = std::make_unique<QQmlEngine>();
   views_->install(*engine_);
 }
+
+CalendarDate ViewsFixture::today() { return CalendarDate::fromYearMonthDay(2025, 3, 5); }
+MemoryUserDefaults& ViewsFixture::defaults() { return world_->defaults; }
+FakeClock& ViewsFixture::clock() { return world_->clock; }
+AppModel& ViewsFixture::model() { return *world_->model; }
+AppShell& ViewsFixture::shell() { return *world_->shell; }
 
 ViewsFixture::~ViewsFixture() {
   for (auto it = made_.rbegin(); it != made_.rend(); ++it) delete *it;
   made_.clear();
   engine_.reset();
   views_.reset();
+  world_.reset();
   ResourceBundle::setMain(nullptr);
   setFormattingLocale(std::nullopt);
   Calendar::setCurrent(std::nullopt);
@@ -109,7 +174,7 @@ ViewsFixture::~ViewsFixture() {
 void ViewsFixture::setLanguage(const std::string& language) {
   ResourceBundle::setMain(bundle_, language);
   setFormattingLocale(language == "en" ? "en_GB" : "fr_FR");
-  if (engine_) engine_->retranslate();
+  world_->model->setState(DemoState::make(today(), language));
 }
 
 QObject* ViewsFixture::loadText(const QByteArray& qml, const QVariantMap& properties, int width, int height) {

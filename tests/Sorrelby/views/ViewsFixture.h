@@ -1,8 +1,10 @@
 #pragma once
 // The views' test fixture, shared by the GoogleTest program and the Qt Quick Test
 // runner: a QGuiApplication on the offscreen platform with the software renderer, the
-// views over fakes (user defaults in memory, a desktop that says nothing until the
-// test says it), the source tree's resources as the main bundle, the clock at a fixed
+// model on fakes (a calendar store and a notification centre in memory, user defaults
+// in memory, a book in a temporary folder) holding the demonstration state
+// (DemoState), its shell, the views over a desktop that says nothing until the test
+// says it, the source tree's resources as the main bundle, the clock at a fixed
 // Wednesday 10:00 in Europe/Paris, and French (setLanguage switches). Every QML or
 // JavaScript warning fails the test that caused it, unless it is caught on purpose.
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/CalendarDate.h"
 #include "core/values/Instant.h"
 
 class QQmlEngine;
@@ -25,11 +28,14 @@ class QQuickWindow;
 
 namespace sorrelby {
 
+class AppModel;
+class AppShell;
 class FakeAppearanceSource;
 class FakeClock;
 class FolderBundle;
 class MemoryUserDefaults;
 class Views;
+struct ModelOnFakes;
 
 // The environment of the views' tests (offscreen, the software renderer, Paris), and
 // the warnings' recorder; before the QGuiApplication is made.
@@ -61,12 +67,17 @@ class ViewsFixture {
   explicit ViewsFixture(const std::vector<std::string>& launchArguments = {});
   ~ViewsFixture();
 
-  // "fr" or "en": the string table and the formatting locale (fr_FR, en_GB).
+  // "fr" or "en": the string table, the formatting locale (fr_FR, en_GB) and the
+  // demonstration state's titles.
   void setLanguage(const std::string& language);
+  // Today in the fixture: Wednesday 2025-03-05.
+  static CalendarDate today();
 
-  MemoryUserDefaults& defaults() { return *defaults_; }
+  MemoryUserDefaults& defaults();
   FakeAppearanceSource& desktop() { return *desktop_; }
-  FakeClock& clock() { return *clock_; }
+  FakeClock& clock();
+  AppModel& model();
+  AppShell& shell();
   Views& views() { return *views_; }
   QQmlEngine& engine() { return *engine_; }
   std::shared_ptr<const FolderBundle> bundle() const { return bundle_; }
@@ -84,10 +95,9 @@ class ViewsFixture {
 
  private:
   bool application_;
-  std::unique_ptr<MemoryUserDefaults> defaults_;
-  std::unique_ptr<FakeAppearanceSource> desktop_;
-  std::unique_ptr<FakeClock> clock_;
   std::shared_ptr<const FolderBundle> bundle_;
+  std::unique_ptr<ModelOnFakes> world_;
+  std::unique_ptr<FakeAppearanceSource> desktop_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<QQmlEngine> engine_;
   std::vector<QObject*> made_;
