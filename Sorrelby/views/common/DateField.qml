@@ -99,7 +99,7 @@ Button {
                 StyledText {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    text: Texts.monthYear(picker.shownMonth)
+                    text: Texts.monthTitle(picker.shownMonth)
                     textStyle: "headline"
                 }
                 ToolButton {

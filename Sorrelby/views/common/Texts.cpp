@@ -43,6 +43,9 @@ QString Texts::dateLong(const QString& day) const { return dayPhrase(day, dateLo
 QString Texts::dayMonthShort(const QString& day) const { return dayPhrase(day, dayMonthShortText); }
 QString Texts::monthYear(const QString& day) const { return dayPhrase(day, monthYearText); }
 QString Texts::monthName(const QString& day) const { return dayPhrase(day, monthNameText); }
+QString Texts::monthTitle(const QString& day) const {
+  return dayPhrase(day, [](CalendarDate date) { return formatMonthRange(date, date); });
+}
 
 QString Texts::weekdayInitial(int weekday) const {
   // 2024-01-01 was a Monday.

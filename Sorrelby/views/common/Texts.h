@@ -33,6 +33,8 @@ class Texts : public QObject {
   Q_INVOKABLE QString dayMonthShort(const QString& day) const;
   Q_INVOKABLE QString monthYear(const QString& day) const;
   Q_INVOKABLE QString monthName(const QString& day) const;
+  // The title of the day's month: "Mars 2025", "March 2025".
+  Q_INVOKABLE QString monthTitle(const QString& day) const;
   // The short weekday name of an ISO weekday (1 Monday ... 7 Sunday).
   Q_INVOKABLE QString weekdayInitial(int weekday) const;
   // A stored time of day in the locale's hour and minute form.

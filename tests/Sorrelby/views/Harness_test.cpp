@@ -111,6 +111,34 @@ TEST_F(HarnessTest, EveryCommonControlLoadsCleanAndDraws) {
   }
 }
 
+TEST_F(HarnessTest, FirstThatFitsShowsTheFirstArrangementThatFits) {
+  ViewsFixture views;
+  QObject* fits = views.loadText(R"(
+import QtQuick
+import Sorrelby
+FirstThatFits {
+    Item { objectName: "wide"; implicitWidth: 300; implicitHeight: 20 }
+    Item { objectName: "narrow"; implicitWidth: 120; implicitHeight: 40 }
+})");
+  ASSERT_NE(fits, nullptr);
+  auto* item = qobject_cast<QQuickItem*>(fits);
+  auto* wide = fits->findChild<QQuickItem*>("wide");
+  auto* narrow = fits->findChild<QQuickItem*>("narrow");
+  struct Case {
+    qreal width;
+    QQuickItem* shown;
+    qreal height;
+  };
+  for (const Case& c : {Case{400, wide, 20}, Case{300, wide, 20}, Case{299, narrow, 40}, Case{50, narrow, 40}}) {
+    item->setWidth(c.width);
+    EXPECT_EQ(wide->isVisible(), c.shown == wide) << c.width;
+    EXPECT_EQ(narrow->isVisible(), c.shown == narrow) << c.width;
+    EXPECT_EQ(item->implicitHeight(), c.height) << c.width;
+    EXPECT_EQ(c.shown->width(), c.width);
+  }
+  EXPECT_EQ(item->implicitWidth(), 120);
+}
+
 TEST_F(HarnessTest, StyledTextShowsMarkupAsTyped) {
   ViewsFixture views;
   QObject* text = views.loadView("StyledText", {{"text", "<b>Dentiste</b> & co"}});
