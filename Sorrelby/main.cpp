@@ -136,6 +136,9 @@ int run(QGuiApplication& application) {
     });
     tour->start();
   }
+  // The window's status line goes to standard output too, once the window is up.
+  std::printf("%s\n", shell->statusLine().toStdString().c_str());
+  std::fflush(stdout);
 
   // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();
