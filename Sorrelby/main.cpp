@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include <cstdio>
@@ -22,7 +23,11 @@
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
+#include "Sorrelby/views/shell/ScreenshotTour.h"
+#include "Sorrelby/views/shell/Views.h"
+#include "Sorrelby/views/theme/Theme.h"
 #include "platform/activity/AppActivity.h"
+#include "platform/appearance/PortalAppearanceSource.h"
 #include "platform/calendars/VdirCalendarStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
@@ -107,17 +112,31 @@ int run(QGuiApplication& application) {
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
 
+  // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.
+  PortalAppearanceSource desktop(QDBusConnection::sessionBus());
+  Views views(defaults, desktop, bundle);
+  views.setShell(shell.get());
+  views.setModel(model.get());
   QQmlApplicationEngine engine;
-  QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
-  qmlRegisterSingletonInstance("Sorrelby", 1, 0, "Shell", shell.get());
-  if (model) {
-    QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance("Sorrelby", 1, 0, "AppModel", model.get());
-  }
+  views.install(engine);
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
-  engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+  engine.load(QUrl(Views::mainWindowUrl()));
+
+  // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
+  std::unique_ptr<ScreenshotTour> tour;
+  const auto tourFolder = ScreenshotTour::folderFrom(defaults);
+  auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  if (tourFolder && window) {
+    tour = std::make_unique<ScreenshotTour>(*window, *tourFolder, views.theme().isDark(), ScreenshotTour::stops(),
+                                            model.get());
+    QObject::connect(tour.get(), &ScreenshotTour::finished, shell.get(), [&shell](bool saved) {
+      if (!saved) std::fputs("sorrelby: the screenshot tour could not save every picture\n", stderr);
+      shell->requestQuit();
+    });
+    tour->start();
+  }
   // The window's status line goes to standard output too, once the window is up.
   std::printf("%s\n", shell->statusLine().toStdString().c_str());
   std::fflush(stdout);

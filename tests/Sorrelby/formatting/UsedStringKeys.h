@@ -123,6 +123,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"accountHelp.subscribed", UsedStringKey::Kind::plain, 0},
     {"accountHelp.birthdays", UsedStringKey::Kind::plain, 0},
     {"accountHelp.other", UsedStringKey::Kind::plain, 0},
+    // The views' common controls
+    {"datePicker.previousMonth", UsedStringKey::Kind::plain, 0},
+    {"datePicker.nextMonth", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
