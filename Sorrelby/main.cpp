@@ -7,6 +7,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
@@ -117,6 +119,23 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+
+  // The window's undo stack, attached to the model once the window is shown: what
+  // the model commits before that keeps no undo step.
+  UndoStack undoStack;
+  if (model) {
+    QWindow* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow*>(engine.rootObjects().first());
+    AppModel* shown = model.get();
+    if (window != nullptr && window->isVisible()) {
+      shown->attachUndoStack(&undoStack);
+    } else if (window != nullptr) {
+      QObject::connect(
+          window, &QWindow::visibleChanged, shown,
+          [shown, &undoStack](bool visible) {
+            if (visible && shown->undoManager() == nullptr) shown->attachUndoStack(&undoStack);
+          });
+    }
+  }
 
   // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();
