@@ -99,9 +99,6 @@ void BM_UndoableEdit(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.PauseTiming();
-  f.world.store().database().sync([] {});
-  state.ResumeTiming();
 }
 BENCHMARK(BM_UndoableEdit)->Unit(benchmark::kMicrosecond);
 

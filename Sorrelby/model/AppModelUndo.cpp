@@ -16,7 +16,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
-#include "core/journal/TableDiff.h"
+#include "core/values/TableDiff.h"
 
 namespace sorrelby {
 
