@@ -119,6 +119,9 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+  // The window's status line goes to standard output too, once the window is up.
+  std::printf("%s\n", shell->statusLine().toStdString().c_str());
+  std::fflush(stdout);
 
   // The window's undo stack, attached to the model once the window is shown: what
   // the model commits before that keeps no undo step.

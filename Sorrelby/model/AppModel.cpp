@@ -233,6 +233,39 @@ namespace {
 
 QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+QString optionalText(const std::optional<std::string>& text) { return text ? qText(*text) : QString(); }
+
+std::optional<std::string> optionalFrom(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  return text.toStdString();
+}
+
+QString dayText(const std::optional<CalendarDate>& day) { return day ? qText(day->description()) : QString(); }
+
+QStringList idList(const std::set<std::string>& ids) {
+  QStringList list;
+  for (const auto& id : ids) list.append(qText(id));
+  return list;
+}
+
+std::set<std::string> idSet(const QStringList& list) {
+  std::set<std::string> ids;
+  for (const QString& id : list) ids.insert(id.toStdString());
+  return ids;
+}
+
+std::string_view accessText(CalendarService::Access access) {
+  switch (access) {
+    case CalendarService::Access::granted:
+      return "granted";
+    case CalendarService::Access::denied:
+      return "denied";
+    case CalendarService::Access::notDetermined:
+      break;
+  }
+  return "notDetermined";
+}
+
 }  // namespace
 
 QString AppModel::screenText() const { return qText(rawText(screen_)); }
@@ -251,7 +284,7 @@ void AppModel::setAgendaModeText(const QString& text) {
   if (const auto mode = agendaModeFromRawText(text.toStdString())) setAgendaMode(*mode);
 }
 
-QString AppModel::errorMessageText() const { return errorMessage_ ? qText(*errorMessage_) : QString(); }
+QString AppModel::errorMessageText() const { return optionalText(errorMessage_); }
 
 QString AppModel::panelViewText() const { return qText(rawText(panelView_)); }
 
@@ -264,5 +297,69 @@ QString AppModel::settingsTabText() const { return qText(rawText(settingsTab_));
 void AppModel::setSettingsTabText(const QString& text) {
   if (const auto tab = settingsTabFromRawText(text.toStdString())) setSettingsTab(*tab);
 }
+
+QStringList AppModel::hiddenSourcesList() const { return idList(hiddenSources_); }
+
+void AppModel::setHiddenSourcesList(const QStringList& ids) { setHiddenSources(idSet(ids)); }
+
+QStringList AppModel::hiddenCalendarsList() const { return idList(hiddenCalendars_); }
+
+void AppModel::setHiddenCalendarsList(const QStringList& ids) { setHiddenCalendars(idSet(ids)); }
+
+QString AppModel::todayOverrideText() const { return dayText(todayOverride_); }
+
+QString AppModel::focusDayText() const { return dayText(focusDay_); }
+
+QString AppModel::agendaAccessText() const { return qText(accessText(agendaAccess_)); }
+
+QString AppModel::selectedTrackerIdText() const { return optionalText(selectedTrackerId_); }
+
+void AppModel::setSelectedTrackerIdText(const QString& id) { setSelectedTrackerId(optionalFrom(id)); }
+
+QString AppModel::thingQuestionText() const {
+  return thingQuestion_ ? qText(rawText(*thingQuestion_)) : QString();
+}
+
+void AppModel::setThingQuestionText(const QString& text) {
+  if (text.isEmpty()) {
+    setThingQuestion(std::nullopt);
+  } else if (const auto question = thingQuestionFromRawText(text.toStdString())) {
+    setThingQuestion(question);
+  }
+}
+
+QString AppModel::chosenTrackerIdText() const { return optionalText(chosenTrackerId_); }
+
+void AppModel::setChosenTrackerIdText(const QString& id) { setChosenTrackerId(optionalFrom(id)); }
+
+QString AppModel::chosenDoneItemIdText() const { return optionalText(chosenDoneItemId_); }
+
+void AppModel::setChosenDoneItemIdText(const QString& id) { setChosenDoneItemId(optionalFrom(id)); }
+
+QString AppModel::draggingTrackerIdText() const { return optionalText(draggingTrackerId_); }
+
+void AppModel::setDraggingTrackerIdText(const QString& id) { setDraggingTrackerId(optionalFrom(id)); }
+
+QString AppModel::draggingDoneIdText() const { return optionalText(draggingDoneId_); }
+
+void AppModel::setDraggingDoneIdText(const QString& id) { setDraggingDoneId(optionalFrom(id)); }
+
+QString AppModel::openedArticleIdText() const { return optionalText(openedArticleId_); }
+
+void AppModel::setOpenedArticleIdText(const QString& id) { setOpenedArticleId(optionalFrom(id)); }
+
+QString AppModel::pendingSuggestionIdText() const { return optionalText(pendingSuggestionId_); }
+
+void AppModel::setPendingSuggestionIdText(const QString& id) { setPendingSuggestionId(optionalFrom(id)); }
+
+QString AppModel::pendingAddTextText() const { return optionalText(pendingAddText_); }
+
+void AppModel::setPendingAddTextText(const QString& text) { setPendingAddText(optionalFrom(text)); }
+
+QString AppModel::typesSheetText() const { return typesSheet_ ? qText(rawText(*typesSheet_)) : QString(); }
+
+QString AppModel::signinCodeText() const { return optionalText(signinCode_); }
+
+QString AppModel::backupOfferDeclinedOnText() const { return dayText(backupOfferDeclinedOn_); }
 
 }  // namespace sorrelby

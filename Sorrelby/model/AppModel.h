@@ -46,6 +46,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/Publication.h"
@@ -119,6 +120,48 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool hasChosenDay READ hasChosenDay WRITE setHasChosenDay NOTIFY hasChosenDayChanged)
   // Raised when a planned moment passes.
   Q_PROPERTY(qint64 passingRevision READ passingRevision NOTIFY passingRevisionChanged)
+  // Ids of calendar accounts, and of single calendars, whose events the agenda hides.
+  Q_PROPERTY(QStringList hiddenSources READ hiddenSourcesList WRITE setHiddenSourcesList NOTIFY hiddenSourcesChanged)
+  Q_PROPERTY(QStringList hiddenCalendars READ hiddenCalendarsList WRITE setHiddenCalendarsList NOTIFY
+                 hiddenCalendarsChanged)
+  // The day that counts as today, as a day text; empty without an override.
+  Q_PROPERTY(QString todayOverride READ todayOverrideText NOTIFY todayOverrideChanged)
+  // The day the agenda is centred on, as a day text; empty when it follows today.
+  Q_PROPERTY(QString focusDay READ focusDayText NOTIFY focusDayChanged)
+  // The calendar permission: "notDetermined", "granted" or "denied".
+  Q_PROPERTY(QString agendaAccess READ agendaAccessText NOTIFY agendaAccessChanged)
+  // The thing whose detail is open; empty for none.
+  Q_PROPERTY(QString selectedTrackerId READ selectedTrackerIdText WRITE setSelectedTrackerIdText NOTIFY
+                 selectedTrackerIdChanged)
+  // The open question form of the selected thing, as its raw text; empty for none.
+  Q_PROPERTY(QString thingQuestion READ thingQuestionText WRITE setThingQuestionText NOTIFY thingQuestionChanged)
+  // The chosen thing, and its chosen done item; empty for none.
+  Q_PROPERTY(QString chosenTrackerId READ chosenTrackerIdText WRITE setChosenTrackerIdText NOTIFY
+                 chosenTrackerIdChanged)
+  Q_PROPERTY(QString chosenDoneItemId READ chosenDoneItemIdText WRITE setChosenDoneItemIdText NOTIFY
+                 chosenDoneItemIdChanged)
+  // What is being dragged, and whether the drag started in the pile panel.
+  Q_PROPERTY(QString draggingTrackerId READ draggingTrackerIdText WRITE setDraggingTrackerIdText NOTIFY
+                 draggingTrackerIdChanged)
+  Q_PROPERTY(bool dragsFromPanel READ dragsFromPanel WRITE setDragsFromPanel NOTIFY dragsFromPanelChanged)
+  Q_PROPERTY(QString draggingDoneId READ draggingDoneIdText WRITE setDraggingDoneIdText NOTIFY
+                 draggingDoneIdChanged)
+  // The news article open in its sheet; empty for none.
+  Q_PROPERTY(QString openedArticleId READ openedArticleIdText WRITE setOpenedArticleIdText NOTIFY
+                 openedArticleIdChanged)
+  // What the next add sheet opens with; empty for none.
+  Q_PROPERTY(QString pendingSuggestionId READ pendingSuggestionIdText WRITE setPendingSuggestionIdText NOTIFY
+                 pendingSuggestionIdChanged)
+  Q_PROPERTY(QString pendingAddText READ pendingAddTextText WRITE setPendingAddTextText NOTIFY
+                 pendingAddTextChanged)
+  // The open categories sheet's mode ("new", "manage"); empty for none.
+  Q_PROPERTY(QString typesSheet READ typesSheetText NOTIFY typesSheetChanged)
+  // A sign-in code waiting for the backup wizard; empty for none.
+  Q_PROPERTY(QString signinCode READ signinCodeText NOTIFY signinCodeChanged)
+  // The user's answers to the backup offer.
+  Q_PROPERTY(bool isBackupOfferAnswered READ isBackupOfferAnswered NOTIFY isBackupOfferAnsweredChanged)
+  Q_PROPERTY(qint64 backupOfferDeclines READ backupOfferDeclines NOTIFY backupOfferDeclinesChanged)
+  Q_PROPERTY(QString backupOfferDeclinedOn READ backupOfferDeclinedOnText NOTIFY backupOfferDeclinedOnChanged)
   // ---- Committing changes, undo and toasts ----
   // The toast on screen: its text (masked while names are hidden), its button as
   // "undo", "redo" or "none", and whether one is shown.
@@ -420,6 +463,35 @@ class AppModel final : public QObject, public AppModelTypes {
   void setPanelViewText(const QString& text);
   QString settingsTabText() const;
   void setSettingsTabText(const QString& text);
+  QStringList hiddenSourcesList() const;
+  void setHiddenSourcesList(const QStringList& ids);
+  QStringList hiddenCalendarsList() const;
+  void setHiddenCalendarsList(const QStringList& ids);
+  QString todayOverrideText() const;
+  QString focusDayText() const;
+  QString agendaAccessText() const;
+  // Optional texts: empty stands for none.
+  QString selectedTrackerIdText() const;
+  void setSelectedTrackerIdText(const QString& id);
+  QString thingQuestionText() const;
+  void setThingQuestionText(const QString& text);  // a text that names no question is ignored
+  QString chosenTrackerIdText() const;
+  void setChosenTrackerIdText(const QString& id);
+  QString chosenDoneItemIdText() const;
+  void setChosenDoneItemIdText(const QString& id);
+  QString draggingTrackerIdText() const;
+  void setDraggingTrackerIdText(const QString& id);
+  QString draggingDoneIdText() const;
+  void setDraggingDoneIdText(const QString& id);
+  QString openedArticleIdText() const;
+  void setOpenedArticleIdText(const QString& id);
+  QString pendingSuggestionIdText() const;
+  void setPendingSuggestionIdText(const QString& id);
+  QString pendingAddTextText() const;
+  void setPendingAddTextText(const QString& text);
+  QString typesSheetText() const;
+  QString signinCodeText() const;
+  QString backupOfferDeclinedOnText() const;
 
   // ---- Keys of this computer's user defaults ----
 

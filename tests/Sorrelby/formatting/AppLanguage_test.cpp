@@ -6,6 +6,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/support/MemoryUserDefaults.h"
 
 namespace sorrelby {
 namespace {
@@ -19,6 +20,29 @@ std::vector<std::string> languagesOf(std::map<std::string, std::string> environm
 }
 
 const std::vector<std::string> shipped = {"en", "fr"};
+
+TEST(AppLanguage, TheOverrideIsTheFirstStoredTextOfTheProgramsOwnList) {
+  struct Case {
+    std::optional<DefaultsValue> stored;
+    std::vector<std::string> arguments;
+    std::optional<std::string> override;
+  };
+  const Case cases[] = {
+      {DefaultsValue::List{"en", "fr"}, {}, "en"},
+      {DefaultsValue::List{"fr-CA"}, {"-AppleLanguages", R"(["en"])"}, "fr-CA"},  // a launch argument is no choice
+      {std::nullopt, {"-AppleLanguages", R"(["en"])"}, std::nullopt},
+      {DefaultsValue::List{}, {}, std::nullopt},
+      {DefaultsValue::List{"en", 3}, {}, std::nullopt},
+      {DefaultsValue("en"), {}, std::nullopt},
+      {std::nullopt, {}, std::nullopt},  // the user's languages stand behind the key, and are no choice
+  };
+  for (const Case& row : cases) {
+    MemoryUserDefaults defaults(row.arguments, {"de-DE"});
+    if (row.stored) defaults.set(UserDefaults::languagesKey, *row.stored);
+    EXPECT_EQ(readAppLanguageOverride(defaults), row.override)
+        << (row.stored ? row.stored->storedText().value_or("?") : "nothing");
+  }
+}
 
 TEST(AppLanguage, EnvironmentLanguagesInOrderOfPreference) {
   EXPECT_EQ(languagesOf({{"LANGUAGE", "de:en::"}, {"LC_MESSAGES", "C"}, {"LANG", "fr_FR.UTF-8"}}),

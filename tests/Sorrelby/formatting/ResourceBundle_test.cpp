@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "core/values/JSONValue.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
@@ -9,8 +10,19 @@
 namespace sorrelby {
 namespace {
 
+// The same folder read through the file system and through Qt's file access (as
+// the program reads the resources compiled into it).
+template <class Bundle>
 class FolderBundleTest : public ::testing::Test {
  protected:
+  static Bundle bundleAt(const std::filesystem::path& root) {
+    if constexpr (std::is_same_v<Bundle, QtResourceBundle>) {
+      return Bundle(QString::fromStdString(root.string()));
+    } else {
+      return Bundle(root);
+    }
+  }
+
   void SetUp() override {
     std::filesystem::create_directories(root() / "strings");
     std::filesystem::create_directories(root() / "content" / "fr");
@@ -26,31 +38,34 @@ class FolderBundleTest : public ::testing::Test {
   TempFolder folder_;
 };
 
-TEST_F(FolderBundleTest, FindsAndReadsResourcesInsideItsRoot) {
-  const FolderBundle bundle(root());
-  EXPECT_EQ(bundle.url("catalog", "json", "content/fr"), (root() / "content/fr/catalog.json").string());
+using BundleKinds = ::testing::Types<FolderBundle, QtResourceBundle>;
+TYPED_TEST_SUITE(FolderBundleTest, BundleKinds);
+
+TYPED_TEST(FolderBundleTest, FindsAndReadsResourcesInsideItsRoot) {
+  const auto bundle = this->bundleAt(this->root());
+  EXPECT_EQ(bundle.url("catalog", "json", "content/fr"), (this->root() / "content/fr/catalog.json").string());
   EXPECT_EQ(bundle.contents("catalog", "json", "content/fr"), "[1]");
   EXPECT_EQ(bundle.contents("top", "json"), "{}");
   EXPECT_EQ(bundle.url("catalog", "json", "content/de"), std::nullopt);
   EXPECT_EQ(bundle.url("fr", "json", "content"), std::nullopt);  // a folder is no resource
-  EXPECT_EQ(bundle.contentsOf((root() / "missing.json").string()), std::nullopt);
+  EXPECT_EQ(bundle.contentsOf((this->root() / "missing.json").string()), std::nullopt);
 }
 
-TEST_F(FolderBundleTest, NamesThatLeadOutOfTheRootFindNothing) {
-  const FolderBundle bundle(root());
+TYPED_TEST(FolderBundleTest, NamesThatLeadOutOfTheRootFindNothing) {
+  const auto bundle = this->bundleAt(this->root());
   EXPECT_EQ(bundle.url("../outside", "json"), std::nullopt);
   EXPECT_EQ(bundle.url("outside", "json", ".."), std::nullopt);
   EXPECT_EQ(bundle.url("outside", "json", "content/../.."), std::nullopt);
-  EXPECT_EQ(bundle.url("outside", "json", folder_.path().string()), std::nullopt);
+  EXPECT_EQ(bundle.url("outside", "json", this->folder_.path().string()), std::nullopt);
   EXPECT_EQ(bundle.url("", "json"), std::nullopt);
 }
 
-TEST_F(FolderBundleTest, LocalizationsAreItsStringTables) {
-  const FolderBundle bundle(root());
+TYPED_TEST(FolderBundleTest, LocalizationsAreItsStringTables) {
+  const auto bundle = this->bundleAt(this->root());
   EXPECT_EQ(bundle.localizations(), (std::vector<std::string>{"en", "fr"}));
   EXPECT_EQ(bundle.stringTable("fr"), (StringTable{{"edit.menu", "Modifier"}}));
   EXPECT_EQ(bundle.stringTable("de"), std::nullopt);
-  EXPECT_EQ(FolderBundle(folder_.path() / "nowhere").localizations(), std::vector<std::string>{});
+  EXPECT_EQ(this->bundleAt(this->folder_.path() / "nowhere").localizations(), std::vector<std::string>{});
 }
 
 TEST(StringTables, BrokenTablesAreTypedErrors) {

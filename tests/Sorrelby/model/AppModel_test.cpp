@@ -91,6 +91,23 @@ TEST(AppModelRawTexts, PropertiesTakeOnlyTheirRawTexts) {
   EXPECT_EQ(model.panelView(), AppModel::PanelView::estimated);
   model.setAgendaModeText("decade");
   EXPECT_EQ(model.agendaModeText(), "week");
+
+  model.setSelectedTrackerIdText("t1");
+  model.setThingQuestionText("booking");
+  EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::book);
+  model.setThingQuestionText("book");  // no such raw text: ignored
+  EXPECT_EQ(model.thingQuestionText(), "booking");
+  model.setSelectedTrackerIdText("");  // none: the question stays, as for setSelectedTrackerId(nullopt)
+  EXPECT_EQ(model.selectedTrackerId(), std::nullopt);
+  EXPECT_EQ(model.thingQuestionText(), "booking");
+  model.setThingQuestionText("");
+  EXPECT_EQ(model.thingQuestion(), std::nullopt);
+
+  model.setHiddenCalendarsList({"b", "a", "b"});
+  EXPECT_EQ(model.hiddenCalendars(), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(model.hiddenCalendarsList(), (QStringList{"a", "b"}));
+  EXPECT_EQ(model.agendaAccessText(), "granted");
+  EXPECT_EQ(model.todayOverrideText(), "");
 }
 
 AgendaEvent someEvent() {

@@ -29,6 +29,23 @@
 
 namespace sorrelby {
 
+// A thing of the book, and a state holding it stamped by another device.
+inline Tracker sampleThing(std::string id = "t1", std::optional<std::string> forWhom = std::nullopt) {
+  Tracker tracker;
+  tracker.id = std::move(id);
+  tracker.title = "Dentist";
+  tracker.category = "health";
+  tracker.forWhom = std::move(forWhom);
+  return tracker;
+}
+
+inline GlobalState stateWith(Tracker tracker) {
+  GlobalState state;
+  const std::string id = tracker.id;
+  state.trackers.set(id, Stamped<Tracker>(std::move(tracker), "2026-01-02T10:00:00.000Z", "device-a"));
+  return state;
+}
+
 inline std::shared_ptr<const ResourceBundle> shippedResources() {
   return std::make_shared<FolderBundle>(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources");
 }

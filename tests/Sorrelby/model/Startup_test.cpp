@@ -47,22 +47,6 @@ TEST(StartupOverrides, TodayAndScreenFromTheLaunchArguments) {
   }
 }
 
-Tracker thingFor(std::string id, std::optional<std::string> forWhom) {
-  Tracker tracker;
-  tracker.id = std::move(id);
-  tracker.title = "Dentist";
-  tracker.category = "health";
-  tracker.forWhom = std::move(forWhom);
-  return tracker;
-}
-
-GlobalState stateWith(Tracker tracker) {
-  GlobalState state;
-  const std::string id = tracker.id;
-  state.trackers.set(id, Stamped<Tracker>(std::move(tracker), "2026-01-02T10:00:00.000Z", "device-a"));
-  return state;
-}
-
 TEST(StartupBook, AnEmptyBookKeepsTheEmptyStateAtRevisionZero) {
   ModelWorld world;
   world.start();
@@ -74,7 +58,7 @@ TEST(StartupBook, AnEmptyBookKeepsTheEmptyStateAtRevisionZero) {
 TEST(StartupBook, AStoredStateIsInstalledWithItsForWhomMoved) {
   ModelWorld world;
   world.start();
-  const GlobalState stored = stateWith(thingFor("t1", "Mamie"));
+  const GlobalState stored = stateWith(sampleThing("t1", "Mamie"));
   ASSERT_FALSE(world.store().database().writeBook(stored).has_value());
 
   AppModel& model = world.restart();
@@ -135,7 +119,7 @@ TEST(StartupRefresh, TheCalendarAccessFollowsTheStore) {
 
 TEST(StartupCallbacks, OnceTheModelIsGoneTheyDoNothingOrGiveTheirDefault) {
   ModelWorld world({"-today", "2025-03-07"});
-  world.start().setState(stateWith(thingFor("t1", std::nullopt)));
+  world.start().setState(stateWith(sampleThing("t1", std::nullopt)));
   CloudSync& cloud = world.services().cloud();
   EXPECT_FALSE(cloud.callbacks().currentState().trackers.empty());
 

@@ -1,0 +1,106 @@
+// The built program, run over a temporary home: it ends on SIGTERM with the book
+// written, and a second run over the same data folder says the folder is held and
+// leaves the book alone.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "Sorrelby/store/BookDatabase.h"
+#include "core/state/GlobalState.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorrelby {
+namespace {
+
+GlobalState bookState() {
+  GlobalState state = stateWith(sampleThing());
+  state.settings.set("share.name", Stamped<std::string>("Alex", "2026-01-02T10:00:00.000Z", "device-a"));
+  return state;
+}
+
+// The next line of a child's output; the limit only keeps a broken run from hanging.
+std::string nextLine(int fd, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  std::string line;
+  char c = 0;
+  while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(limit.count())) <= 0) return line + "<no answer>";
+    if (::read(fd, &c, 1) != 1) return line + "<closed>";
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    const auto& root = home_.path();
+    environment_ = environmentWith({
+        {"HOME", root.string()},
+        {"XDG_DATA_HOME", (root / "data").string()},
+        {"XDG_CONFIG_HOME", (root / "config").string()},
+        {"XDG_CACHE_HOME", (root / "cache").string()},
+        {"XDG_RUNTIME_DIR", root.string()},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root / "no-bus").string()},
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"QT_QUICK_BACKEND", "software"},
+        {"LANGUAGE", "en"},
+        {"LC_ALL", std::nullopt},
+        {"LC_MESSAGES", std::nullopt},
+        {"LANG", std::nullopt},
+        {"TZ", "UTC"},
+    });
+    std::filesystem::create_directories(dataFolder());
+    BookDatabase book(dataFolder() / "book.sqlite");
+    EXPECT_EQ(book.writeBook(bookState()), std::nullopt);
+  }
+
+  std::filesystem::path dataFolder() const { return home_.path() / "data" / "Sorrelby"; }
+
+  std::unique_ptr<Subprocess> launch() {
+    return std::make_unique<Subprocess>(
+        std::vector<std::string>{SORRELBY_EXECUTABLE},
+        Subprocess::Options{.environment = environment_,
+                            .input = std::nullopt,
+                            .captureOutput = true,
+                            .extraPipeFd = -1,
+                            .log = home_.path() / "log.txt"});
+  }
+
+  static int terminate(Subprocess& program) {
+    ::kill(program.pid(), SIGTERM);
+    return program.finish();
+  }
+
+  TempFolder home_;
+  std::vector<std::string> environment_;
+};
+
+TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndASecondRunFindsTheFolderHeld) {
+  auto first = launch();
+  EXPECT_EQ(nextLine(first->outputFd()), "1 thing in your book");
+
+  const std::string bytes = readFile(dataFolder() / "book.sqlite");
+  auto second = launch();
+  EXPECT_EQ(nextLine(second->outputFd()),
+            "Your book is already open in another Sorrelby window. Close that one first.");
+  EXPECT_EQ(terminate(*second), 0);
+  EXPECT_EQ(readFile(dataFolder() / "book.sqlite"), bytes);
+  EXPECT_NE(readFile(home_.path() / "log.txt").find("open in another running Sorrelby"), std::string::npos);
+
+  EXPECT_EQ(terminate(*first), 0);
+  BookDatabase book(dataFolder() / "book.sqlite");
+  EXPECT_EQ(book.readBook(), bookState());
+}
+
+}  // namespace
+}  // namespace sorrelby

@@ -1,0 +1,115 @@
+// The window's status line and the end of a run: the book written before quitting,
+// a failed write refusing the quit until the user tries again or quits anyway.
+
+#include <QSignalSpy>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/store/Sqlite.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+GlobalState oneThing() { return stateWith(sampleThing()); }
+
+// Every write of the book's lines is refused while it lives.
+class RefusedWrites {
+ public:
+  explicit RefusedWrites(const std::filesystem::path& book) : connection_(SqliteConnection::open(book)) {
+    connection_.execute("CREATE TRIGGER refuse BEFORE INSERT ON line BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  }
+  ~RefusedWrites() { connection_.execute("DROP TRIGGER refuse"); }
+
+ private:
+  SqliteConnection connection_;
+};
+
+class AppShellTest : public ::testing::Test {
+ protected:
+  AppShellTest() : strings_(shippedResources(), "en") {}
+
+  ModelWorld world;
+
+ private:
+  MainBundleScope strings_;
+};
+
+TEST_F(AppShellTest, TheStatusLineCountsTheBooksThings) {
+  AppModel& model = world.start();
+  AppShell shell(model);
+  EXPECT_EQ(shell.title(), "Sorrelby");
+  EXPECT_EQ(shell.statusLine(), "0 things in your book");
+  QSignalSpy told(&shell, &AppShell::statusLineChanged);
+  model.setState(oneThing());
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(shell.statusLine(), "1 thing in your book");
+}
+
+TEST_F(AppShellTest, WithoutABookTheLineSaysWhyAndQuittingWritesNothing) {
+  AppShell held(StateStore::Unavailable(StateStore::Unavailable::Reason::folderHeld, "held"));
+  EXPECT_FALSE(held.hasModel());
+  EXPECT_EQ(held.statusLine().toStdString(), localizedString("window.bookHeld"));
+  AppShell unopenable(StateStore::Unavailable(StateStore::Unavailable::Reason::bookUnopenable, "disk I/O error"));
+  EXPECT_EQ(unopenable.statusLine(), "Your book could not be opened: disk I/O error");
+
+  QSignalSpy finished(&held, &AppShell::finished);
+  held.requestQuit();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(AppShellTest, ASuccessfulQuitStampsTheSaveWithTheCorrectedClock) {
+  AppModel& model = world.start();
+  world.store().setClockOffset(2.5);
+  model.setState(oneThing());
+  AppShell shell(model);
+  QSignalSpy finished(&shell, &AppShell::finished);
+  shell.requestQuit();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(world.store().lastSavedAt(), "2026-01-05T09:00:02.500Z");
+  shell.requestQuit();  // told once
+  EXPECT_EQ(finished.count(), 1);
+}
+
+struct FailedQuitCase {
+  const char* name;
+  bool retry;  // else quit anyway
+  int status;
+  bool saved;
+};
+
+TEST_F(AppShellTest, AFailedWriteRefusesTheQuitUntilTheUserAnswers) {
+  for (const FailedQuitCase& row : {FailedQuitCase{"try again once writable", true, 0, true},
+                                    FailedQuitCase{"quit anyway", false, 1, false}}) {
+    SCOPED_TRACE(row.name);
+    ModelWorld run;
+    AppModel& model = run.start();
+    model.setState(oneThing());
+    AppShell shell(model);
+    QSignalSpy finished(&shell, &AppShell::finished);
+    {
+      auto refused = std::make_unique<RefusedWrites>(run.dataFolder() / "book.sqlite");
+      ::testing::internal::CaptureStdout();
+      shell.requestQuit();
+      ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ(finished.count(), 0);
+      EXPECT_EQ(run.store().lastSavedAt(), std::nullopt);
+      EXPECT_EQ(shell.quitFailure().toStdString(), localizedString("quit.saveFailed"));
+    }
+    if (row.retry) {
+      shell.retryQuit();
+    } else {
+      shell.quitAnyway();
+    }
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), row.status);
+    EXPECT_EQ(run.store().lastSavedAt().has_value(), row.saved);
+    EXPECT_EQ(run.restart().state(), row.saved ? oneThing() : GlobalState{});
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby
