@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
@@ -140,6 +142,23 @@ int run(QGuiApplication& application) {
   // The window's status line goes to standard output too, once the window is up.
   std::printf("%s\n", shell->statusLine().toStdString().c_str());
   std::fflush(stdout);
+
+  // The window's undo stack, attached to the model once the window is shown: what
+  // the model commits before that keeps no undo step.
+  UndoStack undoStack;
+  if (model) {
+    QWindow* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow*>(engine.rootObjects().first());
+    AppModel* shown = model.get();
+    if (window != nullptr && window->isVisible()) {
+      shown->attachUndoStack(&undoStack);
+    } else if (window != nullptr) {
+      QObject::connect(
+          window, &QWindow::visibleChanged, shown,
+          [shown, &undoStack](bool visible) {
+            if (visible && shown->undoManager() == nullptr) shown->attachUndoStack(&undoStack);
+          });
+    }
+  }
 
   // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();

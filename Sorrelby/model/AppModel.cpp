@@ -123,9 +123,11 @@ void AppModel::setState(GlobalState state) {
 }
 
 std::string AppModel::commitStamp() const {
-  const auto since1970 = std::chrono::duration<double>(clock_.now().secondsSince1970);
+  // Through microseconds: a double of nanoseconds since 1970 is not exact, and would
+  // put 10:00:00.250 a hair before its millisecond.
+  const auto since1970 = std::chrono::duration<double, std::micro>(clock_.now().secondsSince1970 * 1e6);
   const auto now = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(since1970));
+      std::chrono::round<std::chrono::microseconds>(since1970));
   return RecordStamp::make(now, stateStore_.clockOffset());
 }
 

@@ -32,11 +32,15 @@
 // of a run), AppModelValues.cpp (the nested types). Later operations add their own files and their own sections below.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -47,6 +51,7 @@
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/Publication.h"
 #include "Sorrelby/model/TypesSheetMode.h"
+#include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/services/CalendarService.h"
@@ -65,6 +70,7 @@ class AppActivity;
 class Clock;
 class CloudSync;
 class MainExecutor;
+struct ReaderProfile;
 class NotificationService;
 class PresenceReporter;
 class ResourceBundle;
@@ -156,6 +162,12 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool isBackupOfferAnswered READ isBackupOfferAnswered NOTIFY isBackupOfferAnsweredChanged)
   Q_PROPERTY(qint64 backupOfferDeclines READ backupOfferDeclines NOTIFY backupOfferDeclinesChanged)
   Q_PROPERTY(QString backupOfferDeclinedOn READ backupOfferDeclinedOnText NOTIFY backupOfferDeclinedOnChanged)
+  // ---- Committing changes, undo and toasts ----
+  // The toast on screen: its text (masked while names are hidden), its button as
+  // "undo", "redo" or "none", and whether one is shown.
+  Q_PROPERTY(bool hasToast READ hasToast NOTIFY toastChanged)
+  Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
+  Q_PROPERTY(QString toastButton READ toastButtonText NOTIFY toastChanged)
 
  public:
   // ---- Construction ----
@@ -323,7 +335,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Undo (not observed) ----
 
   // The window's undo manager, held weakly; none until the window attaches it.
-  QObject* undoManager() const noexcept { return undoManager_.data(); }
+  UndoStack* undoManager() const noexcept { return undoManager_.data(); }
   std::int64_t undoDepth() const noexcept { return undoDepth_; }
   const std::vector<AgendaUndo>& pendingAgendaUndos() const noexcept { return pendingAgendaUndos_; }
 
@@ -550,6 +562,124 @@ class AppModel final : public QObject, public AppModelTypes {
   // Notes that the copies of these own events are to be written into the destination
   // calendar; nothing without a destination.
   void notePendingCopies(const std::vector<std::string>& eventIds);
+  // ---- Committing changes (AppModelCommit.cpp) ----
+  //
+  // Every change of the synced state is committed here. The local commit runs an
+  // edit on a copy of the state with the commit stamp and this device's id, settles
+  // the stamps of what it wrote (LocalWrite::settle), installs the result, queues
+  // its book write without waiting, moves the store's lastSavedAt and tells the sync
+  // driver; it runs to its end even when the edit changes nothing. None registers
+  // undo: an undoable change runs them inside performUndoableEdit.
+
+  // The edit of a commit: the state copy to change in place, the stamp, the device id.
+  using StateEdit = std::function<void(GlobalState&, const std::string& stamp, const std::string& deviceId)>;
+  void commitState(const StateEdit& edit);
+  // The tracker record is written whatever the stored one holds (its unknown part
+  // kept) and its tombstone cleared. With an anchor schedule or an anchor date, the
+  // anchor trackerId + "." + key (the schedule's key, else "due") is set to the date,
+  // or removed without one; other schedules without a date leave the anchors alone.
+  void saveTracker(const Tracker& tracker, const std::optional<CalendarDate>& anchorDate = std::nullopt);
+  // The tracker with its occurrences and anchors, tombstoned.
+  void removeTrackerAndSave(const Tracker& tracker);
+  // An own agenda event, written only when it differs from the stored one.
+  void storeEvent(const Event& event);
+  // A synced setting; none removes it. An unchanged value writes nothing.
+  void saveSetting(std::string_view key, const std::optional<std::string>& value);
+  // The "news.read" setting.
+  void saveNewsRead(const std::string& text);
+  void saveReaderProfile(const ReaderProfile& profile);
+  // The profile's settings: birth year, attributes (sorted, joined by ","), postal
+  // code, country; a missing field removes its setting, and "profile.sex" always goes.
+  static void applyReaderProfile(GlobalState& state, const std::string& stamp, const std::string& deviceId,
+                                 const ReaderProfile& profile);
+  // Undo and redo's restore: the records `target` holds otherwise than `other` are
+  // put back into the current state as new edits (revert over all nine tables);
+  // records only others changed since stay as they are. Then committed.
+  void restoreState(const GlobalState& target, const GlobalState& other);
+  // The sync driver's `receive`: the merge of the current state and `received`.
+  // An unchanged merge only writes the book, waiting for it; a changed one is
+  // installed and written. Neither registers undo nor tells the sync driver.
+  void receiveState(const GlobalState& received);
+  // The sync driver's `putBack`: the records named by `keys` ("table/id") copied
+  // back from `held`, installed and written, without undo or a note to the driver.
+  void putBackDeletions(const std::set<std::string>& keys, const GlobalState& held);
+
+  // ---- The undoable edit (AppModelUndo.cpp) ----
+
+  // Runs `change` as an undoable edit and gives its result. The outermost edit
+  // clears the toast first, and afterwards registers one undo step when the state
+  // changed (with the agenda records collected meanwhile, always emptied after),
+  // and brings the copies of the changed own events up to date. A nested edit only
+  // runs its change. undoDepth comes back down on every exit.
+  template <class Change>
+  std::invoke_result_t<Change&> performUndoableEdit(Change&& change) {
+    EditFrame frame(*this);
+    if constexpr (std::is_void_v<std::invoke_result_t<Change&>>) {
+      change();
+      frame.finish();
+    } else {
+      auto result = change();
+      frame.finish();
+      return result;
+    }
+  }
+  // A free edit of the state that commits with commitState or a record writer.
+  template <class Change>
+  std::invoke_result_t<Change&> editStateWithUndo(Change&& change) {
+    return performUndoableEdit(std::forward<Change>(change));
+  }
+  // Hands a calendar-side record to the step of the outermost edit running now.
+  void addPendingAgendaUndo(AgendaUndo record);
+  // Stores an own event (storeEvent) as an undoable edit.
+  void storeEventWithUndo(const Event& event);
+
+  // The members of `ids` whose event is in one state only, or in both with values
+  // that differ (stamps not compared).
+  static std::set<std::string> changedEventIds(const std::set<std::string>& ids, const GlobalState& old,
+                                               const GlobalState& now);
+  // changedEventIds over every event id of the two states.
+  static std::set<std::string> changedEventIds(const GlobalState& old, const GlobalState& now);
+  // Trackers in one state only or with different values, and the trackers of the
+  // occurrences in one state only or different (tracker id or value).
+  static std::set<std::string> touchedTrackerIds(const GlobalState& first, const GlobalState& second);
+  // The agenda records a replayed step registers for the way back: a move swaps its
+  // two places, any other record writes where it removed and the reverse.
+  static std::vector<AgendaUndo> reversedAgendaUndos(const std::vector<AgendaUndo>& records);
+
+  // One undo step restoring `before` over `after`; nothing without an undo stack.
+  void registerStateUndo(GlobalState before, GlobalState after, std::vector<AgendaUndo> agendaUndos);
+  // The handler of a state step, run by the undo stack during undo or redo.
+  void replayStateUndo(const GlobalState& before, const GlobalState& after,
+                       const std::vector<AgendaUndo>& agendaUndos);
+
+  // The window's undo stack, held weakly; changes made before it is attached keep
+  // no step. Attaching another stack replaces it.
+  void attachUndoStack(UndoStack* stack);
+  // The Edit menu: the top step, whatever the toast shows. False when nothing ran.
+  Q_INVOKABLE bool undo();
+  Q_INVOKABLE bool redo();
+  // The toast's buttons: only the step the toast's own change registered, and only
+  // while it is the next one to undo (redo). False when nothing ran.
+  Q_INVOKABLE bool undoFromToast();
+  Q_INVOKABLE bool redoFromToast();
+
+  // ---- Toasts (AppModelToasts.cpp) ----
+
+  // Shows a new toast in place of any other. It goes 6 s (continuous clock) after it
+  // was shown, or, shown while the program is inactive, 6 s after the program next
+  // becomes active; earlier when replaced or cleared. An undo or redo button acts on
+  // the step of the change the toast belongs to: a toast of a change that registered
+  // no step, or shown outside any change, has no button.
+  void showToast(std::string message, std::optional<std::string> masked, Toast::Button button);
+  // The close button.
+  Q_INVOKABLE void closeToast();
+  // The number of the current or last outermost change (edit, replay or event step),
+  // and the change whose step the toast's button acts on.
+  std::int64_t changeNumber() const noexcept { return changeNumber_; }
+  std::optional<std::int64_t> toastChange() const;
+  bool hasToast() const noexcept { return toast_.has_value(); }
+  QString toastText() const;
+  QString toastButtonText() const;
 
  signals:
   void screenChanged();
@@ -712,7 +842,7 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<Toast> toast_;
 
   // ---- Undo ----
-  QPointer<QObject> undoManager_;
+  QPointer<UndoStack> undoManager_;
   std::int64_t undoDepth_ = 0;
   std::vector<AgendaUndo> pendingAgendaUndos_;
 
@@ -771,6 +901,45 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Observers of the clock (last: cancelled first) ----
   std::vector<Cancellable> clockObservers_;
+
+  // ---- Committing changes, undo and toasts ----
+  // The frame of an undoable edit: the snapshot, the depth raised for its life.
+  class EditFrame {
+   public:
+    explicit EditFrame(AppModel& model);
+    ~EditFrame();
+    EditFrame(const EditFrame&) = delete;
+    EditFrame& operator=(const EditFrame&) = delete;
+    // After the change returned: the depth comes down, and the outermost edit registers its step.
+    void finish();
+
+   private:
+    AppModel& model_;
+    GlobalState before_;
+    bool outermost_;
+    bool finished_ = false;
+  };
+  // Queues the book write of an installed state and moves lastSavedAt.
+  void queueBookWrite(const GlobalState& state);
+  // Brings the calendar copies of these own events up to date.
+  void syncCalendarCopies(const std::set<std::string>& eventIds);
+  // An outermost change starts or ends: its number, and the toast of a change that
+  // registered nothing loses its button.
+  void beginChange();
+  void endChange();
+  void startToastDismissal(const QUuid& id);
+
+  std::int64_t changeNumber_ = 0;
+  bool changeOpen_ = false;
+  bool changeRegistered_ = false;
+  // The change whose step the button of the toast with this id acts on.
+  struct ToastStep {
+    QUuid toastId;
+    std::int64_t change = 0;
+  };
+  std::optional<ToastStep> toastStep_;
+  // The toasts' timers, by toast; each goes when it fires.
+  std::map<QUuid, Cancellable> toastTimers_;
 };
 
 }  // namespace sorrelby

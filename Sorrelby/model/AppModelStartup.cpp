@@ -118,6 +118,12 @@ void AppModel::wireSyncDriver() {
     if (const AppModel* model = self.data()) return model->state();
     return {};
   };
+  callbacks.receive = [self](const GlobalState& received) {
+    if (self) self->receiveState(received);
+  };
+  callbacks.putBack = [self](const std::set<std::string>& keys, const GlobalState& held) {
+    if (self) self->putBackDeletions(keys, held);
+  };
   callbacks.onDevices = [self] {
     if (self) self->scheduleNotificationRefresh();
   };

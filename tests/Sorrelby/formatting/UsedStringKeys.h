@@ -47,6 +47,8 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"toast.doneOn", UsedStringKey::Kind::message, 2},
     {"window.bookUnavailable", UsedStringKey::Kind::message, 1},
     {"drop.when", UsedStringKey::Kind::message, 2},
+    {"toast.undone", UsedStringKey::Kind::message, 1},
+    {"toast.redone", UsedStringKey::Kind::message, 1},
     // Counts
     {"agenda.phrase.toPlace", UsedStringKey::Kind::count, 1},
     {"agenda.phrase.late", UsedStringKey::Kind::count, 1},
@@ -74,6 +76,8 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"quit.saveFailed", UsedStringKey::Kind::plain, 0},
     {"quit.retry", UsedStringKey::Kind::plain, 0},
     {"quit.anyway", UsedStringKey::Kind::plain, 0},
+    {"toast.undoneAny", UsedStringKey::Kind::plain, 0},
+    {"toast.redoneAny", UsedStringKey::Kind::plain, 0},
     {"window.bookHeld", UsedStringKey::Kind::plain, 0},
     {"settings.hiddenName", UsedStringKey::Kind::plain, 0},
     {"edit.menu", UsedStringKey::Kind::plain, 0},
