@@ -147,7 +147,6 @@ int run(QGuiApplication& application) {
   // the model commits before that keeps no undo step.
   UndoStack undoStack;
   if (model) {
-    QWindow* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QWindow*>(engine.rootObjects().first());
     AppModel* shown = model.get();
     if (window != nullptr && window->isVisible()) {
       shown->attachUndoStack(&undoStack);
