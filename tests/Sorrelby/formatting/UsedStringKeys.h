@@ -92,6 +92,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"category.family", UsedStringKey::Kind::plain, 0},
     {"category.other", UsedStringKey::Kind::plain, 0},
     {"types.add", UsedStringKey::Kind::plain, 0},
+    // Built-in group names
+    {"group.work", UsedStringKey::Kind::plain, 0},
+    {"group.family", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
