@@ -5,6 +5,7 @@
 
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "core/text/Text.h"
+#include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
 namespace {
@@ -100,6 +101,20 @@ std::string resolveAppLanguage(const std::vector<std::string>& appLanguages, con
   if (!preferred.empty()) return preferred.front();
   if (!appLanguages.empty()) return appLanguages.front();
   return std::string(fallbackLanguage);
+}
+
+std::optional<std::string> readAppLanguageOverride(const UserDefaults& defaults) {
+  const auto stored = defaults.persistentValue(UserDefaults::languagesKey);
+  if (!stored) return std::nullopt;
+  const auto* list = stored->get<DefaultsValue::List>();
+  if (list == nullptr || list->empty()) return std::nullopt;
+  std::optional<std::string> first;
+  for (const DefaultsValue& member : *list) {
+    const auto* text = member.get<std::string>();
+    if (text == nullptr) return std::nullopt;
+    if (!first) first = *text;
+  }
+  return first;
 }
 
 }  // namespace sorrelby

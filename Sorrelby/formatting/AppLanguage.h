@@ -15,6 +15,7 @@
 namespace sorrelby {
 
 class ResourceBundle;
+class UserDefaults;
 
 // The language the program falls back to, and in which its texts are first written.
 inline constexpr std::string_view fallbackLanguage = "fr";
@@ -52,5 +53,11 @@ std::vector<std::string> preferredLocalizations(const std::vector<std::string>& 
 // else the fallback language.
 std::string resolveAppLanguage(const std::vector<std::string>& appLanguages, const std::optional<std::string>& override,
                                const std::vector<std::string>& userLanguages);
+
+// The language the user chose for the program alone: the first entry of
+// "AppleLanguages" as stored in the program's own defaults (not the user's languages
+// that the key falls back to, nor a launch argument). None when nothing is stored
+// there, or what is stored is not a list of texts, or the list is empty.
+std::optional<std::string> readAppLanguageOverride(const UserDefaults& defaults);
 
 }  // namespace sorrelby

@@ -11,11 +11,6 @@
 namespace sorrelby {
 namespace {
 
-constexpr std::string_view stringsFolder = "strings";
-constexpr std::string_view stringsExtension = "json";
-// Our own files, none near this size: a larger one is not read.
-constexpr std::uintmax_t maxResourceSize = std::uintmax_t{64} << 20;
-
 class EmptyBundle final : public ResourceBundle {
  public:
   std::optional<std::string> url(std::string_view, std::string_view, std::string_view) const override {
@@ -59,9 +54,10 @@ Main& mainState() {
   return *instance;
 }
 
-// The path of folder/name.extension under a root, unless it could lead out of the root.
-std::optional<std::filesystem::path> relativePath(std::string_view name, std::string_view extension,
-                                                  std::string_view folder) {
+}  // namespace
+
+std::optional<std::filesystem::path> bundleRelativePath(std::string_view name, std::string_view extension,
+                                                        std::string_view folder) {
   if (name.empty()) return std::nullopt;
   std::string file(name);
   if (!extension.empty()) file.append(".").append(extension);
@@ -74,7 +70,17 @@ std::optional<std::filesystem::path> relativePath(std::string_view name, std::st
   return path;
 }
 
-}  // namespace
+std::vector<std::string> stringTableLanguages(const std::vector<std::string>& fileNames) {
+  std::vector<std::string> languages;
+  const std::string suffix = "." + std::string(stringsExtension);
+  for (const auto& file : fileNames) {
+    if (file.size() <= suffix.size() || !file.ends_with(suffix)) continue;
+    languages.push_back(file.substr(0, file.size() - suffix.size()));
+  }
+  std::sort(languages.begin(), languages.end());
+  languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
+  return languages;
+}
 
 StringTable parseStringTable(std::string_view json) {
   const JSONValue value = JSONValue::parse(json);
@@ -128,7 +134,7 @@ FolderBundle::FolderBundle(std::filesystem::path root) : root_(std::move(root)) 
 
 std::optional<std::string> FolderBundle::url(std::string_view name, std::string_view extension,
                                              std::string_view folder) const {
-  const auto relative = relativePath(name, extension, folder);
+  const auto relative = bundleRelativePath(name, extension, folder);
   if (!relative) return std::nullopt;
   const std::filesystem::path path = root_ / *relative;
   std::error_code error;
@@ -142,21 +148,15 @@ std::optional<std::string> FolderBundle::contentsOf(const std::string& url) cons
 }
 
 std::vector<std::string> FolderBundle::localizations() const {
-  std::vector<std::string> languages;
+  std::vector<std::string> files;
   std::error_code error;
   std::filesystem::directory_iterator entries(root_ / stringsFolder, error);
-  if (error) return languages;
-  const std::string suffix = "." + std::string(stringsExtension);
+  if (error) return {};
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
     std::error_code kindError;
-    if (!entries->is_regular_file(kindError)) continue;
-    const std::string file = entries->path().filename().string();
-    if (file.size() <= suffix.size() || !file.ends_with(suffix)) continue;
-    languages.push_back(file.substr(0, file.size() - suffix.size()));
+    if (entries->is_regular_file(kindError)) files.push_back(entries->path().filename().string());
   }
-  std::sort(languages.begin(), languages.end());
-  languages.erase(std::unique(languages.begin(), languages.end()), languages.end());
-  return languages;
+  return stringTableLanguages(files);
 }
 
 }  // namespace sorrelby

@@ -5,6 +5,7 @@
 // A string table is "strings/<language>.json": one flat JSON object from key to text.
 // The languages a bundle is localized in are the string tables it holds.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,20 @@ namespace sorrelby {
 
 // Key -> text of one language.
 using StringTable = std::map<std::string, std::string, std::less<>>;
+
+// The folder of the string tables, and the extension of their files.
+inline constexpr std::string_view stringsFolder = "strings";
+inline constexpr std::string_view stringsExtension = "json";
+// Our own files, none near this size: a larger one is not read.
+inline constexpr std::uintmax_t maxResourceSize = std::uintmax_t{64} << 20;
+
+// The path of folder/name.extension inside a bundle, relative to its root; none when
+// it could lead out of the root (an absolute path, a ".." step, a NUL).
+std::optional<std::filesystem::path> bundleRelativePath(std::string_view name, std::string_view extension,
+                                                        std::string_view folder);
+// The languages of the files of a strings folder: the names of the ".json" files
+// without it, sorted, each once.
+std::vector<std::string> stringTableLanguages(const std::vector<std::string>& fileNames);
 
 // Reads a string table. Throws DecodingError when the text is not JSON, not an
 // object, or holds a value that is not a text.

@@ -28,10 +28,10 @@ StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
     lock_ = std::make_unique<DataFolder::Lock>(dataFolder_);
   } catch (const std::system_error& error) {
     if (error.code() == std::errc::resource_unavailable_try_again) {
-      throw Unavailable("StateStore: the book in " + dataFolder_.string() +
+      throw Unavailable(Unavailable::Reason::folderHeld, "StateStore: the book in " + dataFolder_.string() +
                         " is open in another running Sorrelby; close that one first");
     }
-    throw Unavailable("StateStore: the data folder " + dataFolder_.string() + " cannot be used, " +
+    throw Unavailable(Unavailable::Reason::folderUnusable, "StateStore: the data folder " + dataFolder_.string() + " cannot be used, " +
                       error.code().message());
   }
 
@@ -44,7 +44,7 @@ StateStore::StateStore(std::filesystem::path dataFolder, std::string deviceId,
 
   database_ = std::make_unique<BookDatabase>(dataFolder_ / "book.sqlite", options_.database);
   if (const auto failure = database_->unavailable()) {
-    throw Unavailable("StateStore: the book cannot be opened, " + failure->message());
+    throw Unavailable(Unavailable::Reason::bookUnopenable, "StateStore: the book cannot be opened, " + failure->message());
   }
 }
 

@@ -30,7 +30,16 @@ class StateStore {
   // data folder, or the database file cannot be opened. Nothing was changed.
   class Unavailable : public std::runtime_error {
    public:
-    using std::runtime_error::runtime_error;
+    enum class Reason {
+      folderHeld,      // another running instance holds the data folder
+      folderUnusable,  // the folder cannot be made or locked
+      bookUnopenable,  // the database file cannot be opened
+    };
+    Unavailable(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
+    Reason reason() const noexcept { return reason_; }
+
+   private:
+    Reason reason_;
   };
 
   struct Options {

@@ -45,6 +45,7 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"card.foldCallBy", UsedStringKey::Kind::message, 1},
     {"card.foldDoBy", UsedStringKey::Kind::message, 1},
     {"toast.doneOn", UsedStringKey::Kind::message, 2},
+    {"window.bookUnavailable", UsedStringKey::Kind::message, 1},
     {"drop.when", UsedStringKey::Kind::message, 2},
     // Counts
     {"agenda.phrase.toPlace", UsedStringKey::Kind::count, 1},
@@ -67,7 +68,13 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"add.waitDays", UsedStringKey::Kind::count, 1},
     {"add.waitWeeks", UsedStringKey::Kind::count, 1},
     {"add.waitMonths", UsedStringKey::Kind::count, 1},
+    {"window.bookThings", UsedStringKey::Kind::count, 1},
     // Plain texts
+    {"app.name", UsedStringKey::Kind::plain, 0},
+    {"quit.saveFailed", UsedStringKey::Kind::plain, 0},
+    {"quit.retry", UsedStringKey::Kind::plain, 0},
+    {"quit.anyway", UsedStringKey::Kind::plain, 0},
+    {"window.bookHeld", UsedStringKey::Kind::plain, 0},
     {"settings.hiddenName", UsedStringKey::Kind::plain, 0},
     {"edit.menu", UsedStringKey::Kind::plain, 0},
     {"edit.delete", UsedStringKey::Kind::plain, 0},

@@ -182,6 +182,7 @@ TEST_F(StateStoreTest, SecondRunningInstanceGetsAClearError) {
     FAIL() << "a second store opened the same book";
   } catch (const StateStore::Unavailable& error) {
     EXPECT_NE(std::string(error.what()).find("open in another running Sorrelby"), std::string::npos);
+    EXPECT_EQ(error.reason(), StateStore::Unavailable::Reason::folderHeld);
   }
   first.reset();
   EXPECT_EQ(store()->load(), sample());

@@ -1,0 +1,135 @@
+// The program: the platform's stand-ins, the main bundle and its language, the
+// services, the model, and the main window. A book that cannot be opened or read
+// leaves the model out: the window then says why, and nothing is ever written.
+
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngine>
+#include <QUrl>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Sorrelby/formatting/AppLanguage.h"
+#include "Sorrelby/formatting/QtResourceBundle.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/QuitSignals.h"
+#include "Sorrelby/store/DataFolder.h"
+#include "platform/activity/AppActivity.h"
+#include "platform/calendars/VdirCalendarStore.h"
+#include "platform/defaults/SettingsUserDefaults.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/notifications/FreedesktopNotificationCenter.h"
+#include "platform/time/QtMainExecutor.h"
+#include "platform/time/SystemClock.h"
+
+namespace sorrelby {
+namespace {
+
+// The stand-ins the services are made over; they go when the book cannot be opened,
+// so that a run without a book neither watches calendars nor posts reminders.
+struct Platform {
+  Platform(UserDefaults& defaults, Clock& clock, MainExecutor& main, const std::filesystem::path& dataFolder)
+      : calendarStore(defaults, clock, main),
+        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main) {}
+
+  VdirCalendarStore calendarStore;
+  FreedesktopNotificationCenter notificationCenter;
+};
+
+std::vector<std::string> launchArguments(const QStringList& arguments) {
+  std::vector<std::string> result;
+  for (qsizetype i = 1; i < arguments.size(); ++i) result.push_back(arguments[i].toStdString());
+  return result;
+}
+
+int run(QGuiApplication& application) {
+  const auto defaultsFile = SettingsUserDefaults::standardFile();
+  const auto dataFolder = DataFolder::standardLocation();
+  if (!defaultsFile || !dataFolder) {
+    std::fputs("sorrelby: neither XDG_CONFIG_HOME, XDG_DATA_HOME nor HOME names a folder to keep data in\n",
+               stderr);
+    return 1;
+  }
+  SettingsUserDefaults defaults(*defaultsFile,
+                                SettingsUserDefaults::Options{.launchArguments =
+                                                                  launchArguments(application.arguments())});
+
+  ApplicationStateActivity activity;
+  QObject::connect(&application, &QGuiApplication::applicationStateChanged, &activity,
+                   &ApplicationStateActivity::setState);
+  activity.setState(application.applicationState());
+
+  // The program's own resources, compiled in, and the language it runs in.
+  auto bundle = std::make_shared<QtResourceBundle>();
+  ResourceBundle::setMain(bundle, readAppLanguageOverride(defaults));
+
+  SystemClock clock;
+  QtMainExecutor main;
+  auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
+  std::unique_ptr<AppServices> services;
+  std::unique_ptr<AppModel> model;
+  std::unique_ptr<AppShell> shell;
+  try {
+    services = std::make_unique<AppServices>(AppServices::Platform{
+        .calendarStore = platform->calendarStore,
+        .notificationCenter = platform->notificationCenter,
+        .defaults = defaults,
+        .clock = clock,
+        .main = main,
+        .session = std::make_shared<CurlTransport>(),
+        .bundle = bundle,
+        .activity = activity,
+        .dataFolder = *dataFolder,
+    });
+    model = std::make_unique<AppModel>(services->services());
+    shell = std::make_unique<AppShell>(*model);
+  } catch (const StateStore::Unavailable& unavailable) {
+    std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
+    shell = std::make_unique<AppShell>(unavailable);
+  } catch (const BookDatabase::Failure& unreadable) {
+    std::fprintf(stderr, "sorrelby: the book cannot be read, %s\n", unreadable.message().c_str());
+    shell = std::make_unique<AppShell>(unreadable);
+  }
+  if (!model) {
+    services.reset();
+    platform.reset();
+  }
+
+  QuitSignals quitSignals;
+  QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
+  QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
+
+  QQmlApplicationEngine engine;
+  QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
+  qmlRegisterSingletonInstance("Sorrelby", 1, 0, "Shell", shell.get());
+  if (model) {
+    QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+    qmlRegisterSingletonInstance("Sorrelby", 1, 0, "AppModel", model.get());
+  }
+  QObject::connect(
+      &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
+      Qt::QueuedConnection);
+  engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+
+  // The window (the engine, made last) goes before the model and the services it shows.
+  return QGuiApplication::exec();
+}
+
+}  // namespace
+}  // namespace sorrelby
+
+int main(int argc, char** argv) {
+  QGuiApplication application(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+  // The window's close button asks the shell; the run ends only when it says so.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  return sorrelby::run(application);
+}

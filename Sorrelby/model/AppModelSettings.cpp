@@ -1,0 +1,146 @@
+// The model's settings of this computer: read once at construction from the user
+// defaults, each written back by its setter at every write, changed or not.
+//
+// | key                         | stored as                    | missing or another kind |
+// |-----------------------------|------------------------------|-------------------------|
+// | "agenda.floatingLaneFolded" | Boolean                      | false                   |
+// | "agenda.hiddenSources"      | list of texts, sorted        | empty                   |
+// | "agenda.hiddenCalendars"    | list of texts, sorted        | empty                   |
+// | "agenda.main"               | calendar id, or "sorrelby"   | the system's default    |
+// | "agenda.announcedDone"      | list of texts, sorted        | empty                   |
+// | "maskAgenda"                | Boolean, never written       | false                   |
+// | "notifications.enabled"     | Boolean                      | true                    |
+// | "backup.offerAnswered"      | Boolean                      | false                   |
+// | "backup.offerDeclines"      | integer                      | 0                       |
+// | "backup.offerDeclinedOn"    | day text                     | none                    |
+// | "tips.chosenDay"            | Boolean                      | false                   |
+//
+// The old "destinationCalendarId" is moved once into "agenda.main" (when that holds
+// nothing) and removed.
+
+#include "Sorrelby/model/AppModel.h"
+#include "platform/defaults/UserDefaults.h"
+
+namespace sorrelby {
+namespace {
+
+std::set<std::string> idSet(const UserDefaults& defaults, const char* key) {
+  const auto ids = defaults.stringArray(key);
+  if (!ids) return {};
+  return std::set<std::string>(ids->begin(), ids->end());
+}
+
+std::optional<CalendarDate> dayValue(const UserDefaults& defaults, const char* key) {
+  const auto text = defaults.string(key);
+  if (!text) return std::nullopt;
+  try {
+    return CalendarDate::parsing(*text);
+  } catch (const CoreError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void AppModel::readSavedSettings() {
+  isFloatingLaneFolded_ = defaults_.boolValue(floatingLaneFoldedKey).value_or(false);
+  hiddenSources_ = idSet(defaults_, hiddenSourcesKey);
+  hiddenCalendars_ = idSet(defaults_, hiddenCalendarsKey);
+  mainAgendaChoice_ = readMainAgendaChoice(defaults_);
+  announcedDone_ = idSet(defaults_, announcedDoneKey);
+  maskAgendaTitles_ = defaults_.boolValue(maskAgendaKey).value_or(false);
+  notificationsEnabled_ = defaults_.boolValue(notificationsEnabledKey).value_or(true);
+  isBackupOfferAnswered_ = defaults_.boolValue(offerAnsweredKey).value_or(false);
+  hasChosenDay_ = defaults_.boolValue(chosenDayKey).value_or(false);
+  backupOfferDeclines_ = defaults_.integer(offerDeclinesKey).value_or(0);
+  backupOfferDeclinedOn_ = dayValue(defaults_, offerDeclinedOnKey);
+}
+
+AppModel::MainAgendaChoice AppModel::readMainAgendaChoice(UserDefaults& defaults) {
+  // The old key is moved from what is stored, never from a launch argument.
+  if (const auto old = defaults.persistentValue(destinationCalendarKey)) {
+    if (const std::string* id = old->get<std::string>()) {
+      if (!defaults.persistentValue(mainAgendaKey)) defaults.set(mainAgendaKey, *id);
+      defaults.remove(destinationCalendarKey);
+    }
+  }
+  const auto text = defaults.string(mainAgendaKey);
+  if (!text) return MainAgendaChoice::systemDefault();
+  if (*text == ownAgendaText) return MainAgendaChoice::sorrelby();
+  return MainAgendaChoice::calendar(*text);
+}
+
+void AppModel::writeMainAgendaChoice() {
+  switch (mainAgendaChoice_.kind()) {
+    case MainAgendaChoice::Kind::systemDefault:
+      defaults_.remove(mainAgendaKey);
+      break;
+    case MainAgendaChoice::Kind::sorrelby:
+      defaults_.set(mainAgendaKey, ownAgendaText);
+      break;
+    case MainAgendaChoice::Kind::calendar:
+      defaults_.set(mainAgendaKey, mainAgendaChoice_.calendarId());
+      break;
+  }
+}
+
+void AppModel::writeIdSet(const char* key, const std::set<std::string>& ids) {
+  DefaultsValue::List list;
+  list.reserve(ids.size());
+  for (const auto& id : ids) list.emplace_back(id);  // a set walks in ascending order
+  defaults_.set(key, std::move(list));
+}
+
+void AppModel::setFloatingLaneFolded(bool folded) {
+  publish(isFloatingLaneFolded_, folded, &AppModel::isFloatingLaneFoldedChanged);
+  defaults_.set(floatingLaneFoldedKey, isFloatingLaneFolded_);
+}
+
+void AppModel::setHiddenSources(std::set<std::string> ids) {
+  publish(hiddenSources_, std::move(ids), &AppModel::hiddenSourcesChanged);
+  writeIdSet(hiddenSourcesKey, hiddenSources_);
+  // The reload of the shown events joins here with its work.
+}
+
+void AppModel::setHiddenCalendars(std::set<std::string> ids) {
+  publish(hiddenCalendars_, std::move(ids), &AppModel::hiddenCalendarsChanged);
+  writeIdSet(hiddenCalendarsKey, hiddenCalendars_);
+  // The reload of the shown events joins here with its work.
+}
+
+void AppModel::setMainAgendaChoice(MainAgendaChoice choice) {
+  publish(mainAgendaChoice_, std::move(choice), &AppModel::mainAgendaChoiceChanged);
+  writeMainAgendaChoice();
+}
+
+void AppModel::setNotificationsEnabled(bool enabled) {
+  publish(notificationsEnabled_, enabled, &AppModel::notificationsEnabledChanged);
+  defaults_.set(notificationsEnabledKey, notificationsEnabled_);
+  scheduleNotificationRefresh();
+}
+
+void AppModel::setBackupOfferAnswered(bool answered) {
+  publish(isBackupOfferAnswered_, answered, &AppModel::isBackupOfferAnsweredChanged);
+  defaults_.set(offerAnsweredKey, isBackupOfferAnswered_);
+}
+
+void AppModel::setBackupOfferDeclines(std::int64_t declines) {
+  publish(backupOfferDeclines_, declines, &AppModel::backupOfferDeclinesChanged);
+  defaults_.set(offerDeclinesKey, backupOfferDeclines_);
+}
+
+void AppModel::setBackupOfferDeclinedOn(std::optional<CalendarDate> day) {
+  publish(backupOfferDeclinedOn_, day, &AppModel::backupOfferDeclinedOnChanged);
+  if (backupOfferDeclinedOn_) {
+    defaults_.set(offerDeclinedOnKey, backupOfferDeclinedOn_->description());
+  } else {
+    defaults_.remove(offerDeclinedOnKey);
+  }
+}
+
+void AppModel::setHasChosenDay(bool chosen) {
+  publish(hasChosenDay_, chosen, &AppModel::hasChosenDayChanged);
+  defaults_.set(chosenDayKey, hasChosenDay_);
+}
+
+}  // namespace sorrelby

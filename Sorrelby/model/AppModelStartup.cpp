@@ -1,0 +1,136 @@
+// Construction of the model. The stored state is read first: a book that cannot be
+// read stops the start before anything of the model exists, so that nothing is
+// ever written over data that was never loaded. Then, in two phases:
+//
+// 1. Every field takes its first value: the settings of this computer are read (the
+//    old main-agenda key moved on the way), the services are taken as given.
+// 2. The launch overrides "today" and "screen" go through their setters; the
+//    demonstration week is read; the stored state, with the free-text for-whom moved
+//    into contacts, is installed; the calendar access is mirrored; the calendar
+//    refresh is wired to the store's changes, to each activation of the program and
+//    to each change of the day or of the time zone, and runs once; the category
+//    styles follow the state; the reminders' re-planning is wired to the same
+//    events and asked for once; the sync driver's callbacks are set and the driver
+//    and the presence reporter start.
+
+#include <QPointer>
+
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/DemoData.h"
+#include "Sorrelby/services/NotificationService.h"
+#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/store/StateStore.h"
+#include "Sorrelby/sync/CloudSync.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "platform/activity/AppActivity.h"
+#include "platform/defaults/UserDefaults.h"
+#include "platform/time/Clock.h"
+
+namespace sorrelby {
+
+AppModel::AppModel(Services services, QObject* parent)
+    : AppModel(services, loadStoredState(services.stateStore), parent) {}
+
+std::optional<GlobalState> AppModel::loadStoredState(StateStore& store) { return store.load(); }
+
+AppModel::AppModel(Services services, std::optional<GlobalState> stored, QObject* parent)
+    : QObject(parent),
+      calendar_(services.calendar),
+      notifications_(services.notifications),
+      cloud_(services.cloud),
+      syncStatus_(services.syncStatus),
+      presence_(services.presence),
+      stateStore_(services.stateStore),
+      defaults_(services.defaults),
+      clock_(services.clock),
+      main_(services.main),
+      bundle_(std::move(services.bundle)),
+      activity_(services.activity) {
+  readSavedSettings();
+  start(std::move(stored));
+}
+
+AppModel::~AppModel() {
+  // Timers and observers go with their handles; the services' callbacks hold the
+  // model weakly and find it gone.
+  clockObservers_.clear();
+  notificationTask_.cancel();
+  passingWatch_.reset();
+}
+
+void AppModel::start(std::optional<GlobalState> stored) {
+  // Launch overrides: the setters' follow-ups run even when the value stays as it was.
+  if (const auto text = defaults_.string(todayKey)) {
+    std::optional<CalendarDate> day;
+    try {
+      day = CalendarDate::parsing(*text);
+    } catch (const CoreError&) {
+      day.reset();
+    }
+    setTodayOverride(day);
+  }
+  if (const auto text = defaults_.string(screenKey)) {
+    if (const auto screen = screenFromRawText(*text)) setScreen(*screen);
+  }
+
+  // The demonstration week; nothing else of the fixtures is kept.
+  if (bundle_) setWeeklyAgenda(DemoData::load(*bundle_).weeklyAgenda);
+
+  // The stored state; an empty book leaves the empty state (revision 0).
+  if (stored) setState(stored->migrated());
+
+  setAgendaAccess(calendar_.access());
+
+  const QPointer<AppModel> self(this);
+  // A change of the store may be a change of the permission too.
+  calendar_.setOnChange([self] {
+    if (AppModel* model = self.data()) {
+      model->setAgendaAccess(model->calendar_.access());
+      model->refreshFromCalendars();
+    }
+  });
+  connect(&activity_, &AppActivity::activated, this, &AppModel::refreshFromCalendars);
+  refreshFromCalendars();
+  CategoryStyles::shared().update(state_.categories);
+
+  connect(&activity_, &AppActivity::activated, this, &AppModel::scheduleNotificationRefresh);
+  // A new day and a new zone bring new calendar events as well as new reminders.
+  for (const Clock::Event event : {Clock::Event::dayChanged, Clock::Event::timeZoneChanged}) {
+    clockObservers_.push_back(clock_.observe(event, [self] {
+      if (!self) return;
+      self->refreshFromCalendars();
+      self->scheduleNotificationRefresh();
+    }));
+  }
+  scheduleNotificationRefresh();
+
+  wireSyncDriver();
+  cloud_.start();
+  presence_.start(activity_);
+}
+
+void AppModel::wireSyncDriver() {
+  const QPointer<AppModel> self(this);
+  auto& callbacks = cloud_.callbacks();
+  callbacks.currentState = [self]() -> GlobalState {
+    if (const AppModel* model = self.data()) return model->state();
+    return {};
+  };
+  callbacks.onDevices = [self] {
+    if (self) self->scheduleNotificationRefresh();
+  };
+  Clock* clock = &clock_;  // the clock outlives the driver's callbacks
+  callbacks.currentDay = [self, clock] {
+    return self ? self->today() : calendarDateOf(clock->now(), Calendar::current());
+  };
+}
+
+void AppModel::refreshFromCalendars() {
+  publish(calendarsRevision_, calendarsRevision_ + 1, &AppModel::calendarsRevisionChanged);
+  // The booked events' follow-up, the reload of the shown events and the
+  // presumed-done announcement join here with their work, in that order.
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,82 @@
+#pragma once
+// The long-lived services of the app model, made once at start over the platform's
+// stand-ins (the program's own, or the fakes of tests) in the order the model's
+// start needs them: the calendar service, the notification service, the presence
+// reporter, the state store (this computer's device id and the saved clock offset)
+// and the sync driver. They live as long as this object, longer than the model,
+// and go in the reverse order. Main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/store/StateStore.h"
+#include "platform/identity/DeviceIdentity.h"
+
+namespace sorrelby {
+
+class AppActivity;
+class CalendarStore;
+class Clock;
+class CloudSync;
+class HttpTransport;
+class MainExecutor;
+class NotificationCenter;
+class NotificationService;
+class PresenceReporter;
+class ResourceBundle;
+class SyncStatus;
+class UserDefaults;
+
+class AppServices {
+ public:
+  // What the services are made over; every reference must outlive this object.
+  struct Platform {
+    CalendarStore& calendarStore;
+    NotificationCenter& notificationCenter;
+    UserDefaults& defaults;
+    Clock& clock;
+    MainExecutor& main;
+    // Where presence reports go out.
+    std::shared_ptr<HttpTransport> session;
+    // The program's resources (slot rules, domains, the demonstration week...).
+    std::shared_ptr<const ResourceBundle> bundle;
+    AppActivity& activity;
+    // The data folder; none: DataFolder::standardLocation().
+    std::optional<std::filesystem::path> dataFolder = std::nullopt;
+    DeviceIdentity::Sources identity = {};
+    StateStore::Options store = {};
+  };
+
+  // The user default that keeps the offset of this computer's clock, in seconds.
+  static constexpr const char* clockOffsetKey = "clockOffset";
+
+  // Throws StateStore::Unavailable when the book cannot be used in this run: no data
+  // folder, the folder held by another running instance, or a book that cannot be
+  // opened. A required resource that is missing stops the program.
+  explicit AppServices(Platform platform);
+  ~AppServices();
+  AppServices(const AppServices&) = delete;
+  AppServices& operator=(const AppServices&) = delete;
+
+  // The services for the model; the sync status is the driver's own unless another
+  // is given (tests set it by hand).
+  AppModel::Services services(SyncStatus* syncStatus = nullptr);
+
+  CalendarService& calendar() noexcept { return *calendar_; }
+  NotificationService& notifications() noexcept { return *notifications_; }
+  PresenceReporter& presence() noexcept { return *presence_; }
+  StateStore& stateStore() noexcept { return *stateStore_; }
+  CloudSync& cloud() noexcept { return *cloud_; }
+
+ private:
+  Platform platform_;
+  std::unique_ptr<CalendarService> calendar_;
+  std::unique_ptr<NotificationService> notifications_;
+  std::unique_ptr<PresenceReporter> presence_;
+  std::unique_ptr<StateStore> stateStore_;
+  std::unique_ptr<CloudSync> cloud_;
+};
+
+}  // namespace sorrelby
