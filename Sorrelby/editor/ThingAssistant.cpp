@@ -4,6 +4,7 @@
 #include "Sorrelby/editor/ThingAssistant.h"
 
 #include <new>
+#include <set>
 #include <stop_token>
 #include <thread>
 #include <utility>
@@ -12,8 +13,14 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
+#include "Sorrelby/formatting/AppLanguage.h"
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/FormRules.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "core/state/GlobalState.h"
+#include "core/state/Recipient.h"
 #include "core/values/JSONCoding.h"
 #include "platform/time/Clock.h"
 #include "platform/time/MainExecutor.h"
@@ -117,10 +124,8 @@ struct ThingAssistant::Reading::Run : std::enable_shared_from_this<Run> {
   void finish(Outcome outcome) {
     if (finished) return;
     finished = true;
-    main.post([weak = weak_from_this(), outcome = std::move(outcome)]() mutable {
-      if (auto run = weak.lock()) {
-        if (auto done = std::exchange(run->completion, nullptr)) done(std::move(outcome));
-      }
+    main.post([run = shared_from_this(), outcome = std::move(outcome)]() mutable {
+      if (auto done = std::exchange(run->completion, nullptr)) done(std::move(outcome));
     });
   }
 
@@ -203,10 +208,54 @@ ThingAssistant::Reading ThingAssistant::propose(std::string sentence, std::span<
 
 // ---- Presets ----
 
+namespace {
+
+// The user's people as the model lists them: the contacts, then the groups in the
+// screens' order (a default group the user deleted left out).
+// TODO(contacts): the model's contacts (by display name) and groups, with the contact's
+// display name, once the model has them.
+std::vector<ProposalChoice> people(const GlobalState& state) {
+  std::vector<ProposalChoice> choices;
+  for (const auto& [id, record] : state.contacts) {
+    const Contact& contact = record.value;
+    const std::string displayName = contact.lastName ? contact.firstName + " " + *contact.lastName : contact.firstName;
+    choices.push_back(ThingAssistant::contactChoice(contact, displayName));
+  }
+  std::vector<ContactGroup> groups;
+  for (const auto& [id, record] : state.groups) groups.push_back(record.value);
+  std::set<std::string> deleted;
+  for (const auto id : ContactGroup::originalIds) {
+    if (state.tombstones.contains(GlobalState::tombstoneKey("groups", id))) deleted.emplace(id);
+  }
+  for (const auto& group : Profiles::orderedGroups(groups, deleted, formattingLocale().getName())) {
+    choices.push_back(ThingAssistant::groupChoice(group));
+  }
+  return choices;
+}
+
+}  // namespace
+
 ProposedAnswers ThingAssistant::presets(const ThingProposal& proposal, std::string_view sentence,
                                         const PresetInputs& inputs) {
   return Engine::proposedAnswers(proposal, sentence, inputs.kinds, inputs.people, inputs.suggestions,
                                  inputs.monthNames, inputs.lastAgo, inputs.today);
+}
+
+ThingAssistant::PresetInputs ThingAssistant::presetInputs(const AppModel& model,
+                                                          std::span<const CatalogEntry> catalog) const {
+  PresetInputs inputs;
+  inputs.kinds = kindChoices(styles_);
+  inputs.people = people(model.state());
+  inputs.suggestions = suggestionChoices(catalog);
+  inputs.monthNames = monthNames(listAppLanguages());
+  inputs.lastAgo = FormRules::shared().lastAgo.choices;
+  inputs.today = model.today();
+  return inputs;
+}
+
+ProposedAnswers ThingAssistant::presets(const ThingProposal& proposal, std::string_view sentence,
+                                        const AppModel& model, std::span<const CatalogEntry> catalog) const {
+  return presets(proposal, sentence, presetInputs(model, catalog));
 }
 
 ProposalChoice ThingAssistant::contactChoice(const Contact& contact, std::string_view displayName) {

@@ -42,6 +42,7 @@
 
 namespace sorrelby {
 
+class AppModel;
 class CategoryStyles;
 class Clock;
 class JSONValue;
@@ -136,6 +137,14 @@ class ThingAssistant {
   static ProposedAnswers presets(const ThingProposal& proposal, std::string_view sentence,
                                  const PresetInputs& inputs);
 
+  // The inputs as the model gives them: the kinds of the assistant's styles, the
+  // user's contacts then groups, the suggestions of `catalog`, the month names of the
+  // program's languages, the form's last-time spans and the model's today.
+  PresetInputs presetInputs(const AppModel& model, std::span<const CatalogEntry> catalog) const;
+  // The presets with the inputs of the model.
+  ProposedAnswers presets(const ThingProposal& proposal, std::string_view sentence, const AppModel& model,
+                          std::span<const CatalogEntry> catalog) const;
+
   // A contact under its first name, its display name and, when it has a last name,
   // first and last name.
   static ProposalChoice contactChoice(const Contact& contact, std::string_view displayName);
@@ -160,8 +169,9 @@ class ThingAssistant {
   using Completion = std::function<void(Outcome)>;
 
   // A proposal under way. Cancelling it ends it with the cancellation error (the
-  // completion still comes, once). Destroying the handle stops the proposal and
-  // waits for the model's worker; the completion then never comes. Move-only.
+  // completion still comes, once). Destroying the handle of a proposal that has not
+  // ended stops it and waits for the model's worker, and its completion never comes;
+  // one that has ended or was cancelled still calls it. Move-only.
   class Reading {
    public:
     Reading() = default;
@@ -198,6 +208,8 @@ class ThingAssistant {
   // Makes and prewarms the session of the next proposal, unless one is held or the
   // assistant is not available.
   void prewarm();
+  // The categories the kinds are read from.
+  const CategoryStyles& styles() const noexcept { return styles_; }
   // Whether a prewarmed session is held.
   bool hasPrewarmedSession() const noexcept { return prewarmed_ != nullptr; }
 

@@ -2,9 +2,13 @@
 // What the editor's tests share: catalogue entries, a small prompt file, category
 // styles named by the echo bundle ("[category.health]"), and an assistant over the
 // scripted model on a fake clock with a hand-driven main queue.
+// The form rules are read once per process from the main bundle: every test of the
+// folder pins EditorBundle, which holds the shipped "form.json".
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,7 +43,27 @@ inline std::vector<OriginalCategory> healthHomeOther() {
   return {{"health", "paletteTeal"}, {"home", "paletteOchre"}, {"other", "paletteSlate"}};
 }
 
-// The assistant of one test, with the texts of the echo bundle.
+// The shipped resources with the texts of the echo bundle ("[group.work]",
+// "add.addTyped(Vet)"), in the one language "xx".
+class EditorBundle final : public ResourceBundle {
+ public:
+  std::optional<std::string> url(std::string_view name, std::string_view extension,
+                                 std::string_view folder) const override {
+    if (folder == "strings") return texts_->url(name, extension, folder);
+    return shipped_.url(name, extension, folder);
+  }
+  std::optional<std::string> contentsOf(const std::string& url) const override {
+    if (url.starts_with("memory:")) return texts_->contentsOf(url);
+    return shipped_.contentsOf(url);
+  }
+  std::vector<std::string> localizations() const override { return texts_->localizations(); }
+
+ private:
+  std::shared_ptr<const ResourceBundle> texts_ = echoBundle();
+  FolderBundle shipped_{std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources"};
+};
+
+// The assistant of one test.
 class AssistantRig {
  public:
   explicit AssistantRig(std::optional<ThingAssistant::File> file = smallPromptFile())
@@ -67,7 +91,7 @@ class AssistantRig {
     return finish(outcome);
   }
 
-  MainBundleScope bundle{echoBundle()};
+  MainBundleScope bundle{std::make_shared<EditorBundle>()};
   CategoryStyles styles{healthHomeOther()};
   FakeMainExecutor main;
   FakeClock clock{FakeClock::defaultStart, "UTC", &main};

@@ -47,6 +47,8 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"toast.doneOn", UsedStringKey::Kind::message, 2},
     {"window.bookUnavailable", UsedStringKey::Kind::message, 1},
     {"drop.when", UsedStringKey::Kind::message, 2},
+    {"add.addTyped", UsedStringKey::Kind::message, 1},
+    {"add.noMatch", UsedStringKey::Kind::message, 1},
     // Counts
     {"agenda.phrase.toPlace", UsedStringKey::Kind::count, 1},
     {"agenda.phrase.late", UsedStringKey::Kind::count, 1},
@@ -91,6 +93,11 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"action.cancelAppointment", UsedStringKey::Kind::plain, 0},
     {"action.unplan", UsedStringKey::Kind::plain, 0},
     {"action.notDone", UsedStringKey::Kind::plain, 0},
+    {"add.searchPrompt", UsedStringKey::Kind::plain, 0},
+    {"add.searchPromptAssist", UsedStringKey::Kind::plain, 0},
+    {"add.searchPromptAssistShort", UsedStringKey::Kind::plain, 0},
+    {"add.assistWorking", UsedStringKey::Kind::plain, 0},
+    {"add.other", UsedStringKey::Kind::plain, 0},
     // Category names
     {"category.health", UsedStringKey::Kind::plain, 0},
     {"category.home", UsedStringKey::Kind::plain, 0},
