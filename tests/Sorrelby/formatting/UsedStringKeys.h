@@ -49,6 +49,8 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"drop.when", UsedStringKey::Kind::message, 2},
     {"toast.undone", UsedStringKey::Kind::message, 1},
     {"toast.redone", UsedStringKey::Kind::message, 1},
+    {"add.addTyped", UsedStringKey::Kind::message, 1},
+    {"add.noMatch", UsedStringKey::Kind::message, 1},
     // Counts
     {"agenda.phrase.toPlace", UsedStringKey::Kind::count, 1},
     {"agenda.phrase.late", UsedStringKey::Kind::count, 1},
@@ -95,6 +97,11 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"action.cancelAppointment", UsedStringKey::Kind::plain, 0},
     {"action.unplan", UsedStringKey::Kind::plain, 0},
     {"action.notDone", UsedStringKey::Kind::plain, 0},
+    {"add.searchPrompt", UsedStringKey::Kind::plain, 0},
+    {"add.searchPromptAssist", UsedStringKey::Kind::plain, 0},
+    {"add.searchPromptAssistShort", UsedStringKey::Kind::plain, 0},
+    {"add.assistWorking", UsedStringKey::Kind::plain, 0},
+    {"add.other", UsedStringKey::Kind::plain, 0},
     // Category names
     {"category.health", UsedStringKey::Kind::plain, 0},
     {"category.home", UsedStringKey::Kind::plain, 0},
@@ -130,6 +137,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     // The views' common controls
     {"datePicker.previousMonth", UsedStringKey::Kind::plain, 0},
     {"datePicker.nextMonth", UsedStringKey::Kind::plain, 0},
+    // Built-in group names
+    {"group.work", UsedStringKey::Kind::plain, 0},
+    {"group.family", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

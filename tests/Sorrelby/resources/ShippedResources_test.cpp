@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/news/Article.h"
@@ -237,6 +239,45 @@ std::size_t serviceDescription(const ResourceBundle& bundle) {
   return api.servers.size();
 }
 
+// The ten answer keys with the field types that give their JSON types, counts within
+// 1 to 99, examples in both languages, and a schema that is accepted.
+std::size_t assistant(const ResourceBundle& bundle) {
+  const auto file = decodingResource(resourceFile("assist"), [&] {
+    return decodeAs<ThingAssistant::File>(requiredJSON(bundle, "assist"));
+  });
+  const std::map<std::string, std::string> types = {
+      {"title", "string"},           {"kind", "string"},     {"onlyOnce", "boolean"},
+      {"every", "integer"},          {"unit", "string"},     {"needsAppointment", "boolean"},
+      {"lastTime", "string"},        {"lastAgoCount", "integer"}, {"lastAgoUnit", "string"},
+      {"suggestion", "string"}};
+  std::set<std::string> named;
+  for (const auto& field : file.fields) {
+    named.insert(field.name);
+    const auto expected = types.find(field.name);
+    if (expected == types.end()) continue;
+    // Any type but "boolean" and "integer" gives a text.
+    const bool isText = field.type != "boolean" && field.type != "integer";
+    if (expected->second == "string" ? !isText : field.type != expected->second) {
+      throw std::runtime_error(field.name + " is of type " + field.type);
+    }
+    if (field.type == "integer" && (field.minimum != 1 || field.maximum != 99)) {
+      throw std::runtime_error(field.name + " is not bounded 1 to 99");
+    }
+  }
+  for (const auto& [key, type] : types) {
+    if (!named.contains(key)) throw std::runtime_error("no field " + key);
+  }
+  for (const char* language : {"fr", "en"}) {
+    if (!file.examples.contains(language)) throw std::runtime_error(std::string("no examples in ") + language);
+  }
+  const CategoryStyles styles(CategoryStyles::decodeOriginals(requiredJSON(bundle, "categories")));
+  const auto location = bundle.url("catalog", "json", "content/world").value();
+  const auto catalog = Catalog::load(bundle, location, {}, "fr", {}).entries;
+  ThingAssistant::schema(file.fields, catalog, styles);
+  if (ThingAssistant::readPromptFile(bundle) != file) throw std::runtime_error("the assistant reads it otherwise");
+  return file.fields.size();
+}
+
 const std::vector<Row>& rows() {
   static const std::vector<Row> table = {
       {"strings/fr.json", [](const ResourceBundle& b) { return stringTable(b, "fr"); }},
@@ -263,6 +304,7 @@ const std::vector<Row>& rows() {
       {"categories.json", categories},
       {"sync.json", syncTiming},
       {"cloud.openapi.json", serviceDescription},
+      {"assist.json", assistant},
   };
   return table;
 }
