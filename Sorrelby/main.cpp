@@ -7,6 +7,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
@@ -26,6 +28,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
+#include "platform/notifications/LauncherEntryBadge.h"
 #include "platform/time/QtMainExecutor.h"
 #include "platform/time/SystemClock.h"
 
@@ -37,10 +40,12 @@ namespace {
 struct Platform {
   Platform(UserDefaults& defaults, Clock& clock, MainExecutor& main, const std::filesystem::path& dataFolder)
       : calendarStore(defaults, clock, main),
-        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main) {}
+        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main),
+        dockBadge(QDBusConnection::sessionBus()) {}
 
   VdirCalendarStore calendarStore;
   FreedesktopNotificationCenter notificationCenter;
+  LauncherEntryBadge dockBadge;
 };
 
 std::vector<std::string> launchArguments(const QStringList& arguments) {
@@ -76,6 +81,7 @@ int run(QGuiApplication& application) {
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
+  std::unique_ptr<AppBadge> badge;
   try {
     services = std::make_unique<AppServices>(AppServices::Platform{
         .calendarStore = platform->calendarStore,
@@ -90,6 +96,8 @@ int run(QGuiApplication& application) {
     });
     model = std::make_unique<AppModel>(services->services());
     shell = std::make_unique<AppShell>(*model);
+    badge = std::make_unique<AppBadge>(platform->dockBadge, main);
+    badge->start(*model);
   } catch (const StateStore::Unavailable& unavailable) {
     std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
     shell = std::make_unique<AppShell>(unavailable);
@@ -117,6 +125,18 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+  if (model) {
+    // A click on a reminder brings the main window forward.
+    QObject::connect(model.get(), &AppModel::activationRequested, &engine, [&engine] {
+      for (QObject* root : engine.rootObjects()) {
+        if (auto* window = qobject_cast<QWindow*>(root)) {
+          window->show();
+          window->raise();
+          window->requestActivate();
+        }
+      }
+    });
+  }
 
   // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();

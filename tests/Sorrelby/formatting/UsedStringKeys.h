@@ -99,6 +99,21 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"category.family", UsedStringKey::Kind::plain, 0},
     {"category.other", UsedStringKey::Kind::plain, 0},
     {"types.add", UsedStringKey::Kind::plain, 0},
+    // Reminders
+    {"notif.book.gentle", UsedStringKey::Kind::message, 1},
+    {"notif.book.soon", UsedStringKey::Kind::message, 1},
+    {"notif.book.overdue", UsedStringKey::Kind::message, 2},
+    {"notif.do.gentle", UsedStringKey::Kind::message, 1},
+    {"notif.do.soon", UsedStringKey::Kind::message, 1},
+    {"notif.do.overdue", UsedStringKey::Kind::message, 2},
+    {"notif.appointment.dayBefore", UsedStringKey::Kind::message, 2},
+    {"notif.appointment.dayBeforeDay", UsedStringKey::Kind::message, 1},
+    {"notif.appointment.weekBeforeDay", UsedStringKey::Kind::message, 2},
+    {"notif.presumedDone", UsedStringKey::Kind::message, 1},
+    {"notif.needsInput", UsedStringKey::Kind::message, 1},
+    {"notif.sentinel", UsedStringKey::Kind::plain, 0},
+    {"group.work", UsedStringKey::Kind::plain, 0},
+    {"group.family", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
