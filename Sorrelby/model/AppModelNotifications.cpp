@@ -16,12 +16,14 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/ContactName.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/SyncStatus.h"
 #include "core/notifications/NotificationPlanner.h"
 #include "core/notifications/Opening.h"
 #include "core/sync/ReminderDevice.h"
+#include "core/text/Text.h"
 #include "core/values/CoreError.h"
 #include "core/values/JSONCoding.h"
 #include "platform/time/Clock.h"
@@ -130,15 +132,21 @@ NotificationPlanner::Input AppModel::notificationInput(LocalDateTime now) {
         entry.tracker, entry.cycle, found != occurrences.end() ? found->second : noOccurrences, announcedDone_));
   }
 
-  std::vector<Contact> contacts;
+  // In contact order (only the first profile of an id counts, so the order decides
+  // between two contacts of one id); each name is lower-cased once.
+  struct Keyed {
+    std::string key;
+    const Contact* contact;
+  };
+  std::vector<Keyed> contacts;
+  const std::string locale = formattingLocale().getName();
   for (const auto& [rowId, row] : state_.contacts) {
-    if (row.value.notifyMode) contacts.push_back(row.value);
+    if (row.value.notifyMode) contacts.push_back({Text::lowercased(displayName(row.value), locale), &row.value});
   }
-  // Only the first profile of an id counts, so the contact order decides between
-  // two contacts of one id.
-  std::stable_sort(contacts.begin(), contacts.end(),
-                   [this](const Contact& a, const Contact& b) { return contactPrecedes(a, b); });
-  for (const Contact& contact : contacts) input.profiles.push_back({.id = contact.id, .notifyMode = *contact.notifyMode});
+  std::stable_sort(contacts.begin(), contacts.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  for (const Keyed& keyed : contacts) {
+    input.profiles.push_back({.id = keyed.contact->id, .notifyMode = *keyed.contact->notifyMode});
+  }
 
   input.settings = notificationSettings();
   input.limits = NotificationPlanner::Limits::defaults();
