@@ -22,6 +22,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
@@ -34,6 +35,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
+#include "platform/notifications/LauncherEntryBadge.h"
 #include "platform/time/QtMainExecutor.h"
 #include "platform/time/SystemClock.h"
 
@@ -45,10 +47,12 @@ namespace {
 struct Platform {
   Platform(UserDefaults& defaults, Clock& clock, MainExecutor& main, const std::filesystem::path& dataFolder)
       : calendarStore(defaults, clock, main),
-        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main) {}
+        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main),
+        dockBadge(QDBusConnection::sessionBus()) {}
 
   VdirCalendarStore calendarStore;
   FreedesktopNotificationCenter notificationCenter;
+  LauncherEntryBadge dockBadge;
 };
 
 std::vector<std::string> launchArguments(const QStringList& arguments) {
@@ -84,6 +88,7 @@ int run(QGuiApplication& application) {
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
+  std::unique_ptr<AppBadge> badge;
   try {
     services = std::make_unique<AppServices>(AppServices::Platform{
         .calendarStore = platform->calendarStore,
@@ -98,6 +103,8 @@ int run(QGuiApplication& application) {
     });
     model = std::make_unique<AppModel>(services->services());
     shell = std::make_unique<AppShell>(*model);
+    badge = std::make_unique<AppBadge>(platform->dockBadge, main);
+    badge->start(*model);
   } catch (const StateStore::Unavailable& unavailable) {
     std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
     shell = std::make_unique<AppShell>(unavailable);
@@ -157,6 +164,16 @@ int run(QGuiApplication& application) {
             if (visible && shown->undoManager() == nullptr) shown->attachUndoStack(&undoStack);
           });
     }
+    // A click on a reminder brings the main window forward.
+    QObject::connect(model.get(), &AppModel::activationRequested, &engine, [&engine] {
+      for (QObject* root : engine.rootObjects()) {
+        if (auto* shownWindow = qobject_cast<QWindow*>(root)) {
+          shownWindow->show();
+          shownWindow->raise();
+          shownWindow->requestActivate();
+        }
+      }
+    });
   }
 
   // The window (the engine, made last) goes before the model and the services it shows.

@@ -37,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -54,9 +55,12 @@
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
+#include "Sorrelby/model/NotificationTask.h"
 #include "Sorrelby/services/CalendarService.h"
+#include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/BookDatabase.h"
 #include "core/calendar/CopyPass.h"
+#include "core/notifications/PlannerValues.h"
 #include "core/state/GlobalState.h"
 #include "core/state/Recipient.h"
 #include "core/values/CalendarDate.h"
@@ -680,6 +684,55 @@ class AppModel final : public QObject, public AppModelTypes {
   bool hasToast() const noexcept { return toast_.has_value(); }
   QString toastText() const;
   QString toastButtonText() const;
+  // ---- Reminders: planning, texts and clicks (AppModelNotifications.cpp, AppModelNotificationTexts.cpp) ----
+
+  // One refresh: plans and posts, withdraws every pending request when this computer
+  // does not remind, or does nothing under a today override. `stop` ends the
+  // additions early; `done` is called once at the end, on a later turn.
+  void refreshNotifications(std::stop_token stop, std::function<void()> done);
+  // The device that posts reminders: the synced choice while it names a device of
+  // the account, else the account's oldest phone, else its oldest device; this
+  // computer's id without backup or without a device list.
+  std::string reminderDeviceId() const;
+  // Backup is on and the account lists more than one device (the reminders' own
+  // reading of the sync status).
+  bool remindersSeeSeveralDevices() const;
+  // The planner's input: every entry of the cached listing as a thing, the
+  // contacts' notify modes in contact order, the settings, the default limits.
+  NotificationPlanner::Input notificationInput(LocalDateTime now);
+  // The synced reminder settings with their defaults; the whole defaults when the
+  // composed settings do not validate.
+  NotificationPlanner::Settings notificationSettings() const;
+  // One synced setting decoded from its JSON text; none when missing or undecodable.
+  // Defined for std::string, NotificationPlanner::Digest and AppointmentReminders.
+  template <class T>
+  std::optional<T> decodedSetting(std::string_view key) const;
+  // A click on a notification: asks for the window to come forward, then opens the
+  // to-do list, the thing's questions or presumed-done form, or its card.
+  void openFromNotification(const std::vector<std::string>& trackerIds,
+                            std::optional<NotificationPlanner::Kind> kind);
+  // The real day and minute of the clock, whatever the override.
+  LocalDateTime currentLocalDateTime() const;
+  // The title (the person or group) and body of one planned request.
+  NotificationService::Texts notificationText(const NotificationPlanner::Request& request) const;
+  std::optional<std::string> notificationTitle(const std::optional<std::string>& profileId) const;
+
+  // ---- Listing, contacts and sheets: least forms the reminders read (AppModelListing.cpp) ----
+
+  // The cached listing, rebuilt when the state revision, today or the passing
+  // revision changed: every thing whose cycle computes, in list order, by id, and
+  // the lists. A change of one of those is told by listingChanged.
+  const Listing& listing();
+  // The listing's entry of the thing; none for no id or an unknown one.
+  std::optional<Entry> entry(const std::optional<std::string>& trackerId);
+  // The pile's tabs that list the thing, in the order done, toPlace, planned, estimated.
+  std::vector<PanelView> panelViewsListing(const std::string& trackerId);
+  // A sheet or a confirmation is up.
+  bool hasOpenSheet() const;
+  // The contact order: display names lower-cased in the formatting locale.
+  bool contactPrecedes(const Contact& a, const Contact& b) const;
+  std::optional<Contact> contact(const std::string& id) const;
+  std::optional<ContactGroup> group(const std::optional<std::string>& id) const;
 
  signals:
   void screenChanged();
@@ -738,6 +791,11 @@ class AppModel final : public QObject, public AppModelTypes {
   void pendingPlaceChanged();
   void pendingReplanChanged();
   void followedChangeChanged();
+  // ---- Reminders and listing ----
+  // The listing may be another: the state, today or the passing revision changed.
+  void listingChanged();
+  // A click on a notification asks for the main window to be raised and activated.
+  void activationRequested();
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -849,7 +907,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Reminders ----
   bool notificationsEnabled_ = true;
   // The pending planning of the reminders.
-  Cancellable notificationTask_;
+  NotificationTask notificationTask_;
 
   // ---- Data ----
   GlobalState state_;
@@ -898,6 +956,16 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<PendingPlace> pendingPlace_;
   std::optional<PendingReplan> pendingReplan_;
   std::optional<FollowedChange> followedChange_;
+
+  // ---- Reminders and listing ----
+  // Wires the listing's change signal and the clicks on notifications (start).
+  void startReminders();
+  // A thing's occurrences by tracker id, as GlobalState::occurrencesOf gives them,
+  // for one state revision.
+  const std::map<std::string, std::vector<Occurrence>, std::less<>>& occurrencesByTracker();
+  std::int64_t occurrencesRevision_ = -1;
+  std::map<std::string, std::vector<Occurrence>, std::less<>> occurrencesByTracker_;
+  Cancellable listingDayObserver_;
 
   // ---- Observers of the clock (last: cancelled first) ----
   std::vector<Cancellable> clockObservers_;

@@ -104,6 +104,7 @@ void AppModel::start(std::optional<GlobalState> stored) {
       self->scheduleNotificationRefresh();
     }));
   }
+  startReminders();
   scheduleNotificationRefresh();
 
   wireSyncDriver();

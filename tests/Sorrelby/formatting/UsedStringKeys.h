@@ -138,6 +138,19 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"datePicker.previousMonth", UsedStringKey::Kind::plain, 0},
     {"datePicker.nextMonth", UsedStringKey::Kind::plain, 0},
     // Built-in group names
+    // Reminders
+    {"notif.book.gentle", UsedStringKey::Kind::message, 1},
+    {"notif.book.soon", UsedStringKey::Kind::message, 1},
+    {"notif.book.overdue", UsedStringKey::Kind::message, 2},
+    {"notif.do.gentle", UsedStringKey::Kind::message, 1},
+    {"notif.do.soon", UsedStringKey::Kind::message, 1},
+    {"notif.do.overdue", UsedStringKey::Kind::message, 2},
+    {"notif.appointment.dayBefore", UsedStringKey::Kind::message, 2},
+    {"notif.appointment.dayBeforeDay", UsedStringKey::Kind::message, 1},
+    {"notif.appointment.weekBeforeDay", UsedStringKey::Kind::message, 2},
+    {"notif.presumedDone", UsedStringKey::Kind::message, 1},
+    {"notif.needsInput", UsedStringKey::Kind::message, 1},
+    {"notif.sentinel", UsedStringKey::Kind::plain, 0},
     {"group.work", UsedStringKey::Kind::plain, 0},
     {"group.family", UsedStringKey::Kind::plain, 0},
 };
