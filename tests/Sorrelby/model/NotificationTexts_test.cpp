@@ -94,7 +94,7 @@ TEST_F(NotificationTextsTest, TheTitleOfEveryProfile) {
       {.id = "c-marie", .firstName = "Marie", .lastName = "Curie", .location = std::nullopt, .notifyMode = std::nullopt},
       {.id = "c-curie", .firstName = "", .lastName = "Curie", .location = std::nullopt, .notifyMode = std::nullopt},
   };
-  GlobalState state = stateWith({}, contacts);
+  GlobalState state = stateOfThings({}, contacts);
   state.groups.set("group-1", Stamped<ContactGroup>(ContactGroup{.id = "group-1", .name = "Voisins", .sortOrder = 0},
                                                     fixtureStamp, "mac-1"));
   model.setState(state);

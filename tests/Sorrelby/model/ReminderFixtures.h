@@ -30,7 +30,7 @@ inline Tracker dueTomorrow(std::string id, std::string title) {
                  .leadTimeDays = 7};
 }
 
-inline GlobalState stateWith(const std::vector<Tracker>& trackers, const std::vector<Contact>& contacts = {},
+inline GlobalState stateOfThings(const std::vector<Tracker>& trackers, const std::vector<Contact>& contacts = {},
                              const std::vector<std::pair<std::string, std::string>>& settings = {}) {
   GlobalState state;
   for (const Tracker& tracker : trackers) state.trackers.set(tracker.id, Stamped<Tracker>(tracker, fixtureStamp, "mac-1"));

@@ -54,9 +54,9 @@ class RemindersTest : public ::testing::Test {
 
 TEST_F(RemindersTest, TwoChangesInAQuietTimeGiveOneRefreshHalfASecondAfterTheSecond) {
   AppModel& model = started();
-  model.setState(stateWith({dueTomorrow("t1", "Dentiste")}));
+  model.setState(stateOfThings({dueTomorrow("t1", "Dentiste")}));
   w().clock.advance(0.2);
-  model.setState(stateWith({dueTomorrow("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
+  model.setState(stateOfThings({dueTomorrow("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
   w().clock.advance(0.49);
   EXPECT_EQ(refreshes(), 0);
   w().clock.advance(0.01);
@@ -66,7 +66,7 @@ TEST_F(RemindersTest, TwoChangesInAQuietTimeGiveOneRefreshHalfASecondAfterTheSec
 }
 
 TEST_F(RemindersTest, AChangeDuringARefreshPlansAgainOnlyAfterItEnds) {
-  AppModel& model = started(Status::authorized, stateWith({dueTomorrow("t1", "Dentiste")}));
+  AppModel& model = started(Status::authorized, stateOfThings({dueTomorrow("t1", "Dentiste")}));
   auto& center = w().notificationCenter;
   center.setPending({});
   center.holdAnswers(true);
@@ -74,7 +74,7 @@ TEST_F(RemindersTest, AChangeDuringARefreshPlansAgainOnlyAfterItEnds) {
   w().clock.advance(0.5);
   ASSERT_EQ(calls(), std::vector<std::string>{"authorizationStatus"});
 
-  model.setState(stateWith({dueTomorrow("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
+  model.setState(stateOfThings({dueTomorrow("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
   w().clock.advance(2);
   EXPECT_EQ(calls(), std::vector<std::string>{"authorizationStatus"}) << "waits for the running refresh";
 
@@ -94,10 +94,10 @@ TEST_F(RemindersTest, AChangeDuringARefreshPlansAgainOnlyAfterItEnds) {
 }
 
 TEST_F(RemindersTest, ATodayOverrideTouchesNothing) {
-  AppModel& model = started(Status::authorized, stateWith({dueTomorrow("t1", "Dentiste")}));
+  AppModel& model = started(Status::authorized, stateOfThings({dueTomorrow("t1", "Dentiste")}));
   model.setTodayOverride(CalendarDate::fromYearMonthDay(2026, 2, 1));
   model.setNotificationsEnabled(false);
-  model.setState(stateWith({}));
+  model.setState(stateOfThings({}));
   w().clock.advance(5);
   w().main.runPosted();
   EXPECT_TRUE(calls().empty());
@@ -111,7 +111,7 @@ TEST_F(RemindersTest, EachCallerRestartsThePlanning) {
   const std::vector<Case> cases = {
       {"today override cleared", [](AppModel& m, ModelWorld&) { m.setTodayOverride(std::nullopt); }},
       {"notificationsEnabled", [](AppModel& m, ModelWorld&) { m.setNotificationsEnabled(true); }},
-      {"a new state", [](AppModel& m, ModelWorld&) { m.setState(stateWith({overdueThing("t2", "Vaccin")})); }},
+      {"a new state", [](AppModel& m, ModelWorld&) { m.setState(stateOfThings({overdueThing("t2", "Vaccin")})); }},
       {"the account's devices", [](AppModel&, ModelWorld& world) { world.services().cloud().callbacks().onDevices(); }},
       {"activation", [](AppModel&, ModelWorld& world) { world.activity.activate(); }},
       {"a new day", [](AppModel&, ModelWorld& world) { world.clock.setNow(FakeClock::defaultStart.adding(86'400)); }},
@@ -169,7 +169,7 @@ TEST_F(RemindersTest, WhichDeviceReminds) {
     std::vector<std::pair<std::string, std::string>> settings;
     if (c.chosen) settings.emplace_back("reminders.device", *c.chosen == "self" ? self : *c.chosen);
     model.setNotificationsEnabled(c.enabled);
-    model.setState(stateWith({dueTomorrow("t1", "Dentiste")}, {}, settings));
+    model.setState(stateOfThings({dueTomorrow("t1", "Dentiste")}, {}, settings));
     settle();
     ASSERT_FALSE(calls().empty());
     EXPECT_EQ(calls().back() != "removeAllPending", c.plans) << ::testing::PrintToString(calls());
@@ -186,7 +186,7 @@ TEST_F(RemindersTest, ThePermissionIsAskedOnlyWithSomethingToPost) {
 
   w().notificationCenter.clearCalls();
   w().notificationCenter.answerAuthorizationRequestWith(false, Status::denied);
-  model.setState(stateWith({dueTomorrow("t1", "Dentiste")}));
+  model.setState(stateOfThings({dueTomorrow("t1", "Dentiste")}));
   settle();
   EXPECT_EQ(calls(), (std::vector<std::string>{"authorizationStatus", "requestAuthorization", "authorizationStatus"}));
   EXPECT_EQ(model.notifications().authorization(), NotificationService::Authorization::denied);
@@ -229,7 +229,7 @@ TEST_F(RemindersTest, TheSettingsFromTheSyncedKeys) {
   AppModel& model = started();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model.setState(stateWith({}, {}, c.settings));
+    model.setState(stateOfThings({}, {}, c.settings));
     EXPECT_EQ(model.notificationSettings(), c.expected);
   }
 }
@@ -243,7 +243,7 @@ TEST_F(RemindersTest, ProfilesComeFromContactsWithANotifyModeInContactOrder) {
       {.id = "c-bea", .firstName = "béa", .lastName = std::nullopt, .location = std::nullopt,
        .notifyMode = NotificationPlanner::NotifyMode::off},
   };
-  AppModel& model = started(Status::authorized, stateWith({dueTomorrow("t1", "Dentiste")}, contacts));
+  AppModel& model = started(Status::authorized, stateOfThings({dueTomorrow("t1", "Dentiste")}, contacts));
   const NotificationPlanner::Input input = model.notificationInput(model.currentLocalDateTime());
   EXPECT_EQ(input.profiles, (std::vector<NotificationPlanner::Profile>{
                                 {.id = "c-bea", .notifyMode = NotificationPlanner::NotifyMode::off},
@@ -286,7 +286,7 @@ TEST_F(RemindersTest, WhatAClickOpens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     renew();
-    AppModel& model = started(Status::authorized, stateWith({overdueThing("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
+    AppModel& model = started(Status::authorized, stateOfThings({overdueThing("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
     model.setScreen(AppModel::Screen::contacts);
     model.setPanelView(AppModel::PanelView::estimated);
     c.before(model);
@@ -312,7 +312,7 @@ TEST_F(RemindersTest, WhatAClickOpens) {
 TEST_F(RemindersTest, AThingDueTomorrowIsPostedWithItsFrenchTexts) {
   MainBundleScope bundle(shippedResources(), "fr");
   started(Status::authorized);
-  w().model().setState(stateWith({dueTomorrow("t1", "Contrôle dentaire")}));
+  w().model().setState(stateOfThings({dueTomorrow("t1", "Contrôle dentaire")}));
   settle();
   const auto& pending = w().notificationCenter.pending();
   const auto reminder = std::ranges::find_if(

@@ -22,13 +22,13 @@ TEST(AppBadge, FollowsTheActionableCountOnceATurnWithOneChain) {
   EXPECT_EQ(dock.counts(), std::vector<std::int64_t>{0});
 
   // Two changes in one turn: one update, on the next turn.
-  model.setState(stateWith({overdueThing("t1", "Dentiste")}));
-  model.setState(stateWith({overdueThing("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
+  model.setState(stateOfThings({overdueThing("t1", "Dentiste")}));
+  model.setState(stateOfThings({overdueThing("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
   EXPECT_EQ(dock.counts().size(), 1u);
   world.main.runPosted();
   EXPECT_EQ(dock.counts(), (std::vector<std::int64_t>{0, 2}));
 
-  model.setState(stateWith({overdueThing("t1", "Dentiste")}));
+  model.setState(stateOfThings({overdueThing("t1", "Dentiste")}));
   world.main.runPosted();
   EXPECT_EQ(dock.counts(), (std::vector<std::int64_t>{0, 2, 1}));
 }
