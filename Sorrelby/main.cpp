@@ -23,8 +23,10 @@
 #include "Sorrelby/store/DataFolder.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/calendars/VdirCalendarStore.h"
+#include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/network/QtNetworkMonitor.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
 #include "platform/time/QtMainExecutor.h"
 #include "platform/time/SystemClock.h"
@@ -41,6 +43,8 @@ struct Platform {
 
   VdirCalendarStore calendarStore;
   FreedesktopNotificationCenter notificationCenter;
+  SecretServiceCredentialStore credentials;
+  QtNetworkMonitor network;
 };
 
 std::vector<std::string> launchArguments(const QStringList& arguments) {
@@ -87,6 +91,8 @@ int run(QGuiApplication& application) {
         .bundle = bundle,
         .activity = activity,
         .dataFolder = *dataFolder,
+        .credentials = &platform->credentials,
+        .network = &platform->network,
     });
     model = std::make_unique<AppModel>(services->services());
     shell = std::make_unique<AppShell>(*model);
