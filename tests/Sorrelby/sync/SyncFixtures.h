@@ -72,6 +72,15 @@ class SyncWorld {
     ASSERT_TRUE(runUntil(main, [&] { return !host.cloud().isRunning(); }));
   }
 
+  // Runs the main queue until `count` requests of `path` wait at its hold.
+  bool waitForHeld(const std::string& path, int count = 1) {
+    for (int turn = 0; turn < 500; ++turn) {
+      main.runPosted();
+      if (service.waitForHeld(path, count, std::chrono::milliseconds(20))) return true;
+    }
+    return false;
+  }
+
   // How many requests of `path` the service received.
   std::size_t requestsOf(const std::string& path) const {
     std::size_t count = 0;
