@@ -64,6 +64,7 @@ class SyncTestHost {
     std::optional<std::string> replacedDeviceId;
     SyncTiming timing = SyncTiming::load(shippedBundle());
     CloudAPI api = CloudAPI::load(shippedBundle());
+    StateStore::Options store = {};
   };
 
   SyncTestHost(FakeClock& clock, FakeMainExecutor& main, std::shared_ptr<HttpTransport> session, Options options)
@@ -90,7 +91,7 @@ class SyncTestHost {
   CloudSync& makeDriver(bool start = true) {
     if (!store_) {
       store_ = std::make_unique<StateStore>(folder_.path(), options_.deviceId, options_.replacedDeviceId,
-                                            defaults.doubleValue(CloudSync::clockOffsetKey).value_or(0));
+                                            defaults.doubleValue(CloudSync::clockOffsetKey).value_or(0), options_.store);
     }
     cloud_ = std::make_unique<CloudSync>(CloudSync::Environment{
         .store = *store_,
