@@ -129,9 +129,7 @@ CloudSync::CloudSync(Environment environment, QObject* parent)
   // What an earlier form of backup left: its code in the credential store, its vault id.
   if (credentials_.read(keychainAccount(legacyCodeKey)) || saved_.vaultId) {
     credentials_.remove(keychainAccount(legacyCodeKey));
-    Saved next = saved_;
-    next.vaultId.reset();
-    setSaved(std::move(next));
+    editSaved([&](Saved& saved) { saved.vaultId.reset(); });
     save();
     leftTheVault_ = true;
   }
@@ -221,9 +219,7 @@ void CloudSync::save() {
   const auto current = SyncNotice::notice(noticeState(token_.has_value()), now(), timing_.stalledAfterSeconds);
   const auto kept = SyncNotice::keptDismissal(saved_.dismissedNotice, current);
   if (kept != saved_.dismissedNotice) {
-    Saved next = saved_;
-    next.dismissedNotice = kept;
-    setSaved(std::move(next));
+    editSaved([&](Saved& saved) { saved.dismissedNotice = kept; });
   }
   std::string bytes;
   try {
@@ -242,9 +238,7 @@ void CloudSync::halt(Stop stop) {
   changeTimer_.cancel();
   retryTimer_.cancel();
   setStop(stop);
-  Saved next = saved_;
-  next.stop = stop;
-  setSaved(std::move(next));
+  editSaved([&](Saved& saved) { saved.stop = stop; });
   save();
 }
 
@@ -253,9 +247,7 @@ std::optional<SyncNotice::Notice> CloudSync::notice(Instant at) const {
 }
 
 void CloudSync::dismissNotice(const SyncNotice::Notice& shown) {
-  Saved next = saved_;
-  next.dismissedNotice = shown.dismissalKey();
-  setSaved(std::move(next));
+  editSaved([&](Saved& saved) { saved.dismissedNotice = shown.dismissalKey(); });
   save();
 }
 

@@ -298,6 +298,7 @@ class CloudSync final : public SyncStatus {
   };
   struct Run;
   struct QuitRace;
+  struct CountedReport;
   struct Worker {
     std::jthread thread;
     std::shared_ptr<std::atomic<bool>> finished;
@@ -319,6 +320,14 @@ class CloudSync final : public SyncStatus {
   void setMassDeletion(std::optional<MassDeletion> value);
   // Every write tells savedChanged (and devicesChanged when the list changed).
   void setSaved(Saved saved);
+  // The same, changing the saved state in place (it can be large: the share memory).
+  template <class Change>
+  void editSaved(Change&& change) {
+    const auto devicesBefore = saved_.devices;
+    change(saved_);
+    emit savedChanged();
+    if (saved_.devices != devicesBefore) emit devicesChanged();
+  }
 
   SyncNotice::State noticeState(bool signedIn) const;
   Instant now() const;
@@ -343,7 +352,7 @@ class CloudSync final : public SyncStatus {
   // The run's steps, each going on when its asynchronous part comes back.
   void run(const std::shared_ptr<Run>& run);
   void runPass(const std::shared_ptr<Run>& run, BookDatabase::Memory memory);
-  void applyJournalReport(const std::shared_ptr<Run>& run, JournalReport report);
+  void applyJournalReport(const std::shared_ptr<Run>& run, JournalReport report, std::int64_t copyLines);
   void afterWrite(const std::shared_ptr<Run>& run);
   void runShareStep(const std::shared_ptr<Run>& run);
   void endRun(const std::shared_ptr<Run>& run);

@@ -21,6 +21,16 @@ struct Done {};
 
 }  // namespace
 
+// A journal report with the record count of its account copy.
+struct CloudSync::CountedReport {
+  JournalReport report;
+  std::int64_t copyLines = 0;
+};
+
+namespace {
+
+}  // namespace
+
 void CloudSync::run(const std::shared_ptr<Run>& current) {
   if (!token_) {
     endRun(current);
@@ -59,10 +69,15 @@ void CloudSync::runPass(const std::shared_ptr<Run>& current, BookDatabase::Memor
                                                   JournalLimits{limits.maxBatchBytes, limits.maxSnapshotBytes}, 1);
   GlobalState state = callbacks_.currentState();
   std::string at = stamp();
-  current->worker = onWorker<JournalReport>(
+  current->worker = onWorker<CountedReport>(
       [pass, state = std::move(state), journal = std::move(memory.journal), at = std::move(at),
-       send = memory.sendMassDeletion](std::stop_token stop) { return pass->run(state, journal, at, send, stop); },
-      [this, current](Outcome<JournalReport> outcome) {
+       send = memory.sendMassDeletion](std::stop_token stop) {
+        JournalReport report = pass->run(state, journal, at, send, stop);
+        // Counted here, off the main thread: the account copy can be large.
+        const std::int64_t copyLines = lineCount(report.memory.account);
+        return CountedReport{std::move(report), copyLines};
+      },
+      [this, current](Outcome<CountedReport> outcome) {
         current->worker = {};
         if (current->abandoned) return endRun(current);
         if (outcome.error) {
@@ -71,11 +86,12 @@ void CloudSync::runPass(const std::shared_ptr<Run>& current, BookDatabase::Memor
           setIsSyncing(false);
           return endRun(current);
         }
-        applyJournalReport(current, std::move(*outcome.value));
+        applyJournalReport(current, std::move(outcome.value->report), outcome.value->copyLines);
       });
 }
 
-void CloudSync::applyJournalReport(const std::shared_ptr<Run>& current, JournalReport report) {
+void CloudSync::applyJournalReport(const std::shared_ptr<Run>& current, JournalReport report,
+                                   std::int64_t copyLines) {
   // A report of a session that ended or was replaced during the run is never applied.
   if (phase_ != Phase::on || !token_ || *token_ != current->startToken) {
     setIsSyncing(false);
@@ -97,11 +113,13 @@ void CloudSync::applyJournalReport(const std::shared_ptr<Run>& current, JournalR
   setMassDeletion(std::nullopt);
   callbacks_.receive(report.state);
   GlobalState merged = callbacks_.currentState();
-  const JournalState reached{report.memory.epoch, report.memory.cursor, report.memory.base,
-                             lineCount(report.memory.account), false};
+  const JournalState reached{report.memory.epoch, report.memory.cursor, report.memory.base, copyLines, false};
   BookDatabase::Memory memory{std::move(report.memory), false, current->owner};
   onDatabaseQueue<Done>(
-      [merged = std::move(merged), memory = std::move(memory)](BookDatabase& database) {
+      // The received state goes with the write, to be freed off the main thread.
+      [merged = std::move(merged), memory = std::move(memory),
+       received = std::move(report.state)](BookDatabase& database) mutable {
+        received = GlobalState{};
         if (const auto failure = database.saveJournal(merged, memory)) throw *failure;
         return Done{};
       },
@@ -171,18 +189,13 @@ void CloudSync::endRun(const std::shared_ptr<Run>& current) {
 }
 
 void CloudSync::recordSuccess() {
-  Saved next = saved_;
-  next.lastSuccess = now();
-  next.failingSince.reset();
-  setSaved(std::move(next));
+  editSaved([&](Saved& saved) { saved.lastSuccess = now(); saved.failingSince.reset(); });
   save();
 }
 
 void CloudSync::noteFailing() {
   if (saved_.failingSince) return;
-  Saved next = saved_;
-  next.failingSince = now();
-  setSaved(std::move(next));
+  editSaved([&](Saved& saved) { saved.failingSince = now(); });
   save();
   armStallTimer();
 }
@@ -216,10 +229,11 @@ void CloudSync::handleFailure(const std::string& code, std::optional<std::int64_
 
 void CloudSync::applyShareReport(const ShareReport& report) {
   if (!report.imported.occurrences.empty() || !report.imported.tombstones.empty()) callbacks_.receive(report.imported);
-  Saved next = saved_;
-  next.share = report.memory;
-  setSaved(std::move(next));
-  save();
+  // A memory that did not change is not written again (it can hold a digest per thing).
+  if (saved_.share != report.memory) {
+    editSaved([&](Saved& saved) { saved.share = report.memory; });
+    save();
+  }
   if (!report.done.empty()) callbacks_.onShareNews(report.done);
 }
 

@@ -251,10 +251,11 @@ TEST(SyncRuns, AHeldMassDeletionLeavesCountersSuccessAndSharesAlone) {
   for (int i = 0; i < 50; ++i) host->edit(settingEdit("k" + std::to_string(i), "v"));
   cloud.requestSync(Reason::manual);
   world.settle(*host);
+  world.clock.advance(60);
+  world.settle(*host);
   const std::int64_t passes = cloud.passCount();
   const std::int64_t sent = cloud.sentCount();
   const auto lastSuccess = cloud.saved().lastSuccess;
-  world.clock.advance(60);
 
   for (int i = 0; i < 50; ++i) host->edit(settingEdit("k" + std::to_string(i), std::nullopt));
   const std::size_t shares = world.requestsOf("shares/news");
