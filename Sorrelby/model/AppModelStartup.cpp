@@ -108,7 +108,7 @@ void AppModel::start(std::optional<GlobalState> stored) {
   scheduleNotificationRefresh();
 
   wireSyncDriver();
-  cloud_.start();
+  cloud_.start(activity_);
   presence_.start(activity_);
 }
 

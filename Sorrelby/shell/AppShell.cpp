@@ -52,9 +52,12 @@ void AppShell::requestQuit() {
     return;
   }
   setQuitFailure(false);
-  pushing_ = model->cloud().pushBeforeQuit([self = QPointer<AppShell>(this)] {
-    if (AppShell* shell = self.data()) shell->finish(0);
-  });
+  pushing_ = model->cloud().quitPass(
+      [self = QPointer<AppShell>(this), cloud = QPointer<CloudSync>(&model->cloud())](
+          std::optional<JournalReport> report) {
+        if (CloudSync* driver = cloud.data()) driver->applyQuitReport(report);
+        if (AppShell* shell = self.data()) shell->finish(0);
+      });
   if (!pushing_) finish(0);
 }
 
