@@ -18,22 +18,54 @@ bool isASCII(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// An occurrence with the form of its id that occurrences sort by.
+struct Found {
+  std::string sortKey;  // the composed form of the id
+  const Occurrence* occurrence;
+};
+
+Found found(const Occurrence& occurrence) {
+  const std::string& id = occurrence.id;
+  return {isASCII(id) ? id : Text::nfc(id), &occurrence};
+}
+
+// UTF-8 byte order is scalar order; stable, so equal ids keep row id order.
+void sortById(std::vector<Found>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const Found& a, const Found& b) { return a.sortKey < b.sortKey; });
+}
+
+}  // namespace
+
 std::vector<Occurrence> GlobalState::occurrencesOf(std::string_view trackerId) const {
-  struct Found {
-    std::string sortKey;  // the composed form of the id
-    const Occurrence* occurrence;
-  };
-  std::vector<Found> found;
+  std::vector<Found> list;
   for (const auto& [rowId, row] : occurrences) {
-    if (row.value.trackerId != trackerId) continue;
-    const std::string& id = row.value.occurrence.id;
-    found.push_back({isASCII(id) ? id : Text::nfc(id), &row.value.occurrence});
+    if (row.value.trackerId == trackerId) list.push_back(found(row.value.occurrence));
   }
-  // UTF-8 byte order is scalar order; stable, so equal ids keep row id order.
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.sortKey < b.sortKey; });
+  sortById(list);
   std::vector<Occurrence> result;
-  result.reserve(found.size());
-  for (const Found& f : found) result.push_back(*f.occurrence);
+  result.reserve(list.size());
+  for (const Found& f : list) result.push_back(*f.occurrence);
+  return result;
+}
+
+std::map<std::string, std::vector<const Occurrence*>, std::less<>> GlobalState::occurrencesByTracker() const {
+  std::map<std::string, std::vector<Found>, std::less<>> lists;
+  for (const auto& [rowId, row] : occurrences) lists[row.value.trackerId].push_back(found(row.value.occurrence));
+  std::map<std::string, std::vector<const Occurrence*>, std::less<>> result;
+  for (auto& [trackerId, list] : lists) {
+    sortById(list);
+    std::vector<const Occurrence*>& pointers = result[trackerId];
+    pointers.reserve(list.size());
+    for (const Found& f : list) pointers.push_back(f.occurrence);
+  }
+  return result;
+}
+
+std::map<std::string, AnchorDays, std::less<>> GlobalState::anchorsByTracker() const {
+  std::map<std::string, AnchorDays, std::less<>> result;
+  for (const auto& [rowId, row] : anchors) result[row.value.trackerId].insert_or_assign(row.value.key, row.value.date);
   return result;
 }
 

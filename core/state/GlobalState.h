@@ -10,6 +10,8 @@
 // id, two anchors with one key), that order decides.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,11 @@ struct GlobalState {
   // anchors(of:): anchor key -> day for the anchor records that name `trackerId`.
   // Where two records carry one key, the one under the later row id wins.
   AnchorDays anchorsOf(std::string_view trackerId) const;
+  // The same for every tracker at once, in one walk of each table: tracker id ->
+  // its occurrences (in occurrencesOf's order, pointing into this state's rows, so
+  // valid while the state is unchanged) and its anchor days (as anchorsOf).
+  std::map<std::string, std::vector<const Occurrence*>, std::less<>> occurrencesByTracker() const;
+  std::map<std::string, AnchorDays, std::less<>> anchorsByTracker() const;
 
   // True when no table, tombstone or carried row holds an entry. A carried table
   // name without rows does not count.

@@ -91,6 +91,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"action.cancelAppointment", UsedStringKey::Kind::plain, 0},
     {"action.unplan", UsedStringKey::Kind::plain, 0},
     {"action.notDone", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeDay", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeWeek", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeMonth", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeYear", UsedStringKey::Kind::plain, 0},
     // Category names
     {"category.health", UsedStringKey::Kind::plain, 0},
     {"category.home", UsedStringKey::Kind::plain, 0},
