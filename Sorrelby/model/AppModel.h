@@ -771,7 +771,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // and every thing's occurrences (pointing into state_) and anchors.
   struct ProjectionInputs {
     LocalDateTime now;
-    std::map<std::string, std::vector<const Occurrence*>, std::less<>> occurrences;
+    std::unordered_map<std::string_view, std::vector<const Occurrence*>> occurrences;
     std::map<std::string, AnchorDays, std::less<>> anchors;
   };
   std::optional<ProjectionInputs> projectionInputs_;

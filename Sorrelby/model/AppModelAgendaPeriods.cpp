@@ -190,9 +190,14 @@ const std::vector<ProjectedWindow>& AppModel::projectedDays(const Tracker& track
     projectionCache_ = ProjectionCache{stateRevision_, day, {}};
     projectionInputs_.reset();
   }
-  std::string key = tracker.id;
+  // The lanes ask with one last day for every thing: its text is made once.
+  static thread_local std::pair<CalendarDate, std::string> lastDayText{lastDay, lastDay.description()};
+  if (lastDayText.first != lastDay) lastDayText = {lastDay, lastDay.description()};
+  std::string key;
+  key.reserve(tracker.id.size() + 1 + lastDayText.second.size());
+  key += tracker.id;
   key += '|';
-  key += lastDay.description();
+  key += lastDayText.second;
   const auto found = projectionCache_.windows.find(key);
   if (found != projectionCache_.windows.end()) return found->second;
   // The things' records are gathered in one walk of the state for the whole cache,

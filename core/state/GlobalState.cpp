@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "core/text/Text.h"
@@ -22,18 +23,21 @@ namespace {
 
 // An occurrence with the form of its id that occurrences sort by.
 struct Found {
-  std::string sortKey;  // the composed form of the id
+  // The composed form of the id where it differs from the id (a non-ASCII id).
+  std::string composed;
   const Occurrence* occurrence;
+  std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(occurrence->id) : composed; }
 };
 
 Found found(const Occurrence& occurrence) {
   const std::string& id = occurrence.id;
-  return {isASCII(id) ? id : Text::nfc(id), &occurrence};
+  return {isASCII(id) ? std::string() : Text::nfc(id), &occurrence};
 }
 
 // UTF-8 byte order is scalar order; stable, so equal ids keep row id order.
 void sortById(std::vector<Found>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Found& a, const Found& b) { return a.sortKey < b.sortKey; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Found& a, const Found& b) { return a.sortKey() < b.sortKey(); });
 }
 
 }  // namespace
@@ -50,15 +54,20 @@ std::vector<Occurrence> GlobalState::occurrencesOf(std::string_view trackerId) c
   return result;
 }
 
-std::map<std::string, std::vector<const Occurrence*>, std::less<>> GlobalState::occurrencesByTracker() const {
-  std::map<std::string, std::vector<Found>, std::less<>> lists;
-  for (const auto& [rowId, row] : occurrences) lists[row.value.trackerId].push_back(found(row.value.occurrence));
-  std::map<std::string, std::vector<const Occurrence*>, std::less<>> result;
-  for (auto& [trackerId, list] : lists) {
-    sortById(list);
-    std::vector<const Occurrence*>& pointers = result[trackerId];
-    pointers.reserve(list.size());
-    for (const Found& f : list) pointers.push_back(f.occurrence);
+std::unordered_map<std::string_view, std::vector<const Occurrence*>> GlobalState::occurrencesByTracker() const {
+  std::unordered_map<std::string_view, std::vector<const Occurrence*>> result;
+  for (const auto& [rowId, row] : occurrences) result[row.value.trackerId].push_back(&row.value.occurrence);
+  for (auto& [trackerId, list] : result) {
+    const bool ascii = std::all_of(list.begin(), list.end(), [](const Occurrence* o) { return isASCII(o->id); });
+    if (ascii) {
+      std::stable_sort(list.begin(), list.end(), [](const Occurrence* a, const Occurrence* b) { return a->id < b->id; });
+      continue;
+    }
+    std::vector<Found> sorted;
+    sorted.reserve(list.size());
+    for (const Occurrence* occurrence : list) sorted.push_back(found(*occurrence));
+    sortById(sorted);
+    for (std::size_t i = 0; i < sorted.size(); ++i) list[i] = sorted[i].occurrence;
   }
   return result;
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/engine/EngineInput.h"
@@ -71,9 +72,10 @@ struct GlobalState {
   // Where two records carry one key, the one under the later row id wins.
   AnchorDays anchorsOf(std::string_view trackerId) const;
   // The same for every tracker at once, in one walk of each table: tracker id ->
-  // its occurrences (in occurrencesOf's order, pointing into this state's rows, so
-  // valid while the state is unchanged) and its anchor days (as anchorsOf).
-  std::map<std::string, std::vector<const Occurrence*>, std::less<>> occurrencesByTracker() const;
+  // its occurrences (in occurrencesOf's order; ids and occurrences point into this
+  // state's rows, so they hold while the state is unchanged) and its anchor days
+  // (as anchorsOf).
+  std::unordered_map<std::string_view, std::vector<const Occurrence*>> occurrencesByTracker() const;
   std::map<std::string, AnchorDays, std::less<>> anchorsByTracker() const;
 
   // True when no table, tombstone or carried row holds an entry. A carried table
