@@ -56,9 +56,11 @@
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/model/NotificationTask.h"
+#include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/services/CalendarService.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/BookDatabase.h"
+#include "core/calendar/BookingEvent.h"
 #include "core/calendar/CopyPass.h"
 #include "core/notifications/PlannerValues.h"
 #include "core/state/GlobalState.h"
@@ -67,6 +69,7 @@
 #include "core/values/CloudError.h"
 #include "core/values/LocalDateTime.h"
 #include "platform/Cancellable.h"
+#include "platform/defaults/DefaultsValue.h"
 
 namespace sorrelby {
 
@@ -172,6 +175,9 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool hasToast READ hasToast NOTIFY toastChanged)
   Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
   Q_PROPERTY(QString toastButton READ toastButtonText NOTIFY toastChanged)
+  // ---- Agenda operations: today and periods ----
+  // Today's day text (2026-01-05); told at each change of the override and at midnight.
+  Q_PROPERTY(QString today READ todayText NOTIFY currentDayChanged)
 
  public:
   // ---- Construction ----
@@ -733,6 +739,106 @@ class AppModel final : public QObject, public AppModelTypes {
   bool contactPrecedes(const Contact& a, const Contact& b) const;
   std::optional<Contact> contact(const std::string& id) const;
   std::optional<ContactGroup> group(const std::optional<std::string>& id) const;
+  // ---- Agenda operations: today and periods (AppModelAgendaPeriods.cpp) ----
+
+  // Today's day text, for the views.
+  QString todayText() const;
+  // The focus day when set, else today.
+  CalendarDate dayInFocus() const;
+  // Monday to Sunday of the week holding the focus day.
+  std::vector<CalendarDate> weekDays() const;
+  // The whole weeks, Monday first, that cover the focus day's month: 28 to 42 days.
+  std::vector<CalendarDate> monthGridDays() const;
+  // AgendaMode.title: the mode's label in the program's language.
+  static std::string title(AgendaMode mode);
+  // Whether the period shown around the focus day holds today (in year mode: the
+  // focus day's month is today's).
+  bool showsToday() const;
+  // Moves the focus by `count` periods of the mode; a day, week or month step that
+  // lands on today's period lets the focus follow today again.
+  Q_INVOKABLE void stepFocus(qint64 count);
+  // Shows the day in day mode (the focus follows today when it is today).
+  void openDay(CalendarDate day);
+  // The synced "agenda.weekHours" when it reads and is valid, else the slot rules' hours.
+  WeekHours weekHours() const;
+  // Whether the agenda shows the demonstration week: without calendar access, while
+  // every own event belongs to an occurrence.
+  bool showsDemoAgenda() const;
+  // The thing's coming windows up to `lastDay`, cached for one state revision and one
+  // today. None for a thing that comes back within 60 days. The list stays valid
+  // until the next call.
+  const std::vector<ProjectedWindow>& projectedDays(const Tracker& tracker, CalendarDate lastDay);
+  // The engine's view of the thing now: today, the thing, its occurrences and anchors, now.
+  EngineInput engineInput(const Tracker& tracker) const;
+  // Brings up the settings window at `tab`.
+  void openSettings(SettingsTab tab);
+
+  // ---- Agenda operations: the passing watch (AppModelPassingWatch.cpp) ----
+
+  // Called with the listing's entries after each rebuild: waits until one minute after
+  // the earliest booked appointment of today not yet passed, then raises
+  // passingRevision. With no such appointment a running watch keeps running.
+  void watchPassing(const std::vector<Entry>& entries);
+  // The earliest moment of today to wait for: a booked appointment of `now`'s day whose
+  // time reads strictly ("HH:MM") at or after `now`'s minute.
+  static std::optional<LocalDateTime> nextPassing(const std::vector<Entry>& entries, LocalDateTime now);
+  // Seconds from `nowMinute` and `second` of its minute to the start of the minute
+  // after `minute`; at least 1.
+  static std::int64_t passingDelay(std::int64_t minute, std::int64_t nowMinute, std::int64_t second);
+
+  // ---- Agenda operations: booking links (AppModelBookingLinks.cpp) ----
+
+  // Which uid refreshBookingLink looks for: a given uid, a given absence of uid, or
+  // none chosen (the occurrence's stored calendarEventUid).
+  class UidChoice {
+   public:
+    static UidChoice uid(std::string uid) { return UidChoice(Kind::uid, std::move(uid)); }
+    static UidChoice noUid() { return UidChoice(Kind::noUid, {}); }
+    static UidChoice notChosen() { return UidChoice(Kind::notChosen, {}); }
+    bool isChosen() const noexcept { return kind_ != Kind::notChosen; }
+    // The chosen uid; none for noUid and notChosen.
+    std::optional<std::string> chosen() const { return kind_ == Kind::uid ? std::optional(uid_) : std::nullopt; }
+
+   private:
+    enum class Kind { uid, noUid, notChosen };
+    UidChoice(Kind kind, std::string uid) : kind_(kind), uid_(std::move(uid)) {}
+    Kind kind_;
+    std::string uid_;
+  };
+
+  // Raise linksRevision, then write the links to "agenda.bookingLinks" / "agenda.copyLinks".
+  void saveBookingLinks();
+  void saveCopyLinks();
+  // Changes the links in place, then saves them (not when the change throws).
+  template <class F>
+  void editBookingLinks(F&& edit) {
+    std::forward<F>(edit)(bookingLinks_);
+    saveBookingLinks();
+  }
+  template <class F>
+  void editCopyLinks(F&& edit) {
+    std::forward<F>(edit)(copyLinks_);
+    saveCopyLinks();
+  }
+  // Writes "agenda.announcedDone" sorted, then plans the reminders again.
+  void saveAnnouncedDone();
+  // The stored links; an entry that does not read is left out alone. Booking links
+  // stored as something other than a JSON object are replaced by those of the old
+  // "agenda.bookingEventIds", which is then removed.
+  std::map<std::string, BookingLink> loadBookingLinks();
+  CopyPass::Links loadCopyLinks();
+  // The old dictionary occurrence id -> event id; none when one value is not a text.
+  static std::optional<std::map<std::string, std::string>> migrateBookingEventIds(
+      const DefaultsValue::Dictionary& old);
+  // Finds the occurrence's booking event by its link's event id, else by uid, and
+  // keeps the link on the event's id and calendar (saving only when it changed).
+  std::optional<BookingEvent> refreshBookingLink(const std::string& occurrenceId,
+                                                 const UidChoice& uid = UidChoice::notChosen());
+  // Links the occurrence to the event, agreed at the occurrence's appointment, and
+  // commits the event's uid into the occurrence.
+  void linkBookingEvent(const std::string& occurrenceId, const BookingEvent& event);
+  // The event's start day and, unless whole-day, its "HH:MM", in the current calendar.
+  static BookingFollow::Moment bookingEventMoment(const BookingEvent& event);
 
  signals:
   void screenChanged();
@@ -796,6 +902,8 @@ class AppModel final : public QObject, public AppModelTypes {
   void listingChanged();
   // A click on a notification asks for the main window to be raised and activated.
   void activationRequested();
+  // ---- Agenda operations: today and periods ----
+  void currentDayChanged();
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -835,6 +943,15 @@ class AppModel final : public QObject, public AppModelTypes {
     if (told) emit(this->*changed)();
     return told;
   }
+
+  // ---- Agenda operations (AppModelAgendaPeriods.cpp, AppModelBookingLinks.cpp) ----
+
+  // Tells currentDayChanged at each change of the override and of the clock's day.
+  void observeToday();
+  // The slot rules of the program's resources, read at first use.
+  const SlotRules& slotRules() const;
+  // Installs the edited copy of the state, stamped, writes the book and tells the sync driver.
+  void commitLinkEdit(const std::function<void(GlobalState&, const std::string&, const std::string&)>& edit);
 
   // ---- Services ----
   CalendarService& calendar_;
@@ -966,6 +1083,19 @@ class AppModel final : public QObject, public AppModelTypes {
   std::int64_t occurrencesRevision_ = -1;
   std::map<std::string, std::vector<Occurrence>, std::less<>> occurrencesByTracker_;
   Cancellable listingDayObserver_;
+  // ---- Agenda operations ----
+  mutable std::optional<SlotRules> slotRules_;
+  // Today as the projections last read it; forgotten at each change of the override,
+  // of the clock's day, zone or setting, and at each wake-up.
+  std::optional<CalendarDate> projectionDay_;
+  // What the projections of one cache read, gathered at its first miss: the moment,
+  // and every thing's occurrences (pointing into state_) and anchors.
+  struct ProjectionInputs {
+    LocalDateTime now;
+    std::unordered_map<std::string_view, std::vector<const Occurrence*>> occurrences;
+    std::map<std::string, AnchorDays, std::less<>> anchors;
+  };
+  std::optional<ProjectionInputs> projectionInputs_;
 
   // ---- Observers of the clock (last: cancelled first) ----
   std::vector<Cancellable> clockObservers_;

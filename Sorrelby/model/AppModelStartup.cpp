@@ -61,6 +61,8 @@ AppModel::~AppModel() {
 }
 
 void AppModel::start(std::optional<GlobalState> stored) {
+  // First, so that every later observer of the day reads the new one.
+  observeToday();
   // Launch overrides: the setters' follow-ups run even when the value stays as it was.
   if (const auto text = defaults_.string(todayKey)) {
     std::optional<CalendarDate> day;

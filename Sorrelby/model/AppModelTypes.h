@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -432,7 +433,7 @@ struct AppModelTypes {
   struct ProjectionCache {
     std::int64_t revision = -1;
     CalendarDate today = CalendarDate::earliest;  // 1900-01-01
-    std::map<std::string, std::vector<ProjectedWindow>> windows;
+    std::unordered_map<std::string, std::vector<ProjectedWindow>> windows;
   };
 
   // The listing and the key it was built for.

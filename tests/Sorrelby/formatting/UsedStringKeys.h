@@ -102,6 +102,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"add.searchPromptAssistShort", UsedStringKey::Kind::plain, 0},
     {"add.assistWorking", UsedStringKey::Kind::plain, 0},
     {"add.other", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeDay", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeWeek", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeMonth", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeYear", UsedStringKey::Kind::plain, 0},
     // Category names
     {"category.health", UsedStringKey::Kind::plain, 0},
     {"category.home", UsedStringKey::Kind::plain, 0},
