@@ -700,9 +700,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // the account, else the account's oldest phone, else its oldest device; this
   // computer's id without backup or without a device list.
   std::string reminderDeviceId() const;
-  // Backup is on and the account lists more than one device (the reminders' own
-  // reading of the sync status).
-  bool remindersSeeSeveralDevices() const;
   // The planner's input: every entry of the cached listing as a thing, the
   // contacts' notify modes in contact order, the settings, the default limits.
   NotificationPlanner::Input notificationInput(LocalDateTime now);

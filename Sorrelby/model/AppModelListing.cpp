@@ -21,23 +21,12 @@ namespace sorrelby {
 
 const std::map<std::string, std::vector<Occurrence>, std::less<>>& AppModel::occurrencesByTracker() {
   if (occurrencesRevision_ == stateRevision_) return occurrencesByTracker_;
-  // The order of GlobalState::occurrencesOf: by the composed occurrence id, equal
-  // ids in row order; one walk over the table for every tracker.
-  struct Found {
-    std::string sortKey;
-    const Occurrence* occurrence;
-  };
-  std::map<std::string, std::vector<Found>, std::less<>> found;
-  for (const auto& [rowId, row] : state_.occurrences) {
-    const std::string& id = row.value.occurrence.id;
-    found[row.value.trackerId].push_back({Text::isASCII(id) ? id : Text::nfc(id), &row.value.occurrence});
-  }
+  // Copies of the state's one-walk gathering, in occurrencesOf's order.
   occurrencesByTracker_.clear();
-  for (auto& [trackerId, list] : found) {
-    std::stable_sort(list.begin(), list.end(), [](const Found& a, const Found& b) { return a.sortKey < b.sortKey; });
-    std::vector<Occurrence>& occurrences = occurrencesByTracker_[trackerId];
+  for (const auto& [trackerId, list] : state_.occurrencesByTracker()) {
+    std::vector<Occurrence>& occurrences = occurrencesByTracker_[std::string(trackerId)];
     occurrences.reserve(list.size());
-    for (const Found& f : list) occurrences.push_back(*f.occurrence);
+    for (const Occurrence* occurrence : list) occurrences.push_back(*occurrence);
   }
   occurrencesRevision_ = stateRevision_;
   return occurrencesByTracker_;
