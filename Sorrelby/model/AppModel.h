@@ -837,6 +837,58 @@ class AppModel final : public QObject, public AppModelTypes {
   // The event's start day and, unless whole-day, its "HH:MM", in the current calendar.
   static BookingFollow::Moment bookingEventMoment(const BookingEvent& event);
 
+  // ---- Calendar copies, following them, and the calendar side of undo ----
+  // (AppModelCopies.cpp, AppModelCopyFollow.cpp, AppModelAgendaUndo.cpp)
+
+  // The copy run: brings the copies of these own events (and of the pending ones) up
+  // to date; none considers every own event from yesterday on. Without calendar access
+  // the pending copies are dropped. A run never nests. The changes found on copies
+  // are followed only with an undo stack attached that is neither undoing nor redoing,
+  // then a second pass settles the followed events.
+  void syncCalendarCopies(const std::optional<std::set<std::string>>& eventIds);
+  // One pass: the chosen events and links through the copy pass over a new
+  // SystemCalendar; keeps and saves the links when they changed, writes the copies'
+  // uids, puts the copies the calendar refused back into pendingCopies, and gives
+  // the changes made on copies.
+  std::vector<CopyPass::Follow> runCopyPass(const std::optional<std::set<std::string>>& eventIds);
+  // Writes the copy uids into the own events that still exist: a commit without an
+  // undo step or a copy run.
+  void storeCopyUids(const std::map<std::string, std::string>& uids);
+
+  // Follows one change made on a copy (an undoable edit with its toast); a copyBack
+  // that cannot apply lets go of the copy's link.
+  void applyCopyFollow(const CopyPass::Follow& follow);
+  // The bodies of the follows: each runs applyTrackerChange from the calendar; refused,
+  // it puts `previousError` back as errorMessage and shows nothing.
+  void followCopyMove(CalendarDate day, const std::optional<std::string>& time, const Tracker& tracker,
+                      const std::optional<std::string>& previousError);
+  void cancelFollowedAppointment(const Tracker& tracker, const std::optional<std::string>& previousError);
+  void bookBackFromCopy(CalendarDate day, const std::optional<std::string>& time, const Tracker& tracker,
+                        const std::string& eventId, const std::optional<std::string>& previousError);
+  // cancelFollowedAppointment as an undoable edit.
+  void cancelAppointmentWithUndo(const Tracker& tracker, const std::optional<std::string>& previousError);
+  // One engine action on the thing as an undoable edit; false for an unknown thing or
+  // a refused action (its error shown). `placement`: where the copy already stands;
+  // `eventId`: the own event id a new booking takes again. The least engine run:
+  // the occurrences, the own event records that follow them and their copies noted.
+  bool applyTrackerChange(const Action& action, const std::string& trackerId, bool fromCalendar,
+                          const std::optional<BookingFollow::Moment>& placement = std::nullopt,
+                          const std::optional<std::string>& eventId = std::nullopt);
+  bool runEngineWithUndo(const Action& action, const Tracker& tracker, bool fromCalendar,
+                         const std::optional<BookingFollow::Moment>& placement,
+                         const std::optional<std::string>& eventId);
+
+  // Replays one calendar-side record of a step on the system calendar; a calendar
+  // operation that fails is skipped.
+  void replayAgendaUndo(const AgendaUndo& record);
+  // The step taking back the deletion of a system-calendar event, and its redo; both
+  // registered like state steps. Undo writes the event again (a failure says
+  // "event.saveFailed" and leaves no redo step), redo removes it again.
+  void registerEventUndo(EventDraft draft);
+  void registerEventRedo(std::string eventId, EventDraft draft);
+  void undoEventDeletion(const EventDraft& draft);
+  void redoEventDeletion(const std::string& eventId, const EventDraft& draft);
+
  signals:
   void screenChanged();
   void searchChanged();
@@ -1116,8 +1168,6 @@ class AppModel final : public QObject, public AppModelTypes {
   };
   // Queues the book write of an installed state and moves lastSavedAt.
   void queueBookWrite(const GlobalState& state);
-  // Brings the calendar copies of these own events up to date.
-  void syncCalendarCopies(const std::set<std::string>& eventIds);
   // An outermost change starts or ends: its number, and the toast of a change that
   // registered nothing loses its button.
   void beginChange();
@@ -1135,6 +1185,23 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<ToastStep> toastStep_;
   // The toasts' timers, by toast; each goes when it fires.
   std::map<QUuid, Cancellable> toastTimers_;
+
+  // ---- Calendar copies, following them, and the calendar side of undo ----
+  // Registers a step on the attached stack, carrying the number of the change open
+  // now; nothing without a stack.
+  void registerStep(UndoStack::Handler handler);
+  // The replay's calendar side: the records, then the restored events' copies.
+  void replayCalendarSide(const GlobalState& old, const std::vector<AgendaUndo>& agendaUndos);
+  // Raises linksRevision and writes "agenda.copyLinks".
+  void storeCopyLinks();
+  // Least forms of the booking links the replay needs: the occurrence's booking event
+  // by its link, else by the uid stored on the occurrence; linking the occurrence to
+  // an event (its uid committed); letting go of its link.
+  std::optional<BookingEvent> bookingEventForUndo(const std::string& occurrenceId);
+  void relinkBookingEvent(const std::string& occurrenceId, const BookingEvent& event);
+  void dropBookingLink(const std::string& occurrenceId);
+  // Own events whose copy the calendar refused, told once until written.
+  std::set<std::string> unwrittenCopiesSaid_;
 };
 
 }  // namespace sorrelby

@@ -157,6 +157,11 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"notif.sentinel", UsedStringKey::Kind::plain, 0},
     {"group.work", UsedStringKey::Kind::plain, 0},
     {"group.family", UsedStringKey::Kind::plain, 0},
+    // Calendar copies and the calendar side of undo
+    {"event.saveFailed", UsedStringKey::Kind::plain, 0},
+    {"toast.followedAgendaDay", UsedStringKey::Kind::message, 2},
+    {"toast.removedFromAgenda", UsedStringKey::Kind::message, 1},
+    {"toast.backInAgendaDay", UsedStringKey::Kind::message, 2},
 };
 
 }  // namespace sorrelby
