@@ -1192,14 +1192,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void registerStep(UndoStack::Handler handler);
   // The replay's calendar side: the records, then the restored events' copies.
   void replayCalendarSide(const GlobalState& old, const std::vector<AgendaUndo>& agendaUndos);
-  // Raises linksRevision and writes "agenda.copyLinks".
-  void storeCopyLinks();
-  // Least forms of the booking links the replay needs: the occurrence's booking event
-  // by its link, else by the uid stored on the occurrence; linking the occurrence to
-  // an event (its uid committed); letting go of its link.
-  std::optional<BookingEvent> bookingEventForUndo(const std::string& occurrenceId);
-  void relinkBookingEvent(const std::string& occurrenceId, const BookingEvent& event);
-  void dropBookingLink(const std::string& occurrenceId);
   // Own events whose copy the calendar refused, told once until written.
   std::set<std::string> unwrittenCopiesSaid_;
 };

@@ -28,7 +28,7 @@ void AppModel::replayCalendarSide(const GlobalState& old, const std::vector<Agen
 void AppModel::replayAgendaUndo(const AgendaUndo& record) {
   const SlotRules& rules = calendar_.slotRules();
   if (record.movedFrom) {
-    const std::optional<BookingEvent> event = bookingEventForUndo(record.occurrenceId);
+    const std::optional<BookingEvent> event = refreshBookingLink(record.occurrenceId);
     if (!event) return;
     const std::optional<WallTime>& time = record.movedFrom->time;
     (void)calendar_.moveEvent(event->id, record.movedFrom->day,
@@ -36,14 +36,14 @@ void AppModel::replayAgendaUndo(const AgendaUndo& record) {
     return;
   }
   if (!record.writesOnUndo) {
-    const std::optional<BookingEvent> event = bookingEventForUndo(record.occurrenceId);
+    const std::optional<BookingEvent> event = refreshBookingLink(record.occurrenceId);
     if (!event) return;
     calendar_.removeEvent(event->id);
-    dropBookingLink(record.occurrenceId);
+    editBookingLinks([&](auto& links) { links.erase(record.occurrenceId); });
     return;
   }
-  if (const std::optional<BookingEvent> event = bookingEventForUndo(record.occurrenceId)) {
-    relinkBookingEvent(record.occurrenceId, *event);
+  if (const std::optional<BookingEvent> event = refreshBookingLink(record.occurrenceId)) {
+    linkBookingEvent(record.occurrenceId, *event);
     return;
   }
   const std::optional<std::string> calendarId = record.calendarId ? record.calendarId : destinationCalendarId();
@@ -51,35 +51,7 @@ void AppModel::replayAgendaUndo(const AgendaUndo& record) {
   const WallTime start = record.time.value_or(rules.defaultStart);
   const std::optional<BookingEvent> created = calendar_.addBookingEvent(
       record.title, record.day, start.minutes, rules.durationMinutes, record.place, *calendarId);
-  if (created) relinkBookingEvent(record.occurrenceId, *created);
-}
-
-// ---- Booking links, least forms ----
-
-std::optional<BookingEvent> AppModel::bookingEventForUndo(const std::string& occurrenceId) {
-  std::optional<std::string> uid;
-  if (const Stamped<OccurrenceRecord>* record = state_.occurrences.lookup(occurrenceId)) {
-    uid = record->value.occurrence.calendarEventUid;
-  }
-  const auto link = bookingLinks_.find(occurrenceId);
-  const std::optional<std::string> linked =
-      link == bookingLinks_.end() ? std::nullopt : std::optional(link->second.eventId);
-  return calendar_.findBookingEvent(linked, uid);
-}
-
-void AppModel::relinkBookingEvent(const std::string& occurrenceId, const BookingEvent& event) {
-  bookingLinks_[occurrenceId] = BookingLink{event.id, event.calendarId, std::nullopt, std::nullopt};
-  linksRevision_ += 1;
-  const Stamped<OccurrenceRecord>* record = state_.occurrences.lookup(occurrenceId);
-  if (record == nullptr || record->value.occurrence.calendarEventUid == event.uid) return;
-  commitState([&](GlobalState& state, const std::string& stamp, const std::string& device) {
-    setCalendarEventUid(state, event.uid, occurrenceId, stamp, device);
-  });
-}
-
-void AppModel::dropBookingLink(const std::string& occurrenceId) {
-  bookingLinks_.erase(occurrenceId);
-  linksRevision_ += 1;
+  if (created) linkBookingEvent(record.occurrenceId, *created);
 }
 
 // ---- Steps ----

@@ -88,7 +88,7 @@ std::vector<CopyPass::Follow> AppModel::runCopyPass(const std::optional<std::set
   }
   if (links != copyLinks_) {
     copyLinks_ = std::move(links);
-    storeCopyLinks();
+    saveCopyLinks();
     reloadVisibleEvents();
   }
   if (!report.uids.empty()) storeCopyUids(report.uids);
@@ -118,15 +118,6 @@ void AppModel::storeCopyUids(const std::map<std::string, std::string>& uids) {
       setEvent(state, event, stamp, device);
     }
   });
-}
-
-void AppModel::storeCopyLinks() {
-  linksRevision_ = checkedAdd(linksRevision_, 1);
-  try {
-    defaults_.set(copyLinksKey, DefaultsValue::Data{toJSON(copyLinks_).canonical()});
-  } catch (const std::exception&) {
-    defaults_.remove(copyLinksKey);  // never left stale
-  }
 }
 
 }  // namespace sorrelby

@@ -98,7 +98,7 @@ void AppModel::applyCopyFollow(const CopyPass::Follow& follow) {
   }
   const Stamped<Tracker>* tracker = linked ? state_.trackers.lookup(linked->value.trackerId) : nullptr;
   const auto dropLink = [&] {
-    if (copyLinks_.erase(follow.eventId) > 0) storeCopyLinks();
+    if (copyLinks_.erase(follow.eventId) > 0) saveCopyLinks();
   };
   if (tracker == nullptr || tracker->value.state != TrackerState::active) {
     if (follow.kind == Kind::copyBack) dropLink();
