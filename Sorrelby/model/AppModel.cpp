@@ -199,7 +199,9 @@ void AppModel::setSettingsShown(bool shown) { publish(isSettingsShown_, shown, &
 // ---- Caches ----
 
 void AppModel::setYearEvents(std::vector<YearEvent> events) {
-  publish(yearEvents_, std::move(events), &AppModel::yearEventsChanged);
+  // Always told: the year frieze lays its bars out again after every reload.
+  yearEvents_ = std::move(events);
+  emit yearEventsChanged();
 }
 
 void AppModel::setPassingRevision(std::int64_t revision) {

@@ -49,6 +49,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/Publication.h"
 #include "Sorrelby/model/TypesSheetMode.h"
@@ -889,6 +890,90 @@ class AppModel final : public QObject, public AppModelTypes {
   void undoEventDeletion(const EventDraft& draft);
   void redoEventDeletion(const std::string& eventId, const EventDraft& draft);
 
+  // ---- Calendar events on the agenda, moving them, the event sheet and the Delete key
+  //      (AppModelAgendaEvents.cpp, AppModelEventSheet.cpp) ----
+
+  // The own agenda's calendar id in agenda events.
+  static constexpr const char* ownCalendarId = "sorrelby";
+  // Adds the own events of the shown days to the map being built, after the system
+  // events of each day; an own event whose copy is among the map's events is left out.
+  void fetchVisibleEvents(VisibleEvents& byDay) const;
+  // The instants of an own event: a whole-day one from the start of its first day to
+  // the start of the day after its last; a timed one in its zone (else the current one).
+  static std::pair<Instant, Instant> eventDates(const Event& event);
+  // The wall time of the text (00:00 when none reads) on the day, in the calendar.
+  static Instant eventDate(CalendarDate day, const std::optional<std::string>& time, const Calendar& calendar);
+  // The event with its instants when it ends after `from` and starts before `to`.
+  struct DatedEvent {
+    Event event;
+    Instant start;
+    Instant end;
+  };
+  static std::optional<DatedEvent> ownEventInWindow(const Event& event, Instant from, Instant to);
+  // The day's events the agenda draws: those standing for things are drawn as things.
+  std::vector<AgendaEvent> shownEvents(CalendarDate day) const;
+  // Rebuilds yearEvents: the long events of the twelve months from the focus month
+  // in year mode, none otherwise.
+  void loadYearEvents();
+  Q_INVOKABLE void setSourceShown(bool shown, const QString& accountId);
+  Q_INVOKABLE void setCalendarShown(bool shown, const QString& calendarId);
+  // The answer to a calendar access request.
+  void calendarAccessChanged();
+
+  // Timed blocks of the day: the demonstration week's, or the shown timed events
+  // (titles masked as "agenda.busy" while names are hidden).
+  std::vector<GridEvent> gridEvents(CalendarDate day) const;
+  std::vector<AgendaEvent> allDayEvents(CalendarDate day) const;
+  // The timed calendar event of the day holding the thing's open booking, hidden ones included.
+  std::optional<AgendaEvent> bookedEvent(const std::string& trackerId, CalendarDate day) const;
+  // The thing whose open booking the event holds.
+  std::optional<Tracker> bookedTracker(const AgendaEvent& event) const;
+  // Own events, booked events and editable events of the destination calendar.
+  bool isThingEvent(const AgendaEvent& event) const;
+  // A timed event of the user's within one day, not an appointment.
+  bool canDragEvent(const AgendaEvent& event) const;
+  // Moves the event to the wall times `start` and `end` (minutes) of the day.
+  void moveEvent(const AgendaEvent& event, CalendarDate day, std::int64_t start, std::int64_t end);
+  // A drop of "event:" + a piece id on a day: the event keeps its wall-clock start.
+  Q_INVOKABLE void dropEvent(const QString& text, const QString& dayText);
+  void dropEvent(std::string_view text, CalendarDate day);
+  std::optional<AgendaEvent> visibleEvent(std::string_view id) const;
+  // The span answer to a pending move of a repeating event.
+  void applyEventMove(const PendingEventMove& move, bool futureEvents);
+  // Moves the event back between its two pairs of dates, toasts and registers the reverse.
+  void undoEventMove(const std::string& eventIdentifier, Instant currentStart, Instant currentEnd,
+                     Instant targetStart, Instant targetEnd);
+  void registerEventMoveUndo(std::function<void()> handler);
+  // The toast of a refused drag.
+  void explainEventNotMovable(const AgendaEvent& event);
+  // Why the event cannot be changed here, naming its calendar and account.
+  std::string readOnlyReason(const AgendaEvent& event, bool masked) const;
+  std::string hiddenName(std::string_view name, bool masked) const;
+
+  // Opens the sheet of a new event at the default day, time and length.
+  Q_INVOKABLE void startNewEvent();
+  // Saves the sheet's values; false (with errorMessage) when nothing was saved.
+  bool saveEventDraft(const EventDraft& draft, const std::optional<AgendaEvent>& edited, CalendarService::Span span);
+  // The own event record of the sheet's values.
+  Event eventFromDraft(const EventDraft& draft, const std::string& id, const std::optional<std::string>& note) const;
+  // Deletes the event (an appointment is taken back instead); true when something was done.
+  bool deleteEvent(const AgendaEvent& event, CalendarService::Span span);
+
+  // The outcome of taking a booking back.
+  enum class TakeBack { applied = 2, nothingDone = 3 };
+  // The Delete key on the selection; true when it was used.
+  Q_INVOKABLE bool deleteSelection();
+  TakeBack takeBackBooking(const std::string& trackerId);
+  // What the Delete key says when it did nothing: a beep or a hint toast.
+  Q_INVOKABLE void hintForSelection();
+  // The toast when a dragged thing cannot be placed.
+  void explainCannotPlace(const std::string& trackerId);
+  // Registers the undo of a deleted calendar event: undo writes it again, redo deletes it.
+  void registerEventUndo(const EventDraft& draft);
+  // Runs an engine action on a thing with its undo and toast, following it; true when
+  // it applied. Set by the thing actions; none until then.
+  std::function<bool(const std::string& trackerId, const Action& action)> performAndFollowHook;
+
  signals:
   void screenChanged();
   void searchChanged();
@@ -953,6 +1038,9 @@ class AppModel final : public QObject, public AppModelTypes {
   void activationRequested();
   // ---- Agenda operations: today and periods ----
   void currentDayChanged();
+  // ---- Calendar events and the event sheet ----
+  // The desktop's alert sound: something asked could not be done.
+  void systemBeep();
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----

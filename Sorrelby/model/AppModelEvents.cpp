@@ -61,9 +61,9 @@ void AppModel::reloadVisibleEvents() {
       std::erase_if(events, [&hidden](const AgendaEvent& event) { return hidden.contains(event.calendarId); });
     }
   }
-  // The program's own events of the shown days join the map here.
+  fetchVisibleEvents(byDay);
   setVisibleEvents(std::move(byDay));
-  // The year view's events are rebuilt here.
+  loadYearEvents();
 }
 
 bool AppModel::hasTimeGrid() const noexcept {
