@@ -968,8 +968,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_INVOKABLE void hintForSelection();
   // The toast when a dragged thing cannot be placed.
   void explainCannotPlace(const std::string& trackerId);
-  // Registers the undo of a deleted calendar event: undo writes it again, redo deletes it.
-  void registerEventUndo(const EventDraft& draft);
   // Runs an engine action on a thing with its undo and toast, following it; true when
   // it applied. Set by the thing actions; none until then.
   std::function<bool(const std::string& trackerId, const Action& action)> performAndFollowHook;

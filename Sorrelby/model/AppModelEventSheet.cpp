@@ -102,40 +102,6 @@ bool AppModel::deleteEvent(const AgendaEvent& event, CalendarService::Span span)
   return true;
 }
 
-// Writes the deleted event again on undo, and deletes the new one on redo.
-void AppModel::registerEventUndo(const EventDraft& draft) {
-  const QPointer<AppModel> self(this);
-  registerEventMoveUndo([self, draft] {
-    AppModel* model = self.data();
-    if (model == nullptr) return;
-    model->beginChange();
-    const UndoStack* stack = model->undoManager();
-    const bool redoing = stack != nullptr && stack->isRedoing();
-    const auto written = model->calendar_.addEvent(draft);
-    model->reloadVisibleEvents();
-    model->showToast(localizedString(redoing ? "toast.redoneAny" : "toast.undoneAny"), std::nullopt,
-                     redoing ? Toast::Button::undo : Toast::Button::redo);
-    if (written) {
-      AgendaEvent back;
-      back.eventIdentifier = *written;
-      back.occurrenceStart = draft.start;
-      back.occurrenceEnd = draft.end;
-      back.calendarId = draft.calendarId.value_or("");
-      model->registerEventMoveUndo([self, back, draft] {
-        AppModel* again = self.data();
-        if (again == nullptr) return;
-        again->beginChange();
-        again->calendar_.deleteEvent(back, CalendarService::Span::thisEvent);
-        again->reloadVisibleEvents();
-        again->showToast(localizedString("toast.redoneAny"), std::nullopt, Toast::Button::undo);
-        again->registerEventUndo(draft);
-        again->endChange();
-      });
-    }
-    model->endChange();
-  });
-}
-
 // ---- The Delete key ----
 
 bool AppModel::deleteSelection() {
