@@ -57,13 +57,18 @@ class SyncWorld {
     host.leaveSession(session.token, email);
   }
 
-  // A signed-in, started device whose launch run has ended.
+  // A signed-in, started device whose launch run has ended, and with it the
+  // device list's read that follows a successful one.
   std::unique_ptr<SyncTestHost> startedDevice(SyncTestHost::Options opts = options(),
                                               const std::string& email = "ada@example.com") {
     auto host = device(std::move(opts));
     signIn(*host, email);
     host->makeDriver();
     settle(*host);
+    const CloudSync& cloud = host->cloud();
+    EXPECT_TRUE(runUntil(main, [&] {
+      return cloud.passCount() == 0 || cloud.saved().devices.has_value() || cloud.devicesUnreachable();
+    }));
     return host;
   }
 
