@@ -4,6 +4,7 @@
 
 #include "core/merge/StateEdits.h"
 #include "platform/credentials/MemoryCredentialStore.h"
+#include "platform/http/CurlTransport.h"
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 #include "tests/support/RecordingTransport.h"
 
@@ -343,6 +344,38 @@ TEST(SyncSessions, TheTokenIsKeptOnlyWhereTheStoreKeepsIt) {
     cloud.endSession(std::nullopt, true);
     EXPECT_TRUE(cloud.isTokenKept());
   }
+}
+
+TEST(SyncSessions, SignUpAndSignInByCodeOverHttps) {
+  SyncWorld world;
+  const FakeBackupService::Https server(world.service);
+  CurlTransport::Settings settings;
+  settings.extraTrustedCertificatePEM = FakeBackupService::Https::trustedCertificatePEM();
+  const auto transport = std::make_shared<CurlTransport>(settings);
+  const auto device = [&](const char* id) {
+    auto options = SyncWorld::options(id);
+    options.apiHost = server.baseURL().substr(std::string("https://").size());
+    auto host = std::make_unique<SyncTestHost>(world.clock, world.main, transport, options);
+    host->makeDriver();
+    world.settle(*host);
+    return host;
+  };
+  auto a = device("mac-0000000a");
+  CloudSync& cloudA = a->cloud();
+  EXPECT_FALSE(await(world, [&](auto done) { cloudA.sendSignupCode("ada@example.com", done); }));
+  const auto code = world.service.signupCode("ada@example.com");
+  ASSERT_TRUE(code);
+  EXPECT_FALSE(await(world, [&](auto done) { cloudA.verifySignupCode(*code, done); }));
+  EXPECT_FALSE(await(world, [&](auto done) { cloudA.createAccount(password, true, done); }));
+  world.settle(*a);
+  auto b = device("mac-0000000b");
+  const std::string linkCode = world.service.makeLinkCode("ada@example.com");
+  EXPECT_FALSE(await(world, [&](auto done) { b->cloud().link(linkCode, done); }));
+  world.settle(*b);
+  a->edit(settingEdit("week.start", "monday"));
+  syncNow(world, *a);
+  syncNow(world, *b);
+  EXPECT_EQ(b->state.settings.at("week.start").value, "monday");
 }
 
 }  // namespace
