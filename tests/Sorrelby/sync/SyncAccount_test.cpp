@@ -10,17 +10,6 @@ namespace {
 
 using Reason = CloudSync::Reason;
 
-std::optional<CloudError> await(SyncWorld& world, const std::function<void(CloudSync::Completion)>& call) {
-  bool called = false;
-  std::optional<CloudError> error;
-  call([&](std::optional<CloudError> answer) {
-    called = true;
-    error = std::move(answer);
-  });
-  EXPECT_TRUE(runUntil(world.main, [&] { return called; }));
-  return error;
-}
-
 void awaitDone(SyncWorld& world, const std::function<void(std::function<void()>)>& call) {
   bool called = false;
   call([&] { called = true; });

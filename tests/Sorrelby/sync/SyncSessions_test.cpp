@@ -4,7 +4,6 @@
 
 #include "core/merge/StateEdits.h"
 #include "platform/credentials/MemoryCredentialStore.h"
-#include "platform/http/CurlTransport.h"
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 #include "tests/support/RecordingTransport.h"
 
@@ -16,20 +15,6 @@ using Signup = CloudSync::Signup;
 using Stop = SyncStatus::Stop;
 
 constexpr const char* password = "correct horse battery staple";
-
-// Calls an operation and runs the main queue until its completion came.
-std::optional<CloudError> await(SyncWorld& world, const std::function<void(CloudSync::Completion)>& call) {
-  bool called = false;
-  std::optional<CloudError> error;
-  call([&](std::optional<CloudError> answer) {
-    EXPECT_FALSE(called) << "completion called twice";
-    called = true;
-    error = std::move(answer);
-  });
-  EXPECT_FALSE(called) << "completion called from inside the call";
-  EXPECT_TRUE(runUntil(world.main, [&] { return called; }));
-  return error;
-}
 
 void syncNow(SyncWorld& world, SyncTestHost& host) {
   std::optional<bool> sent;
@@ -349,9 +334,7 @@ TEST(SyncSessions, TheTokenIsKeptOnlyWhereTheStoreKeepsIt) {
 TEST(SyncSessions, SignUpAndSignInByCodeOverHttps) {
   SyncWorld world;
   const FakeBackupService::Https server(world.service);
-  CurlTransport::Settings settings;
-  settings.extraTrustedCertificatePEM = FakeBackupService::Https::trustedCertificatePEM();
-  const auto transport = std::make_shared<CurlTransport>(settings);
+  const auto transport = trustingTransport();
   const auto device = [&](const char* id) {
     auto options = SyncWorld::options(id);
     options.apiHost = server.baseURL().substr(std::string("https://").size());
