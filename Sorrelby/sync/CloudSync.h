@@ -187,7 +187,7 @@ class CloudSync final : public SyncStatus {
   // The failure code of a run whose book database read or write failed.
   static constexpr std::string_view bookUnavailable = "book_unavailable";
 
-  // Start steps of 19.101: reads the saved state and the token, drops a legacy vault,
+  // At start: reads the saved state and the token, drops a legacy vault,
   // halts for a replaced device identity, applies the phase rule and arms the stall timer.
   explicit CloudSync(Environment environment, QObject* parent = nullptr);
   ~CloudSync() override;

@@ -49,6 +49,12 @@ TEST(SyncSessions, SignUpOnOneDeviceAndSignInByCodeOnAnother) {
   auto b = world.device(SyncWorld::options("mac-0000000b"));
   CloudSync& cloudB = b->makeDriver();
   world.settle(*b);
+  // A refused sign-in changes nothing.
+  const auto refused = await(world, [&](auto done) { cloudB.login("ada@example.com", "wrong", done); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code(), "credentials_invalid");
+  EXPECT_EQ(cloudB.phase(), SyncStatus::Phase::off);
+  EXPECT_FALSE(cloudB.saved().email);
   const std::string linkCode = world.service.makeLinkCode("ada@example.com");
   EXPECT_FALSE(await(world, [&](auto done) { cloudB.link(linkCode, done); }));
   EXPECT_EQ(cloudB.phase(), SyncStatus::Phase::on);
@@ -58,7 +64,11 @@ TEST(SyncSessions, SignUpOnOneDeviceAndSignInByCodeOnAnother) {
   // The first run of the launch read the devices.
   ASSERT_TRUE(runUntil(world.main, [&] { return cloudB.saved().devices.has_value(); }));
   ASSERT_EQ(cloudB.saved().devices->size(), 2u);
-  for (const AccountDevice& device : *cloudB.saved().devices) EXPECT_EQ(device.current, device.id == b->deviceId());
+  for (const AccountDevice& device : *cloudB.saved().devices) {
+    EXPECT_EQ(device.current, device.id == b->deviceId());
+    EXPECT_EQ(device.name, "test-host");
+    EXPECT_EQ(device.platform, "linux");
+  }
 
   b->edit(settingEdit("week.start", "monday"));
   syncNow(world, *b);
