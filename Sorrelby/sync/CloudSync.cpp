@@ -253,17 +253,15 @@ void CloudSync::dismissNotice(const SyncNotice::Notice& shown) {
 
 std::string CloudSync::baseURL() const { return baseURL_; }
 
-CloudClient CloudSync::signedInClient() const {
+std::optional<std::string> CloudSync::region() const {
   const QString territory = QLocale::territoryToCode(QLocale::system().territory());
-  const std::string code = territory.toStdString();
-  return CloudClient(baseURL_, token_, DeviceRegion::normalized(code), session_);
+  return DeviceRegion::normalized(territory.toStdString());
 }
 
+CloudClient CloudSync::signedInClient() const { return CloudClient(baseURL_, token_, region(), session_); }
+
 DeviceRegistration CloudSync::deviceRegistration() const {
-  const QString territory = QLocale::territoryToCode(QLocale::system().territory());
-  const std::string code = territory.toStdString();
-  return DeviceRegistration{store_.deviceId(), DeviceIdentity::deviceName(identity_), platformName,
-                            DeviceRegion::normalized(code)};
+  return DeviceRegistration{store_.deviceId(), DeviceIdentity::deviceName(identity_), platformName, region()};
 }
 
 std::string CloudSync::ownerKey() const {

@@ -40,7 +40,9 @@
 #include "core/sharing/SharePass.h"
 #include "core/state/GlobalState.h"
 #include "core/values/CalendarDate.h"
+#include "core/values/CloudError.h"
 #include "core/values/Instant.h"
+#include "platform/credentials/CredentialStore.h"
 #include "platform/Cancellable.h"
 #include "platform/identity/DeviceIdentity.h"
 
@@ -73,6 +75,9 @@ class CloudSync final : public SyncStatus {
   Q_PROPERTY(QString lastError READ lastErrorForViews NOTIFY lastErrorChanged)
   // The last read of the device list failed and none is saved.
   Q_PROPERTY(bool devicesUnreachable READ devicesUnreachable NOTIFY devicesUnreachableChanged)
+  // Sessions: false while the session token is held for this run only (the
+  // credential store refused it or keeps nothing past the run).
+  Q_PROPERTY(bool isTokenKept READ isTokenKept NOTIFY isTokenKeptChanged)
 
  public:
   // Why a run was requested; the raw texts are the case names.
@@ -182,7 +187,7 @@ class CloudSync final : public SyncStatus {
   // The failure code of a run whose book database read or write failed.
   static constexpr std::string_view bookUnavailable = "book_unavailable";
 
-  // Start steps of 19.101: reads the saved state and the token, drops a legacy vault,
+  // At start: reads the saved state and the token, drops a legacy vault,
   // halts for a replaced device identity, applies the phase rule and arms the stall timer.
   explicit CloudSync(Environment environment, QObject* parent = nullptr);
   ~CloudSync() override;
@@ -275,6 +280,51 @@ class CloudSync final : public SyncStatus {
   // once (the program is quitting). False when nothing was applied.
   bool applyQuitReport(const std::optional<JournalReport>& report);
 
+  // ---- Sessions, account, devices, mass deletion, sharing (CloudSyncAccount.cpp, CloudSyncShare.cpp) ----
+  // Every completion below is called once, on the main thread, after the call
+  // returned: with nothing on success, else with the service's error.
+  using Completion = std::function<void(std::optional<CloudError>)>;
+  // The failure of a share operation while signed out (status 0, nothing sent).
+  static constexpr std::string_view notSignedIn = "not_signed_in";
+  // Sign-in with e-mail and password, or with a sign-in code (sent as it is).
+  void login(const std::string& email, const std::string& password, Completion done);
+  void link(const std::string& code, Completion done);
+  // The three steps of signing up; the last one receives the session.
+  void sendSignupCode(const std::string& email, Completion done);
+  void verifySignupCode(const std::string& code, Completion done);
+  void createAccount(const std::string& password, bool marketingConsent, Completion done);
+  // A session from any of the above: adopted, or held while it belongs to another
+  // account than the one this book was backed up to and the book is not empty.
+  void receiveSession(const Session& session);
+  void adoptSession(const Session& session);
+  void applyAccount(const Account& account);
+  // Forgets a held session and removes this computer from its account (best effort).
+  void dropPendingSession();
+  void endSession(std::optional<Stop> stop, bool keepEmail);
+  // The screens set these too; observers hear only real changes.
+  void setSignup(std::optional<Signup> signup);
+  void setOtherAccount(std::optional<OtherAccount> other);
+  const std::optional<Session>& pendingSession() const noexcept { return pendingSession_; }
+  void setPendingSession(std::optional<Session> session);
+  bool isTokenKept() const noexcept { return !tokenTrouble_; }
+  // Why the token is not kept past this run, when it is not.
+  const std::optional<CredentialStore::NotPersistent>& tokenTrouble() const noexcept { return tokenTrouble_; }
+  const std::optional<Instant>& accountReadAt() const noexcept { return accountReadAt_; }
+  // Reads the account again; failures are dropped. `done` (optional) is called once.
+  void refreshAccount(std::function<void()> done = {});
+  // Reads the account's devices into the saved state (only while on).
+  void loadDevices(Completion done);
+  void removeDevice(const AccountDevice& device, Completion done);
+  // Turns backup off on this computer; never fails. `done` (optional) is called once.
+  void disable(bool forgetEmail, std::function<void()> done = {});
+  // The user's answer to a held mass deletion: send it, or put the records back.
+  void answerMassDeletion(bool send, std::function<void()> done = {});
+  void setDevicesUnreachable(bool value);
+  // Shares a thing with a recipient; `done` gets the new link or the error.
+  void shareThing(const std::string& thingId, const std::string& recipient,
+                  std::function<void(std::optional<SharedLink>, std::optional<CloudError>)> done);
+  void stopSharing(const SharedLink& link, Completion done);
+
  signals:
   void isSyncingChanged();
   void needsUpdateChanged();
@@ -288,6 +338,9 @@ class CloudSync final : public SyncStatus {
   void otherAccountChanged();
   // Every write of the saved state.
   void savedChanged();
+  // Sessions.
+  void pendingSessionChanged();
+  void isTokenKeptChanged();
 
  private:
   // What a worker or a database block gives back: a value or the exception it threw.
@@ -361,6 +414,12 @@ class CloudSync final : public SyncStatus {
   void startQuitWorker();
   void finishQuit(std::optional<JournalReport> report);
 
+  // Sessions: the client without a token or region; the token stored and its outcome kept.
+  CloudClient anonymousClient() const;
+  std::optional<std::string> region() const;
+  void keepToken(const std::string& token);
+  void afterSession(Outcome<Session> outcome, const Completion& done);
+
   StateStore& store_;
   Clock& clock_;
   MainExecutor& main_;
@@ -404,6 +463,10 @@ class CloudSync final : public SyncStatus {
   bool dueOnNetwork_ = false;
   std::optional<Instant> accountReadAt_;
   bool started_ = false;
+  // Sessions.
+  std::optional<Session> pendingSession_;
+  std::optional<CredentialStore::NotPersistent> tokenTrouble_;
+  bool devicesReadThisLaunch_ = false;
 
   Cancellable changeTimer_;
   Cancellable retryTimer_;

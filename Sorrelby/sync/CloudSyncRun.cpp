@@ -166,7 +166,11 @@ void CloudSync::runShareStep(const std::shared_ptr<Run>& current) {
             applyShareReport(*outcome.value);
           }
         }
-        // The device list's first read of the launch joins here with the account operations.
+        // The first successful run of the launch reads the device list; its failure is the screen's.
+        if (!current->abandoned && !devicesReadThisLaunch_) {
+          devicesReadThisLaunch_ = true;
+          loadDevices([](const std::optional<CloudError>&) {});
+        }
         setIsSyncing(false);
         endRun(current);
       });

@@ -36,10 +36,10 @@ void CloudSync::armBackgroundTimer() {
 }
 
 void CloudSync::foregroundRule() {
-  // The account refresh of a return to the program joins here with the account operations.
   const auto oldEnough = [&](const std::optional<Instant>& last) {
     return !last || last->secondsUntil(now()) >= static_cast<double>(timing_.foregroundAfterSeconds);
   };
+  if (phase_ == Phase::on && oldEnough(accountReadAt_)) refreshAccount();
   if (oldEnough(saved_.lastSuccess)) requestSync(Reason::foreground);
 }
 

@@ -47,6 +47,18 @@ inline std::pair<std::string, std::optional<std::int64_t>> failureOf(const std::
   }
 }
 
+// The error a completion gets for what a worker threw: a CloudError as it is, else
+// "unexpected" with no status.
+inline CloudError cloudErrorOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const CloudError& cloud) {
+    return cloud;
+  } catch (...) {
+    return CloudError(std::string(CloudError::unexpected), 0);
+  }
+}
+
 template <class R>
 std::stop_source CloudSync::onWorker(std::function<R(std::stop_token)> work, std::function<void(Outcome<R>)> done) {
   reapWorkers();

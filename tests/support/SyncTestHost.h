@@ -12,6 +12,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "Sorrelby/resources/SyncTiming.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "core/journal/MassDeletion.h"
 #include "core/merge/LocalWrite.h"
 #include "core/merge/Merge.h"
 #include "core/merge/RecordStamp.h"
@@ -65,6 +67,8 @@ class SyncTestHost {
     SyncTiming timing = SyncTiming::load(shippedBundle());
     CloudAPI api = CloudAPI::load(shippedBundle());
     StateStore::Options store = {};
+    // When set, the driver's credential store in place of `credentials`.
+    CredentialStore* credentials = nullptr;
   };
 
   SyncTestHost(FakeClock& clock, FakeMainExecutor& main, std::shared_ptr<HttpTransport> session, Options options)
@@ -98,7 +102,7 @@ class SyncTestHost {
         .clock = clock_,
         .main = main_,
         .defaults = defaults,
-        .credentials = credentials,
+        .credentials = options_.credentials ? *options_.credentials : credentials,
         .network = network,
         .identity = identity(),
         .session = session_,
@@ -115,6 +119,16 @@ class SyncTestHost {
       state = std::move(merged);
       writes.push_back(store_->database().writeBookAsync(state));
     };
+    // Sessions, devices, the held deletion and sharing.
+    callbacks.putBack = [this](const std::set<std::string>& keys, const GlobalState& held) {
+      state = MassDeletion::putBack(keys, state, held);
+      writes.push_back(store_->database().writeBookAsync(state));
+      cloud_->noteChange();
+    };
+    callbacks.onJoined = [this] { ++joins; };
+    callbacks.onDevices = [this] { ++deviceNews; };
+    callbacks.shareLabels = [this](const Tracker&) { return std::optional<ShareCardLabels>(shareLabels); };
+    callbacks.onShareNews = [this](const std::vector<ShareCompletion>& done) { shareNews.push_back(done); };
     if (start) cloud_->start(activity);
     return *cloud_;
   }
@@ -142,6 +156,13 @@ class SyncTestHost {
                              store_ ? store_->clockOffset() : 0);
   }
 
+  // Erases this device's book as the model does before another account's data comes in.
+  void eraseBook() {
+    state = GlobalState{};
+    for (auto& write : writes) write.wait();
+    if (store_->database().wipe()) throw std::runtime_error("the book could not be erased");
+  }
+
   CloudSync& cloud() { return *cloud_; }
   StateStore& store() { return *store_; }
   const std::string& deviceId() const { return options_.deviceId; }
@@ -160,6 +181,11 @@ class SyncTestHost {
   MemoryCredentialStore credentials;
   FakeNetworkMonitor network{main_};
   SettableAppActivity activity;
+  int joins = 0;
+  int deviceNews = 0;
+  // What the share cards say; every thing may have one.
+  ShareCardLabels shareLabels{std::nullopt, "Ada"};
+  std::vector<std::vector<ShareCompletion>> shareNews;
 
  private:
   DeviceIdentity::Sources identity() const {

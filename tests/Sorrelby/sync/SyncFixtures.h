@@ -10,6 +10,7 @@
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "core/merge/StateEdits.h"
+#include "platform/http/CurlTransport.h"
 #include "tests/support/FakeBackupService.h"
 #include "tests/support/SyncTestHost.h"
 
@@ -57,13 +58,18 @@ class SyncWorld {
     host.leaveSession(session.token, email);
   }
 
-  // A signed-in, started device whose launch run has ended.
+  // A signed-in, started device whose launch run has ended, and with it the
+  // device list's read that follows a successful one.
   std::unique_ptr<SyncTestHost> startedDevice(SyncTestHost::Options opts = options(),
                                               const std::string& email = "ada@example.com") {
     auto host = device(std::move(opts));
     signIn(*host, email);
     host->makeDriver();
     settle(*host);
+    const CloudSync& cloud = host->cloud();
+    EXPECT_TRUE(runUntil(main, [&] {
+      return cloud.passCount() == 0 || cloud.saved().devices.has_value() || cloud.devicesUnreachable();
+    }));
     return host;
   }
 
@@ -95,6 +101,28 @@ class SyncWorld {
  private:
   std::set<std::string> accounts_;
 };
+
+// Calls a driver operation and runs the main queue until its completion came; the
+// completion must come once, and never from inside the call.
+inline std::optional<CloudError> await(SyncWorld& world, const std::function<void(CloudSync::Completion)>& call) {
+  bool called = false;
+  std::optional<CloudError> error;
+  call([&](std::optional<CloudError> answer) {
+    EXPECT_FALSE(called) << "completion called twice";
+    called = true;
+    error = std::move(answer);
+  });
+  EXPECT_FALSE(called) << "completion called from inside the call";
+  EXPECT_TRUE(runUntil(world.main, [&] { return called; }));
+  return error;
+}
+
+// A transport to the fake's HTTPS server, trusting its certificate.
+inline std::shared_ptr<HttpTransport> trustingTransport() {
+  CurlTransport::Settings settings;
+  settings.extraTrustedCertificatePEM = FakeBackupService::Https::trustedCertificatePEM();
+  return std::make_shared<CurlTransport>(settings);
+}
 
 // A refusal of the journal listing.
 inline FakeBackupService::Failure journalFailure(std::int64_t status, std::string code,

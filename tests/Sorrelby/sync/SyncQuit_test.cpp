@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Sorrelby/sync/CloudSync.h"
-#include "platform/http/CurlTransport.h"
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
@@ -118,9 +117,7 @@ TEST(SyncQuit, ARunUnderWayIsStoppedThenOnePassRuns) {
 TEST(SyncOverHttps, TwoDevicesConverge) {
   SyncWorld world;
   const FakeBackupService::Https server(world.service);
-  CurlTransport::Settings settings;
-  settings.extraTrustedCertificatePEM = FakeBackupService::Https::trustedCertificatePEM();
-  const auto transport = std::make_shared<CurlTransport>(settings);
+  const auto transport = trustingTransport();
   const std::string api = server.baseURL().substr(std::string("https://").size());
   const auto device = [&](const char* id) {
     auto options = SyncWorld::options(id);
