@@ -157,6 +157,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"notif.sentinel", UsedStringKey::Kind::plain, 0},
     {"group.work", UsedStringKey::Kind::plain, 0},
     {"group.family", UsedStringKey::Kind::plain, 0},
+    // Local book maintenance
+    {"backup.recovery.reminder", UsedStringKey::Kind::plain, 0},
+    {"backup.recovery.reminderBefore", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
