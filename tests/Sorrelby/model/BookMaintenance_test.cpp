@@ -76,6 +76,10 @@ TEST(EraseLocalBook, AWipeThatFailsIsToldAndTheStateIsEmptiedAllTheSame) {
   EXPECT_NE(w.model.eraseLocalBook(), std::nullopt);
 
   expectErased(w);
+  // Once the book can be written again, the next commit's write drops what the wipe left.
+  runOnBook(w.world.dataFolder(), "DROP TRIGGER keep;");
+  w.model.saveSetting("k", "1");
+  EXPECT_EQ(w.world.store().database().readBook(), w.model.state());
 }
 
 // The stored book of the recovery test: every title in English unless said.
