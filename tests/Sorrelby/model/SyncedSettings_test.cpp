@@ -19,6 +19,13 @@ Settings withTime(std::string time) {
   return settings;
 }
 
+// The stamp of the setting's record, or of its tombstone.
+std::optional<std::string> writtenStamp(const GlobalState& state, const std::string& key) {
+  if (const Stamped<std::string>* record = state.settings.lookup(key)) return record->updatedAt;
+  if (const Tombstone* tombstone = state.tombstones.lookup("settings/" + key)) return tombstone->deletedAt;
+  return std::nullopt;
+}
+
 struct SettingsCase {
   const char* name;
   // Records stored (without undo) before the edit; their stamps are older.
@@ -45,6 +52,14 @@ TEST(SyncedSettings, EachEditWritesOnlyWhatDiffersInOneStampAsOneStep) {
          m.setNotificationSettings(s);
        },
        {{"digest", R"({"frequency":"monthly","monthday":15})"}}},
+      {"only the reminder time, beside a digest written in another form",
+       {{"digest", R"({"weekday":3, "frequency":"weekly"})"}},
+       [](AppModel& m) {
+         Settings s = m.notificationSettings();
+         s.reminderTime = "08:00";
+         m.setNotificationSettings(s);
+       },
+       {{"reminder_time", R"("08:00")"}}},
       {"a weekly digest has no month day",
        {},
        [](AppModel& m) {
@@ -101,9 +116,10 @@ TEST(SyncedSettings, EachEditWritesOnlyWhatDiffersInOneStampAsOneStep) {
       SCOPED_TRACE(key);
       EXPECT_EQ(w.setting(key), value);
       EXPECT_EQ(w.tombstoned("settings/" + key), !value);
-      const std::string written = value ? w.stampOf(key) : w.model.state().tombstones.at("settings/" + key).deletedAt;
+      const std::optional<std::string> written = writtenStamp(w.model.state(), key);
+      ASSERT_TRUE(written);
       if (stamp) {
-        EXPECT_EQ(written, *stamp);  // one stamp for the whole edit
+        EXPECT_EQ(written, stamp);  // one stamp for the whole edit
       }
       stamp = written;
     }
@@ -111,7 +127,7 @@ TEST(SyncedSettings, EachEditWritesOnlyWhatDiffersInOneStampAsOneStep) {
       if (c.written.contains(key)) continue;
       SCOPED_TRACE(key);
       EXPECT_EQ(w.setting(key), value);
-      EXPECT_EQ(w.stampOf(key), before.settings.lookup(key)->updatedAt);
+      EXPECT_EQ(writtenStamp(w.model.state(), key), writtenStamp(before, key));
     }
     // Nothing else is written.
     std::set<std::string> keys;
