@@ -66,6 +66,7 @@
 #include "core/notifications/PlannerValues.h"
 #include "core/state/GlobalState.h"
 #include "core/state/Recipient.h"
+#include "core/sync/BackupOffer.h"
 #include "core/values/CalendarDate.h"
 #include "core/values/CloudError.h"
 #include "core/values/LocalDateTime.h"
@@ -971,6 +972,75 @@ class AppModel final : public QObject, public AppModelTypes {
   // Runs an engine action on a thing with its undo and toast, following it; true when
   // it applied. Set by the thing actions; none until then.
   std::function<bool(const std::string& trackerId, const Action& action)> performAndFollowHook;
+  // ---- Synced settings edits, the backup offer and local book maintenance
+  //      (AppModelSyncedSettings.cpp, AppModelBackupOffer.cpp, AppModelBookMaintenance.cpp) ----
+
+  // Keys of the synced settings written here.
+  static constexpr const char* reminderTimeSettingKey = "reminder_time";
+  static constexpr const char* digestSettingKey = "digest";
+  static constexpr const char* appointmentRemindersSettingKey = "appointment_reminders";
+  static constexpr const char* weekHoursSettingKey = "agenda.weekHours";
+
+  // The reminders tab: invalid settings change nothing and show nothing; else, as
+  // one undoable edit, saveNotificationSettings against the current settings.
+  void setNotificationSettings(const NotificationPlanner::Settings& settings);
+  // One stamp: each of the reminder time, the digest and the appointment reminders
+  // that differs in `next` from `current` is written, or removed (with a tombstone)
+  // when it equals its value in `defaults`; the others are left as they are.
+  void saveNotificationSettings(const NotificationPlanner::Settings& next, const NotificationPlanner::Settings& current,
+                                const NotificationPlanner::Settings& defaults);
+  // The stored texts: none for a value equal to its default. The time as a JSON
+  // string, quotes included; the two objects as canonical JSON with sorted keys and
+  // absent optional members left out.
+  static std::optional<std::string> reminderTimeText(const std::string& time, const std::string& defaultTime);
+  static std::optional<std::string> digestText(const NotificationPlanner::Digest& digest,
+                                               const NotificationPlanner::Digest& defaultDigest);
+  static std::optional<std::string> appointmentRemindersText(const NotificationPlanner::AppointmentReminders& reminders,
+                                                             const NotificationPlanner::AppointmentReminders& defaults);
+  // The agenda tab: hours outside 0 <= start < end <= 23 are ignored; the slot rules'
+  // default hours remove "agenda.weekHours", others write {"end":e,"start":s}.
+  void setWeekHours(std::int64_t start, std::int64_t end);
+  // Sets (or, for none, removes) "agenda.weekHours" in one commit; with undo.
+  void saveWeekHours(const std::optional<std::string>& text);
+  void saveWeekHoursWithUndo(const std::optional<std::string>& text);
+  // The device that posts reminders, as an undoable edit; the stored id writes nothing.
+  void setReminderDevice(const std::string& deviceId);
+  // The reader profile, as an undoable edit.
+  void updateReaderProfile(const ReaderProfile& profile);
+
+  // The backup offer: active things needed before it shows, and the wait in days
+  // after each decline; one decline more than there are waits ends it for good.
+  static constexpr std::int64_t backupOfferThingsNeeded = 3;
+  static const std::vector<std::int64_t>& backupOfferWaits();
+  // The three offer fields as one value.
+  BackupOffer::Memory backupOfferMemory() const;
+  // Whether the offer card shows now (pile panel and to-do list).
+  Q_INVOKABLE bool shouldOfferBackup() const;
+  // The card's buttons: the answer stored through the three setters; an acceptance
+  // opens the backup tab with the wizard.
+  Q_INVOKABLE void answerBackupOffer(bool accepted);
+  // No thing at all, backup off and no recorded stop.
+  Q_INVOKABLE bool showsReturningUser() const;
+  // An address handed to the program: only a sign-in link with a valid code acts.
+  // Backup on opens the backup tab; backup off also opens the wizard with the code.
+  void openSigninLink(std::string_view url);
+  // Reads the backup account again and applies it to the sync driver's saved state
+  // (started after construction while backup is on). Returns at once.
+  void refreshBackupAccount();
+  // What refreshBackupAccount runs; by default nothing, until the sync driver's
+  // account refresh is connected here.
+  void setAccountRefresh(std::function<void()> refresh);
+
+  // Erases this computer's copy of everything: the state emptied, the book wiped
+  // (waited for on its queue), nothing left to undo, the links and announced ids
+  // saved empty, the selection, the add sheet, the error and the toast cleared. No
+  // tombstone is written and the sync driver is not told. Gives the wipe's failure:
+  // the state is empty all the same, and the next book write drops what is left.
+  std::optional<BookDatabase::Failure> eraseLocalBook();
+  // At a start after an earlier form of backup was left: removes the active things
+  // titled as its recovery reminders in the running language, each in its own
+  // commit, but keeps one whose cycle has ended.
+  void removeRecoveryReminders();
 
  signals:
   void screenChanged();
@@ -1280,6 +1350,8 @@ class AppModel final : public QObject, public AppModelTypes {
   void replayCalendarSide(const GlobalState& old, const std::vector<AgendaUndo>& agendaUndos);
   // Own events whose copy the calendar refused, told once until written.
   std::set<std::string> unwrittenCopiesSaid_;
+  // ---- Synced settings edits, the backup offer and local book maintenance ----
+  std::function<void()> accountRefresh_;
 };
 
 }  // namespace sorrelby

@@ -20,8 +20,6 @@
 namespace sorrelby {
 namespace {
 
-// The synced setting of the week grid's hours.
-constexpr const char* weekHoursSettingKey = "agenda.weekHours";
 // Things that come back sooner than this are never projected.
 constexpr std::int64_t shortestProjectedRhythmDays = 60;
 

@@ -10,8 +10,9 @@
 //    refresh is wired to the store's changes, to each activation of the program and
 //    to each change of the day or of the time zone, and runs once; the category
 //    styles follow the state; the reminders' re-planning is wired to the same
-//    events and asked for once; the sync driver's callbacks are set and the driver
-//    and the presence reporter start.
+//    events and asked for once; the sync driver's callbacks are set; the recovery
+//    reminders of a left backup are removed; the driver and the presence reporter
+//    start; with backup on, the account refresh is posted to run after construction.
 
 #include <QPointer>
 
@@ -23,10 +24,12 @@
 #include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "Sorrelby/sync/SyncStatus.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
+#include "platform/time/MainExecutor.h"
 
 namespace sorrelby {
 
@@ -110,8 +113,16 @@ void AppModel::start(std::optional<GlobalState> stored) {
   scheduleNotificationRefresh();
 
   wireSyncDriver();
+  // The recovery reminders of an earlier form of backup that this computer left.
+  if (cloud_.leftTheVault()) removeRecoveryReminders();
   cloud_.start(activity_);
   presence_.start(activity_);
+  // With backup on, the account is read again once the model exists; the start does not wait.
+  if (syncStatus_.phase() == SyncStatus::Phase::on) {
+    main_.post([self] {
+      if (self) self->refreshBackupAccount();
+    });
+  }
 }
 
 void AppModel::wireSyncDriver() {

@@ -188,6 +188,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"drag.nothingToPlace", UsedStringKey::Kind::message, 1},
     {"drag.needsTimeGrid", UsedStringKey::Kind::message, 1},
     {"action.close", UsedStringKey::Kind::plain, 0},
+    // Local book maintenance
+    {"backup.recovery.reminder", UsedStringKey::Kind::plain, 0},
+    {"backup.recovery.reminderBefore", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
