@@ -157,6 +157,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"notif.sentinel", UsedStringKey::Kind::plain, 0},
     {"group.work", UsedStringKey::Kind::plain, 0},
     {"group.family", UsedStringKey::Kind::plain, 0},
+    // Sharing
+    {"share.message", UsedStringKey::Kind::message, 2},
+    {"share.errorCloud", UsedStringKey::Kind::plain, 0},
+    {"share.errorOther", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
