@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,28 @@ TEST(ShareNewsTest, TheLastCompletionIsTold) {
   const MainBundleScope strings(echoBundle());
   const LocaleScope locale("en_GB");
   ModelWorld world;
+  // A booking of tomorrow held by a calendar event, found by its uid.
+  world.calendarStore.addCalendar({"cal", "Home", {}, true, ""});
+  CalendarStore::Event booking;
+  booking.externalIdentifier = "U1";
+  booking.calendarIdentifier = "cal";
+  booking.title = "Dentist";
+  booking.start = Instant::fromSeconds(1'767'693'600);  // 2026-01-06 10:00 UTC
+  booking.end = booking.start.adding(3600);
+  world.calendarStore.addEvent(booking);
   AppModel& model = world.start();
   GlobalState state = stateWith(sampleThing("t1"));
   const CalendarDate today = CalendarDate::fromYearMonthDay(2026, 1, 5);
   addBookedOccurrence(state, "o-tomorrow", today.adding(1));
   addBookedOccurrence(state, "o-yesterday", today.adding(-1));
   addBookedOccurrence(state, "o-closed", today.adding(1), false);
+  for (const auto& [id, uid] : {std::pair{"o-calendar", "U1"}, std::pair{"o-nowhere", "U9"}}) {
+    Occurrence occurrence;
+    occurrence.id = id;
+    occurrence.appointmentDate = today.adding(1);
+    occurrence.calendarEventUid = uid;
+    state.occurrences.set(id, Stamped<OccurrenceRecord>(OccurrenceRecord{"t1", occurrence}, stamp, "device-a"));
+  }
   model.setState(state);
   const std::string day = dayMonthLongText(today);
   const std::string tomorrow = dayMonthLongText(today.adding(1));
@@ -71,6 +88,10 @@ TEST(ShareNewsTest, TheLastCompletionIsTold) {
        "share.toastDone(Carl|Dentist|" + day + ")"},
       {"an open appointment tomorrow", {completion("t1", "Ann", "o-tomorrow")},
        "share.toastDoneAppointment(Ann|Dentist|" + day + "|" + tomorrow + ")"},
+      {"an open appointment tomorrow in a calendar", {completion("t1", "Ann", "o-calendar")},
+       "share.toastDoneAppointment(Ann|Dentist|" + day + "|" + tomorrow + ")"},
+      {"a booking whose event is nowhere", {completion("t1", "Ann", "o-nowhere")},
+       "share.toastDone(Ann|Dentist|" + day + ")"},
       {"an appointment yesterday", {completion("t1", "Ann", "o-yesterday")}, "share.toastDone(Ann|Dentist|" + day + ")"},
       {"a closed occurrence", {completion("t1", "Ann", "o-closed")}, "share.toastDone(Ann|Dentist|" + day + ")"},
       {"an unknown occurrence", {completion("t1", "Ann", "o-unknown")}, "share.toastDone(Ann|Dentist|" + day + ")"},
