@@ -32,12 +32,14 @@
 // of a run), AppModelValues.cpp (the nested types). Later operations add their own files and their own sections below.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,6 +66,9 @@
 #include "core/calendar/BookingEvent.h"
 #include "core/calendar/CopyPass.h"
 #include "core/notifications/PlannerValues.h"
+#include "core/sharing/ShareBodies.h"
+#include "core/sharing/ShareCard.h"
+#include "core/sharing/ShareCompletion.h"
 #include "core/state/GlobalState.h"
 #include "core/state/Recipient.h"
 #include "core/sync/BackupOffer.h"
@@ -1041,6 +1046,79 @@ class AppModel final : public QObject, public AppModelTypes {
   // titled as its recovery reminders in the running language, each in its own
   // commit, but keeps one whose cycle has ended.
   void removeRecoveryReminders();
+  // ---- Contacts, sharing, news of shared completions, country content ----
+  // (AppModelContactSearch.cpp, AppModelSharing.cpp, AppModelShareNews.cpp,
+  // AppModelCountryContent.cpp; least forms of other work in AppModelSharingStandIns.cpp)
+
+  // The contacts matching the search text, in contact order (display name and location
+  // searched), and the groups matching it, in the groups' order.
+  std::vector<Contact> searchedContacts() const;
+  std::vector<ContactGroup> searchedGroups() const;
+  // The group's name, or its members' display names, match the search text.
+  bool groupMatchesSearch(const ContactGroup& group) const;
+  // The group's own name, else the localized name of its built-in id.
+  static std::string groupName(const ContactGroup& group);
+
+  // The synced setting of the user's own name on share cards.
+  static constexpr std::string_view shareNameKey = "share.name";
+  // The sync driver's failure of a share while backup is off.
+  static constexpr std::string_view notSignedInCode = "not_signed_in";
+  // The user's own name on share cards: the synced "share.name"; none without it.
+  std::optional<std::string> shareName() const;
+  // The saved links of the thing, in saved order.
+  std::vector<SharedLink> sharedLinks(const std::string& thingId) const;
+  // Their recipients as one list text of the formatting locale ("Ann and Bob"); none
+  // without a link.
+  std::optional<std::string> sharedWithText(const std::string& thingId) const;
+  // The name of the contact or group the thing is for, as a reminder's title names
+  // it; none for no one, or when the contact or group is gone. Also the for-whom of
+  // the thing's share card.
+  std::optional<std::string> forWhomName(const Tracker& tracker) const;
+  // The labels of the thing's share card: none without a non-empty sharing name.
+  std::optional<ShareCardLabels> shareLabels(const Tracker& tracker) const;
+  // The text sent with a link: "share.message" (title, link), or "share.messageFor"
+  // (title, name, link) for a thing that is for someone.
+  std::string shareMessage(const Tracker& tracker, std::string_view link) const;
+  // Called once on the main thread, after share() returned: the new link, or the
+  // error of the share, as the sync driver gave it.
+  using ShareDone = std::function<void(std::optional<SharedLink> link, std::exception_ptr error)>;
+  // Saves `name` as the sharing name (kept also when the share fails), then has the
+  // sync driver share the thing with the recipient trimmed of white space and line breaks.
+  void share(const std::string& thingId, std::string_view recipient, const std::string& name, ShareDone done);
+  // "share.errorCloud" for the driver's "not_signed_in", "share.errorOther" for any other error.
+  static std::string shareErrorMessage(const std::exception_ptr& error);
+
+  // The sync driver's news of completions on shared cards: the last one is told in a
+  // toast, with the user's own appointment when the completion closes an open
+  // occurrence booked today or later, in the program's agenda or a calendar.
+  void announceShareCompletion(const std::vector<ShareCompletion>& news);
+
+  // The content of the reader's country, loaded at the first request for that country
+  // (no country counts as one) and kept until the country changes.
+  const CountryData& content();
+  // The reader's country as the formatting locale names the region; the code itself
+  // when the locale has no name for it; none without a country.
+  std::optional<std::string> readerCountryName() const;
+  // The catalogue entry the thing was made from, and the entry of an id.
+  std::optional<CatalogEntry> catalogEntryForTracker(const Tracker& tracker);
+  std::optional<CatalogEntry> catalogEntry(std::string_view entryId);
+  // The news: the articles chosen for the reader's profile and today, the synced
+  // "news.read" text as stored, and the listed things made from an article's
+  // suggestion (dismissed things, and things whose cycle does not compute, left out).
+  std::vector<Article> articles();
+  std::optional<std::string> newsReadText() const;
+  std::vector<Entry> entriesForArticle(const Article& article);
+
+  // Least forms until the work that owns them lands; each is swapped for the name after
+  // the arrow: groups (by sort order, built-in groups without a record first) -> groups;
+  // a group's members in contact order -> groupMembers; the trimmed name saved when new
+  // -> setShareName; the listing's entries of the ids, in their order -> entriesForIds;
+  // the sync driver's share -> CloudSync::shareThing.
+  std::vector<ContactGroup> groupsStandIn() const;
+  std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
+  void setShareNameStandIn(std::string_view name);
+  std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
+  void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
 
  signals:
   void screenChanged();
@@ -1352,6 +1430,12 @@ class AppModel final : public QObject, public AppModelTypes {
   std::set<std::string> unwrittenCopiesSaid_;
   // ---- Synced settings edits, the backup offer and local book maintenance ----
   std::function<void()> accountRefresh_;
+  // ---- Contacts, sharing, news of shared completions, country content ----
+  // Sets the sync driver's shareLabels and onShareNews (at the end of wireSyncDriver).
+  void wireSharing();
+  // The share requests of the stand-in of the driver's share, each stopped and joined
+  // when the model goes (last: first to go).
+  std::vector<std::jthread> shareWorkersStandIn_;
 };
 
 }  // namespace sorrelby

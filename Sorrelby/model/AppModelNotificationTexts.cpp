@@ -108,8 +108,7 @@ std::optional<std::string> AppModel::notificationTitle(const std::optional<std::
     case NotificationTitle::Kind::group: {
       const auto found = group(title.value());
       if (!found) return std::nullopt;
-      if (found->name) return *found->name;
-      return localizedString(found->id == ContactGroup::workId ? "group.work" : "group.family");
+      return groupName(*found);
     }
     case NotificationTitle::Kind::none:
       return std::nullopt;

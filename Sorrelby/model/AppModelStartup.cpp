@@ -145,6 +145,7 @@ void AppModel::wireSyncDriver() {
   callbacks.currentDay = [self, clock] {
     return self ? self->today() : calendarDateOf(clock->now(), Calendar::current());
   };
+  wireSharing();
 }
 
 void AppModel::refreshFromCalendars() {

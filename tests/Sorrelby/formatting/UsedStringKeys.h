@@ -191,6 +191,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     // Local book maintenance
     {"backup.recovery.reminder", UsedStringKey::Kind::plain, 0},
     {"backup.recovery.reminderBefore", UsedStringKey::Kind::plain, 0},
+    // Sharing
+    {"share.message", UsedStringKey::Kind::message, 2},
+    {"share.errorCloud", UsedStringKey::Kind::plain, 0},
+    {"share.errorOther", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

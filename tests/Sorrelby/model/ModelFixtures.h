@@ -104,7 +104,7 @@ class ModelWorld {
         .clock = clock,
         .main = main,
         .session = transport,
-        .bundle = shippedResources(),
+        .bundle = bundle,
         .activity = activity,
         .dataFolder = folder_.path(),
         .identity = identity(),
@@ -118,6 +118,8 @@ class ModelWorld {
   SettableAppActivity activity;
   FakeSyncStatus syncStatus;
   std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
+  // The program's resources the services and the model are made with.
+  std::shared_ptr<const ResourceBundle> bundle = shippedResources();
 
  private:
   DeviceIdentity::Sources identity() {
