@@ -1032,8 +1032,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // Reads the backup account again and applies it to the sync driver's saved state
   // (started after construction while backup is on). Returns at once.
   void refreshBackupAccount();
-  // What refreshBackupAccount runs; by default nothing, until the sync driver's
-  // account refresh is connected here.
+  // Runs in place of the sync driver's account refresh (tests count the calls).
   void setAccountRefresh(std::function<void()> refresh);
 
   // Erases this computer's copy of everything: the state emptied, the book wiped
@@ -1118,7 +1117,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
   void setShareNameStandIn(std::string_view name);
   std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
-  void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
 
  signals:
   void screenChanged();
@@ -1435,7 +1433,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void wireSharing();
   // The share requests of the stand-in of the driver's share, each stopped and joined
   // when the model goes (last: first to go).
-  std::vector<std::jthread> shareWorkersStandIn_;
 };
 
 }  // namespace sorrelby

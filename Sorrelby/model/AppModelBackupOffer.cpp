@@ -4,6 +4,7 @@
 // user defaults (AppModelSettings.cpp); nothing here is synced.
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/sync/CloudSync.h"
 #include "Sorrelby/sync/SyncStatus.h"
 #include "core/cloud/SigninCode.h"
 
@@ -56,7 +57,11 @@ void AppModel::openSigninLink(std::string_view url) {
 }
 
 void AppModel::refreshBackupAccount() {
-  if (accountRefresh_) accountRefresh_();
+  if (accountRefresh_) {
+    accountRefresh_();
+  } else {
+    cloud_.refreshAccount();
+  }
 }
 
 void AppModel::setAccountRefresh(std::function<void()> refresh) { accountRefresh_ = std::move(refresh); }

@@ -1,6 +1,6 @@
 // Least forms of what the contacts and the sharing read from work that is built apart:
-// the user's groups and a group's members, the saving of the sharing name, the
-// listing's entries of several ids, and the sync driver's share. Each is swapped for
+// the user's groups and a group's members, the saving of the sharing name and the
+// listing's entries of several ids. Each is swapped for
 // its own operation (AppModel.h says which) once that operation exists.
 
 #include <algorithm>
@@ -55,30 +55,6 @@ std::vector<AppModel::Entry> AppModel::entriesForIdsStandIn(const std::vector<st
     if (const auto found = current.byId.find(id); found != current.byId.end()) entries.push_back(found->second);
   }
   return entries;
-}
-
-void AppModel::shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done) {
-  const QPointer<AppModel> self(this);
-  MainExecutor* main = &main_;  // outlives the model and its workers
-  if (syncStatus_.phase() != SyncStatus::Phase::on) {
-    main->post([done = std::move(done)] {
-      done(std::nullopt, std::make_exception_ptr(CloudError(std::string(notSignedInCode), 0)));
-    });
-    return;
-  }
-  shareWorkersStandIn_.emplace_back(
-      [client = cloud_.signedInClient(), thingId, recipient, main, self, done = std::move(done)](std::stop_token stop) {
-        std::optional<SharedLink> link;
-        std::exception_ptr error;
-        try {
-          link = createShare(client, thingId, recipient, stop);
-        } catch (...) {
-          error = std::current_exception();
-        }
-        main->post([self, done, link = std::move(link), error] {
-          if (self) done(link, error);
-        });
-      });
 }
 
 }  // namespace sorrelby

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/resources/CloudAPI.h"
+#include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "core/sharing/SharePass.h"
 #include "core/values/JSONValue.h"
@@ -42,9 +44,9 @@ class SharingTest : public ::testing::Test {
 
   // Shares and runs the main queue until the answer came back (from a worker when
   // backup is on).
-  ShareAnswer share(std::string_view recipient, const std::string& name) {
+  ShareAnswer share(std::string_view recipient, const std::string& name, AppModel* on = nullptr) {
     ShareAnswer answer;
-    model.share("t-shared", recipient, name, [&answer](std::optional<SharedLink> link, std::exception_ptr error) {
+    (on != nullptr ? *on : model).share("t-shared", recipient, name, [&answer](std::optional<SharedLink> link, std::exception_ptr error) {
       answer.link = std::move(link);
       answer.error = error;
       ++answer.calls;
@@ -110,22 +112,25 @@ TEST_F(SharingTest, WithBackupOffTheShareFailsAndTheNameStays) {
 }
 
 TEST_F(SharingTest, TheRecipientGoesTrimmedAndTheDriversErrorsPassOn) {
+  world.credentials.write("token", CloudAPI::hostKey(Domains::load(*world.bundle)) + "/" + CloudSync::tokenKey);
+  AppModel& signedIn = world.restart();
+  signedIn.setState(contactsBook());
   world.syncStatus.setPhase(SyncStatus::Phase::on);
   world.transport->answerAlways(500, R"({"error":"server_error"})");
-  const ShareAnswer failed = share(" \t bob@example.org\n ", "Ann");
+  const ShareAnswer failed = share(" \t bob@example.org\n ", "Ann", &signedIn);
   ASSERT_TRUE(failed.error);
   EXPECT_EQ(AppModel::shareErrorMessage(failed.error), "[share.errorOther]");
-  EXPECT_EQ(model.shareName(), "Ann");
+  EXPECT_EQ(signedIn.shareName(), "Ann");
   const JSONValue sent = JSONValue::parse(world.transport->lastRequest().body);
   EXPECT_EQ(sent.asObject().find("recipient")->asString(), "bob@example.org");
   EXPECT_EQ(sent.asObject().find("thingId")->asString(), "t-shared");
 
   world.transport->answerAlways(201, R"({"id":"s1","thingId":"t-shared","recipient":"bob@example.org",)"
                                      R"("url":"https://l/s1","createdAt":"2026-01-05T09:00:00Z"})");
-  const ShareAnswer made = share("bob@example.org", " ");
+  const ShareAnswer made = share("bob@example.org", " ", &signedIn);
   ASSERT_TRUE(made.link);
   EXPECT_EQ(made.link->url, "https://l/s1");
-  EXPECT_EQ(model.shareName(), "Ann");  // an empty name leaves the saved one
+  EXPECT_EQ(signedIn.shareName(), "Ann");  // an empty name leaves the saved one
 }
 
 TEST(ShareErrorMessageTest, OnlyNotSignedInAsksForBackup) {
