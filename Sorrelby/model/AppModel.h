@@ -1204,6 +1204,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Listing and the presumed-done announcement ----
   // The (thing, error code) pairs already named as left out of the listing this run.
   std::set<std::pair<std::string, std::string>> reportedCycleFailures_;
+  // Today for the caches' keys, read through the calendar at most once per clock second.
+  CalendarDate listingDay();
+  std::optional<std::pair<std::int64_t, CalendarDate>> listingDayMemo_;
   // The today-changed step between the toast and the announcement: the announced ids
   // whose appointment is today or later go, and the set is saved.
   void pruneAnnouncedDone();

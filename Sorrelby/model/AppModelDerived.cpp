@@ -10,7 +10,7 @@
 namespace sorrelby {
 
 const AppModel::Derived& AppModel::derived() {
-  const CalendarDate day = today();
+  const CalendarDate day = listingDay();
   // Read first: a rebuild of the listing may be what moves the key.
   const Listing& current = listing();
   if (derivedCache_ && derivedCache_->revision == stateRevision_ && derivedCache_->linksRevision == linksRevision_ &&

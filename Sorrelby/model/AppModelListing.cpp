@@ -4,6 +4,7 @@
 // that a booked appointment of today that passes brings the next rebuild.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Sorrelby/formatting/Calendar.h"
@@ -12,6 +13,7 @@
 #include "Sorrelby/model/ListingBuild.h"
 #include "core/text/Text.h"
 #include "platform/Diagnostics.h"
+#include "platform/time/Clock.h"
 
 namespace sorrelby {
 
@@ -28,8 +30,17 @@ const std::map<std::string, std::vector<Occurrence>, std::less<>>& AppModel::occ
   return occurrencesByTracker_;
 }
 
+CalendarDate AppModel::listingDay() {
+  if (todayOverride_) return *todayOverride_;
+  // Today read through the calendar once per second of the clock: a redraw reads the
+  // listing many times, and each read of the calendar costs microseconds.
+  const auto second = static_cast<std::int64_t>(std::floor(clock_.now().secondsSince1970));
+  if (!listingDayMemo_ || listingDayMemo_->first != second) listingDayMemo_.emplace(second, today());
+  return listingDayMemo_->second;
+}
+
 const AppModel::Listing& AppModel::listing() {
-  const CalendarDate day = today();
+  const CalendarDate day = listingDay();
   if (listingCache_ && listingCache_->revision == stateRevision_ && listingCache_->today == day &&
       listingCache_->passing == passingRevision_) {
     return listingCache_->listing;

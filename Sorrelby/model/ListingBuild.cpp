@@ -1,6 +1,8 @@
 #include "Sorrelby/model/ListingBuild.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -117,13 +119,21 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   }
 
   // Events the agenda draws itself, as slots and done slots.
-  std::vector<Occurrence> allOccurrences;
-  allOccurrences.reserve(state.occurrences.size());
-  for (const auto& [rowId, row] : state.occurrences) allOccurrences.push_back(row.value.occurrence);
-  std::vector<Event> allEvents;
-  allEvents.reserve(state.events.size());
-  for (const auto& [rowId, row] : state.events) allEvents.push_back(row.value);
-  const BookingEvents::Hidden hidden = BookingEvents::hidden(listing.display, allOccurrences, allEvents, {});
+  // Only the masked occurrences and their events count there: the others are not copied.
+  const std::unordered_set<std::string_view> masked(listing.display.masked.begin(), listing.display.masked.end());
+  std::vector<Occurrence> maskedOccurrences;
+  std::unordered_set<std::string_view> maskedEventIds;
+  for (const auto& [rowId, row] : state.occurrences) {
+    const Occurrence& occurrence = row.value.occurrence;
+    if (!masked.contains(occurrence.id)) continue;
+    maskedOccurrences.push_back(occurrence);
+    if (occurrence.eventId) maskedEventIds.insert(*occurrence.eventId);
+  }
+  std::vector<Event> maskedEvents;
+  for (const auto& [rowId, row] : state.events) {
+    if (maskedEventIds.contains(row.value.id)) maskedEvents.push_back(row.value);
+  }
+  const BookingEvents::Hidden hidden = BookingEvents::hidden(listing.display, maskedOccurrences, maskedEvents, {});
   derived.hiddenIds.insert(hidden.events.begin(), hidden.events.end());
   derived.hiddenUids.insert(hidden.uids.begin(), hidden.uids.end());
   for (const std::string& occurrenceId : listing.display.masked) {
@@ -170,13 +180,13 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   for (const auto& [eventId, link] : copyLinks) {
     if (link.localId) derived.linkedIds.insert(*link.localId);
   }
-  for (const Event& event : allEvents) {
-    if (!event.copyUid) continue;
-    derived.linkedIds.insert(event.id);
-    derived.linkedUids.insert(*event.copyUid);
+  for (const auto& [rowId, row] : state.events) {
+    if (!row.value.copyUid) continue;
+    derived.linkedIds.insert(row.value.id);
+    derived.linkedUids.insert(*row.value.copyUid);
   }
-  for (const Occurrence& occurrence : allOccurrences) {
-    if (occurrence.calendarEventUid) derived.linkedUids.insert(*occurrence.calendarEventUid);
+  for (const auto& [rowId, row] : state.occurrences) {
+    if (row.value.occurrence.calendarEventUid) derived.linkedUids.insert(*row.value.occurrence.calendarEventUid);
   }
   return derived;
 }
