@@ -119,13 +119,14 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   }
 
   // Events the agenda draws itself, as slots and done slots.
-  // Only the masked occurrences and their events count there: the others are not copied.
+  // Only masked occurrences that name an event or a uid, and their events, count
+  // there: the others are not copied.
   const std::unordered_set<std::string_view> masked(listing.display.masked.begin(), listing.display.masked.end());
   std::vector<Occurrence> maskedOccurrences;
   std::unordered_set<std::string_view> maskedEventIds;
   for (const auto& [rowId, row] : state.occurrences) {
     const Occurrence& occurrence = row.value.occurrence;
-    if (!masked.contains(occurrence.id)) continue;
+    if ((!occurrence.eventId && !occurrence.calendarEventUid) || !masked.contains(occurrence.id)) continue;
     maskedOccurrences.push_back(occurrence);
     if (occurrence.eventId) maskedEventIds.insert(*occurrence.eventId);
   }
