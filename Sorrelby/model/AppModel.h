@@ -1116,7 +1116,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::vector<ContactGroup> groupsStandIn() const;
   std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
   void setShareNameStandIn(std::string_view name);
-  std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
   // ---- Listing, derived agenda data, the pile and the presumed-done announcement
   // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
 

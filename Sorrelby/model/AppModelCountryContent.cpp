@@ -81,7 +81,7 @@ std::vector<AppModel::Entry> AppModel::entriesForArticle(const Article& article)
   std::ranges::sort(trackers, {}, &Tracker::id);
   std::vector<std::string> ids;
   for (const Tracker& tracker : NewsRules::trackersForSuggestion(article.suggestion, trackers)) ids.push_back(tracker.id);
-  return entriesForIdsStandIn(ids);
+  return entriesForIds(ids);
 }
 
 }  // namespace sorrelby

@@ -48,13 +48,4 @@ void AppModel::setShareNameStandIn(std::string_view name) {
   saveSetting(shareNameKey, trimmed);
 }
 
-std::vector<AppModel::Entry> AppModel::entriesForIdsStandIn(const std::vector<std::string>& ids) {
-  std::vector<Entry> entries;
-  const Listing& current = listing();
-  for (const std::string& id : ids) {
-    if (const auto found = current.byId.find(id); found != current.byId.end()) entries.push_back(found->second);
-  }
-  return entries;
-}
-
 }  // namespace sorrelby
