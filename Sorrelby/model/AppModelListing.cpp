@@ -92,7 +92,7 @@ std::vector<AppModel::PanelView> AppModel::panelViewsListing(const std::string& 
 
 bool AppModel::hasOpenSheet() const {
   return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || openedArticleId_ || contactSheet_ ||
-         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingReplan_;
+         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
 }
 
 bool AppModel::contactPrecedes(const Contact& a, const Contact& b) const {
