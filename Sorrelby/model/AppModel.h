@@ -65,6 +65,9 @@
 #include "Sorrelby/store/BookDatabase.h"
 #include "core/calendar/BookingEvent.h"
 #include "core/calendar/CopyPass.h"
+#include "core/engine/EngineError.h"
+#include "core/layout/BookingEvents.h"
+#include "core/layout/Offers.h"
 #include "core/notifications/PlannerValues.h"
 #include "core/sharing/ShareBodies.h"
 #include "core/sharing/ShareCard.h"
@@ -874,16 +877,6 @@ class AppModel final : public QObject, public AppModelTypes {
                         const std::string& eventId, const std::optional<std::string>& previousError);
   // cancelFollowedAppointment as an undoable edit.
   void cancelAppointmentWithUndo(const Tracker& tracker, const std::optional<std::string>& previousError);
-  // One engine action on the thing as an undoable edit; false for an unknown thing or
-  // a refused action (its error shown). `placement`: where the copy already stands;
-  // `eventId`: the own event id a new booking takes again. The least engine run:
-  // the occurrences, the own event records that follow them and their copies noted.
-  bool applyTrackerChange(const Action& action, const std::string& trackerId, bool fromCalendar,
-                          const std::optional<BookingFollow::Moment>& placement = std::nullopt,
-                          const std::optional<std::string>& eventId = std::nullopt);
-  bool runEngineWithUndo(const Action& action, const Tracker& tracker, bool fromCalendar,
-                         const std::optional<BookingFollow::Moment>& placement,
-                         const std::optional<std::string>& eventId);
 
   // Replays one calendar-side record of a step on the system calendar; a calendar
   // operation that fails is skipped.
@@ -1180,6 +1173,97 @@ class AppModel final : public QObject, public AppModelTypes {
   // Whether an announced id survives a change of today: dropped only when its
   // occurrence exists with an appointment on `today` or later.
   static bool keepsAnnounced(const GlobalState& state, const std::string& occurrenceId, CalendarDate today);
+
+  // ---- Thing actions: engine runs, drop questions, actions and drops on days
+  //      (AppModelEngineRun.cpp, AppModelThingActions.cpp, AppModelDayDrops.cpp) ----
+
+  // One engine action on the thing as an undoable edit; false for an unknown thing
+  // (errorMessage untouched) or a refused action (its error shown). `fromCalendar`:
+  // the change follows a system calendar, whose events this run leaves alone;
+  // `placement`: where the event already stands; `eventId`: the id the first new own
+  // event takes.
+  bool applyTrackerChange(const Action& action, const std::string& trackerId, bool fromCalendar,
+                          const std::optional<BookingFollow::Moment>& placement = std::nullopt,
+                          const std::optional<std::string>& eventId = std::nullopt);
+  // runEngineForBookingEvents as an undoable edit; `before` are the thing's
+  // occurrences sorted by id.
+  bool runEngineWithUndo(const Action& action, const Tracker& tracker, const std::optional<std::string>& eventId,
+                         const std::vector<Occurrence>& before,
+                         const std::optional<BookingFollow::Moment>& placement, bool fromCalendar);
+  // The engine run: the new occurrences and the own events that follow them committed
+  // as one change, their copies noted, then (unless from a calendar) the booked
+  // system-calendar event kept in step, each calendar change leaving an agenda undo
+  // record. True when the engine applied; a refusal changes nothing and sets errorMessage.
+  bool runEngineForBookingEvents(const Action& action, const Tracker& tracker,
+                                 const std::optional<std::string>& eventId, const std::vector<Occurrence>& before,
+                                 const std::optional<BookingFollow::Moment>& placement, bool fromCalendar);
+  // "occurrence-" + a new lower-case UUID.
+  static std::string newOccurrenceId();
+  // The preset id once (cleared as it is handed out), then "event-" + a new lower-case UUID.
+  static std::string newAgendaEventId(std::optional<std::string>& eventId);
+  // The alert text of a refusal.
+  static std::string engineErrorMessage(const EngineError& error);
+  // Commits the changes' records for the thing as one stamped change.
+  void saveEngineResult(const std::vector<Occurrence>& occurrences, const std::vector<Event>& events,
+                        const std::vector<std::string>& deleted, const std::string& trackerId);
+  static void applyEngineResult(GlobalState& state, const std::string& at, const std::string& by,
+                                const std::vector<Occurrence>& occurrences, const std::vector<Event>& events,
+                                const std::vector<std::string>& deleted, const std::string& trackerId);
+  void followBookingEventsAfterAction(const Action& action, const Tracker& tracker,
+                                      const std::vector<Occurrence>& before);
+  // Removes the booked event and its link; an appointment leaves a record that writes
+  // the event back on undo.
+  void removeBookingEvent(const Occurrence& occurrence, const BookingEvent& event, const std::string& title);
+  void moveBookingEventAfterCompletion(const Tracker& tracker, const std::vector<Occurrence>& before);
+  // The occurrence is done with an appointment that is new or moved since `before`.
+  static bool completionMovedAppointment(const Occurrence& after, const std::map<std::string, Occurrence>& before);
+  // By id; the first of repeated ids wins.
+  static std::map<std::string, Occurrence> occurrencesById(
+      const std::vector<std::pair<std::string, Occurrence>>& occurrences);
+  // The length and start of events written for bookings, from the slot rules.
+  const BookingEvents::Timing& bookingTiming() const;
+
+  // What comes next once the actions are applied, as a sentence; none for an unknown
+  // thing, no actions, a refusal or nothing coming back. Changes nothing.
+  std::optional<std::string> dropQuestion(const std::vector<Action>& actions, const std::string& trackerId) const;
+  // "simulated-" + the index.
+  static std::string simulatedId(std::int64_t index);
+
+  // The action on the thing with undo and toast, animated; true when it applied. An
+  // unknown thing changes nothing (the toast on screen stays).
+  bool perform(const Action& action, const std::string& trackerId);
+  // The body perform runs inside its undoable edit.
+  bool applyAction(const Action& action, const std::string& trackerId, const Tracker& tracker,
+                   const std::vector<Occurrence>& occurrences, const std::optional<std::string>& dropQuestion);
+  bool applyActionWithUndo(const Action& action, const std::string& trackerId, const Tracker& tracker,
+                           const std::vector<Occurrence>& occurrences, const std::optional<std::string>& dropQuestion);
+  // perform, then the thing chosen and shown in the pile.
+  bool performAndFollow(const std::string& trackerId, const Action& action);
+  // The outcome of a drop: 0 the place is the current one, 1 a confirmation is
+  // pending, 2 performed at once, 3 nothing could be done.
+  enum class DropOutcome { unchanged = 0, pending = 1, applied = 2, nothingDone = 3 };
+  // A done item dropped on the pile: its completion taken back.
+  DropOutcome dropDoneOnPile(const std::string& occurrenceId);
+  // Takes the done item's completion back (notDone), dropping its selection first.
+  bool markDoneItemNotDone(const std::string& occurrenceId, const std::string& trackerId);
+  // Toggles the listed thing's bookmark, animated, without toast.
+  void toggleBookmark(const std::string& trackerId);
+
+  // What dropping the dragged thing or done item on the agenda does.
+  std::optional<WeekDrop> draggedWeekDrop();
+  DropOutcome performDayDrop(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
+  DropOutcome dropDoneOnDay(const std::string& occurrenceId, CalendarDate day, std::optional<WallTime> time);
+  void confirmMove(const PendingMove& move);
+  void confirmPlace(const PendingPlace& place);
+  void completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
+  void confirmReplan(const PendingReplan& replan);
+  // notDone of the done item, then (only when it applied) book at the replan's day
+  // and time, as one undoable edit; true when both applied.
+  bool replanWithUndo(const PendingReplan& replan, const std::string& trackerId);
+  // Whether the animation of a change is asked for (the views' spring); perform and
+  // the bookmark toggle ask for it.
+  bool animatesChange() const noexcept { return animatesChange_; }
+
 
  signals:
   void screenChanged();
@@ -1494,8 +1578,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Contacts, sharing, news of shared completions, country content ----
   // Sets the sync driver's shareLabels and onShareNews (at the end of wireSyncDriver).
   void wireSharing();
-  // The share requests of the stand-in of the driver's share, each stopped and joined
-  // when the model goes (last: first to go).
   // ---- Listing and the presumed-done announcement ----
   // The (thing, error code) pairs already named as left out of the listing this run.
   std::set<std::pair<std::string, std::string>> reportedCycleFailures_;
@@ -1505,6 +1587,17 @@ class AppModel final : public QObject, public AppModelTypes {
   // The today-changed step between the toast and the announcement: the announced ids
   // whose appointment is today or later go, and the set is saved.
   void pruneAnnouncedDone();
+
+  // ---- Thing actions ----
+  // What a drop of that kind does at the place (a whole day without a time).
+  static std::optional<WeekDrop> dropKind(WeekDrop offered, CalendarDate day, std::optional<WallTime> time,
+                                          LocalDateTime now);
+  // The place is not later than now.
+  static bool fitsCompletion(CalendarDate day, std::optional<WallTime> time, LocalDateTime now);
+  // The thing chosen, shown in the pile and followed.
+  void chooseAndFollow(const std::string& trackerId);
+  mutable std::optional<BookingEvents::Timing> bookingTiming_;
+  bool animatesChange_ = false;
 };
 
 }  // namespace sorrelby

@@ -128,16 +128,10 @@ bool AppModel::deleteSelection() {
     return deleteEvent(event, CalendarService::Span::thisEvent);
   }
   if (std::holds_alternative<Selection::Band>(selection_->value)) return false;
-  const auto& done = std::get<Selection::Done>(selection_->value);
-  if (!derivedCache_) return false;
-  const auto slot = derivedCache_->doneById.find(done.occurrenceId);
-  if (slot == derivedCache_->doneById.end()) return false;
-  // Taking the completion back is the thing actions' (markDoneItemNotDone).
-  if (!performAndFollowHook) return false;
-  const std::string occurrenceId = done.occurrenceId;
-  const std::string trackerId = slot->second.trackerId;
-  setSelection(std::nullopt);
-  return performAndFollowHook(trackerId, Action::notDone(occurrenceId));
+  const std::string occurrenceId = std::get<Selection::Done>(selection_->value).occurrenceId;
+  const auto slot = doneSlot(occurrenceId);
+  if (!slot) return false;
+  return markDoneItemNotDone(occurrenceId, slot->trackerId);
 }
 
 AppModel::TakeBack AppModel::takeBackBooking(const std::string& trackerId) {
@@ -148,8 +142,7 @@ AppModel::TakeBack AppModel::takeBackBooking(const std::string& trackerId) {
   const auto drop = Engine::offers(thing.cycle, thing.tracker.rule).panelDrop;
   if (!drop || !thing.cycle.appointmentDate) return TakeBack::nothingDone;
   const Action action = *drop == PanelDrop::notDone ? Action::notDone() : Action::cancelAppointment();
-  if (!performAndFollowHook) return TakeBack::nothingDone;
-  return performAndFollowHook(trackerId, action) ? TakeBack::applied : TakeBack::nothingDone;
+  return performAndFollow(trackerId, action) ? TakeBack::applied : TakeBack::nothingDone;
 }
 
 void AppModel::hintForSelection() {

@@ -107,7 +107,7 @@ AppModel::LinkedEventKeys AppModel::linkedEventKeys(const Occurrence& occurrence
 
 bool AppModel::hasOpenSheet() const {
   return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || openedArticleId_ || contactSheet_ ||
-         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingReplan_;
+         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
 }
 
 bool AppModel::contactPrecedes(const Contact& a, const Contact& b) const {

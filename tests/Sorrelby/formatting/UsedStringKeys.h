@@ -208,6 +208,28 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"todo.group.quarter", UsedStringKey::Kind::plain, 0},
     {"todo.group.later", UsedStringKey::Kind::plain, 0},
     {"toast.presumedDone", UsedStringKey::Kind::message, 2},
+    // Thing actions: toasts, drop questions and engine errors.
+    {"toast.done", UsedStringKey::Kind::message, 1},
+    {"toast.doneNext", UsedStringKey::Kind::message, 2},
+    {"toast.doneNextDay", UsedStringKey::Kind::message, 2},
+    {"toast.plannedDay", UsedStringKey::Kind::message, 2},
+    {"toast.bookedDay", UsedStringKey::Kind::message, 2},
+    {"toast.rescheduledDay", UsedStringKey::Kind::message, 2},
+    {"toast.snoozed", UsedStringKey::Kind::message, 2},
+    {"toast.notDone", UsedStringKey::Kind::message, 1},
+    {"toast.notDoneOn", UsedStringKey::Kind::message, 2},
+    {"toast.unplanned", UsedStringKey::Kind::message, 1},
+    {"toast.cancelled", UsedStringKey::Kind::message, 1},
+    {"drop.ask.once", UsedStringKey::Kind::plain, 0},
+    {"drop.ask.next", UsedStringKey::Kind::message, 1},
+    {"drop.ask.nextDay", UsedStringKey::Kind::message, 1},
+    {"drop.ask.then", UsedStringKey::Kind::message, 1},
+    {"drop.ask.thenDay", UsedStringKey::Kind::message, 1},
+    {"error.completionInFuture", UsedStringKey::Kind::plain, 0},
+    {"error.appointmentBeforeBooking", UsedStringKey::Kind::plain, 0},
+    {"error.invalidState", UsedStringKey::Kind::plain, 0},
+    {"error.invalidDate", UsedStringKey::Kind::plain, 0},
+    {"error.other", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
