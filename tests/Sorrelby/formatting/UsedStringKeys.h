@@ -188,6 +188,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"drag.nothingToPlace", UsedStringKey::Kind::message, 1},
     {"drag.needsTimeGrid", UsedStringKey::Kind::message, 1},
     {"action.close", UsedStringKey::Kind::plain, 0},
+    {"toast.added", UsedStringKey::Kind::message, 1},
+    {"toast.addedAny", UsedStringKey::Kind::message, 1},
+    {"toast.addedNext", UsedStringKey::Kind::message, 2},
+    {"toast.addedNextDay", UsedStringKey::Kind::message, 2},
 };
 
 }  // namespace sorrelby
