@@ -56,6 +56,7 @@
 #include "Sorrelby/model/Publication.h"
 #include "Sorrelby/model/TypesSheetMode.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/resources/Catalog.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/model/NotificationTask.h"
@@ -72,6 +73,7 @@
 #include "core/sharing/ShareBodies.h"
 #include "core/sharing/ShareCard.h"
 #include "core/sharing/ShareCompletion.h"
+#include "core/state/Categories.h"
 #include "core/state/GlobalState.h"
 #include "core/state/Recipient.h"
 #include "core/sync/BackupOffer.h"
@@ -1040,7 +1042,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void removeRecoveryReminders();
   // ---- Contacts, sharing, news of shared completions, country content ----
   // (AppModelContactSearch.cpp, AppModelSharing.cpp, AppModelShareNews.cpp,
-  // AppModelCountryContent.cpp; least forms of other work in AppModelSharingStandIns.cpp)
+  // AppModelCountryContent.cpp)
 
   // The contacts matching the search text, in contact order (display name and location
   // searched), and the groups matching it, in the groups' order.
@@ -1101,14 +1103,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<std::string> newsReadText() const;
   std::vector<Entry> entriesForArticle(const Article& article);
 
-  // Least forms until the work that owns them lands; each is swapped for the name after
-  // the arrow: groups (by sort order, built-in groups without a record first) -> groups;
-  // a group's members in contact order -> groupMembers; the trimmed name saved when new
-  // -> setShareName; the listing's entries of the ids, in their order -> entriesForIds;
-  // the sync driver's share -> CloudSync::shareThing.
-  std::vector<ContactGroup> groupsStandIn() const;
-  std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
-  void setShareNameStandIn(std::string_view name);
   // ---- Listing, derived agenda data, the pile and the presumed-done announcement
   // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
 
@@ -1264,6 +1258,104 @@ class AppModel final : public QObject, public AppModelTypes {
   // the bookmark toggle ask for it.
   bool animatesChange() const noexcept { return animatesChange_; }
 
+
+  // ---- Agenda operations: adding and deleting things, people and categories, following
+  //      booked events (AppModelAdding.cpp, AppModelDeleting.cpp, AppModelPeople.cpp,
+  //      AppModelFollowBookings.cpp) ----
+
+  // Stores the new thing (with the contact made with it and that contact's groups, its
+  // due day and its last completion) as one undoable step, toasts when it comes back,
+  // follows it, and gives its id: the suggestion id or "custom", "-", a lower-case UUID.
+  std::string addThing(const NewTracker& newTracker, const std::optional<Contact>& newContact = std::nullopt,
+                       const std::set<std::string>& groupIds = {});
+  // The commit of the new thing's records.
+  void saveNewThing(const std::optional<Contact>& newContact, const std::set<std::string>& groupIds,
+                    const Tracker& tracker, const NewTracker& newTracker, const std::string& trackerId);
+  // The records of a new thing: the contact and its missing memberships, the tracker, the
+  // due day's anchor; each clears its tombstone. A membership already stored stays as is.
+  static void writeNewThingRecords(GlobalState& state, const std::string& at, const std::string& by,
+                                   const std::optional<Contact>& newContact, const std::set<std::string>& groupIds,
+                                   const Tracker& tracker, const NewTracker& newTracker, const std::string& trackerId);
+
+  // Deletes the thing with its occurrences, anchors, own events and calendar events of
+  // its bookings from today on, as one undoable step; a selected thing is deselected.
+  void deleteThing(const std::string& trackerId);
+  // Removes from their calendars the events of these things' open bookings from today on
+  // that have no own event (their undo writes them back).
+  void removeBookingEvents(const std::set<std::string>& trackerIds);
+  // Removes the thing's records and its own booked events from today on, and commits.
+  void deleteTracker(const std::string& trackerId, CalendarDate today);
+  // Removes and tombstones the own events of these things' open bookings from today on.
+  static void removeBookedEventRecords(const std::set<std::string>& trackerIds, GlobalState& state, CalendarDate today,
+                                       const std::string& at, const std::string& by);
+  // A record edit of a contact or a group: the state in place, the id, the stamp, the device.
+  using RecordEdit =
+      std::function<void(GlobalState&, const std::string& id, const std::string& at, const std::string& by)>;
+  // deleteTracker with another record edit: the things' booked events, then the edit.
+  void commitContactEdit(const std::set<std::string>& trackerIds, CalendarDate today, const std::string& id,
+                         const RecordEdit& edit);
+
+  // The contacts by display name (contactPrecedes).
+  std::vector<Contact> contacts() const;
+  // The built-in groups ("family", "work": stored, else nameless until deleted), then the
+  // others by sort order, then by lower-cased name.
+  std::vector<ContactGroup> groups() const;
+  // The contacts of the group, in contact order.
+  std::vector<Contact> groupMembers(const std::string& groupId) const;
+  // The listed groups the contact belongs to.
+  std::set<std::string> contactGroups(const std::string& contactId) const;
+  // The thing's contact's name, else its group's name (or built-in name); none for the user.
+  std::optional<std::string> recipientName(const Tracker& tracker) const;
+  // The listing's entries whose thing is for the recipient (its contact first, then its group).
+  std::vector<Entry> entriesForRecipient(const Recipient& recipient);
+  // Saves the trimmed contact and, with a group set, its memberships of the stored and
+  // listed built-in groups, as one undoable step; gives the contact id.
+  std::string saveContact(const Contact& contact, const std::optional<std::set<std::string>>& groupIds);
+  // Deletes the contact (group) with its things and memberships, as one undoable step.
+  void deleteContact(const std::string& contactId);
+  std::string saveGroup(const ContactGroup& group, const std::set<std::string>& memberIds);
+  void deleteGroup(const std::string& groupId);
+  // The record steps of the two saves.
+  static void writeContactRecords(GlobalState& state, const std::string& at, const std::string& by,
+                                  const Contact& contact, const std::optional<std::set<std::string>>& groupIds);
+  static void writeGroupRecords(GlobalState& state, const std::string& at, const std::string& by,
+                                const ContactGroup& group, const std::set<std::string>& memberIds);
+  // Writes the changed categories that differ from their record and removes the others.
+  static void writeCategoryRecords(GlobalState& state, const std::string& at, const std::string& by,
+                                   const std::vector<Category>& changed, const std::vector<std::string>& removed);
+  // The categories sheet's save, and the same as an undoable step.
+  void saveCategories(const CategorySaving& saving);
+  void saveCategoriesWithUndo(const CategorySaving& saving);
+  // Stores the trimmed name as "share.name" when it is new; blanks write nothing.
+  void setShareName(std::string_view name);
+  // The groups as listed from a state.
+  static std::vector<ContactGroup> listedGroups(const GlobalState& state);
+
+  // One pass keeping booked appointments and their calendar events in step (calendar
+  // access only): the copy run, then each open booking's event found, decided and
+  // followed; the uids found recorded in one commit; taken-back bookings watched.
+  void followBookings();
+  // The booking follows its event moved to `moment`; true when it was rescheduled.
+  bool followMovedBookingEvent(const OpenBooking& booking, const BookingFollow::Moment& moment,
+                               const std::optional<BookingFollow::Moment>& previousEvent);
+  // The event is gone from a calendar that still exists: the booking is taken back.
+  void followRemovedBookingEvent(const OpenBooking& booking, const std::optional<std::string>& calendarId);
+  // Watches a taken-back booking: restored when its event came back, the link dropped
+  // once the day passed or the occurrence moved on.
+  void followBookingLink(const std::string& occurrenceId, const std::optional<std::string>& uid, CalendarDate until);
+  bool rescheduleFollowingEvent(CalendarDate day, const std::optional<std::string>& time, const OpenBooking& booking,
+                                const std::optional<std::string>& previousError,
+                                const std::optional<BookingFollow::Moment>& previousEvent, const Tracker& tracker);
+  bool followMovedBookingWithUndo(CalendarDate day, const std::optional<std::string>& time, const OpenBooking& booking,
+                                  const std::optional<std::string>& previousError,
+                                  const std::optional<BookingFollow::Moment>& previousEvent, const Tracker& tracker);
+  void takeBackBookingWithUndo(const OpenBooking& booking, const std::optional<std::string>& previousError,
+                               CalendarDate day, const Tracker& tracker, const std::optional<std::string>& calendarId);
+  void restoreBookingFromEvent(CalendarDate day, const std::optional<std::string>& time, const Tracker& tracker,
+                               const std::optional<std::string>& previousError, const BookingEvent& event);
+  // Sets each occurrence's calendarEventUid to its found uid where it differs.
+  static void recordEventUids(GlobalState& state, const std::string& at, const std::string& by,
+                              const std::vector<std::pair<std::string, std::string>>& uids);
 
  signals:
   void screenChanged();
@@ -1598,6 +1690,13 @@ class AppModel final : public QObject, public AppModelTypes {
   void chooseAndFollow(const std::string& trackerId);
   mutable std::optional<BookingEvents::Timing> bookingTiming_;
   bool animatesChange_ = false;
+
+  // ---- Agenda operations: adding, deleting, people, following booked events ----
+  // Inside a follow pass the booking links are written once, at its end.
+  bool deferLinksWrite_ = false;
+  bool linksWriteDeferred_ = false;
+  // Writes the booking links when a write was held back by a pass.
+  void writeDeferredBookingLinks();
 };
 
 }  // namespace sorrelby

@@ -237,9 +237,9 @@ void AppModel::calendarAccessChanged() {
   setAgendaAccess(calendar_.access());
   ++calendarsRevision_;
   emit calendarsRevisionChanged();
-  // Following booked appointments and announcing presumed-done things join here
-  // with the operations that build them.
+  followBookings();
   reloadVisibleEvents();
+  announcePresumedDone();
 }
 
 // ---- The grids ----

@@ -78,6 +78,16 @@ void store(UserDefaults& defaults, const char* key, const std::map<std::string, 
 
 void AppModel::saveBookingLinks() {
   linksRevision_ = checkedAdd(linksRevision_, 1);
+  if (deferLinksWrite_) {
+    linksWriteDeferred_ = true;
+    return;
+  }
+  store(defaults_, bookingLinksKey, bookingLinks_);
+}
+
+void AppModel::writeDeferredBookingLinks() {
+  if (!linksWriteDeferred_) return;
+  linksWriteDeferred_ = false;
   store(defaults_, bookingLinksKey, bookingLinks_);
 }
 

@@ -7,7 +7,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "core/layout/ListSearch.h"
 
 namespace sorrelby {
@@ -26,14 +26,14 @@ std::vector<Contact> AppModel::searchedContacts() const {
 }
 
 std::vector<ContactGroup> AppModel::searchedGroups() const {
-  std::vector<ContactGroup> groups = groupsStandIn();
+  std::vector<ContactGroup> groups = groups();
   std::erase_if(groups, [this](const ContactGroup& group) { return !groupMatchesSearch(group); });
   return groups;
 }
 
 bool AppModel::groupMatchesSearch(const ContactGroup& group) const {
   std::vector<std::string> candidates{groupName(group)};
-  for (const Contact& member : groupMembersStandIn(group.id)) candidates.push_back(displayName(member));
+  for (const Contact& member : groupMembers(group.id)) candidates.push_back(displayName(member));
   return ListSearch::matches(search_, std::span<const std::string>(candidates));
 }
 

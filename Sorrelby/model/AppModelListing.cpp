@@ -9,7 +9,7 @@
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "Sorrelby/model/ListingBuild.h"
 #include "core/text/Text.h"
 #include "platform/Diagnostics.h"
@@ -112,7 +112,7 @@ bool AppModel::hasOpenSheet() const {
 
 bool AppModel::contactPrecedes(const Contact& a, const Contact& b) const {
   const std::string locale = formattingLocale().getName();
-  return Text::lowercased(displayName(a), locale) < Text::lowercased(displayName(b), locale);
+  return Text::compareCanonical(Text::lowercased(displayName(a), locale), Text::lowercased(displayName(b), locale)) < 0;
 }
 
 std::optional<Contact> AppModel::contact(const std::string& id) const {

@@ -13,7 +13,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "core/notifications/NotificationTitle.h"
 #include "core/values/CoreError.h"
 

@@ -16,7 +16,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/SyncStatus.h"

@@ -79,7 +79,7 @@ std::string AppModel::shareMessage(const Tracker& tracker, std::string_view link
 
 void AppModel::share(const std::string& thingId, std::string_view recipient, const std::string& name,
                      ShareDone done) {
-  setShareNameStandIn(name);
+  setShareName(name);
   cloud_.shareThing(thingId, Text::trimmed(recipient),
                     [done = std::move(done)](std::optional<SharedLink> link, std::optional<CloudError> error) {
                       done(std::move(link), error ? std::make_exception_ptr(*error) : std::exception_ptr());

@@ -150,7 +150,7 @@ void AppModel::wireSyncDriver() {
 
 void AppModel::refreshFromCalendars() {
   publish(calendarsRevision_, calendarsRevision_ + 1, &AppModel::calendarsRevisionChanged);
-  // The booked events' follow-up joins here, before the reload.
+  followBookings();
   reloadVisibleEvents();
   announcePresumedDone();
 }

@@ -181,8 +181,12 @@ void AppModel::replayStateUndo(const GlobalState& before, const GlobalState& aft
 void AppModel::attachUndoStack(UndoStack* stack) {
   const bool first = undoManager_.isNull();
   undoManager_ = stack;
-  // The announcement waits for a window: its first stack is a trigger.
-  if (first && stack) announcePresumedDone();
+  // The bookings the passes without a stack could not decide on, then the
+  // announcement, which waits for a window: the first stack is a trigger for both.
+  if (first && stack != nullptr) {
+    followBookings();
+    announcePresumedDone();
+  }
 }
 
 bool AppModel::undo() {

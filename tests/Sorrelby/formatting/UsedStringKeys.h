@@ -230,6 +230,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"error.invalidState", UsedStringKey::Kind::plain, 0},
     {"error.invalidDate", UsedStringKey::Kind::plain, 0},
     {"error.other", UsedStringKey::Kind::plain, 0},
+    {"toast.added", UsedStringKey::Kind::message, 1},
+    {"toast.addedAny", UsedStringKey::Kind::message, 1},
+    {"toast.addedNext", UsedStringKey::Kind::message, 2},
+    {"toast.addedNextDay", UsedStringKey::Kind::message, 2},
 };
 
 }  // namespace sorrelby

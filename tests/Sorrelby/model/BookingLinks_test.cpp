@@ -89,6 +89,8 @@ TEST(BookingLinks, OneEntryThatDoesNotReadIsLeftOutAlone) {
             R"({"a":{"eventId":"E1"},"b":{"calendarId":"C"},"c":{"eventId":"E3"}})");
   storeData(world.defaults(), AppModel::copyLinksKey, R"({"e1":{"calendarId":"C"},"e2":5,"e3":{}})");
   world.defaults().set(AppModel::oldBookingEventIdsKey, DefaultsValue::Dictionary{{"z", "E26"}});
+  // Without calendar access: no copy run at start prunes the links read.
+  world.calendarStore.setStatus(CalendarStore::AuthorizationStatus::notDetermined);
   AppModel& model = world.start();
 
   EXPECT_EQ(model.bookingLinks(),
@@ -208,6 +210,7 @@ TEST_F(BookingLinkWorld, LinkingAnEventAgreesOnTheAppointmentAndCommitsTheUidOnc
 
 TEST(BookingLinks, LinksAreReadAgainAtTheNextStart) {
   ModelWorld world;
+  world.calendarStore.setStatus(CalendarStore::AuthorizationStatus::notDetermined);
   AppModel& model = world.start();
   model.editBookingLinks([](auto& links) { links["o1"] = linkTo("E1", "C"); });
   model.editCopyLinks([](auto& links) { links["event-1"] = copyLink("L1", std::nullopt); });
