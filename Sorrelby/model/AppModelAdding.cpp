@@ -42,10 +42,7 @@ std::string AppModel::addThing(const NewTracker& newTracker, const std::optional
   performUndoableEdit([&] {
     saveNewThing(newContact, groupIds, tracker, newTracker, id);
     if (!newTracker.lastDone) return;
-    const Stamped<Tracker>* stored = state_.trackers.lookup(id);
-    if (stored == nullptr) return;
-    const Tracker saved = stored->value;
-    runEngineWithUndo(Action::addPastCompletion(*newTracker.lastDone), saved, false, std::nullopt, std::nullopt);
+    applyTrackerChange(Action::addPastCompletion(*newTracker.lastDone), id, false);
   });
 
   const Listing& current = listing();

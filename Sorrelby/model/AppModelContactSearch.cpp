@@ -26,9 +26,9 @@ std::vector<Contact> AppModel::searchedContacts() const {
 }
 
 std::vector<ContactGroup> AppModel::searchedGroups() const {
-  std::vector<ContactGroup> groups = groups();
-  std::erase_if(groups, [this](const ContactGroup& group) { return !groupMatchesSearch(group); });
-  return groups;
+  std::vector<ContactGroup> found = groups();
+  std::erase_if(found, [this](const ContactGroup& group) { return !groupMatchesSearch(group); });
+  return found;
 }
 
 bool AppModel::groupMatchesSearch(const ContactGroup& group) const {
@@ -39,7 +39,7 @@ bool AppModel::groupMatchesSearch(const ContactGroup& group) const {
 
 std::string AppModel::groupName(const ContactGroup& group) {
   if (group.name) return *group.name;
-  return localizedString(group.id == ContactGroup::workId ? "group.work" : "group.family");
+  return builtInName(group.id);
 }
 
 }  // namespace sorrelby

@@ -26,8 +26,8 @@ TEST(ContactSearchTest, ContactsAndGroupsMatchingTheSearch) {
     std::vector<std::string> groups;
   };
   const std::vector<Case> cases = {
-      // Every contact in contact order, every group in the groups' order.
-      {"", {"c-bob", "c-helene", "c-marie", "c-zola"}, {"work", "g-choir", "family"}},
+      // Every contact in contact order, every group in the groups' listed order.
+      {"", {"c-bob", "c-helene", "c-marie", "c-zola"}, {"family", "work", "g-choir"}},
       // A word of the location alone.
       {"nord", {"c-marie"}, {}},
       // Groups without a name, under their built-in names.

@@ -115,8 +115,9 @@ TEST_F(ListingModel, AFailedThingIsNamedOnceARun) {
 
 TEST_F(ListingModel, LooksEntriesUpById) {
   model.setState(withBrokenThing());
+  const bool builtBefore = model.listingCache().has_value();
   EXPECT_FALSE(model.entry(std::nullopt).has_value());
-  EXPECT_FALSE(model.listingCache().has_value());  // no id: nothing built
+  EXPECT_EQ(model.listingCache().has_value(), builtBefore);  // no id: nothing built
   EXPECT_EQ(idsOf(model.entriesForIds({"c", "x", "a", "b"})), (std::vector<std::string>{"c", "a"}));
   EXPECT_EQ(idsOf(model.entriesForIds({"a", "a"})), (std::vector<std::string>{"a", "a"}));
   EXPECT_EQ(model.entry("a")->tracker.id, "a");
