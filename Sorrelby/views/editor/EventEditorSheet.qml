@@ -35,6 +35,9 @@ SheetFrame {
 
     ColumnLayout {
         id: body
+        // The sheet's fixed width: long texts wrap inside it.
+        implicitWidth: sheet.sheetWidth
+        width: parent ? parent.width : implicitWidth
         spacing: sheet.gap
 
         // Header.
@@ -217,6 +220,7 @@ SheetFrame {
         StyledText {
             objectName: "readOnlyNote"
             Layout.fillWidth: true
+            Layout.preferredWidth: body.width
             visible: !sheet.state.isEditable
             text: sheet.state.readOnlyNote
             color: Theme.secondaryLabel
@@ -226,6 +230,7 @@ SheetFrame {
         StyledText {
             objectName: "errorText"
             Layout.fillWidth: true
+            Layout.preferredWidth: body.width
             visible: sheet.state.errorMessage !== ""
             text: sheet.state.errorMessage
             color: Theme.coralText
