@@ -262,5 +262,17 @@ TEST_F(EventEditorViewTest, AFailedSaveStaysWithItsErrorWhichClosingClears) {
   EXPECT_FALSE(world.model().errorMessage());
 }
 
+TEST_F(EventEditorViewTest, TheHostMakesAStateOverTheOpenSheet) {
+  SheetWorld world;
+  QObject* none = world.views.loadText("Item { property var made: EventEditorStates.forOpenSheet() }");
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(none->property("made").isNull());
+  world.model().setEventSheet(AppModel::EventSheet::newEvent(ViewsFixture::today(), WallTime{9 * 60}, 60));
+  QObject* host = world.views.loadText(
+      "Item { property var made: EventEditorStates.forOpenSheet(); property string shown: made.headerKey }");
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->property("shown").toString(), "event.newTitle");
+}
+
 }  // namespace
 }  // namespace sorrelby
