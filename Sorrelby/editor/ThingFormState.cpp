@@ -403,6 +403,7 @@ void ThingFormState::prepare() {
     loadExisting(*currentTracker());
   }
   lastSeen_ = currentTracker();
+  lastSeenCycle_ = listedCycle();
   hasSeen_ = true;
 }
 
@@ -483,11 +484,23 @@ void ThingFormState::saveEditsWhenIdle() {
   if (isCompactEdit() && path_.empty()) saveEdits();
 }
 
+std::optional<Cycle> ThingFormState::listedCycle() const {
+  const Tracker* origin = existingOrigin();
+  if (!origin) return std::nullopt;
+  auto listed = model_.entry(origin->id);
+  return listed ? std::optional(listed->cycle) : std::nullopt;
+}
+
 void ThingFormState::reloadWhenIdle() {
   if (!hasSeen_) return;
+  // The listed cycle too: an engine action elsewhere moves the thing's last-done and
+  // due days without touching its record, and answers loaded before it would write
+  // the old days back at the next save.
   auto current = currentTracker();
-  if (current == lastSeen_) return;
+  auto cycle = listedCycle();
+  if (current == lastSeen_ && cycle == lastSeenCycle_) return;
   lastSeen_ = current;
+  lastSeenCycle_ = cycle;
   if (isCompactEdit() && path_.empty() && current) loadExisting(*current);
 }
 

@@ -26,6 +26,7 @@
 #include "Sorrelby/formatting/TextRuns.h"
 #include "Sorrelby/model/TypesSheetMode.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "core/engine/Cycle.h"
 #include "core/engine/EngineInput.h"
 #include "core/engine/ThingAnswers.h"
 #include "core/engine/ThingDraft.h"
@@ -170,8 +171,9 @@ class ThingFormState final : public QObject {
   void saveEditsWhenIdle();
   // The explicit save: updates the thing or makes the new one, then onDone.
   Q_INVOKABLE void save();
-  // The thing as it stands on the compact edit list changed: the answers are loaded
-  // again from it, while no step page is open. Not on the first value seen.
+  // The thing or its listed cycle changed while the compact edit list shows: the
+  // answers are loaded again from it, while no step page is open. Not on the first
+  // value seen.
   void reloadWhenIdle();
   // The delete confirmation's button: deletes the thing, then onDone.
   Q_INVOKABLE void deleteThing();
@@ -299,6 +301,8 @@ class ThingFormState final : public QObject {
   // The new origin, when the form adds a thing.
   const ThingForm::NewOrigin* newOrigin() const;
   const Tracker* existingOrigin() const;
+  // The cycle of the thing's listing entry, none for a new thing or one not listed.
+  std::optional<Cycle> listedCycle() const;
   // The edited thing: the base with the answers laid over it.
   Tracker editedThing(const Tracker& base, const ThingDraft& draft, bool asEdits) const;
   // The anchor day to store with the thing (see saving), and whether it is to be stored.
@@ -343,6 +347,7 @@ class ThingFormState final : public QObject {
   ThingForm::Guesses guesses_;
   // The thing last seen by reloadWhenIdle.
   std::optional<Tracker> lastSeen_;
+  std::optional<Cycle> lastSeenCycle_;
   bool hasSeen_ = false;
 };
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
@@ -378,6 +380,168 @@ TEST(ThingFormGuesses, UnsurePresetsStandUntilChanged) {
   auto filtered = rig.openNew({std::nullopt, "", "home", std::nullopt, {}}, presets);
   EXPECT_EQ(filtered->category(), "health");
   EXPECT_FALSE(filtered->isCategoryGuessed());
+}
+
+}  // namespace
+}  // namespace sorrelby
+
+namespace sorrelby {
+namespace {
+
+using namespace ThingForm;
+
+// ---- Steps, labels, choices ----
+
+TEST(ThingFormSteps, TypicalListsAndAShrinkingListCapsThePage) {
+  FormRig rig;
+  using enum Step;
+  auto own = rig.openNew({std::nullopt, "Vet", std::nullopt, std::nullopt, {}});
+  EXPECT_EQ(own->steps(), (std::vector<Step>{what, who, recurs, often, appointment, wait, date}));
+  own->setRecurs(false);
+  own->setMode(Mode::task);
+  EXPECT_EQ(own->steps(), (std::vector<Step>{what, who, recurs, appointment, date}));
+  TrackerTemplate eyes = templateOf("eyes", Schedule::interval(DateDuration(1, 0, 0, 0)));
+  eyes.rule.mode = Mode::appointment;
+  auto catalogue = rig.openNew({eyes, "", std::nullopt, std::nullopt, {}});
+  EXPECT_EQ(catalogue->steps(), (std::vector<Step>{who, often, wait, date}));
+
+  own->setTitle(" \t");
+  EXPECT_FALSE(own->canAdvance());
+  own->setTitle("Vet");
+  own->setRecurs(true);
+  own->setMode(Mode::appointment);
+  for (int page = 0; page < 6; ++page) own->advance();
+  EXPECT_EQ(own->question(own->steps()[own->pageIndex()]), "[add.dueQuestion]");
+  EXPECT_EQ(own->stepCounter(), "wizard.step(7|8)");
+  own->setRecurs(false);
+  own->setMode(Mode::task);  // five steps left: page 6 is capped to the final page
+  EXPECT_EQ(own->pageIndex(), 5u);
+  EXPECT_TRUE(own->isFinalPage());
+  EXPECT_EQ(own->advanceLabel(), "[add.save]");
+  EXPECT_EQ(own->progress(), (std::pair<std::size_t, std::size_t>{6, 6}));
+  own->goBack();
+  EXPECT_EQ(own->pageIndex(), 4u);
+  EXPECT_FALSE(own->isFinalPage());
+}
+
+TEST(ThingFormSteps, LabelsOfRhythmsWaitsAndSpans) {
+  FormRig rig;
+  EXPECT_EQ(ThingFormState::rhythmText(Rhythm::other()), "[add.rhythmOther]");
+  EXPECT_EQ(ThingFormState::rhythmText(Rhythm::usual(DateDuration(1, 6, 0, 0))), "rhythm.months(18)");
+  EXPECT_EQ(ThingFormState::rhythmText(Rhythm::usual(DateDuration(0, 0, 0, 14))), "rhythm.weeks(2)");
+  const std::pair<std::int64_t, std::string> waits[] = {
+      {365, "[add.waitYear]"}, {360, "add.waitMonths(12)"}, {364, "add.waitWeeks(52)"},
+      {210, "add.waitMonths(7)"}, {7, "add.waitWeeks.exactlyOne"}, {10, "add.waitDays(10)"},
+      {0, "add.waitMonths(0)"}};
+  for (const auto& [days, text] : waits) EXPECT_EQ(ThingFormState::waitText(days), text) << days;
+  EXPECT_EQ(ThingFormState::spanText(Span{DateDuration(1, 6, 0, 0)}), "add.spanYears(1)");
+  EXPECT_EQ(ThingFormState::spanText(Span{DateDuration(0, 0, 0, 10)}), "add.spanWeeks(0)");
+
+  auto form = rig.openNew({});
+  EXPECT_EQ(form->waitChoices(), ThingForm::rules().waitDays.choices);
+  form->setWaitDays(45);
+  std::vector<std::int64_t> grown = ThingForm::rules().waitDays.choices;
+  grown.push_back(45);
+  std::ranges::sort(grown);
+  EXPECT_EQ(form->waitChoices(), grown);
+}
+
+TEST(ThingFormSteps, WaysDayBoundsAndFocus) {
+  FormRig rig;
+  auto form = rig.openNew({std::nullopt, "Vet", std::nullopt, std::nullopt, {}});
+  EXPECT_EQ(form->earliestBefore(), march1);
+  EXPECT_EQ(form->latestLastOn(), march1);
+  rig.model.setTodayOverride(std::nullopt);
+  EXPECT_EQ(form->earliestBefore(), rig.model.today());
+  rig.model.setTodayOverride(march1);
+
+  EXPECT_EQ(form->waysShown().size(), 5u);
+  form->chooseWay(Way::lastAgo);
+  EXPECT_EQ(form->focus(), Field::lastAgo);
+  form->setRecurs(false);
+  EXPECT_EQ(form->way(), Way::within) << "a thing that no longer comes back leaves the last-time ways";
+  EXPECT_EQ(form->focus(), Field::within);
+  EXPECT_EQ(form->waysShown(), (std::vector<Way>{Way::within, Way::before, Way::asap}));
+  form->chooseWay(Way::asap);
+  EXPECT_FALSE(form->focus());
+
+  Tracker vet = rig.store(thingOf("v", Schedule::interval(DateDuration(1, 0, 0, 0))));
+  EXPECT_FALSE(rig.open(vet)->earliestBefore()) << "an existing thing takes any day";
+}
+
+TEST(ThingFormSteps, ChoosingAnOptionClosesOnlyTheCompactEditPage) {
+  FormRig rig;
+  Tracker vet = rig.store(thingOf("v", Schedule::interval(DateDuration(1, 0, 0, 0))));
+  struct Case {
+    bool compact;
+    bool existing;
+    std::size_t left;
+  };
+  for (const Case c : {Case{true, true, 0}, Case{false, true, 1}, Case{true, false, 1}}) {
+    auto form = c.existing ? rig.open(vet, c.compact) : rig.open(NewOrigin{}, c.compact);
+    form->setPath({Step::recurs});
+    form->chooseOption([&] { form->setRecurs(true); });
+    EXPECT_EQ(form->path().size(), c.left) << c.compact << c.existing;
+  }
+  auto edit = rig.open(vet, true);
+  auto options = edit->forWhomOptions();
+  EXPECT_NE(options.back().value, Choice::newContact()) << "no new contact on the edit list";
+  EXPECT_EQ(rig.open(NewOrigin{})->forWhomOptions().back().value, Choice::newContact());
+}
+
+TEST(ThingFormSteps, SeasonSummaryAndHeading) {
+  FormRig rig;
+  Tracker garden = thingOf("g", Schedule::seasonal(MonthDay::fromMonthDay(5, 1), MonthDay::fromMonthDay(9, 30)));
+  garden.entryId = "garden";
+  rig.store(garden);
+  auto form = rig.open(garden);
+  std::int64_t year = calendarDateOf(rig.world.clock.now(), Calendar::current()).year();
+  EXPECT_EQ(form->summary(Step::date), "add.season(" + dayMonthLongText(day(year, 5, 1)) + "|" +
+                                           dayMonthLongText(day(year, 9, 30)) + ")");
+  EXPECT_EQ(form->headingText(), "[edit.title]");
+  EXPECT_EQ(rig.openNew({})->summary(Step::what), "");
+  EXPECT_EQ(rig.openNew({templateOf("eyes", Schedule::once()), "", std::nullopt, std::nullopt, {}})->headingText(),
+            "Eyes");
+}
+
+// ---- Guesses and the assistant block ----
+
+TEST(ThingFormGuesses, AssistHeaderEscapesTheTitleAndKeepsOnePeriod) {
+  FormRig rig;
+  ProposedAnswers presets;
+  presets.unsure = std::vector<std::string>{"date"};
+  presets.date = DateAnswer::lastAgo(DateDuration(0, 6, 0, 0));
+  TrackerTemplate suggestion = templateOf("eyes", Schedule::interval(DateDuration(1, 0, 0, 0)));
+  suggestion.title = "<b>x</b>.";
+  ThingFormState::Given given{NewOrigin{suggestion, "", std::nullopt, std::nullopt, {}}, {}, presets, std::nullopt,
+                              [] {}, false};
+  ThingFormState form(rig.model, std::move(given), {});
+  form.prepare();
+  ASSERT_TRUE(form.dateMatchesGuess());
+  TextRuns header = form.assistHeader();
+  EXPECT_EQ(plainText(header), "add.assistRecognized(<b>x</b>.) [add.assistCheckGuesses] ");
+  std::string styled = styledText(header, Appearance::light);
+  EXPECT_TRUE(styled.starts_with("add.assistRecognized(&lt;b&gt;x&lt;/b&gt;.) [add.assistCheckGuesses] <img "))
+      << styled;
+  EXPECT_NE(styled.find("image://icon/exclamationmark.triangle.fill?color=%23ff6b4a"), std::string::npos) << styled;
+  EXPECT_EQ(form.questionRuns(Step::date).size(), 2u);
+  form.setLastAgo(Span{DateDuration(1, 0, 0, 0)});
+  EXPECT_EQ(plainText(form.assistHeader()), "add.assistRecognized(<b>x</b>.)");
+}
+
+TEST(ThingFormSave, ReloadFollowsEngineActionsOnlyAfterTheFirstValue) {
+  FormRig rig;
+  Tracker vet = rig.store(thingOf("v", Schedule::interval(DateDuration(1, 0, 0, 0))));
+  ThingFormState::Given given{vet, {}, std::nullopt, std::nullopt, {}, true};
+  ThingFormState form(rig.model, std::move(given), {});
+  form.setTitle("not loaded");
+  Tracker renamed = vet;
+  renamed.title = "Renamed";
+  rig.store(renamed);
+  EXPECT_EQ(form.title(), "not loaded") << "nothing before the form has started";
+  form.prepare();
+  rig.model.applyTrackerChange(Action::setLastTime(day(2026, 2, 20)), "v", false);
+  EXPECT_EQ(form.lastOn(), day(2026, 2, 20)) << "an engine action reloads the list";
 }
 
 }  // namespace
