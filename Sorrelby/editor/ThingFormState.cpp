@@ -79,7 +79,10 @@ void ThingFormState::setNewLocation(std::string text) {
   if (assign(newLocation_, std::move(text))) changed();
 }
 void ThingFormState::setCategory(std::string id) {
-  if (assign(category_, std::move(id))) changed();
+  if (!assign(category_, std::move(id))) return;
+  changed();
+  // A kind chosen in the compact edit list's header is kept at once.
+  saveEditsWhenIdle();
 }
 void ThingFormState::setRecurs(bool recurs) {
   if (!assign(recurs_, recurs)) return;
@@ -131,7 +134,11 @@ void ThingFormState::setCompact(bool compact) {
   if (assign(given_.isCompact, compact)) changed();
 }
 void ThingFormState::setPath(std::vector<Step> path) {
-  if (assign(path_, std::move(path))) changed();
+  bool closes = path.size() < path_.size();
+  if (!assign(path_, std::move(path))) return;
+  changed();
+  // A page of the compact edit list closed: its answers are kept.
+  if (closes && isCompactEdit()) saveEdits();
 }
 
 // ---- Derived values ----

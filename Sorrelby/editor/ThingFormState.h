@@ -83,6 +83,7 @@ class ThingFormState final : public QObject {
   const std::string& newLocation() const noexcept { return newLocation_; }
   void setNewLocation(std::string text);
   const std::string& category() const noexcept { return category_; }
+  // On the compact edit list with no page open, the edits are saved at once.
   void setCategory(std::string id);
   bool recurs() const noexcept { return recurs_; }
   void setRecurs(bool recurs);
@@ -119,6 +120,7 @@ class ThingFormState final : public QObject {
   bool isCompact() const noexcept { return given_.isCompact; }
   void setCompact(bool compact);
   const std::vector<ThingForm::Step>& path() const noexcept { return path_; }
+  // The pages open on the compact edit list; closing one there saves the edits.
   void setPath(std::vector<ThingForm::Step> path);
   bool isAssisted() const noexcept { return isAssisted_; }
   const ThingForm::Guesses& guesses() const noexcept { return guesses_; }

@@ -201,10 +201,7 @@ std::string ThingFormState::seasonText(MonthDay start, MonthDay end) const {
 
 void ThingFormState::chooseOption(const std::function<void()>& setAnswer) {
   setAnswer();
-  if (isCompactEdit() && !path_.empty()) {
-    path_.pop_back();
-    changed();
-  }
+  if (isCompactEdit() && !path_.empty()) setPath({path_.begin(), path_.end() - 1});
 }
 
 std::vector<ThingFormState::Option<Choice>> ThingFormState::forWhomOptions() const {

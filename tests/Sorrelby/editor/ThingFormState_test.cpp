@@ -479,10 +479,17 @@ TEST(ThingFormSteps, ChoosingAnOptionClosesOnlyTheCompactEditPage) {
   };
   for (const Case c : {Case{true, true, 0}, Case{false, true, 1}, Case{true, false, 1}}) {
     auto form = c.existing ? rig.open(vet, c.compact) : rig.open(NewOrigin{}, c.compact);
-    form->setPath({Step::recurs});
-    form->chooseOption([&] { form->setRecurs(true); });
+    form->setPath({Step::appointment});
+    std::size_t steps = rig.stack.undoCount();
+    form->chooseOption([&] { form->setMode(Mode::appointment); });
     EXPECT_EQ(form->path().size(), c.left) << c.compact << c.existing;
+    // Only the closed page saves, in one step.
+    EXPECT_EQ(rig.stack.undoCount(), steps + (c.left == 0 ? 1 : 0)) << c.compact << c.existing;
   }
+  // A kind chosen on the list with no page open is saved at once.
+  auto list = rig.open(vet, true);
+  list->setCategory("home");
+  EXPECT_EQ(rig.model.entry("v")->tracker.category, "home");
   auto edit = rig.open(vet, true);
   auto options = edit->forWhomOptions();
   EXPECT_NE(options.back().value, Choice::newContact()) << "no new contact on the edit list";
