@@ -11,7 +11,7 @@
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "core/layout/Lines.h"
 #include "platform/time/Clock.h"
 #include "core/text/Text.h"
@@ -21,11 +21,6 @@ namespace sorrelby {
 using namespace ThingForm;
 
 namespace {
-
-std::string groupName(const ContactGroup& group) {
-  if (group.name) return *group.name;
-  return localizedString(group.id == ContactGroup::workId ? "group.work" : "group.family");
-}
 
 DateQuestion::Kind questionKind(const ThingAnswers& answers) { return Engine::dateQuestion(answers).kind(); }
 
@@ -38,27 +33,6 @@ std::optional<Field> fieldOf(Way way) {
     case Way::asap: return std::nullopt;
   }
   return std::nullopt;
-}
-
-// The contacts in the model's order and the groups by their place, built-in groups
-// included until deleted: the least lists the for-whom answer needs.
-std::vector<Contact> contactsOf(const AppModel& model) {
-  std::vector<Contact> contacts;
-  for (const auto& [id, row] : model.state().contacts) contacts.push_back(row.value);
-  std::ranges::stable_sort(contacts, [&](const Contact& a, const Contact& b) { return model.contactPrecedes(a, b); });
-  return contacts;
-}
-
-std::vector<ContactGroup> groupsOf(const AppModel& model) {
-  std::vector<ContactGroup> groups;
-  for (std::string_view id : ContactGroup::originalIds) {
-    if (!model.state().groups.lookup(std::string(id))) {
-      if (auto builtIn = model.group(std::string(id))) groups.push_back(*builtIn);
-    }
-  }
-  for (const auto& [id, row] : model.state().groups) groups.push_back(row.value);
-  std::ranges::stable_sort(groups, [](const ContactGroup& a, const ContactGroup& b) { return a.sortOrder < b.sortOrder; });
-  return groups;
 }
 
 }  // namespace
@@ -157,7 +131,7 @@ std::string ThingFormState::summary(Step step) const {
       if (thing.contactId) {
         if (auto contact = model_.contact(*thing.contactId)) return displayName(*contact);
       } else if (auto group = model_.group(thing.groupId)) {
-        return groupName(*group);
+        return AppModel::groupName(*group);
       }
       return localizedString("add.forMe");
     case Step::recurs:
@@ -206,8 +180,8 @@ void ThingFormState::chooseOption(const std::function<void()>& setAnswer) {
 
 std::vector<ThingFormState::Option<Choice>> ThingFormState::forWhomOptions() const {
   std::vector<Option<Choice>> options = {{Choice::user(), localizedString("add.forMe")}};
-  for (const Contact& contact : contactsOf(model_)) options.push_back({Choice::contact(contact.id), displayName(contact)});
-  for (const ContactGroup& group : groupsOf(model_)) options.push_back({Choice::group(group.id), groupName(group)});
+  for (const Contact& contact : model_.contacts()) options.push_back({Choice::contact(contact.id), displayName(contact)});
+  for (const ContactGroup& group : model_.groups()) options.push_back({Choice::group(group.id), AppModel::groupName(group)});
   // Not on the compact edit list: chosen there, it would close the page with no name given.
   if (!existingOrigin()) options.push_back({Choice::newContact(), localizedString("add.newContact")});
   return options;
@@ -216,10 +190,10 @@ std::vector<ThingFormState::Option<Choice>> ThingFormState::forWhomOptions() con
 std::vector<ThingFormState::MenuSection> ThingFormState::forWhomMenu() const {
   std::vector<MenuSection> sections = {{"", {{Choice::user(), localizedString("add.forMe")}}}};
   MenuSection contacts{localizedString("contacts.all"), {}};
-  for (const Contact& contact : contactsOf(model_)) contacts.items.push_back({Choice::contact(contact.id), displayName(contact)});
+  for (const Contact& contact : model_.contacts()) contacts.items.push_back({Choice::contact(contact.id), displayName(contact)});
   if (!contacts.items.empty()) sections.push_back(std::move(contacts));
   MenuSection groups{localizedString("groups.title"), {}};
-  for (const ContactGroup& group : groupsOf(model_)) groups.items.push_back({Choice::group(group.id), groupName(group)});
+  for (const ContactGroup& group : model_.groups()) groups.items.push_back({Choice::group(group.id), AppModel::groupName(group)});
   if (!groups.items.empty()) sections.push_back(std::move(groups));
   if (!existingOrigin()) sections.push_back({"", {{Choice::newContact(), localizedString("add.newContact")}}});
   return sections;
@@ -230,7 +204,7 @@ std::optional<std::string> ThingFormState::newContactGroupNote() const {
   if (!origin || !origin->preset || origin->preset->kind() != Recipient::Kind::group) return std::nullopt;
   auto group = model_.group(origin->preset->id());
   if (!group) return std::nullopt;
-  return localizedFormat("add.newContactGroup", {groupName(*group)});
+  return localizedFormat("add.newContactGroup", {AppModel::groupName(*group)});
 }
 
 std::vector<ThingFormState::Option<Rhythm>> ThingFormState::rhythmOptions() const {

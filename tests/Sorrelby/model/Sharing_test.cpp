@@ -121,7 +121,12 @@ TEST_F(SharingTest, TheRecipientGoesTrimmedAndTheDriversErrorsPassOn) {
   ASSERT_TRUE(failed.error);
   EXPECT_EQ(AppModel::shareErrorMessage(failed.error), "[share.errorOther]");
   EXPECT_EQ(signedIn.shareName(), "Ann");
-  const JSONValue sent = JSONValue::parse(world.transport->lastRequest().body);
+  // The share's own request; the signed-in driver may read its account beside it.
+  std::string body;
+  for (const HttpRequest& request : world.transport->requests()) {
+    if (request.method == "POST" && request.url.ends_with("/shares")) body = request.body;
+  }
+  const JSONValue sent = JSONValue::parse(body);
   EXPECT_EQ(sent.asObject().find("recipient")->asString(), "bob@example.org");
   EXPECT_EQ(sent.asObject().find("thingId")->asString(), "t-shared");
 

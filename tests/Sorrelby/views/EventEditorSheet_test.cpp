@@ -264,11 +264,12 @@ TEST_F(EventEditorViewTest, AFailedSaveStaysWithItsErrorWhichClosingClears) {
 
 TEST_F(EventEditorViewTest, TheHostMakesAStateOverTheOpenSheet) {
   SheetWorld world;
-  QObject* none = world.views.loadText("Item { property var made: EventEditorStates.forOpenSheet() }");
+  QObject* none = world.views.loadText("import QtQuick\nimport Sorrelby\nItem { property var made: EventEditorStates.forOpenSheet() }");
   ASSERT_NE(none, nullptr);
   EXPECT_TRUE(none->property("made").isNull());
   world.model().setEventSheet(AppModel::EventSheet::newEvent(ViewsFixture::today(), WallTime{9 * 60}, 60));
   QObject* host = world.views.loadText(
+      "import QtQuick\nimport Sorrelby\n"
       "Item { property var made: EventEditorStates.forOpenSheet(); property string shown: made.headerKey }");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->property("shown").toString(), "event.newTitle");
