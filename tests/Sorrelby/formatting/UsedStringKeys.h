@@ -153,6 +153,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"notif.sentinel", UsedStringKey::Kind::plain, 0},
     {"group.work", UsedStringKey::Kind::plain, 0},
     {"group.family", UsedStringKey::Kind::plain, 0},
+    // Item widgets
+    {"rhythm.onceShort", UsedStringKey::Kind::plain, 0},
+    {"add.forMe", UsedStringKey::Kind::plain, 0},
+    {"card.call", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
