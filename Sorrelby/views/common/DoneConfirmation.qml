@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Sorrelby
 
 // The question before a thing is marked done, over the window while `open` is true.
@@ -21,6 +22,8 @@ Item {
 
     Alert {
         id: question
+        // Sized and placed by the window, not by the caller's item.
+        parent: Overlay.overlay
         title: Texts.plain("done.confirmTitle")
         message: Widgets.doneConfirmationMessage(confirmation.trackerId)
         buttons: [

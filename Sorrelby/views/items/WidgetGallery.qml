@@ -13,6 +13,7 @@ Rectangle {
     onOpensMenuChanged: opensMenu ? thingMenu.popup(menuRow, 8, menuRow.height) : thingMenu.close()
 
     DoneConfirmation {
+        objectName: "doneConfirmation"
         open: gallery.asksDone
         trackerId: "demo-plants"
         onClosed: gallery.asksDone = false

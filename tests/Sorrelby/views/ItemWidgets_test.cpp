@@ -6,7 +6,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 
@@ -226,6 +226,8 @@ TEST_F(ItemWidgetsTest, GalleryLoadsLightAndDarkInBothLanguages) {
       const QImage menu = views.grab();
       gallery->setProperty("opensMenu", false);
       gallery->setProperty("asksDone", true);
+      auto* alert = gallery->findChild<QObject*>("doneConfirmation")->property("alert").value<QObject*>();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return alert->property("opened").toBool(); }));
       const QImage asked = views.grab();
       gallery->setProperty("asksDone", false);
       if (!shots.isEmpty()) {
