@@ -96,6 +96,8 @@ class ResourceBundle;
 class StateStore;
 class SyncStatus;
 class UserDefaults;
+// ---- Item widgets ----
+enum class ThingMenuAction;
 
 class AppModel final : public QObject, public AppModelTypes {
   Q_OBJECT
@@ -1356,6 +1358,19 @@ class AppModel final : public QObject, public AppModelTypes {
   // Sets each occurrence's calendarEventUid to its found uid where it differs.
   static void recordEventUids(GlobalState& state, const std::string& at, const std::string& by,
                               const std::vector<std::pair<std::string, std::string>>& uids);
+
+  // ---- Item widgets: the thing menu's actions (AppModelThingMenu.cpp) ----
+
+  // Runs a row of the thing menu on the thing (the action's raw text, "skipCycle"); an
+  // unknown action or a thing the listing does not hold does nothing.
+  Q_INVOKABLE void runThingMenuAction(const QString& trackerId, const QString& action);
+  void runThingMenuAction(const std::string& trackerId, ThingMenuAction action);
+  // Least forms until the thing actions land, each swapped for the name after the arrow:
+  // the engine action as one undoable change (performAndFollowHook when set, else
+  // applyTrackerChange) -> perform; the engine's bookmark action flipping the listed
+  // thing's bookmark, through applyTrackerChange -> toggleBookmark. Both ignore a thing the listing does not hold.
+  bool performStandIn(const std::string& trackerId, const Action& action);
+  Q_INVOKABLE void toggleBookmarkStandIn(const QString& trackerId);
 
  signals:
   void screenChanged();

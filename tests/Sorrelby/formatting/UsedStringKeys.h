@@ -290,6 +290,21 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"groups.title", UsedStringKey::Kind::plain, 0},
     {"wizard.next", UsedStringKey::Kind::plain, 0},
     {"wizard.step", UsedStringKey::Kind::message, 2},
+    // Item widgets
+    {"rhythm.onceShort", UsedStringKey::Kind::plain, 0},
+    {"add.forMe", UsedStringKey::Kind::plain, 0},
+    {"card.call", UsedStringKey::Kind::plain, 0},
+    // Item widgets: thing menu, done confirmation, bookmark
+    {"card.book", UsedStringKey::Kind::plain, 0},
+    {"action.alreadyDone", UsedStringKey::Kind::plain, 0},
+    {"action.skip", UsedStringKey::Kind::plain, 0},
+    {"bookmark.add", UsedStringKey::Kind::plain, 0},
+    {"bookmark.remove", UsedStringKey::Kind::plain, 0},
+    {"share.menu", UsedStringKey::Kind::plain, 0},
+    {"done.confirmTitle", UsedStringKey::Kind::plain, 0},
+    {"done.confirmMessage", UsedStringKey::Kind::message, 2},
+    {"done.cancel", UsedStringKey::Kind::plain, 0},
+    {"done.confirm", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
