@@ -971,9 +971,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_INVOKABLE void hintForSelection();
   // The toast when a dragged thing cannot be placed.
   void explainCannotPlace(const std::string& trackerId);
-  // Runs an engine action on a thing with its undo and toast, following it; true when
-  // it applied. Set by the thing actions; none until then.
-  std::function<bool(const std::string& trackerId, const Action& action)> performAndFollowHook;
   // ---- Synced settings edits, the backup offer and local book maintenance
   //      (AppModelSyncedSettings.cpp, AppModelBackupOffer.cpp, AppModelBookMaintenance.cpp) ----
 
@@ -1365,12 +1362,8 @@ class AppModel final : public QObject, public AppModelTypes {
   // unknown action or a thing the listing does not hold does nothing.
   Q_INVOKABLE void runThingMenuAction(const QString& trackerId, const QString& action);
   void runThingMenuAction(const std::string& trackerId, ThingMenuAction action);
-  // Least forms until the thing actions land, each swapped for the name after the arrow:
-  // the engine action as one undoable change (performAndFollowHook when set, else
-  // applyTrackerChange) -> perform; the engine's bookmark action flipping the listed
-  // thing's bookmark, through applyTrackerChange -> toggleBookmark. Both ignore a thing the listing does not hold.
-  bool performStandIn(const std::string& trackerId, const Action& action);
-  Q_INVOKABLE void toggleBookmarkStandIn(const QString& trackerId);
+  // The bookmark toggle as the views call it.
+  Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }
 
  signals:
   void screenChanged();

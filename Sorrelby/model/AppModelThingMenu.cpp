@@ -24,23 +24,11 @@ void AppModel::runThingMenuAction(const std::string& trackerId, ThingMenuAction 
     case ThingMenuAction::alreadyDone: ask(ThingQuestion::alreadyDone); break;
     case ThingMenuAction::share: ask(ThingQuestion::share); break;
     case ThingMenuAction::edit: ask(std::nullopt); break;
-    case ThingMenuAction::cancelAppointment: performStandIn(trackerId, Action::cancelAppointment()); break;
-    case ThingMenuAction::notDone: performStandIn(trackerId, Action::notDone(std::nullopt)); break;
-    case ThingMenuAction::skipCycle: performStandIn(trackerId, Action::skipCycle()); break;
-    case ThingMenuAction::toggleBookmark: toggleBookmarkStandIn(QString::fromStdString(trackerId)); break;
+    case ThingMenuAction::cancelAppointment: perform(Action::cancelAppointment(), trackerId); break;
+    case ThingMenuAction::notDone: perform(Action::notDone(std::nullopt), trackerId); break;
+    case ThingMenuAction::skipCycle: perform(Action::skipCycle(), trackerId); break;
+    case ThingMenuAction::toggleBookmark: toggleBookmark(trackerId); break;
   }
-}
-
-bool AppModel::performStandIn(const std::string& trackerId, const Action& action) {
-  if (!entry(trackerId)) return false;
-  if (performAndFollowHook) return performAndFollowHook(trackerId, action);
-  return applyTrackerChange(action, trackerId, false);
-}
-
-void AppModel::toggleBookmarkStandIn(const QString& trackerId) {
-  const auto listed = entry(trackerId.toStdString());
-  if (!listed) return;
-  applyTrackerChange(Action::bookmark(!listed->cycle.bookmarked), listed->tracker.id, false);
 }
 
 }  // namespace sorrelby

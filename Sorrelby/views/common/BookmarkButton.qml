@@ -39,7 +39,7 @@ Item {
     Accessible.role: look.isStatic ? Accessible.Graphic : Accessible.Button
     Accessible.name: look.text
     Accessible.ignored: !look.takesClicks && !look.isStatic
-    Accessible.onPressAction: if (look.takesClicks) AppModel.toggleBookmarkStandIn(trackerId)
+    Accessible.onPressAction: if (look.takesClicks) AppModel.toggleBookmark(trackerId)
 
     Item {
         id: stack
@@ -82,7 +82,7 @@ Item {
     TapHandler {
         enabled: button.look.takesClicks
         gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: AppModel.toggleBookmarkStandIn(button.trackerId)
+        onTapped: AppModel.toggleBookmark(button.trackerId)
     }
 
     ToolTip.visible: hover.hovered && button.look.takesClicks
