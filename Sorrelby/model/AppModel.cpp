@@ -84,14 +84,11 @@ void AppModel::setSelection(std::optional<Selection> selection) {
   }
 }
 
-std::optional<std::string> AppModel::selectionTrackerId(const Selection& selection) const {
+std::optional<std::string> AppModel::selectionTrackerId(const Selection& selection) {
   if (const auto* booking = std::get_if<Selection::Booking>(&selection.value)) return booking->trackerId;
   if (const auto* band = std::get_if<Selection::Band>(&selection.value)) return band->trackerId;
   if (const auto* done = std::get_if<Selection::Done>(&selection.value)) {
-    if (!derivedCache_) return std::nullopt;
-    const auto slot = derivedCache_->doneById.find(done->occurrenceId);
-    if (slot == derivedCache_->doneById.end()) return std::nullopt;
-    return slot->second.trackerId;
+    if (const auto slot = doneSlot(done->occurrenceId)) return slot->trackerId;
   }
   return std::nullopt;
 }

@@ -339,7 +339,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void setSelection(std::optional<Selection> selection);
   // The thing a selection belongs to: the payload of a booking or a band; for a done
   // item, the thing of its done slot in the derived cache; none for an event.
-  std::optional<std::string> selectionTrackerId(const Selection& selection) const;
+  std::optional<std::string> selectionTrackerId(const Selection& selection);
   const std::optional<std::string>& draggingTrackerId() const noexcept { return draggingTrackerId_; }
   void setDraggingTrackerId(std::optional<std::string> id);
   bool dragsFromPanel() const noexcept { return dragsFromPanel_; }
@@ -727,13 +727,13 @@ class AppModel final : public QObject, public AppModelTypes {
   NotificationService::Texts notificationText(const NotificationPlanner::Request& request) const;
   std::optional<std::string> notificationTitle(const std::optional<std::string>& profileId) const;
 
-  // ---- Listing, contacts and sheets: least forms the reminders read (AppModelListing.cpp) ----
+  // ---- Listing, contacts and sheets (AppModelListing.cpp) ----
 
-  // The cached listing, rebuilt when the state revision, today or the passing
-  // revision changed: every thing whose cycle computes, in list order, by id, and
-  // the lists. A change of one of those is told by listingChanged.
+  // The cached listing (buildListing), rebuilt when the state revision, today or the
+  // passing revision changed; each rebuild feeds the passing watch. A change of one
+  // of those is told by listingChanged.
   const Listing& listing();
-  // The listing's entry of the thing; none for no id or an unknown one.
+  // The listing's entry of the thing; none for no id (nothing built) or an unknown one.
   std::optional<Entry> entry(const std::optional<std::string>& trackerId);
   // The pile's tabs that list the thing, in the order done, toPlace, planned, estimated.
   std::vector<PanelView> panelViewsListing(const std::string& trackerId);
@@ -844,6 +844,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // The event's start day and, unless whole-day, its "HH:MM", in the current calendar.
   static BookingFollow::Moment bookingEventMoment(const BookingEvent& event);
 
+<<<<<<< HEAD
   // ---- Calendar copies, following them, and the calendar side of undo ----
   // (AppModelCopies.cpp, AppModelCopyFollow.cpp, AppModelAgendaUndo.cpp)
 
@@ -1119,6 +1120,72 @@ class AppModel final : public QObject, public AppModelTypes {
   void setShareNameStandIn(std::string_view name);
   std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
   void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
+=======
+  // ---- Listing, derived agenda data, the pile and the presumed-done announcement
+  // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
+
+  // The listing's entries of the ids, in the ids' order; unknown ids are skipped.
+  std::vector<Entry> entriesForIds(const std::vector<std::string>& trackerIds);
+  // The cycle after the thing's booked appointment; none without one.
+  std::optional<Cycle> nextTime(const std::string& trackerId);
+  // The stored tracker of the booking (read from the state, not the listing).
+  std::optional<Tracker> tracker(const OpenBooking& booking) const;
+  // The calendar event identifiers and uids that stand for the occurrence's booking,
+  // beside its own event: the copy's local id and the linked event's id; the copy's
+  // uid and the occurrence's own uid.
+  struct LinkedEventKeys {
+    std::set<std::string> ids;
+    std::set<std::string> uids;
+    friend bool operator==(const LinkedEventKeys&, const LinkedEventKeys&) = default;
+  };
+  LinkedEventKeys linkedEventKeys(const Occurrence& occurrence) const;
+
+  // The cached derived agenda record (buildDerived), rebuilt when the state revision,
+  // the links revision, today or the passing revision changed.
+  const Derived& derived();
+  // The slots and done slots of the day; empty when none. (`slots` is a word Qt reserves.)
+  const std::vector<Slot>& daySlots(CalendarDate day);
+  const std::vector<DoneSlot>& doneSlots(CalendarDate day);
+  // The done slot of the occurrence; none for no id or an unknown one.
+  std::optional<DoneSlot> doneSlot(const std::optional<std::string>& occurrenceId);
+  // The thing's done slot of the latest day.
+  std::optional<DoneSlot> lastDoneSlot(const std::string& trackerId);
+
+  // PanelView.title and PanelView.hint, in the program's language.
+  static std::string title(PanelView view);
+  static std::string hint(PanelView view);
+  // Whether the tab lists the thing: done, a done record of a listed thing; the others,
+  // the listing's moment, planned and estimated lists.
+  bool panelViewContains(PanelView view, const std::string& trackerId);
+  // The done list: the listing's done records whose thing is listed, in their order.
+  std::vector<DoneItem> doneItems();
+  // The tab to switch to so that the chosen thing shows; none when the current one does.
+  std::optional<PanelView> suggestedPanelView();
+  // The tabs that list the chosen thing when the current one does not, in tab order.
+  std::vector<PanelView> panelViewsElsewhere();
+  // Chooses the item's thing and the item, and selects it on the agenda when shown there.
+  void chooseDoneItem(const DoneItem& item);
+  // The id of the chosen thing's done item the pile highlights.
+  std::optional<std::string> chosenDoneItemInPile();
+  // Switches the pile to a tab that shows the thing (done while a done item is selected).
+  void showFollowedInPile(const std::string& trackerId);
+  // After a confirmed change: chooses the thing, shows it in the pile (in the done tab
+  // when `showsDone` and it is there), and records a new followedChange.
+  void followChange(const std::string& trackerId, bool showsDone);
+  // The estimated tab's groups "soon", "quarter", "later", the empty ones left out.
+  std::vector<EstimatedGroup> estimatedGroups();
+  std::vector<Entry> estimatedEntries();
+  // The thing the pile highlights in the current tab.
+  std::optional<std::string> pileHighlightId();
+
+  // Tells, in one toast, the passed appointments presumed done in the last 14 days not
+  // told yet, naming the latest; records them all. Nothing without an undo stack or
+  // while a toast shows: the next trigger tells them.
+  void announcePresumedDone();
+  // Whether an announced id survives a change of today: dropped only when its
+  // occurrence exists with an appointment on `today` or later.
+  static bool keepsAnnounced(const GlobalState& state, const std::string& occurrenceId, CalendarDate today);
+>>>>>>> done-49
 
  signals:
   void screenChanged();
@@ -1420,6 +1487,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // The toasts' timers, by toast; each goes when it fires.
   std::map<QUuid, Cancellable> toastTimers_;
 
+<<<<<<< HEAD
   // ---- Calendar copies, following them, and the calendar side of undo ----
   // Registers a step on the attached stack, carrying the number of the change open
   // now; nothing without a stack.
@@ -1436,6 +1504,17 @@ class AppModel final : public QObject, public AppModelTypes {
   // The share requests of the stand-in of the driver's share, each stopped and joined
   // when the model goes (last: first to go).
   std::vector<std::jthread> shareWorkersStandIn_;
+=======
+  // ---- Listing and the presumed-done announcement ----
+  // The (thing, error code) pairs already named as left out of the listing this run.
+  std::set<std::pair<std::string, std::string>> reportedCycleFailures_;
+  // Today for the caches' keys, read through the calendar at most once per clock second.
+  CalendarDate listingDay();
+  std::optional<std::pair<std::int64_t, CalendarDate>> listingDayMemo_;
+  // The today-changed step between the toast and the announcement: the announced ids
+  // whose appointment is today or later go, and the set is saved.
+  void pruneAnnouncedDone();
+>>>>>>> done-49
 };
 
 }  // namespace sorrelby

@@ -152,7 +152,7 @@ void AppModel::refreshFromCalendars() {
   publish(calendarsRevision_, calendarsRevision_ + 1, &AppModel::calendarsRevisionChanged);
   // The booked events' follow-up joins here, before the reload.
   reloadVisibleEvents();
-  // The presumed-done announcement joins here, after it.
+  announcePresumedDone();
 }
 
 }  // namespace sorrelby

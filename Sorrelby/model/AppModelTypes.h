@@ -294,6 +294,7 @@ struct AppModelTypes {
     // The appointment's time, or the default start without one.
     WallTime start;
     bool isWholeDay = false;
+    std::string id() const { return "appointment-" + entry.tracker.id; }
     friend bool operator==(const Slot&, const Slot&) = default;
   };
 
@@ -307,6 +308,7 @@ struct AppModelTypes {
     bool once = false;
     CalendarDate day;
     std::optional<WallTime> start;
+    std::string id() const { return "done-" + occurrenceId; }
     friend bool operator==(const DoneSlot&, const DoneSlot&) = default;
   };
 
@@ -324,6 +326,8 @@ struct AppModelTypes {
     std::int64_t revision = 0;
     std::int64_t linksRevision = 0;
     CalendarDate today;
+    // passingRevision when built: a passed appointment changes the listing's display.
+    std::int64_t passingRevision = 0;
     std::vector<OpenBooking> openBookings;
     std::map<std::string, OpenBooking> bookingByTracker;
     std::map<std::string, OpenBooking> bookingByEventId;
@@ -346,6 +350,8 @@ struct AppModelTypes {
     BookingEvents::Display display;
     // By tracker id, the cycle that follows a booked appointment.
     std::map<std::string, Cycle> nextTimes;
+    // The trackers left out because their cycle failed, with the error's code, in id order.
+    std::vector<std::pair<std::string, std::string>> failures;
   };
 
   // One group of the pile's estimated tab, identified by id.

@@ -178,7 +178,12 @@ void AppModel::replayStateUndo(const GlobalState& before, const GlobalState& aft
 
 // ---- The undo stack ----
 
-void AppModel::attachUndoStack(UndoStack* stack) { undoManager_ = stack; }
+void AppModel::attachUndoStack(UndoStack* stack) {
+  const bool first = undoManager_.isNull();
+  undoManager_ = stack;
+  // The announcement waits for a window: its first stack is a trigger.
+  if (first && stack) announcePresumedDone();
+}
 
 bool AppModel::undo() {
   UndoStack* stack = undoManager_.data();

@@ -199,6 +199,19 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"rhythm.onceShort", UsedStringKey::Kind::plain, 0},
     {"add.forMe", UsedStringKey::Kind::plain, 0},
     {"card.call", UsedStringKey::Kind::plain, 0},
+    // The pile panel and the presumed-done announcement
+    {"pile.title", UsedStringKey::Kind::plain, 0},
+    {"pile.viewDone", UsedStringKey::Kind::plain, 0},
+    {"pile.viewPlanned", UsedStringKey::Kind::plain, 0},
+    {"pile.viewEstimated", UsedStringKey::Kind::plain, 0},
+    {"pile.hint.done", UsedStringKey::Kind::plain, 0},
+    {"pile.hint.moment", UsedStringKey::Kind::plain, 0},
+    {"pile.hint.planned", UsedStringKey::Kind::plain, 0},
+    {"pile.hint.estimated", UsedStringKey::Kind::plain, 0},
+    {"pile.soon", UsedStringKey::Kind::plain, 0},
+    {"todo.group.quarter", UsedStringKey::Kind::plain, 0},
+    {"todo.group.later", UsedStringKey::Kind::plain, 0},
+    {"toast.presumedDone", UsedStringKey::Kind::message, 2},
 };
 
 }  // namespace sorrelby
