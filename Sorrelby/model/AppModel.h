@@ -844,7 +844,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The event's start day and, unless whole-day, its "HH:MM", in the current calendar.
   static BookingFollow::Moment bookingEventMoment(const BookingEvent& event);
 
-<<<<<<< HEAD
   // ---- Calendar copies, following them, and the calendar side of undo ----
   // (AppModelCopies.cpp, AppModelCopyFollow.cpp, AppModelAgendaUndo.cpp)
 
@@ -1120,7 +1119,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setShareNameStandIn(std::string_view name);
   std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
   void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
-=======
   // ---- Listing, derived agenda data, the pile and the presumed-done announcement
   // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
 
@@ -1185,7 +1183,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // Whether an announced id survives a change of today: dropped only when its
   // occurrence exists with an appointment on `today` or later.
   static bool keepsAnnounced(const GlobalState& state, const std::string& occurrenceId, CalendarDate today);
->>>>>>> done-49
 
  signals:
   void screenChanged();
@@ -1487,7 +1484,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The toasts' timers, by toast; each goes when it fires.
   std::map<QUuid, Cancellable> toastTimers_;
 
-<<<<<<< HEAD
   // ---- Calendar copies, following them, and the calendar side of undo ----
   // Registers a step on the attached stack, carrying the number of the change open
   // now; nothing without a stack.
@@ -1504,7 +1500,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The share requests of the stand-in of the driver's share, each stopped and joined
   // when the model goes (last: first to go).
   std::vector<std::jthread> shareWorkersStandIn_;
-=======
   // ---- Listing and the presumed-done announcement ----
   // The (thing, error code) pairs already named as left out of the listing this run.
   std::set<std::pair<std::string, std::string>> reportedCycleFailures_;
@@ -1514,7 +1509,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The today-changed step between the toast and the announcement: the announced ids
   // whose appointment is today or later go, and the set is saved.
   void pruneAnnouncedDone();
->>>>>>> done-49
 };
 
 }  // namespace sorrelby
