@@ -185,6 +185,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Agenda operations: today and periods ----
   // Today's day text (2026-01-05); told at each change of the override and at midnight.
   Q_PROPERTY(QString today READ todayText NOTIFY currentDayChanged)
+  // ---- Item interactions ----
+  // A sheet or a confirmation is up; told once at each change.
+  Q_PROPERTY(bool hasOpenSheet READ hasOpenSheet NOTIFY hasOpenSheetChanged)
 
  public:
   // ---- Construction ----
@@ -1184,6 +1187,11 @@ class AppModel final : public QObject, public AppModelTypes {
   // occurrence exists with an appointment on `today` or later.
   static bool keepsAnnounced(const GlobalState& state, const std::string& occurrenceId, CalendarDate today);
 
+  // ---- Item interactions (AppModelInteractions.cpp) ----
+
+  // The main thread's queue, for work that runs after the current event.
+  MainExecutor& mainExecutor() const noexcept { return main_; }
+
  signals:
   void screenChanged();
   void searchChanged();
@@ -1251,6 +1259,8 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Calendar events and the event sheet ----
   // The desktop's alert sound: something asked could not be done.
   void systemBeep();
+  // ---- Item interactions ----
+  void hasOpenSheetChanged();
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1509,6 +1519,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // The today-changed step between the toast and the announcement: the announced ids
   // whose appointment is today or later go, and the set is saved.
   void pruneAnnouncedDone();
+  // ---- Item interactions ----
+  // Follows every field of hasOpenSheet and tells hasOpenSheetChanged when the answer changes.
+  void watchOpenSheet();
+  bool openSheetTold_ = false;
 };
 
 }  // namespace sorrelby

@@ -212,6 +212,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"todo.group.quarter", UsedStringKey::Kind::plain, 0},
     {"todo.group.later", UsedStringKey::Kind::plain, 0},
     {"toast.presumedDone", UsedStringKey::Kind::message, 2},
+    // Item interactions: the agenda item's menu
+    {"menu.open", UsedStringKey::Kind::message, 1},
+    {"menu.showIn", UsedStringKey::Kind::message, 1},
+    {"event.show", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
