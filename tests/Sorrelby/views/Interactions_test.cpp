@@ -17,6 +17,15 @@ namespace {
 
 using InteractionsTest = ViewsTest;
 
+// The item of that name among the visual descendants of `root`.
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+  for (QQuickItem* child : root->childItems()) {
+    if (child->objectName() == name) return child;
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
 TEST_F(InteractionsTest, DeleteKeysTakeTheKeysOnlyOutsideText) {
   ViewsFixture views;
   auto* root = qobject_cast<QQuickItem*>(views.loadText(R"(
@@ -114,6 +123,60 @@ Item {
   EXPECT_EQ(seen[0], QStringList({"choose"}));
   EXPECT_EQ(seen[1], QStringList({"choose", "open"}));
   EXPECT_EQ(seen[2], QStringList({"choose", "open", "open"}));
+}
+
+// Two items standing for one selection both show the ring; the menu is built from the
+// model when it opens and ends with the destructive delete.
+TEST_F(InteractionsTest, AgendaItemsRingTheSelectionAndOfferTheirMenu) {
+  ViewsFixture views;
+  AppModel& model = views.model();
+  const QString thing = QString::fromStdString(model.state().trackers.begin()->first);
+  auto* root = qobject_cast<QQuickItem*>(views.loadText(R"(
+import QtQuick
+import Sorrelby
+Row {
+    property string thing
+    spacing: 20
+    padding: 20
+    Repeater {
+        model: 2
+        Rectangle {
+            width: 140; height: 60; radius: 8
+            color: Theme.cream
+            AgendaItem { objectName: "item" + index; selection: ({ kind: "booking", id: thing }); title: "Dentiste" }
+        }
+    }
+    Rectangle {
+        width: 140; height: 60; radius: 8
+        color: Theme.cream
+        AgendaItem { objectName: "other"; selection: ({ kind: "band", id: thing }) }
+    }
+    DragPreview { category: "health" }
+}
+)",
+                                                         {{"thing", thing}}, 560, 140));
+  ASSERT_NE(root, nullptr);
+  auto* first = findItem(root, "item0");
+  auto* second = findItem(root, "item1");
+  auto* other = findItem(root, "other");
+  ASSERT_TRUE(first && second && other);
+  EXPECT_FALSE(first->property("isSelected").toBool());
+  model.setSelection(AppModel::Selection::booking(thing.toStdString()));
+  EXPECT_TRUE(first->property("isSelected").toBool());
+  EXPECT_TRUE(second->property("isSelected").toBool());
+  EXPECT_FALSE(other->property("isSelected").toBool());
+
+  QMetaObject::invokeMethod(first, "openMenu", Q_ARG(QVariant, 30), Q_ARG(QVariant, 30));
+  auto* menu = qvariant_cast<QObject*>(first->property("menu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->property("visible").toBool());
+  const QVariantList entries = menu->property("entries").toList();
+  ASSERT_GE(entries.size(), 3);
+  EXPECT_EQ(entries.front().toMap().value("label").toString(), "Ouvrir « Dentiste »");
+  EXPECT_EQ(entries.back().toMap().value("role").toString(), "destructive");
+  EXPECT_EQ(entries[entries.size() - 2].toMap().value("role").toString(), "divider");
+  views.grab();
+  QMetaObject::invokeMethod(menu, "close");
 }
 
 }  // namespace
