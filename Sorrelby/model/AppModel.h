@@ -192,6 +192,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Agenda operations: today and periods ----
   // Today's day text (2026-01-05); told at each change of the override and at midnight.
   Q_PROPERTY(QString today READ todayText NOTIFY currentDayChanged)
+  // ---- Item interactions ----
+  // A sheet or a confirmation is up; told once at each change.
+  Q_PROPERTY(bool hasOpenSheet READ hasOpenSheet NOTIFY hasOpenSheetChanged)
 
  public:
   // ---- Construction ----
@@ -1102,6 +1105,16 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<std::string> newsReadText() const;
   std::vector<Entry> entriesForArticle(const Article& article);
 
+  // Least forms until the work that owns them lands; each is swapped for the name after
+  // the arrow: groups (by sort order, built-in groups without a record first) -> groups;
+  // a group's members in contact order -> groupMembers; the trimmed name saved when new
+  // -> setShareName; the listing's entries of the ids, in their order -> entriesForIds;
+  // the sync driver's share -> CloudSync::shareThing.
+  std::vector<ContactGroup> groupsStandIn() const;
+  std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
+  void setShareNameStandIn(std::string_view name);
+  std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
+  void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
   // ---- Listing, derived agenda data, the pile and the presumed-done announcement
   // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
 
@@ -1364,6 +1377,10 @@ class AppModel final : public QObject, public AppModelTypes {
   void runThingMenuAction(const std::string& trackerId, ThingMenuAction action);
   // The bookmark toggle as the views call it.
   Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }
+  // ---- Item interactions (AppModelInteractions.cpp) ----
+
+  // The main thread's queue, for work that runs after the current event.
+  MainExecutor& mainExecutor() const noexcept { return main_; }
 
  signals:
   void screenChanged();
@@ -1432,6 +1449,8 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Calendar events and the event sheet ----
   // The desktop's alert sound: something asked could not be done.
   void systemBeep();
+  // ---- Item interactions ----
+  void hasOpenSheetChanged();
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1678,6 +1697,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Contacts, sharing, news of shared completions, country content ----
   // Sets the sync driver's shareLabels and onShareNews (at the end of wireSyncDriver).
   void wireSharing();
+  // The share requests of the stand-in of the driver's share, each stopped and joined
+  // when the model goes (last: first to go).
+  std::vector<std::jthread> shareWorkersStandIn_;
   // ---- Listing and the presumed-done announcement ----
   // The (thing, error code) pairs already named as left out of the listing this run.
   std::set<std::pair<std::string, std::string>> reportedCycleFailures_;
@@ -1705,6 +1727,10 @@ class AppModel final : public QObject, public AppModelTypes {
   bool linksWriteDeferred_ = false;
   // Writes the booking links when a write was held back by a pass.
   void writeDeferredBookingLinks();
+  // ---- Item interactions ----
+  // Follows every field of hasOpenSheet and tells hasOpenSheetChanged when the answer changes.
+  void watchOpenSheet();
+  bool openSheetTold_ = false;
 };
 
 }  // namespace sorrelby

@@ -51,6 +51,7 @@ AppModel::AppModel(Services services, std::optional<GlobalState> stored, QObject
       main_(services.main),
       bundle_(std::move(services.bundle)),
       activity_(services.activity) {
+  watchOpenSheet();
   readSavedSettings();
   start(std::move(stored));
 }

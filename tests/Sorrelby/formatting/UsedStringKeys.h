@@ -195,6 +195,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"share.message", UsedStringKey::Kind::message, 2},
     {"share.errorCloud", UsedStringKey::Kind::plain, 0},
     {"share.errorOther", UsedStringKey::Kind::plain, 0},
+    // Item widgets
+    {"rhythm.onceShort", UsedStringKey::Kind::plain, 0},
+    {"add.forMe", UsedStringKey::Kind::plain, 0},
+    {"card.call", UsedStringKey::Kind::plain, 0},
     // The pile panel and the presumed-done announcement
     {"pile.title", UsedStringKey::Kind::plain, 0},
     {"pile.viewDone", UsedStringKey::Kind::plain, 0},
@@ -305,6 +309,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"done.confirmMessage", UsedStringKey::Kind::message, 2},
     {"done.cancel", UsedStringKey::Kind::plain, 0},
     {"done.confirm", UsedStringKey::Kind::plain, 0},
+    // Item interactions: the agenda item's menu
+    {"menu.open", UsedStringKey::Kind::message, 1},
+    {"menu.showIn", UsedStringKey::Kind::message, 1},
+    {"event.show", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
