@@ -195,6 +195,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"share.message", UsedStringKey::Kind::message, 2},
     {"share.errorCloud", UsedStringKey::Kind::plain, 0},
     {"share.errorOther", UsedStringKey::Kind::plain, 0},
+    // Item widgets
+    {"rhythm.onceShort", UsedStringKey::Kind::plain, 0},
+    {"add.forMe", UsedStringKey::Kind::plain, 0},
+    {"card.call", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
