@@ -152,21 +152,26 @@ FocusScope {
                 }
 
                 // The other shown articles in columns.
-                Grid {
-                    id: grid
-                    objectName: "grid"
+                Item {
+                    id: gridHolder
                     Layout.fillWidth: true
+                    implicitHeight: grid.height
                     visible: view.screen.body === "articles"
-                    columns: view.screen.columnCount
-                    columnSpacing: 16
-                    rowSpacing: 16
-                    verticalItemAlignment: Grid.AlignVCenter
                     onWidthChanged: view.screen.gridWidth = width
-                    Component.onCompleted: view.screen.gridWidth = width
-                    readonly property real cellWidth: Math.max(10, (width - (columns - 1) * columnSpacing) / columns)
-                    Repeater {
-                        model: view.screen.articles
-                        delegate: newsCard
+
+                    Grid {
+                        id: grid
+                        objectName: "grid"
+                        width: parent.width
+                        columns: view.screen.columnCount
+                        columnSpacing: 16
+                        rowSpacing: 16
+                        verticalItemAlignment: Grid.AlignVCenter
+                        readonly property real cellWidth: Math.max(10, (width - (columns - 1) * columnSpacing) / columns)
+                        Repeater {
+                            model: view.screen.articles
+                            delegate: newsCard
+                        }
                     }
                 }
 
@@ -211,7 +216,7 @@ FocusScope {
             isChosen: model.chosen
             isHero: inHero
             visible: inHero ? index === 0 : index > 0
-            width: inHero && parent ? parent.width : grid.cellWidth
+            width: !parent ? 0 : inHero ? parent.width : parent.cellWidth
             onChoose: view.screen.choose(articleId)
             onOpen: view.screen.open(articleId)
         }
