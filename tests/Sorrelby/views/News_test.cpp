@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -30,7 +31,12 @@ TEST_F(NewsViewTest, LoadsAndChoosesACard) {
     EXPECT_TRUE(hero->isVisible());
     EXPECT_TRUE(grid->isVisible());
     EXPECT_EQ(view->findChild<QQuickItem*>("countryStrip")->isVisible(), true);  // no country yet
-    EXPECT_FALSE(views.grab().isNull());
+    const QImage drawn = views.grab();
+    EXPECT_FALSE(drawn.isNull());
+    // A look at the screen: SORRELBY_SHOTS names a folder for the pictures.
+    if (const QByteArray folder = qgetenv("SORRELBY_SHOTS"); !folder.isEmpty()) {
+      drawn.save(QString::fromUtf8(folder) + "/news-" + language + ".png");
+    }
 
     QObject* screen = view->property("screen").value<QObject*>();
     ASSERT_NE(screen, nullptr);
