@@ -95,11 +95,8 @@ std::vector<MenuEntry> AgendaItemMenu::entries(AppModel& model, const std::optio
   entries.push_back(divider());
   entries.push_back(MenuEntry{"action.notDone", {}, Role::normal,
                               [&model, occurrenceId = slot->occurrenceId, trackerId = slot->trackerId] {
-                                // Taking the completion back is the thing actions' to run.
-                                if (model.selection() == Selection::done(occurrenceId)) model.setSelection(std::nullopt);
-                                if (model.performAndFollowHook) {
-                                  model.performAndFollowHook(trackerId, Action::notDone(occurrenceId));
-                                }
+                                // Drops the item's selection first, then takes the completion back.
+                                model.markDoneItemNotDone(occurrenceId, trackerId);
                               }});
   return entries;
 }

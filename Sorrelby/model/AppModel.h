@@ -1095,6 +1095,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // The reader's country as the formatting locale names the region; the code itself
   // when the locale has no name for it; none without a country.
   std::optional<std::string> readerCountryName() const;
+  // A region code as the formatting locale names the region; the code itself when the
+  // locale has no name for it.
+  static std::string countryName(std::string_view code);
   // The catalogue entry the thing was made from, and the entry of an id.
   std::optional<CatalogEntry> catalogEntryForTracker(const Tracker& tracker);
   std::optional<CatalogEntry> catalogEntry(std::string_view entryId);

@@ -42,15 +42,20 @@ const CountryData& AppModel::content() {
 std::optional<std::string> AppModel::readerCountryName() const {
   const std::optional<std::string> country = state_.readerProfile().country;
   if (!country) return std::nullopt;
-  const icu::Locale region("", country->c_str());
+  return countryName(*country);
+}
+
+std::string AppModel::countryName(std::string_view code) {
+  const std::string country(code);
+  const icu::Locale region("", country.c_str());
   icu::UnicodeString name;
-  if (!region.isBogus() && std::string_view(region.getCountry()).size() == country->size()) {
+  if (!region.isBogus() && std::string_view(region.getCountry()).size() == country.size()) {
     region.getDisplayCountry(formattingLocale(), name);
   }
   std::string text;
   name.toUTF8String(text);
   // ICU gives back the code itself when the locale has no name for the region.
-  if (text.empty() || text == region.getCountry()) return *country;
+  if (text.empty() || text == region.getCountry()) return country;
   return text;
 }
 

@@ -313,6 +313,28 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"menu.open", UsedStringKey::Kind::message, 1},
     {"menu.showIn", UsedStringKey::Kind::message, 1},
     {"event.show", UsedStringKey::Kind::plain, 0},
+    // News screen
+    {"news.title", UsedStringKey::Kind::plain, 0},
+    {"news.subtitle", UsedStringKey::Kind::plain, 0},
+    {"news.unread", UsedStringKey::Kind::plain, 0},
+    {"news.source", UsedStringKey::Kind::message, 1},
+    {"news.countryChoose", UsedStringKey::Kind::plain, 0},
+    {"news.countryNoData", UsedStringKey::Kind::message, 1},
+    {"news.countryChange", UsedStringKey::Kind::plain, 0},
+    {"news.countryOther", UsedStringKey::Kind::plain, 0},
+    {"news.countryPick", UsedStringKey::Kind::plain, 0},
+    {"news.ageYears", UsedStringKey::Kind::message, 1},
+    {"news.for", UsedStringKey::Kind::message, 1},
+    {"news.forUnknown", UsedStringKey::Kind::plain, 0},
+    {"news.preferences", UsedStringKey::Kind::plain, 0},
+    {"news.empty", UsedStringKey::Kind::plain, 0},
+    {"news.noResult", UsedStringKey::Kind::plain, 0},
+    {"news.whyAgeRange", UsedStringKey::Kind::message, 2},
+    {"news.whyAgeMin", UsedStringKey::Kind::message, 1},
+    {"news.whyOwner", UsedStringKey::Kind::plain, 0},
+    {"news.whyCar", UsedStringKey::Kind::plain, 0},
+    {"news.whyChildren", UsedStringKey::Kind::plain, 0},
+    {"news.whySeason", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

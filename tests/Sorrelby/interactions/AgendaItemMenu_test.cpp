@@ -137,16 +137,12 @@ TEST_F(AgendaMenu, DeleteSelectsTheItemFirstThenDeletes) {
   EXPECT_EQ(model.selection(), std::nullopt);
 }
 
-TEST_F(AgendaMenu, NotDoneClearsTheSelectionOfThatItemAndRunsTheAction) {
-  std::vector<std::pair<std::string, std::string>> performed;
-  model.performAndFollowHook = [&](const std::string& trackerId, const Action& action) {
-    performed.emplace_back(trackerId, action == Action::notDone("d1") ? "notDone d1" : "other");
-    return true;
-  };
+TEST_F(AgendaMenu, NotDoneClearsTheSelectionOfThatItemAndTakesTheCompletionBack) {
   model.setSelection(Selection::done("d1"));
+  ASSERT_TRUE(model.doneSlot(std::string("d1")));
   AgendaItemMenu::entries(model, Selection::done("d1"), std::nullopt, std::nullopt).back().action();
   EXPECT_EQ(model.selection(), std::nullopt);
-  EXPECT_EQ(performed, (std::vector<std::pair<std::string, std::string>>{{"d", "notDone d1"}}));
+  EXPECT_FALSE(model.doneSlot(std::string("d1")));
 }
 
 TEST(MenuEntryLabel, ATitleEndingInAPeriodNeverShowsTwo) {

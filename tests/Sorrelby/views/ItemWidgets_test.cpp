@@ -81,27 +81,18 @@ TEST_F(ItemWidgetsTest, MenusOfTheDemonstrationThings) {
 TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
   ViewsFixture views;
   AppModel& model = views.model();
-  std::vector<std::pair<std::string, Action>> performed;
-  const auto record = [&](const std::string& id, const Action& action) {
-    performed.emplace_back(id, action);
-    return true;
-  };
-
   // A planned moment offers the drop "action.unplan", which cancels the appointment.
   ASSERT_TRUE(model.applyTrackerChange(Action::book(ViewsFixture::today().adding(2)), "demo-plants", false));
   const auto rows = thingMenuItems(model.entry("demo-plants"));
   const auto unplan = std::ranges::find(rows, std::string("action.unplan"), &ThingMenuItem::titleKey);
   ASSERT_NE(unplan, rows.end());
-  model.performAndFollowHook = record;
   model.runThingMenuAction("demo-plants", *unplan->action);
-  model.runThingMenuAction(QString("demo-plants"), QString("skipCycle"));
-  model.runThingMenuAction(QString("demo-plants"), QString("notDone"));
+  EXPECT_FALSE(model.entry("demo-plants")->cycle.appointmentDate);
+  // An unknown thing or action changes nothing.
+  const GlobalState before = model.state();
   model.runThingMenuAction(QString("no-such-thing"), QString("skipCycle"));
   model.runThingMenuAction(QString("demo-plants"), QString("noSuchAction"));
-  ASSERT_EQ(performed.size(), 3u);
-  EXPECT_EQ(performed[0], std::pair(std::string("demo-plants"), Action::cancelAppointment()));
-  EXPECT_EQ(performed[1].second, Action::skipCycle());
-  EXPECT_EQ(performed[2].second, Action::notDone(std::nullopt));
+  EXPECT_EQ(model.state(), before);
 
   // "card.book" selects, then asks; "edit.menu" closes the form and keeps the selection.
   model.runThingMenuAction(QString("demo-eyes"), QString("book"));
@@ -115,7 +106,6 @@ TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
   EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::share);
 
   // The bookmark row flips the bookmark; the next menu offers to add it again.
-  model.performAndFollowHook = nullptr;
   ASSERT_TRUE(holds(menuKeys(model, "demo-eyes"), "bookmark.remove"));
   model.runThingMenuAction(QString("demo-eyes"), QString("toggleBookmark"));
   EXPECT_FALSE(model.entry("demo-eyes")->cycle.bookmarked);
