@@ -949,7 +949,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // Moves the event back between its two pairs of dates, toasts and registers the reverse.
   void undoEventMove(const std::string& eventIdentifier, Instant currentStart, Instant currentEnd,
                      Instant targetStart, Instant targetEnd);
-  void registerEventMoveUndo(std::function<void()> handler);
   // The toast of a refused drag.
   void explainEventNotMovable(const AgendaEvent& event);
   // Why the event cannot be changed here, naming its calendar and account.

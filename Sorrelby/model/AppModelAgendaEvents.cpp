@@ -353,7 +353,7 @@ void AppModel::moveEvent(const AgendaEvent& event, CalendarDate day, std::int64_
   }
   beginChange();
   const QPointer<AppModel> self(this);
-  registerEventMoveUndo([self, id = event.eventIdentifier, newStart, newEnd, oldStart = event.occurrenceStart,
+  registerStep([self, id = event.eventIdentifier, newStart, newEnd, oldStart = event.occurrenceStart,
                          oldEnd = event.occurrenceEnd] {
     if (AppModel* model = self.data()) model->undoEventMove(id, newStart, newEnd, oldStart, oldEnd);
   });
@@ -397,19 +397,6 @@ void AppModel::applyEventMove(const PendingEventMove& move, bool futureEvents) {
   reloadVisibleEvents();
 }
 
-void AppModel::registerEventMoveUndo(std::function<void()> handler) {
-  UndoStack* stack = undoManager_.data();
-  if (stack == nullptr) return;
-  std::int64_t mark = UndoStack::noMark;
-  if (changeOpen_) {
-    mark = changeNumber_;
-    changeRegistered_ = true;
-  }
-  // Outside undo and redo, with no group open, the stack makes it a step of its own;
-  // otherwise it joins the group being recorded.
-  stack->registerUndo(std::move(handler), mark);
-}
-
 void AppModel::undoEventMove(const std::string& eventIdentifier, Instant currentStart, Instant currentEnd,
                              Instant targetStart, Instant targetEnd) {
   beginChange();
@@ -426,7 +413,7 @@ void AppModel::undoEventMove(const std::string& eventIdentifier, Instant current
   showToast(localizedString(redoing ? "toast.redoneAny" : "toast.undoneAny"), std::nullopt,
             redoing ? Toast::Button::undo : Toast::Button::redo);
   const QPointer<AppModel> self(this);
-  registerEventMoveUndo([self, eventIdentifier, currentStart, currentEnd, targetStart, targetEnd] {
+  registerStep([self, eventIdentifier, currentStart, currentEnd, targetStart, targetEnd] {
     if (AppModel* model = self.data()) {
       model->undoEventMove(eventIdentifier, targetStart, targetEnd, currentStart, currentEnd);
     }
