@@ -115,8 +115,9 @@ void AppModel::setToast(std::optional<Toast> toast) { publish(toast_, std::move(
 void AppModel::setState(GlobalState state) {
   const bool categoriesChanged = !(state.categories == state_.categories);
   const bool eventsChanged = !(state.events == state_.events);
-  publish(state_, std::move(state), &AppModel::stateChanged);
+  // The revision moves first: a listener of stateChanged reads the new listing.
   ++stateRevision_;
+  publish(state_, std::move(state), &AppModel::stateChanged);
   scheduleNotificationRefresh();
   if (categoriesChanged) CategoryStyles::shared().update(state_.categories);
   if (eventsChanged) reloadVisibleEvents();

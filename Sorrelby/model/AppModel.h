@@ -734,6 +734,12 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<Contact> contact(const std::string& id) const;
   std::optional<ContactGroup> group(const std::optional<std::string>& id) const;
 
+  // ---- Split layout: least form of the new event (AppModelNewEvent.cpp) ----
+
+  // Opens the event sheet for a new event: today (or the today override), at the slot
+  // rules' default start, for their default length. The agenda operations replace it.
+  Q_INVOKABLE void startNewEvent();
+
  signals:
   void screenChanged();
   void searchChanged();
