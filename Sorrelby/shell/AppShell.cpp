@@ -5,6 +5,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
 namespace {
@@ -13,7 +14,8 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-AppShell::AppShell(AppModel& model, QObject* parent) : QObject(parent), model_(&model) {
+AppShell::AppShell(AppModel& model, QObject* parent)
+    : QObject(parent), model_(&model), compact_(model.defaults().boolValue(compactKey).value_or(false)) {
   connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
 }
 

@@ -10,6 +10,7 @@
 #include "Sorrelby/views/shell/AppTypes.h"
 #include "Sorrelby/views/items/Illustrations.h"
 #include "Sorrelby/views/items/OnceMark.h"
+#include "Sorrelby/views/shell/ShellTypes.h"
 #include "Sorrelby/views/theme/Fonts.h"
 #include "Sorrelby/views/theme/IconProvider.h"
 #include "Sorrelby/views/theme/Theme.h"
@@ -44,6 +45,7 @@ void Views::install(QQmlEngine& engine) {
   engine.addImageProvider("icon", new IconProvider(bundle_));
   engine.addImageProvider("oncemark", new OnceMarkProvider);
   engine.addImageProvider("illustration", new IllustrationProvider(bundle_));
+  engine.addImageProvider("appicon", new AppIconProvider(bundle_));
 }
 
 QString Views::mainWindowUrl() { return "qrc:/qt/qml/Sorrelby/shell/Main.qml"; }

@@ -335,6 +335,18 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"news.whyCar", UsedStringKey::Kind::plain, 0},
     {"news.whyChildren", UsedStringKey::Kind::plain, 0},
     {"news.whySeason", UsedStringKey::Kind::plain, 0},
+    // Split layout
+    {"sidebar.agenda", UsedStringKey::Kind::plain, 0},
+    {"sidebar.todo", UsedStringKey::Kind::plain, 0},
+    {"sidebar.contacts", UsedStringKey::Kind::plain, 0},
+    {"sidebar.news", UsedStringKey::Kind::plain, 0},
+    {"sidebar.settings", UsedStringKey::Kind::plain, 0},
+    {"app.wordmarkLead", UsedStringKey::Kind::plain, 0},
+    {"app.wordmarkTail", UsedStringKey::Kind::plain, 0},
+    {"add.button", UsedStringKey::Kind::plain, 0},
+    {"add.choose", UsedStringKey::Kind::plain, 0},
+    {"menu.newTracker", UsedStringKey::Kind::plain, 0},
+    {"menu.newEvent", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
