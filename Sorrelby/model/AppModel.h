@@ -1384,11 +1384,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The main thread's queue, for work that runs after the current event.
   MainExecutor& mainExecutor() const noexcept { return main_; }
 
-  // ---- Split layout: least form of the new event (AppModelNewEvent.cpp) ----
-
-  // Opens the event sheet for a new event: today (or the today override), at the slot
-  // rules' default start, for their default length. The agenda operations replace it.
-  Q_INVOKABLE void startNewEvent();
 
  signals:
   void screenChanged();
