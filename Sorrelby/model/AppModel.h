@@ -172,6 +172,9 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool hasToast READ hasToast NOTIFY toastChanged)
   Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
   Q_PROPERTY(QString toastButton READ toastButtonText NOTIFY toastChanged)
+  // ---- Shell views: toasts ----
+  // The toast's id, new for every toast; empty without one. The views animate its changes.
+  Q_PROPERTY(QString toastId READ toastIdText NOTIFY toastChanged)
 
  public:
   // ---- Construction ----
@@ -684,6 +687,8 @@ class AppModel final : public QObject, public AppModelTypes {
   bool hasToast() const noexcept { return toast_.has_value(); }
   QString toastText() const;
   QString toastButtonText() const;
+  // ---- Shell views: toasts (AppModelShellViews.cpp) ----
+  QString toastIdText() const;
   // ---- Reminders: planning, texts and clicks (AppModelNotifications.cpp, AppModelNotificationTexts.cpp) ----
 
   // One refresh: plans and posts, withdraws every pending request when this computer

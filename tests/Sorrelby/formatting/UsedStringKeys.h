@@ -153,6 +153,21 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"notif.sentinel", UsedStringKey::Kind::plain, 0},
     {"group.work", UsedStringKey::Kind::plain, 0},
     {"group.family", UsedStringKey::Kind::plain, 0},
+    // The shell: toasts, screen search, the sync notice banner
+    {"toast.undo", UsedStringKey::Kind::plain, 0},
+    {"toast.redo", UsedStringKey::Kind::plain, 0},
+    {"action.close", UsedStringKey::Kind::plain, 0},
+    {"search.prompt", UsedStringKey::Kind::plain, 0},
+    {"search.clear", UsedStringKey::Kind::plain, 0},
+    {"search.noResultTitle", UsedStringKey::Kind::plain, 0},
+    {"search.noResult", UsedStringKey::Kind::message, 1},
+    {"sync.notice.disconnected", UsedStringKey::Kind::plain, 0},
+    {"sync.notice.massDeletion", UsedStringKey::Kind::plain, 0},
+    {"sync.notice.paused", UsedStringKey::Kind::plain, 0},
+    {"sync.notice.update", UsedStringKey::Kind::plain, 0},
+    {"sync.notice.unreachable", UsedStringKey::Kind::plain, 0},
+    {"sync.notice.bookUnavailable", UsedStringKey::Kind::plain, 0},
+    {"sync.notice.see", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
