@@ -24,7 +24,7 @@ Item {
     readonly property int sideInset: Math.round(Theme.scaled(18, cap))
     readonly property int endInset: Math.round(Theme.scaled(11, cap))
     // The row's natural width, whether or not it is the arrangement shown.
-    readonly property real rowWidth: Math.ceil(measure.implicitWidth)
+    readonly property real rowWidth: Math.ceil(naturalRow) + 1
 
     implicitWidth: rowWidth + 2 * sideInset
     implicitHeight: (arrangement.item ? arrangement.item.implicitHeight : 0) + 2 * endInset
@@ -127,14 +127,17 @@ Item {
         color: Theme.toast
     }
 
-    // Measures the single row, message unwrapped.
-    RowLayout {
-        id: measure
-        visible: false
-        spacing: toastView.gap
-        MessagePart {}
-        ButtonPart {}
+    // The single row's natural width, message unwrapped.
+    TextMetrics { id: messageMetrics; font: Theme.font("body", -1, toastView.cap); text: toastView.text }
+    TextMetrics {
+        id: actionMetrics
+        font: Theme.font("body", Font.DemiBold, toastView.cap)
+        text: toastView.button === "none" ? "" : Texts.plain(toastView.button === "redo" ? "toast.redo" : "toast.undo")
     }
+    readonly property real naturalRow: Math.round(Theme.font("body", -1, cap).pixelSize * 1.1) + gap
+        + messageMetrics.advanceWidth + gap
+        + (button === "none" ? 0 : actionMetrics.advanceWidth + gap)
+        + Math.round(Theme.scaled(24, cap))
 
     Component {
         id: singleRow
