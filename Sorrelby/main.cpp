@@ -32,8 +32,10 @@
 #include "platform/activity/AppActivity.h"
 #include "platform/appearance/PortalAppearanceSource.h"
 #include "platform/calendars/VdirCalendarStore.h"
+#include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/network/QtNetworkMonitor.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
 #include "platform/notifications/LauncherEntryBadge.h"
 #include "platform/time/QtMainExecutor.h"
@@ -53,6 +55,8 @@ struct Platform {
   VdirCalendarStore calendarStore;
   FreedesktopNotificationCenter notificationCenter;
   LauncherEntryBadge dockBadge;
+  SecretServiceCredentialStore credentials;
+  QtNetworkMonitor network;
 };
 
 std::vector<std::string> launchArguments(const QStringList& arguments) {
@@ -100,6 +104,8 @@ int run(QGuiApplication& application) {
         .bundle = bundle,
         .activity = activity,
         .dataFolder = *dataFolder,
+        .credentials = &platform->credentials,
+        .network = &platform->network,
     });
     model = std::make_unique<AppModel>(services->services());
     shell = std::make_unique<AppShell>(*model);

@@ -133,10 +133,4 @@ void AppModel::putBackDeletions(const std::set<std::string>& keys, const GlobalS
   syncCalendarCopies(changedEventIds(old, state_));
 }
 
-void AppModel::syncCalendarCopies(const std::set<std::string>& eventIds) {
-  // The calendar copies of the program's own events are written by the copy run,
-  // which takes these ids; until it exists here the copies are left as they are.
-  (void)eventIds;
-}
-
 }  // namespace sorrelby

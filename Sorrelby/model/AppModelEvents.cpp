@@ -9,6 +9,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/StateLists.h"
 
 namespace sorrelby {
 namespace {
@@ -25,20 +26,6 @@ std::vector<CalendarDate> daysFrom(CalendarDate first, CalendarDate last) {
   days.reserve(static_cast<std::size_t>(std::max<std::int64_t>(first.daysTo(last) + 1, 0)));
   for (std::int64_t n = first.dayNumber(); n <= last.dayNumber(); ++n) days.emplace_back(n);
   return days;
-}
-
-std::vector<Occurrence> occurrencesOf(const GlobalState& state) {
-  std::vector<Occurrence> result;
-  result.reserve(state.occurrences.size());
-  for (const auto& [id, record] : state.occurrences) result.push_back(record.value.occurrence);
-  return result;
-}
-
-std::vector<Event> eventsOf(const GlobalState& state) {
-  std::vector<Event> result;
-  result.reserve(state.events.size());
-  for (const auto& [id, record] : state.events) result.push_back(record.value);
-  return result;
 }
 
 }  // namespace
@@ -74,9 +61,9 @@ void AppModel::reloadVisibleEvents() {
       std::erase_if(events, [&hidden](const AgendaEvent& event) { return hidden.contains(event.calendarId); });
     }
   }
-  // The program's own events of the shown days join the map here.
+  fetchVisibleEvents(byDay);
   setVisibleEvents(std::move(byDay));
-  // The year view's events are rebuilt here.
+  loadYearEvents();
 }
 
 bool AppModel::hasTimeGrid() const noexcept {

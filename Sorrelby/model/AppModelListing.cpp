@@ -1,83 +1,61 @@
-// The least forms of the listing, the pile's tabs of a thing, the open-sheet test
-// and the contact lookups that the reminders and the dock badge read. The listing
-// holds every thing whose cycle the engine computes for today, in list order, by
-// id, and the lists; it is rebuilt only when the state revision, today or the
-// passing revision changed.
+// The cached listing and its lookups by thing, the open-sheet test and the contact
+// lookups. The listing (ListingBuild.h) is rebuilt only when the state revision,
+// today or the passing revision changed; each rebuild feeds the passing watch, so
+// that a booked appointment of today that passes brings the next rebuild.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
-#include "core/engine/Engine.h"
-#include "core/engine/EngineError.h"
-#include "core/engine/ListedThing.h"
-#include "core/layout/Lists.h"
+#include "Sorrelby/formatting/ContactName.h"
+#include "Sorrelby/model/ListingBuild.h"
 #include "core/text/Text.h"
-#include "core/values/CoreError.h"
+#include "platform/Diagnostics.h"
+#include "platform/time/Clock.h"
 
 namespace sorrelby {
 
 const std::map<std::string, std::vector<Occurrence>, std::less<>>& AppModel::occurrencesByTracker() {
   if (occurrencesRevision_ == stateRevision_) return occurrencesByTracker_;
-  // The order of GlobalState::occurrencesOf: by the composed occurrence id, equal
-  // ids in row order; one walk over the table for every tracker.
-  struct Found {
-    std::string sortKey;
-    const Occurrence* occurrence;
-  };
-  std::map<std::string, std::vector<Found>, std::less<>> found;
-  for (const auto& [rowId, row] : state_.occurrences) {
-    const std::string& id = row.value.occurrence.id;
-    found[row.value.trackerId].push_back({Text::isASCII(id) ? id : Text::nfc(id), &row.value.occurrence});
-  }
+  // Copies of the state's one-walk gathering, in occurrencesOf's order.
   occurrencesByTracker_.clear();
-  for (auto& [trackerId, list] : found) {
-    std::stable_sort(list.begin(), list.end(), [](const Found& a, const Found& b) { return a.sortKey < b.sortKey; });
-    std::vector<Occurrence>& occurrences = occurrencesByTracker_[trackerId];
+  for (const auto& [trackerId, list] : state_.occurrencesByTracker()) {
+    std::vector<Occurrence>& occurrences = occurrencesByTracker_[std::string(trackerId)];
     occurrences.reserve(list.size());
-    for (const Found& f : list) occurrences.push_back(*f.occurrence);
+    for (const Occurrence* occurrence : list) occurrences.push_back(*occurrence);
   }
   occurrencesRevision_ = stateRevision_;
   return occurrencesByTracker_;
 }
 
+CalendarDate AppModel::listingDay() {
+  if (todayOverride_) return *todayOverride_;
+  // Today read through the calendar once per second of the clock: a redraw reads the
+  // listing many times, and each read of the calendar costs microseconds.
+  const auto second = static_cast<std::int64_t>(std::floor(clock_.now().secondsSince1970));
+  if (!listingDayMemo_ || listingDayMemo_->first != second) listingDayMemo_.emplace(second, today());
+  return listingDayMemo_->second;
+}
+
 const AppModel::Listing& AppModel::listing() {
-  const CalendarDate day = today();
+  const CalendarDate day = listingDay();
   if (listingCache_ && listingCache_->revision == stateRevision_ && listingCache_->today == day &&
       listingCache_->passing == passingRevision_) {
     return listingCache_->listing;
   }
-  const LocalDateTime moment = now();
-  const auto& occurrences = occurrencesByTracker();
-  std::map<std::string, AnchorDays, std::less<>> anchors;
-  for (const auto& [rowId, row] : state_.anchors) anchors[row.value.trackerId].insert_or_assign(row.value.key, row.value.date);
-
-  std::vector<Engine::ListedThing> things;
-  for (const auto& [rowId, row] : state_.trackers) {
-    const Tracker& tracker = row.value;
-    EngineInput input{.today = day, .tracker = tracker, .occurrences = {}, .anchors = {}, .now = moment};
-    if (const auto found = occurrences.find(tracker.id); found != occurrences.end()) input.occurrences = found->second;
-    if (const auto found = anchors.find(tracker.id); found != anchors.end()) input.anchors = found->second;
-    try {
-      Cycle cycle = Engine::computeCycle(input);
-      things.emplace_back(tracker, std::move(cycle), std::move(input.occurrences));
-    } catch (const EngineError&) {
-      // Left out: its own cycle cannot be computed.
-    } catch (const CoreError&) {
+  listingCache_ = ListingCache{
+      .revision = stateRevision_, .today = day, .passing = passingRevision_, .listing = buildListing(state_, day, now())};
+  const Listing& built = listingCache_->listing;
+  // A thing left out of every list is named once per run and error.
+  for (const auto& failure : built.failures) {
+    if (reportedCycleFailures_.insert(failure).second) {
+      say("AppModel: thing " + failure.first + " left out of the listing, its cycle failed (" + failure.second + ")");
     }
   }
-
-  Listing built;
-  for (const std::size_t index : Engine::listOrder(things)) {
-    Entry entry{.tracker = things[index].tracker, .cycle = things[index].cycle};
-    built.byId.emplace(entry.tracker.id, entry);
-    built.entries.push_back(std::move(entry));
-  }
-  built.lists = Engine::lists(things, day);
-  listingCache_ = ListingCache{.revision = stateRevision_, .today = day, .passing = passingRevision_, .listing = std::move(built)};
-  return listingCache_->listing;
+  watchPassing(built.entries);
+  return built;
 }
 
 std::optional<AppModel::Entry> AppModel::entry(const std::optional<std::string>& trackerId) {
@@ -88,27 +66,53 @@ std::optional<AppModel::Entry> AppModel::entry(const std::optional<std::string>&
   return found->second;
 }
 
-std::vector<AppModel::PanelView> AppModel::panelViewsListing(const std::string& trackerId) {
-  const Lists& lists = listing().lists;
-  const auto holds = [&](const std::vector<std::string>& ids) { return std::ranges::find(ids, trackerId) != ids.end(); };
-  std::vector<PanelView> views;
-  if (std::ranges::any_of(lists.done, [&](const DoneTime& done) { return done.trackerId == trackerId; })) {
-    views.push_back(PanelView::done);
+std::vector<AppModel::Entry> AppModel::entriesForIds(const std::vector<std::string>& trackerIds) {
+  const Listing& current = listing();
+  std::vector<Entry> entries;
+  entries.reserve(trackerIds.size());
+  for (const std::string& id : trackerIds) {
+    if (const auto found = current.byId.find(id); found != current.byId.end()) entries.push_back(found->second);
   }
-  if (holds(lists.moment)) views.push_back(PanelView::toPlace);
-  if (holds(lists.planned)) views.push_back(PanelView::planned);
-  if (holds(lists.estimated)) views.push_back(PanelView::estimated);
-  return views;
+  return entries;
+}
+
+std::optional<Cycle> AppModel::nextTime(const std::string& trackerId) {
+  const Listing& current = listing();
+  const auto found = current.nextTimes.find(trackerId);
+  if (found == current.nextTimes.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Tracker> AppModel::tracker(const OpenBooking& booking) const {
+  if (const auto* row = state_.trackers.lookup(booking.trackerId)) return row->value;
+  return std::nullopt;
+}
+
+AppModel::LinkedEventKeys AppModel::linkedEventKeys(const Occurrence& occurrence) const {
+  LinkedEventKeys keys;
+  if (occurrence.eventId) {
+    if (const auto link = copyLinks_.find(*occurrence.eventId); link != copyLinks_.end() && link->second.localId) {
+      keys.ids.insert(*link->second.localId);
+    }
+    if (const auto* event = state_.events.lookup(*occurrence.eventId); event && event->value.copyUid) {
+      keys.uids.insert(*event->value.copyUid);
+    }
+  }
+  if (const auto link = bookingLinks_.find(occurrence.id); link != bookingLinks_.end()) {
+    keys.ids.insert(link->second.eventId);
+  }
+  if (occurrence.calendarEventUid) keys.uids.insert(*occurrence.calendarEventUid);
+  return keys;
 }
 
 bool AppModel::hasOpenSheet() const {
   return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || openedArticleId_ || contactSheet_ ||
-         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingReplan_;
+         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
 }
 
 bool AppModel::contactPrecedes(const Contact& a, const Contact& b) const {
   const std::string locale = formattingLocale().getName();
-  return Text::lowercased(displayName(a), locale) < Text::lowercased(displayName(b), locale);
+  return Text::compareCanonical(Text::lowercased(displayName(a), locale), Text::lowercased(displayName(b), locale)) < 0;
 }
 
 std::optional<Contact> AppModel::contact(const std::string& id) const {

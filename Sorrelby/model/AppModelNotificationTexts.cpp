@@ -13,7 +13,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "core/notifications/NotificationTitle.h"
 #include "core/values/CoreError.h"
 
@@ -108,8 +108,7 @@ std::optional<std::string> AppModel::notificationTitle(const std::optional<std::
     case NotificationTitle::Kind::group: {
       const auto found = group(title.value());
       if (!found) return std::nullopt;
-      if (found->name) return *found->name;
-      return localizedString(found->id == ContactGroup::workId ? "group.work" : "group.family");
+      return groupName(*found);
     }
     case NotificationTitle::Kind::none:
       return std::nullopt;

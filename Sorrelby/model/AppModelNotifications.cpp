@@ -16,7 +16,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/model/ContactName.h"
+#include "Sorrelby/formatting/ContactName.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/SyncStatus.h"
@@ -68,7 +68,7 @@ void AppModel::scheduleNotificationRefresh() {
 void AppModel::refreshNotifications(std::stop_token stop, std::function<void()> done) {
   if (todayOverride_) return done();
   const bool notifies =
-      remindersSeeSeveralDevices() ? reminderDeviceId() == stateStore_.deviceId() : notificationsEnabled_;
+      hasSeveralDevices() ? reminderDeviceId() == stateStore_.deviceId() : notificationsEnabled_;
   if (!notifies) {
     notifications_.center().removeAllPending();
     return done();
@@ -97,12 +97,6 @@ void AppModel::refreshNotifications(std::stop_token stop, std::function<void()> 
               });
         });
   });
-}
-
-bool AppModel::remindersSeeSeveralDevices() const {
-  if (syncStatus_.phase() != SyncStatus::Phase::on) return false;
-  const auto devices = syncStatus_.devices();
-  return devices && devices->size() > 1;
 }
 
 std::string AppModel::reminderDeviceId() const {

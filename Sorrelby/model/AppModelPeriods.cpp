@@ -24,8 +24,9 @@ void AppModel::setTodayOverride(std::optional<CalendarDate> day) {
 
 void AppModel::todayChanged() {
   reloadVisibleEvents();
-  // The pruning of the announced ids and the presumed-done announcement join here.
   setToast(std::nullopt);
+  pruneAnnouncedDone();
+  announcePresumedDone();
   scheduleNotificationRefresh();
 }
 

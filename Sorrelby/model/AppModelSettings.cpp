@@ -49,6 +49,8 @@ void AppModel::readSavedSettings() {
   mainAgendaChoice_ = readMainAgendaChoice(defaults_);
   announcedDone_ = idSet(defaults_, announcedDoneKey);
   maskAgendaTitles_ = defaults_.boolValue(maskAgendaKey).value_or(false);
+  bookingLinks_ = loadBookingLinks();
+  copyLinks_ = loadCopyLinks();
   notificationsEnabled_ = defaults_.boolValue(notificationsEnabledKey).value_or(true);
   isBackupOfferAnswered_ = defaults_.boolValue(offerAnsweredKey).value_or(false);
   hasChosenDay_ = defaults_.boolValue(chosenDayKey).value_or(false);

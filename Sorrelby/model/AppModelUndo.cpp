@@ -136,23 +136,12 @@ std::vector<AppModel::AgendaUndo> AppModel::reversedAgendaUndos(const std::vecto
 // ---- Steps ----
 
 void AppModel::registerStateUndo(GlobalState before, GlobalState after, std::vector<AgendaUndo> agendaUndos) {
-  UndoStack* stack = undoManager_.data();
-  if (stack == nullptr) return;
+  if (undoManager_.isNull()) return;
   const QPointer<AppModel> self(this);
-  auto handler = [self, before = std::move(before), after = std::move(after),
-                  agendaUndos = std::move(agendaUndos)] {
+  registerStep([self, before = std::move(before), after = std::move(after), agendaUndos = std::move(agendaUndos)] {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     if (AppModel* model = self.data()) model->replayStateUndo(before, after, agendaUndos);
-  };
-  // A step registered outside a numbered change belongs to no toast.
-  std::int64_t mark = UndoStack::noMark;
-  if (changeOpen_) {
-    mark = changeNumber_;
-    changeRegistered_ = true;
-  }
-  // During undo or redo the step lands on the opposite stack; otherwise it is a
-  // step of its own, or part of the group a caller opened.
-  stack->registerUndo(std::move(handler), mark);
+  });
 }
 
 void AppModel::replayStateUndo(const GlobalState& before, const GlobalState& after,
@@ -162,9 +151,7 @@ void AppModel::replayStateUndo(const GlobalState& before, const GlobalState& aft
   const bool wasRedo = stack != nullptr && stack->isRedoing();
   const GlobalState old = state_;
   restoreState(before, after);
-  // The calendar side of the step (the agenda records replayed on the calendars,
-  // the restored events' copies noted as pending) joins here with the calendars.
-  syncCalendarCopies(changedEventIds(old, state_));
+  replayCalendarSide(old, agendaUndos);
 
   const std::set<std::string> touched = touchedTrackerIds(before, after);
   std::optional<std::string> subject;
@@ -191,7 +178,16 @@ void AppModel::replayStateUndo(const GlobalState& before, const GlobalState& aft
 
 // ---- The undo stack ----
 
-void AppModel::attachUndoStack(UndoStack* stack) { undoManager_ = stack; }
+void AppModel::attachUndoStack(UndoStack* stack) {
+  const bool first = undoManager_.isNull();
+  undoManager_ = stack;
+  // The bookings the passes without a stack could not decide on, then the
+  // announcement, which waits for a window: the first stack is a trigger for both.
+  if (first && stack != nullptr) {
+    followBookings();
+    announcePresumedDone();
+  }
+}
 
 bool AppModel::undo() {
   UndoStack* stack = undoManager_.data();

@@ -5,6 +5,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
 namespace {
@@ -13,7 +14,8 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-AppShell::AppShell(AppModel& model, QObject* parent) : QObject(parent), model_(&model) {
+AppShell::AppShell(AppModel& model, QObject* parent)
+    : QObject(parent), model_(&model), compact_(model.defaults().boolValue(compactKey).value_or(false)) {
   connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
 }
 
@@ -52,9 +54,12 @@ void AppShell::requestQuit() {
     return;
   }
   setQuitFailure(false);
-  pushing_ = model->cloud().pushBeforeQuit([self = QPointer<AppShell>(this)] {
-    if (AppShell* shell = self.data()) shell->finish(0);
-  });
+  pushing_ = model->cloud().quitPass(
+      [self = QPointer<AppShell>(this), cloud = QPointer<CloudSync>(&model->cloud())](
+          std::optional<JournalReport> report) {
+        if (CloudSync* driver = cloud.data()) driver->applyQuitReport(report);
+        if (AppShell* shell = self.data()) shell->finish(0);
+      });
   if (!pushing_) finish(0);
 }
 

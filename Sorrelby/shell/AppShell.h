@@ -34,6 +34,11 @@ class AppShell final : public QObject {
   Q_PROPERTY(bool hasModel READ hasModel CONSTANT)
   // "quit.saveFailed" while a quit is refused; empty otherwise.
   Q_PROPERTY(QString quitFailure READ quitFailure NOTIFY quitFailureChanged)
+  // ---- Split layout ----
+  // The compact layouts of the agenda, news, detail and form views: off in this desktop
+  // window, on under the launch argument "-compact true" (the user default "compact",
+  // read once and never written), so that they can be seen and tested.
+  Q_PROPERTY(bool isCompact READ isCompact CONSTANT)
 
  public:
   // Over the run's model.
@@ -48,6 +53,9 @@ class AppShell final : public QObject {
   QString quitFailure() const;
   // Whether the run is over (finished was told).
   bool isFinished() const noexcept { return finished_; }
+  // ---- Split layout ----
+  static constexpr const char* compactKey = "compact";
+  bool isCompact() const noexcept { return compact_; }
 
   // The text of a string-table key in the language the program runs in.
   Q_INVOKABLE QString localized(const QString& key) const;
@@ -81,6 +89,8 @@ class AppShell final : public QObject {
   bool quitFailed_ = false;
   bool pushing_ = false;
   bool finished_ = false;
+  // ---- Split layout ----
+  bool compact_ = false;
 };
 
 }  // namespace sorrelby

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,6 +40,19 @@ std::string nextLine(int fd, std::chrono::milliseconds limit = std::chrono::seco
     if (::read(fd, &c, 1) != 1) return line + "<closed>";
     if (c == '\n') return line;
     line += c;
+  }
+}
+
+// The next line of a child's output that is not a diagnostic ("Component: ..."), such
+// as the credential store's note that secrets stay in memory without a keyring.
+std::string nextStatusLine(int fd) {
+  while (true) {
+    std::string line = nextLine(fd);
+    const auto colon = line.find(": ");
+    const bool diagnostic = colon != std::string::npos && colon > 0 &&
+                            std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    if (!diagnostic) return line;
   }
 }
 
@@ -87,11 +103,11 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndASecondRunFindsTheFolderHeld) {
   auto first = launch();
-  EXPECT_EQ(nextLine(first->outputFd()), "1 thing in your book");
+  EXPECT_EQ(nextStatusLine(first->outputFd()), "1 thing in your book");
 
   const std::string bytes = readFile(dataFolder() / "book.sqlite");
   auto second = launch();
-  EXPECT_EQ(nextLine(second->outputFd()),
+  EXPECT_EQ(nextStatusLine(second->outputFd()),
             "Your book is already open in another Sorrelby window. Close that one first.");
   EXPECT_EQ(terminate(*second), 0);
   EXPECT_EQ(readFile(dataFolder() / "book.sqlite"), bytes);

@@ -10,8 +10,9 @@ Button {
 
     property string answerRole: ""
 
-    readonly property bool isDefault: answerRole === "default"
-    readonly property bool isDestructive: answerRole === "destructive"
+    readonly property var answerRoles: answerRole.split(" ")
+    readonly property bool isDefault: answerRoles.indexOf("default") >= 0
+    readonly property bool isDestructive: answerRoles.indexOf("destructive") >= 0
 
     font: Theme.font("body", isDefault ? Font.DemiBold : -1)
     padding: Math.round(Theme.scaled(6))

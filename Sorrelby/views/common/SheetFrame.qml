@@ -30,7 +30,7 @@ Popup {
                 const child = item.children[i]
                 if (!child.visible)
                     continue
-                if (child.answerRole === role && child.enabled)
+                if (child.answerRoles !== undefined && child.answerRoles.indexOf(role) >= 0 && child.enabled)
                     return child
                 const inner = find(child)
                 if (inner)

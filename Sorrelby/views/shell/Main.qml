@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// The main window: the program's name, one status line about the book, and the
-// question asked when the book could not be written at quit.
+// The main window: the split layout of the screens over the book's model (or, when
+// the book could not be opened, the program's name and why), and the question asked
+// when the book could not be written at quit.
 ThemedWindow {
     id: window
 
@@ -27,7 +28,17 @@ ThemedWindow {
         onActivated: Shell.requestQuit()
     }
 
+    // The frame of the screens, over the book's model.
+    Loader {
+        objectName: "splitLayoutSlot"
+        anchors.fill: parent
+        active: Shell.hasModel
+        sourceComponent: SplitLayout { objectName: "splitLayout" }
+    }
+
+    // Without a book: the program's name and why.
     ColumnLayout {
+        visible: !Shell.hasModel
         anchors.centerIn: parent
         width: Math.min(parent.width - 80, Math.round(Theme.scaled(560)))
         spacing: Math.round(Theme.scaled(10))

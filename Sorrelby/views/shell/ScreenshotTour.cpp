@@ -12,9 +12,22 @@
 
 namespace sorrelby {
 
+namespace {
+
+void showScreen(ScreenshotTour::Context& context, const char* screen) {
+  if (context.model != nullptr) context.model->setScreenText(QString::fromLatin1(screen));
+}
+
+}  // namespace
+
 std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
   return {
       {"main", [](Context&) {}},
+      // The four screens of the sidebar.
+      {"screen-todo", [](Context& context) { showScreen(context, "todo"); }},
+      {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
+      {"screen-news", [](Context& context) { showScreen(context, "news"); }},
+      {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},
   };
 }
 

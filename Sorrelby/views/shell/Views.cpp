@@ -8,6 +8,9 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/theme/ThemeSettings.h"
 #include "Sorrelby/views/shell/AppTypes.h"
+#include "Sorrelby/views/items/Illustrations.h"
+#include "Sorrelby/views/items/OnceMark.h"
+#include "Sorrelby/views/shell/ShellTypes.h"
 #include "Sorrelby/views/theme/Fonts.h"
 #include "Sorrelby/views/theme/IconProvider.h"
 #include "Sorrelby/views/theme/Theme.h"
@@ -40,6 +43,9 @@ void Views::setShell(AppShell* shell) { AppShellSingleton::provide(shell); }
 void Views::install(QQmlEngine& engine) {
   engine.addImportPath("qrc:/qt/qml");
   engine.addImageProvider("icon", new IconProvider(bundle_));
+  engine.addImageProvider("oncemark", new OnceMarkProvider);
+  engine.addImageProvider("illustration", new IllustrationProvider(bundle_));
+  engine.addImageProvider("appicon", new AppIconProvider(bundle_));
 }
 
 QString Views::mainWindowUrl() { return "qrc:/qt/qml/Sorrelby/shell/Main.qml"; }

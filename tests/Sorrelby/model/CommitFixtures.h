@@ -3,6 +3,7 @@
 // as the main bundle, the program active, and small record builders.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "Sorrelby/formatting/ResourceBundle.h"
@@ -43,6 +44,13 @@ class CommitWorld {
   UndoStack stack;
   AppModel& model;
 };
+
+// The record a lookup found; a missing one fails the test (with an exception).
+template <class T>
+const T& found(const T* record) {
+  if (record == nullptr) throw std::runtime_error("no record");
+  return *record;
+}
 
 inline Tracker thing(std::string id, std::string title, Schedule schedule = Schedule::interval(DateDuration{})) {
   Tracker tracker{.id = std::move(id), .title = std::move(title), .category = "health"};

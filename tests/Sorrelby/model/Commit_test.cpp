@@ -202,8 +202,8 @@ TEST(Commit, QuickCommitsReachTheBookInOrder) {
 
   const GlobalState book = w.world.store().database().readBook();  // queued after the writes
   EXPECT_EQ(book, w.model.state());
-  EXPECT_EQ(book.settings.lookup("a")->value, "2");
-  EXPECT_EQ(book.settings.lookup("b")->value, "3");
+  EXPECT_EQ(book.settings.at("a").value, "2");
+  EXPECT_EQ(book.settings.at("b").value, "3");
 }
 
 // ---- States from the sync driver ----

@@ -117,14 +117,14 @@ TEST(UndoRedo, OneThingNamesItAndTheAgendaFollowsIt) {
   EXPECT_EQ(w.model.toast()->masked, std::nullopt);
   ASSERT_TRUE(w.model.followedChange());
   EXPECT_EQ(w.model.followedChange()->trackerId, "t1");
-  EXPECT_EQ(w.model.state().trackers.lookup("t1")->value.note, std::nullopt);
+  EXPECT_EQ(w.model.state().trackers.at("t1").value.note, std::nullopt);
   const QUuid followed = w.model.followedChange()->id;
 
   ASSERT_TRUE(w.model.redo());
   EXPECT_EQ(w.model.toast()->message, "Redone: Dentist.");
   EXPECT_EQ(w.model.toast()->button, Button::undo);
   EXPECT_NE(w.model.followedChange()->id, followed);
-  EXPECT_EQ(w.model.state().trackers.lookup("t1")->value.note, "bring the card");
+  EXPECT_EQ(w.model.state().trackers.at("t1").value.note, "bring the card");
 }
 
 TEST(UndoRedo, TheToastTexts) {
@@ -185,7 +185,7 @@ TEST(UndoRedo, RedoGivesTheEditedValuesWithNewStamps) {
   w.model.redo();
   EXPECT_EQ(w.setting("a"), "1");
   EXPECT_GT(w.stampOf("a"), edited);
-  EXPECT_EQ(w.model.state().settings.lookup("a")->updatedBy, w.device());
+  EXPECT_EQ(w.model.state().settings.at("a").updatedBy, w.device());
   EXPECT_EQ(w.stack.undoCount(), 1u);
   EXPECT_EQ(w.stack.redoCount(), 0u);
 }

@@ -4,7 +4,7 @@
 // week shows none), so only this test tells that a shipped file is sound.
 //
 // A new resource file needs its row: its path in resources/ and a reader that throws
-// on any fault and returns how many entries it read. Files under fonts/ and icons/ are
+// on any fault and returns how many entries it read. Files under fonts/, icons/ and images/ are
 // the app's, checked by its own smoke tests.
 
 #include <gtest/gtest.h>
@@ -309,14 +309,14 @@ const std::vector<Row>& rows() {
   return table;
 }
 
-// The files below `root` that no row claims, as paths relative to it, fonts/ and icons/ aside.
+// The files below `root` that no row claims, as paths relative to it, fonts/, icons/ and images/ aside.
 std::set<std::string> unclaimedFiles(const fs::path& root, const std::vector<Row>& table) {
   std::set<std::string> claimed;
   for (const auto& row : table) claimed.insert(row.path);
   std::set<std::string> unclaimed;
   for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
     const std::string path = fs::relative(entry->path(), root).generic_string();
-    if (entry.depth() == 0 && entry->is_directory() && (path == "fonts" || path == "icons")) {
+    if (entry.depth() == 0 && entry->is_directory() && (path == "fonts" || path == "icons" || path == "images")) {
       entry.disable_recursion_pending();
       continue;
     }

@@ -157,6 +157,7 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
 CalendarDate ViewsFixture::today() { return CalendarDate::fromYearMonthDay(2025, 3, 5); }
 MemoryUserDefaults& ViewsFixture::defaults() { return world_->defaults; }
 FakeClock& ViewsFixture::clock() { return world_->clock; }
+FakeCalendarStore& ViewsFixture::calendarStore() { return world_->calendarStore; }
 AppModel& ViewsFixture::model() { return *world_->model; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

@@ -31,6 +31,7 @@ namespace sorrelby {
 class AppModel;
 class AppShell;
 class FakeAppearanceSource;
+class FakeCalendarStore;
 class FakeClock;
 class FolderBundle;
 class MemoryUserDefaults;
@@ -76,6 +77,7 @@ class ViewsFixture {
   MemoryUserDefaults& defaults();
   FakeAppearanceSource& desktop() { return *desktop_; }
   FakeClock& clock();
+  FakeCalendarStore& calendarStore();
   AppModel& model();
   AppShell& shell();
   Views& views() { return *views_; }
