@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QUrl>
@@ -18,6 +19,7 @@
 #include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
@@ -25,6 +27,7 @@
 #include "platform/calendars/VdirCalendarStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
 #include "platform/time/QtMainExecutor.h"
 #include "platform/time/SystemClock.h"
@@ -57,6 +60,10 @@ int run(QGuiApplication& application) {
                stderr);
     return 1;
   }
+  // One program per data folder: a later launch hands its arguments over and ends.
+  SingleInstance instance(QString::fromStdString(dataFolder->string()));
+  if (const auto forwarded = forwardToFirstInstance(instance, application.arguments())) return *forwarded;
+
   SettingsUserDefaults defaults(*defaultsFile,
                                 SettingsUserDefaults::Options{.launchArguments =
                                                                   launchArguments(application.arguments())});
@@ -89,7 +96,7 @@ int run(QGuiApplication& application) {
         .dataFolder = *dataFolder,
     });
     model = std::make_unique<AppModel>(services->services());
-    shell = std::make_unique<AppShell>(*model);
+    shell = std::make_unique<AppShell>(*model, programShellOptions());
   } catch (const StateStore::Unavailable& unavailable) {
     std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
     shell = std::make_unique<AppShell>(unavailable);
@@ -106,6 +113,7 @@ int run(QGuiApplication& application) {
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
 
+  ProgramShell programShell(*shell, model.get(), instance);
   QQmlApplicationEngine engine;
   QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
   qmlRegisterSingletonInstance("Sorrelby", 1, 0, "Shell", shell.get());
@@ -117,6 +125,7 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+  programShell.launch(engine, application.arguments());
   // The window's status line goes to standard output too, once the window is up.
   std::printf("%s\n", shell->statusLine().toStdString().c_str());
   std::fflush(stdout);
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
   QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/sorrelby.svg")));
   // The window's close button asks the shell; the run ends only when it says so.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   return sorrelby::run(application);

@@ -26,6 +26,16 @@ Window {
         onActivated: Shell.requestQuit()
     }
 
+    // The menu bar, once the shell has commands (there are none without a book).
+    Loader {
+        objectName: "menuBarLoader"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        active: Shell.commands !== null
+        source: "shell/AppMenuBar.qml"
+    }
+
     Column {
         anchors.centerIn: parent
         spacing: 12

@@ -99,6 +99,27 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"category.family", UsedStringKey::Kind::plain, 0},
     {"category.other", UsedStringKey::Kind::plain, 0},
     {"types.add", UsedStringKey::Kind::plain, 0},
+    // The menu bar and its help links
+    {"agenda.modeDay", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeWeek", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeMonth", UsedStringKey::Kind::plain, 0},
+    {"agenda.modeYear", UsedStringKey::Kind::plain, 0},
+    {"brand.guidePath", UsedStringKey::Kind::plain, 0},
+    {"brand.homePath", UsedStringKey::Kind::plain, 0},
+    {"menu.about", UsedStringKey::Kind::plain, 0},
+    {"menu.checkForUpdates", UsedStringKey::Kind::plain, 0},
+    {"menu.newTracker", UsedStringKey::Kind::plain, 0},
+    {"menu.newEvent", UsedStringKey::Kind::plain, 0},
+    {"menu.guide", UsedStringKey::Kind::plain, 0},
+    {"menu.officialSite", UsedStringKey::Kind::plain, 0},
+    {"menu.file", UsedStringKey::Kind::plain, 0},
+    {"menu.edit", UsedStringKey::Kind::plain, 0},
+    {"menu.view", UsedStringKey::Kind::plain, 0},
+    {"menu.help", UsedStringKey::Kind::plain, 0},
+    {"menu.settings", UsedStringKey::Kind::plain, 0},
+    {"menu.quit", UsedStringKey::Kind::plain, 0},
+    {"menu.undo", UsedStringKey::Kind::plain, 0},
+    {"menu.redo", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

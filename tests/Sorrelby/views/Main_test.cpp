@@ -5,6 +5,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTest>
 #include <QUrl>
 
 #include <mutex>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/shell/MenuCommands.h"
+#include "platform/updates/NoUpdater.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
@@ -100,6 +104,32 @@ TEST_F(MainWindowTest, WithoutABookTheWindowSaysWhy) {
   ASSERT_NE(window, nullptr);
   QCoreApplication::processEvents();
   EXPECT_EQ(textOf(*window, "statusLine"), shell.statusLine());
+  EXPECT_TRUE(warnings().empty()) << ::testing::PrintToString(warnings());
+}
+
+TEST_F(MainWindowTest, TheMenuBarsKeysReachTheCommands) {
+  AppModel& model = world.start();
+  AppShell shell(model);
+  AppUpdater updater(std::make_shared<NoUpdater>());
+  MenuCommands commands(model, updater, MenuCommands::modelOperations(model), {});
+  shell.setCommands(&commands);
+  QQmlApplicationEngine engine;
+  QQuickWindow* window = load(engine, shell, &model);
+  ASSERT_NE(window, nullptr);
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_NE(window->findChild<QObject*>(QStringLiteral("menuBar")), nullptr);
+
+  model.setScreen(AppModel::Screen::todo);
+  QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(model.screen(), AppModel::Screen::agenda);
+  EXPECT_EQ(model.agendaMode(), AppModel::AgendaMode::month);
+
+  // Ctrl+N opens the add sheet once: the sheet then disables it.
+  QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(model.isAdding());
+  QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(model.eventSheet().has_value());
   EXPECT_TRUE(warnings().empty()) << ::testing::PrintToString(warnings());
 }
 
