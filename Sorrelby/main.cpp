@@ -7,7 +7,9 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -17,18 +19,28 @@
 
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
+#include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/program/ProgramShell.h"
+#include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
+#include "Sorrelby/views/shell/ScreenshotTour.h"
+#include "Sorrelby/views/shell/Views.h"
+#include "Sorrelby/views/theme/Theme.h"
 #include "platform/activity/AppActivity.h"
+#include "platform/appearance/PortalAppearanceSource.h"
 #include "platform/calendars/VdirCalendarStore.h"
+#include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/network/QtNetworkMonitor.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
+#include "platform/notifications/LauncherEntryBadge.h"
 #include "platform/time/QtMainExecutor.h"
 #include "platform/time/SystemClock.h"
 
@@ -40,10 +52,14 @@ namespace {
 struct Platform {
   Platform(UserDefaults& defaults, Clock& clock, MainExecutor& main, const std::filesystem::path& dataFolder)
       : calendarStore(defaults, clock, main),
-        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main) {}
+        notificationCenter(QDBusConnection::sessionBus(), dataFolder, clock, main),
+        dockBadge(QDBusConnection::sessionBus()) {}
 
   VdirCalendarStore calendarStore;
   FreedesktopNotificationCenter notificationCenter;
+  LauncherEntryBadge dockBadge;
+  SecretServiceCredentialStore credentials;
+  QtNetworkMonitor network;
 };
 
 std::vector<std::string> launchArguments(const QStringList& arguments) {
@@ -83,6 +99,7 @@ int run(QGuiApplication& application) {
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
+  std::unique_ptr<AppBadge> badge;
   try {
     services = std::make_unique<AppServices>(AppServices::Platform{
         .calendarStore = platform->calendarStore,
@@ -94,9 +111,13 @@ int run(QGuiApplication& application) {
         .bundle = bundle,
         .activity = activity,
         .dataFolder = *dataFolder,
+        .credentials = &platform->credentials,
+        .network = &platform->network,
     });
     model = std::make_unique<AppModel>(services->services());
     shell = std::make_unique<AppShell>(*model, programShellOptions());
+    badge = std::make_unique<AppBadge>(platform->dockBadge, main);
+    badge->start(*model);
   } catch (const StateStore::Unavailable& unavailable) {
     std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
     shell = std::make_unique<AppShell>(unavailable);
@@ -113,22 +134,62 @@ int run(QGuiApplication& application) {
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
 
+  // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.
+  PortalAppearanceSource desktop(QDBusConnection::sessionBus());
+  Views views(defaults, desktop, bundle);
+  views.setShell(shell.get());
+  views.setModel(model.get());
   ProgramShell programShell(*shell, model.get(), instance);
   QQmlApplicationEngine engine;
-  QQmlEngine::setObjectOwnership(shell.get(), QQmlEngine::CppOwnership);
-  qmlRegisterSingletonInstance("Sorrelby", 1, 0, "Shell", shell.get());
-  if (model) {
-    QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance("Sorrelby", 1, 0, "AppModel", model.get());
-  }
+  views.install(engine);
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
-  engine.load(QUrl(QStringLiteral("qrc:/Sorrelby/views/Main.qml")));
+  engine.load(QUrl(Views::mainWindowUrl()));
   programShell.launch(engine, application.arguments());
+
+  // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
+  std::unique_ptr<ScreenshotTour> tour;
+  const auto tourFolder = ScreenshotTour::folderFrom(defaults);
+  auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  if (tourFolder && window) {
+    tour = std::make_unique<ScreenshotTour>(*window, *tourFolder, views.theme().isDark(), ScreenshotTour::stops(),
+                                            model.get());
+    QObject::connect(tour.get(), &ScreenshotTour::finished, shell.get(), [&shell](bool saved) {
+      if (!saved) std::fputs("sorrelby: the screenshot tour could not save every picture\n", stderr);
+      shell->requestQuit();
+    });
+    tour->start();
+  }
   // The window's status line goes to standard output too, once the window is up.
   std::printf("%s\n", shell->statusLine().toStdString().c_str());
   std::fflush(stdout);
+
+  // The window's undo stack, attached to the model once the window is shown: what
+  // the model commits before that keeps no undo step.
+  UndoStack undoStack;
+  if (model) {
+    AppModel* shown = model.get();
+    if (window != nullptr && window->isVisible()) {
+      shown->attachUndoStack(&undoStack);
+    } else if (window != nullptr) {
+      QObject::connect(
+          window, &QWindow::visibleChanged, shown,
+          [shown, &undoStack](bool visible) {
+            if (visible && shown->undoManager() == nullptr) shown->attachUndoStack(&undoStack);
+          });
+    }
+    // A click on a reminder brings the main window forward.
+    QObject::connect(model.get(), &AppModel::activationRequested, &engine, [&engine] {
+      for (QObject* root : engine.rootObjects()) {
+        if (auto* shownWindow = qobject_cast<QWindow*>(root)) {
+          shownWindow->show();
+          shownWindow->raise();
+          shownWindow->requestActivate();
+        }
+      }
+    });
+  }
 
   // The window (the engine, made last) goes before the model and the services it shows.
   return QGuiApplication::exec();
@@ -138,11 +199,22 @@ int run(QGuiApplication& application) {
 }  // namespace sorrelby
 
 int main(int argc, char** argv) {
-  QGuiApplication application(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
-  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/sorrelby.svg")));
-  // The window's close button asks the shell; the run ends only when it says so.
-  QGuiApplication::setQuitOnLastWindowClosed(false);
-  return sorrelby::run(application);
+  int status = 0;
+  {
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/sorrelby.svg")));
+    // The window's close button asks the shell; the run ends only when it says so.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    status = sorrelby::run(application);
+  }
+  // A relaunch takes the place of this process once the application, the model and
+  // the store are gone: the new one can then take the data folder. Every descriptor
+  // the program opens is close-on-exec.
+  if (const auto relaunch = sorrelby::takePendingRelaunch(); relaunch && status == 0) {
+    sorrelby::execRelaunch(*relaunch);
+    return 1;
+  }
+  return status;
 }

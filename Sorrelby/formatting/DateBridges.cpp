@@ -37,11 +37,14 @@ icu::Calendar* reusedICUCalendar(const Calendar& calendar) {
   return kept.get();
 }
 
-// The calendar set to an instant; null when either fails.
+// The calendar set to an instant; null when either fails. A copy of the thread's kept
+// calendar of the zone: copying costs a fraction of building one.
 std::unique_ptr<icu::Calendar> calendarAt(const Calendar& calendar, Instant instant) {
   const auto millis = millisOf(instant);
   if (!millis) return nullptr;
-  auto icuCalendar = calendar.makeICUCalendar();
+  const icu::Calendar* kept = reusedICUCalendar(calendar);
+  if (!kept) return nullptr;
+  std::unique_ptr<icu::Calendar> icuCalendar(kept->clone());
   if (!icuCalendar) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
   icuCalendar->setTime(*millis, status);

@@ -77,14 +77,16 @@ std::string comingBackText(const ComingBack& comingBack) {
   return formatDay(comingBack.date, "MMMy");
 }
 
-std::string panelDropTitle(PanelDrop drop) {
+std::string_view panelDropTitleKey(PanelDrop drop) noexcept {
   switch (drop) {
-    case PanelDrop::cancelAppointment: return localizedString("action.cancelAppointment");
-    case PanelDrop::unplanMoment: return localizedString("action.unplan");
-    case PanelDrop::notDone: return localizedString("action.notDone");
+    case PanelDrop::cancelAppointment: return "action.cancelAppointment";
+    case PanelDrop::unplanMoment: return "action.unplan";
+    case PanelDrop::notDone: return "action.notDone";
   }
   return {};
 }
+
+std::string panelDropTitle(PanelDrop drop) { return localizedString(panelDropTitleKey(drop)); }
 
 std::string formatDoneOn(std::string_view title, CalendarDate day, std::optional<std::string_view> time) {
   if (time) return formatDoneOnAtToast(title, weekdayShortText(day), formatTimeText(*time));

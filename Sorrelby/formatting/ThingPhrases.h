@@ -55,6 +55,8 @@ std::string comingBackText(const ComingBack& comingBack);
 
 // PanelDrop.title: "action.cancelAppointment", "action.unplan" or "action.notDone".
 std::string panelDropTitle(PanelDrop drop);
+// The string key of that title.
+std::string_view panelDropTitleKey(PanelDrop drop) noexcept;
 
 // A thing done on a day, at a time (HH:MM) when one is given: "toast.doneOn" or "toast.doneOnAt".
 std::string formatDoneOn(std::string_view title, CalendarDate day, std::optional<std::string_view> time = std::nullopt);

@@ -84,14 +84,11 @@ void AppModel::setSelection(std::optional<Selection> selection) {
   }
 }
 
-std::optional<std::string> AppModel::selectionTrackerId(const Selection& selection) const {
+std::optional<std::string> AppModel::selectionTrackerId(const Selection& selection) {
   if (const auto* booking = std::get_if<Selection::Booking>(&selection.value)) return booking->trackerId;
   if (const auto* band = std::get_if<Selection::Band>(&selection.value)) return band->trackerId;
   if (const auto* done = std::get_if<Selection::Done>(&selection.value)) {
-    if (!derivedCache_) return std::nullopt;
-    const auto slot = derivedCache_->doneById.find(done->occurrenceId);
-    if (slot == derivedCache_->doneById.end()) return std::nullopt;
-    return slot->second.trackerId;
+    if (const auto slot = doneSlot(done->occurrenceId)) return slot->trackerId;
   }
   return std::nullopt;
 }
@@ -114,17 +111,22 @@ void AppModel::setToast(std::optional<Toast> toast) { publish(toast_, std::move(
 
 void AppModel::setState(GlobalState state) {
   const bool categoriesChanged = !(state.categories == state_.categories);
-  publish(state_, std::move(state), &AppModel::stateChanged);
+  const bool eventsChanged = !(state.events == state_.events);
+  // The revision moves first: a listener of stateChanged that reads the listing gets
+  // the listing of the new state, not the cached one of the old.
   ++stateRevision_;
+  publish(state_, std::move(state), &AppModel::stateChanged);
   scheduleNotificationRefresh();
   if (categoriesChanged) CategoryStyles::shared().update(state_.categories);
-  // The reload of the shown events, when the events changed, joins here with its work.
+  if (eventsChanged) reloadVisibleEvents();
 }
 
 std::string AppModel::commitStamp() const {
-  const auto since1970 = std::chrono::duration<double>(clock_.now().secondsSince1970);
+  // Through microseconds: a double of nanoseconds since 1970 is not exact, and would
+  // put 10:00:00.250 a hair before its millisecond.
+  const auto since1970 = std::chrono::duration<double, std::micro>(clock_.now().secondsSince1970 * 1e6);
   const auto now = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(since1970));
+      std::chrono::round<std::chrono::microseconds>(since1970));
   return RecordStamp::make(now, stateStore_.clockOffset());
 }
 
@@ -196,7 +198,9 @@ void AppModel::setSettingsShown(bool shown) { publish(isSettingsShown_, shown, &
 // ---- Caches ----
 
 void AppModel::setYearEvents(std::vector<YearEvent> events) {
-  publish(yearEvents_, std::move(events), &AppModel::yearEventsChanged);
+  // Always told: the year frieze lays its bars out again after every reload.
+  yearEvents_ = std::move(events);
+  emit yearEventsChanged();
 }
 
 void AppModel::setPassingRevision(std::int64_t revision) {

@@ -23,9 +23,10 @@ void AppModel::setTodayOverride(std::optional<CalendarDate> day) {
 }
 
 void AppModel::todayChanged() {
-  // The reload of the shown events joins here with its work, before the toast goes;
-  // the pruning of the announced ids and the presumed-done announcement after it.
+  reloadVisibleEvents();
   setToast(std::nullopt);
+  pruneAnnouncedDone();
+  announcePresumedDone();
   scheduleNotificationRefresh();
 }
 
@@ -36,13 +37,13 @@ void AppModel::setScreen(Screen screen) {
 void AppModel::setAgendaMode(AgendaMode mode) {
   publish(agendaMode_, mode, &AppModel::agendaModeChanged);
   setSelection(std::nullopt);
-  // The reload of the shown events joins here with its work.
+  reloadVisibleEvents();
 }
 
 void AppModel::setFocusDay(std::optional<CalendarDate> day) {
   publish(focusDay_, day, &AppModel::focusDayChanged);
   setSelection(std::nullopt);
-  // The reload of the shown events joins here with its work.
+  reloadVisibleEvents();
 }
 
 void AppModel::setPanelView(PanelView view) { publish(panelView_, view, &AppModel::panelViewChanged); }

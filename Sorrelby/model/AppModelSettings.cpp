@@ -49,6 +49,8 @@ void AppModel::readSavedSettings() {
   mainAgendaChoice_ = readMainAgendaChoice(defaults_);
   announcedDone_ = idSet(defaults_, announcedDoneKey);
   maskAgendaTitles_ = defaults_.boolValue(maskAgendaKey).value_or(false);
+  bookingLinks_ = loadBookingLinks();
+  copyLinks_ = loadCopyLinks();
   notificationsEnabled_ = defaults_.boolValue(notificationsEnabledKey).value_or(true);
   isBackupOfferAnswered_ = defaults_.boolValue(offerAnsweredKey).value_or(false);
   hasChosenDay_ = defaults_.boolValue(chosenDayKey).value_or(false);
@@ -99,18 +101,20 @@ void AppModel::setFloatingLaneFolded(bool folded) {
 void AppModel::setHiddenSources(std::set<std::string> ids) {
   publish(hiddenSources_, std::move(ids), &AppModel::hiddenSourcesChanged);
   writeIdSet(hiddenSourcesKey, hiddenSources_);
-  // The reload of the shown events joins here with its work.
+  reloadVisibleEvents();
 }
 
 void AppModel::setHiddenCalendars(std::set<std::string> ids) {
   publish(hiddenCalendars_, std::move(ids), &AppModel::hiddenCalendarsChanged);
   writeIdSet(hiddenCalendarsKey, hiddenCalendars_);
-  // The reload of the shown events joins here with its work.
+  reloadVisibleEvents();
 }
 
 void AppModel::setMainAgendaChoice(MainAgendaChoice choice) {
+  const std::optional<std::string> before = destinationCalendarId();
   publish(mainAgendaChoice_, std::move(choice), &AppModel::mainAgendaChoiceChanged);
   writeMainAgendaChoice();
+  noteAgendaChange(before);
 }
 
 void AppModel::setNotificationsEnabled(bool enabled) {

@@ -10,8 +10,9 @@
 //    refresh is wired to the store's changes, to each activation of the program and
 //    to each change of the day or of the time zone, and runs once; the category
 //    styles follow the state; the reminders' re-planning is wired to the same
-//    events and asked for once; the sync driver's callbacks are set and the driver
-//    and the presence reporter start.
+//    events and asked for once; the sync driver's callbacks are set; the recovery
+//    reminders of a left backup are removed; the driver and the presence reporter
+//    start; with backup on, the account refresh is posted to run after construction.
 
 #include <QPointer>
 
@@ -23,10 +24,12 @@
 #include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "Sorrelby/sync/SyncStatus.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/time/Clock.h"
+#include "platform/time/MainExecutor.h"
 
 namespace sorrelby {
 
@@ -48,6 +51,7 @@ AppModel::AppModel(Services services, std::optional<GlobalState> stored, QObject
       main_(services.main),
       bundle_(std::move(services.bundle)),
       activity_(services.activity) {
+  watchOpenSheet();
   readSavedSettings();
   start(std::move(stored));
 }
@@ -61,6 +65,8 @@ AppModel::~AppModel() {
 }
 
 void AppModel::start(std::optional<GlobalState> stored) {
+  // First, so that every later observer of the day reads the new one.
+  observeToday();
   // Launch overrides: the setters' follow-ups run even when the value stays as it was.
   if (const auto text = defaults_.string(todayKey)) {
     std::optional<CalendarDate> day;
@@ -104,11 +110,20 @@ void AppModel::start(std::optional<GlobalState> stored) {
       self->scheduleNotificationRefresh();
     }));
   }
+  startReminders();
   scheduleNotificationRefresh();
 
   wireSyncDriver();
-  cloud_.start();
+  // The recovery reminders of an earlier form of backup that this computer left.
+  if (cloud_.leftTheVault()) removeRecoveryReminders();
+  cloud_.start(activity_);
   presence_.start(activity_);
+  // With backup on, the account is read again once the model exists; the start does not wait.
+  if (syncStatus_.phase() == SyncStatus::Phase::on) {
+    main_.post([self] {
+      if (self) self->refreshBackupAccount();
+    });
+  }
 }
 
 void AppModel::wireSyncDriver() {
@@ -118,6 +133,12 @@ void AppModel::wireSyncDriver() {
     if (const AppModel* model = self.data()) return model->state();
     return {};
   };
+  callbacks.receive = [self](const GlobalState& received) {
+    if (self) self->receiveState(received);
+  };
+  callbacks.putBack = [self](const std::set<std::string>& keys, const GlobalState& held) {
+    if (self) self->putBackDeletions(keys, held);
+  };
   callbacks.onDevices = [self] {
     if (self) self->scheduleNotificationRefresh();
   };
@@ -125,12 +146,14 @@ void AppModel::wireSyncDriver() {
   callbacks.currentDay = [self, clock] {
     return self ? self->today() : calendarDateOf(clock->now(), Calendar::current());
   };
+  wireSharing();
 }
 
 void AppModel::refreshFromCalendars() {
   publish(calendarsRevision_, calendarsRevision_ + 1, &AppModel::calendarsRevisionChanged);
-  // The booked events' follow-up, the reload of the shown events and the
-  // presumed-done announcement join here with their work, in that order.
+  followBookings();
+  reloadVisibleEvents();
+  announcePresumedDone();
 }
 
 }  // namespace sorrelby

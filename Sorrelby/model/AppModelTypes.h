@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -293,6 +294,7 @@ struct AppModelTypes {
     // The appointment's time, or the default start without one.
     WallTime start;
     bool isWholeDay = false;
+    std::string id() const { return "appointment-" + entry.tracker.id; }
     friend bool operator==(const Slot&, const Slot&) = default;
   };
 
@@ -306,6 +308,7 @@ struct AppModelTypes {
     bool once = false;
     CalendarDate day;
     std::optional<WallTime> start;
+    std::string id() const { return "done-" + occurrenceId; }
     friend bool operator==(const DoneSlot&, const DoneSlot&) = default;
   };
 
@@ -323,6 +326,8 @@ struct AppModelTypes {
     std::int64_t revision = 0;
     std::int64_t linksRevision = 0;
     CalendarDate today;
+    // passingRevision when built: a passed appointment changes the listing's display.
+    std::int64_t passingRevision = 0;
     std::vector<OpenBooking> openBookings;
     std::map<std::string, OpenBooking> bookingByTracker;
     std::map<std::string, OpenBooking> bookingByEventId;
@@ -345,6 +350,8 @@ struct AppModelTypes {
     BookingEvents::Display display;
     // By tracker id, the cycle that follows a booked appointment.
     std::map<std::string, Cycle> nextTimes;
+    // The trackers left out because their cycle failed, with the error's code, in id order.
+    std::vector<std::pair<std::string, std::string>> failures;
   };
 
   // One group of the pile's estimated tab, identified by id.
@@ -432,7 +439,7 @@ struct AppModelTypes {
   struct ProjectionCache {
     std::int64_t revision = -1;
     CalendarDate today = CalendarDate::earliest;  // 1900-01-01
-    std::map<std::string, std::vector<ProjectedWindow>> windows;
+    std::unordered_map<std::string, std::vector<ProjectedWindow>> windows;
   };
 
   // The listing and the key it was built for.

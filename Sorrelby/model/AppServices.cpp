@@ -9,9 +9,29 @@
 #include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "Sorrelby/resources/CloudAPI.h"
+#include "Sorrelby/resources/SyncTiming.h"
+#include "platform/credentials/MemoryCredentialStore.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/network/NetworkMonitor.h"
+#include "platform/time/MainExecutor.h"
 
 namespace sorrelby {
+namespace {
+
+// The network as always up, told once on the main thread's next turn.
+class AlwaysUpNetwork final : public NetworkMonitor {
+ public:
+  explicit AlwaysUpNetwork(MainExecutor& main) : main_(main) {}
+  void start(std::function<void(bool)> handler) override {
+    main_.post([handler = std::move(handler)] { handler(true); });
+  }
+
+ private:
+  MainExecutor& main_;
+};
+
+}  // namespace
 
 AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
   const ResourceBundle& bundle = *platform_.bundle;
@@ -33,7 +53,32 @@ AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
   stateStore_ = std::make_unique<StateStore>(*folder, identity.deviceId, identity.replacedId, clockOffset,
                                              platform_.store);
 
-  cloud_ = std::make_unique<CloudSync>(*stateStore_, platform_.clock);
+  CredentialStore* credentials = platform_.credentials;
+  if (credentials == nullptr) {
+    ownCredentials_ = std::make_unique<MemoryCredentialStore>();
+    credentials = ownCredentials_.get();
+  }
+  NetworkMonitor* network = platform_.network;
+  if (network == nullptr) {
+    ownNetwork_ = std::make_unique<AlwaysUpNetwork>(platform_.main);
+    network = ownNetwork_.get();
+  }
+  syncTiming_ = std::make_unique<const SyncTiming>(
+      loadingOrStopping("AppServices", [&] { return SyncTiming::load(bundle); }));
+  cloudAPI_ = std::make_unique<const CloudAPI>(loadingOrStopping("AppServices", [&] { return CloudAPI::load(bundle); }));
+  cloud_ = std::make_unique<CloudSync>(CloudSync::Environment{
+      .store = *stateStore_,
+      .clock = platform_.clock,
+      .main = platform_.main,
+      .defaults = platform_.defaults,
+      .credentials = *credentials,
+      .network = *network,
+      .identity = platform_.identity,
+      .session = platform_.session,
+      .timing = *syncTiming_,
+      .api = *cloudAPI_,
+      .domains = domains,
+  });
 }
 
 AppServices::~AppServices() {

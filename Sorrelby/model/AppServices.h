@@ -20,13 +20,17 @@ class AppActivity;
 class CalendarStore;
 class Clock;
 class CloudSync;
+class CredentialStore;
 class HttpTransport;
 class MainExecutor;
+class NetworkMonitor;
 class NotificationCenter;
 class NotificationService;
 class PresenceReporter;
 class ResourceBundle;
 class SyncStatus;
+struct CloudAPI;
+struct SyncTiming;
 class UserDefaults;
 
 class AppServices {
@@ -47,6 +51,10 @@ class AppServices {
     std::optional<std::filesystem::path> dataFolder = std::nullopt;
     DeviceIdentity::Sources identity = {};
     StateStore::Options store = {};
+    // Sync driver: where the session token is kept, and whether the network is up;
+    // none: kept in memory for the run, and the network taken as up.
+    CredentialStore* credentials = nullptr;
+    NetworkMonitor* network = nullptr;
   };
 
   // The user default that keeps the offset of this computer's clock, in seconds.
@@ -76,6 +84,11 @@ class AppServices {
   std::unique_ptr<NotificationService> notifications_;
   std::unique_ptr<PresenceReporter> presence_;
   std::unique_ptr<StateStore> stateStore_;
+  // Sync driver: the stand-ins used when the platform gives none.
+  std::unique_ptr<CredentialStore> ownCredentials_;
+  std::unique_ptr<NetworkMonitor> ownNetwork_;
+  std::unique_ptr<const SyncTiming> syncTiming_;
+  std::unique_ptr<const CloudAPI> cloudAPI_;
   std::unique_ptr<CloudSync> cloud_;
 };
 

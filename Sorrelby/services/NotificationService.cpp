@@ -1,5 +1,10 @@
 #include "Sorrelby/services/NotificationService.h"
 
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
 #include <QPointer>
 
 #include "platform/time/MainExecutor.h"
@@ -25,6 +30,42 @@ std::optional<NotificationPlanner::Kind> kindOf(const JSONObject& userInfo) {
   return NotificationPlanner::kindFromRawText(value->asString());
 }
 
+// The thread of a request without a profile: the overall, digest and sentinel ones.
+constexpr std::string_view allThread = "all";
+
+// One reconcile on its way through the planned requests.
+struct Walk {
+  QPointer<NotificationService> service;
+  std::vector<NotificationPlanner::Request> requests;
+  NotificationService::TextProvider texts;
+  std::stop_token stop;
+  std::function<void()> done;
+  // Identifier -> the fingerprint stored with it, as read before any addition.
+  std::map<std::string, std::optional<std::string>, std::less<>> stored;
+  std::size_t next = 0;
+};
+
+void finish(Walk& walk) {
+  if (auto done = std::exchange(walk.done, nullptr)) done();
+}
+
+// Adds the next request that differs from what is pending; goes on from the
+// centre's answer, whatever it is.
+void walkOn(const std::shared_ptr<Walk>& walk) {
+  while (walk->next < walk->requests.size()) {
+    NotificationService* service = walk->service.data();
+    if (service == nullptr || walk->stop.stop_requested()) break;
+    const NotificationPlanner::Request& request = walk->requests[walk->next++];
+    const NotificationService::Texts texts =
+        walk->texts ? walk->texts(request) : NotificationService::Texts{};
+    const auto found = walk->stored.find(request.key);
+    if (found != walk->stored.end() && found->second == NotificationService::fingerprint(request, texts)) continue;
+    service->center().add(NotificationService::systemRequest(request, texts), [walk](bool) { walkOn(walk); });
+    return;
+  }
+  finish(*walk);
+}
+
 }  // namespace
 
 NotificationService::NotificationService(NotificationCenter& center, MainExecutor& main, QObject* parent)
@@ -46,6 +87,74 @@ NotificationService::Authorization NotificationService::authorizationOf(
     default:
       return Authorization::granted;
   }
+}
+
+void NotificationService::refreshAuthorization(std::function<void(Authorization authorization)> done) {
+  center_.authorizationStatus(
+      [service = QPointer<NotificationService>(this), done = std::move(done)](NotificationCenter::AuthorizationStatus status) {
+        const Authorization authorization = authorizationOf(status);
+        if (NotificationService* alive = service.data()) alive->authorization_ = authorization;
+        if (done) done(authorization);
+      });
+}
+
+void NotificationService::reconcile(std::vector<NotificationPlanner::Request> requests, TextProvider texts,
+                                    std::stop_token stop, std::function<void()> done) {
+  auto walk = std::make_shared<Walk>(Walk{.service = QPointer<NotificationService>(this),
+                                          .requests = std::move(requests),
+                                          .texts = std::move(texts),
+                                          .stop = std::move(stop),
+                                          .done = std::move(done),
+                                          .stored = {},
+                                          .next = 0});
+  center_.pendingRequests([walk](std::vector<NotificationCenter::Request> pending) {
+    NotificationService* service = walk->service.data();
+    if (service == nullptr) return finish(*walk);
+    for (const NotificationCenter::Request& request : pending) {
+      std::optional<std::string> fingerprint;
+      if (const JSONValue* value = request.userInfo.find("fingerprint"); value != nullptr && value->isString()) {
+        fingerprint = value->asString();
+      }
+      walk->stored.emplace(request.identifier, std::move(fingerprint));  // the first one met stays
+    }
+    std::set<std::string_view> planned;
+    for (const NotificationPlanner::Request& request : walk->requests) planned.insert(request.key);
+    std::vector<std::string> stale;
+    for (const auto& [identifier, fingerprint] : walk->stored) {
+      if (!planned.contains(identifier)) stale.push_back(identifier);
+    }
+    service->center().removePending(stale);
+    walkOn(walk);
+  });
+}
+
+std::string NotificationService::fingerprint(const NotificationPlanner::Request& request, const Texts& texts) {
+  std::string text = request.fireAt.description();
+  text.append("|").append(texts.title.value_or(std::string())).append("|").append(texts.body).append("|");
+  for (std::size_t i = 0; i < request.trackerIds.size(); ++i) {
+    if (i > 0) text.push_back(',');
+    text.append(request.trackerIds[i]);
+  }
+  return text;
+}
+
+NotificationCenter::Request NotificationService::systemRequest(const NotificationPlanner::Request& request,
+                                                               const Texts& texts) {
+  JSONValue::Array trackerIds;
+  for (const std::string& id : request.trackerIds) trackerIds.push_back(JSONValue(id));
+  JSONObject userInfo;
+  userInfo.set("fingerprint", fingerprint(request, texts));
+  userInfo.set("trackerIds", JSONValue(std::move(trackerIds)));
+  userInfo.set("kind", std::string(NotificationPlanner::rawText(request.kind)));
+  return NotificationCenter::Request{
+      .identifier = request.key,
+      .title = texts.title.value_or(std::string()),
+      .body = texts.body,
+      .threadIdentifier = request.profileId.value_or(std::string(allThread)),
+      .defaultSound = true,
+      .userInfo = std::move(userInfo),
+      .trigger = NotificationCenter::Trigger::at(request.fireAt),
+  };
 }
 
 void NotificationService::open(const NotificationCenter::Response& response, std::function<void()> completion) {

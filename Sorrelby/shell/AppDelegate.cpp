@@ -9,9 +9,9 @@ namespace sorrelby {
 
 AppDelegate::LastPass AppDelegate::driverPass() {
   return LastPass{
-      .start = [](AppModel& model,
-                  PassDone done) { return model.cloud().pushBeforeQuit([done] { done(std::nullopt); }); },
-      .apply = [](AppModel&, const std::optional<JournalReport>&) {},
+      .start = [](AppModel& model, PassDone done) { return model.cloud().quitPass(std::move(done)); },
+      .apply = [](AppModel& model,
+                  const std::optional<JournalReport>& report) { model.cloud().applyQuitReport(report); },
   };
 }
 

@@ -40,8 +40,7 @@ class AppDelegate final : public QObject {
     // On the main thread, before the run ends.
     std::function<void(AppModel&, const std::optional<JournalReport>&)> apply;
   };
-  // The driver's own: its last push before quitting, which applies what came back
-  // itself and so hands no report here.
+  // The driver's own: its last push before quitting, and the application of its report.
   static LastPass driverPass();
 
   struct Options {

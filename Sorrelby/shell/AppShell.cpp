@@ -1,6 +1,11 @@
 #include "Sorrelby/shell/AppShell.h"
 
+#include <QCoreApplication>
+
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppLanguageOverride.h"
+#include "Sorrelby/sync/CloudSync.h"
+#include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
 namespace {
@@ -12,7 +17,11 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 AppShell::AppShell(AppModel& model, QObject* parent) : AppShell(model, Options{}, parent) {}
 
 AppShell::AppShell(AppModel& model, Options options, QObject* parent)
-    : QObject(parent), model_(&model), onLaunch_(options.onLaunch), delegate_(delegateOptions(options)) {
+    : QObject(parent),
+      model_(&model),
+      onLaunch_(options.onLaunch),
+      delegate_(delegateOptions(options)),
+      compact_(model.defaults().boolValue(compactKey).value_or(false)) {
   connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
   connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
 }
@@ -72,5 +81,15 @@ void AppShell::requestQuit() { delegate_.applicationShouldTerminate(); }
 void AppShell::retryQuit() { requestQuit(); }
 
 void AppShell::quitAnyway() { delegate_.quitAnyway(); }
+
+bool AppShell::relaunch() {
+  if (delegate_.hasEnded() || delegate_.isWaiting()) return false;
+  Relaunch again{currentProgramFile(), {}};
+  for (const QString& argument : QCoreApplication::arguments()) again.arguments.push_back(argument.toStdString());
+  return relaunchApp(std::move(again), [this] {
+    requestQuit();
+    return delegate_.hasEnded() || delegate_.isWaiting();
+  });
+}
 
 }  // namespace sorrelby

@@ -39,6 +39,11 @@ class AppShell final : public QObject {
   Q_PROPERTY(QString quitFailure READ quitFailure NOTIFY quitFailureChanged)
   // The menu bar's commands; none without a model.
   Q_PROPERTY(QObject* commands READ commands NOTIFY commandsChanged)
+  // ---- Split layout ----
+  // The compact layouts of the agenda, news, detail and form views: off in this desktop
+  // window, on under the launch argument "-compact true" (the user default "compact",
+  // read once and never written), so that they can be seen and tested.
+  Q_PROPERTY(bool isCompact READ isCompact CONSTANT)
 
  public:
   // What the end of a run and the launch use besides the model.
@@ -72,6 +77,9 @@ class AppShell final : public QObject {
   // The launch task, once the main window is up; later calls do nothing. Runs
   // onLaunch with the model, then hands the model to the delegate.
   void launch();
+  // ---- Split layout ----
+  static constexpr const char* compactKey = "compact";
+  bool isCompact() const noexcept { return compact_; }
 
   // The text of a string-table key in the language the program runs in.
   Q_INVOKABLE QString localized(const QString& key) const;
@@ -84,6 +92,10 @@ class AppShell final : public QObject {
   // The second answer: ends the run without the last changes (status 1), after the
   // last pass.
   Q_INVOKABLE void quitAnyway();
+  // Quits as requestQuit does, then starts the program again with the same arguments
+  // (a new language takes effect so). False, with nothing quit, when the program's
+  // file cannot be started any more, or when the quit is refused.
+  Q_INVOKABLE bool relaunch();
 
  signals:
   void statusLineChanged();
@@ -102,6 +114,8 @@ class AppShell final : public QObject {
   QPointer<QObject> commands_;
   bool launched_ = false;
   AppDelegate delegate_;
+  // ---- Split layout ----
+  bool compact_ = false;
 };
 
 }  // namespace sorrelby

@@ -69,7 +69,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     tooLarge = true;
     return std::nullopt;
   }
-  std::FILE* in = std::fopen(file.c_str(), "rb");
+  std::FILE* in = std::fopen(file.c_str(), "rbe");
   if (in == nullptr) return fail(std::error_code(errno, std::generic_category()).message());
   std::string bytes;
   char buffer[65536];

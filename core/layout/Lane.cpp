@@ -238,7 +238,7 @@ std::vector<AgendaBand*> pointersTo(std::vector<AgendaBand>& bands, bool withPro
 
 Lane lane(std::vector<AgendaBand> bands, const LaneSpec& spec) {
   const std::vector<Unit> units = laneUnits(bands);
-  // The first layout is kept only when it fits the spec's rows, so it stops as soon as it
+  // The first layout is kept only when it fits the wanted rows, so it stops as soon as it
   // does not; it copies what it places, and the layout within the limit moves the bands.
   if (std::optional<Lane> unlimited = layLane(units, spec, std::nullopt, spec.rows, Taker{false})) {
     return std::move(*unlimited);

@@ -5,6 +5,7 @@
 #include "core/merge/RecordStamp.h"
 #include "core/text/Text.h"
 #include "core/values/CalendarDate.h"
+#include "core/values/TableDiff.h"
 
 namespace sorrelby::LocalWrite {
 
@@ -137,21 +138,27 @@ void stampTable(std::string_view name, Field<T> field, GlobalState& result, cons
   const StampedTable<T> snapshot = result.*field;
   const StampedTable<T>& before = previous.*field;
   // A table the edit left alone holds only previous records, unchanged.
-  if (snapshot.sharesRowsWith(before)) return;
-  for (const auto& [id, record] : snapshot) {
-    if (!RecordStamp::equal(record.updatedAt, at) || !RecordStamp::equal(record.updatedBy, by)) continue;
-    const Stamped<T>* previousRecord = before.lookup(id);
-    if (previousRecord != nullptr && *previousRecord == record) continue;
-    std::optional<RecordStamp::Pair> recordPair;
-    if (previousRecord != nullptr) recordPair = RecordStamp::Pair{previousRecord->updatedAt, previousRecord->updatedBy};
-    const auto later =
-        stampAfterLatest(at, by, recordPair, pairOf(previous.tombstones.lookup(recordKey(name, id))));
-    if (!later) continue;
-    Stamped<T> moved = record;
-    moved.updatedAt = *later;
-    moved.updatedBy = by;
-    (result.*field).set(id, std::move(moved));
-  }
+  // Rows shared with the previous table are previous records, unchanged: the walk
+  // skips them without reading them, so a one-row edit costs a walk of pointer tests.
+  detail::diffTables(
+      snapshot, before,
+      [&](const std::string& id, const Stamped<T>& record) {
+        if (!RecordStamp::equal(record.updatedAt, at) || !RecordStamp::equal(record.updatedBy, by)) return;
+        const Stamped<T>* previousRecord = before.lookup(id);
+        if (previousRecord != nullptr && *previousRecord == record) return;
+        std::optional<RecordStamp::Pair> recordPair;
+        if (previousRecord != nullptr) {
+          recordPair = RecordStamp::Pair{previousRecord->updatedAt, previousRecord->updatedBy};
+        }
+        const auto later =
+            stampAfterLatest(at, by, recordPair, pairOf(previous.tombstones.lookup(recordKey(name, id))));
+        if (!later) return;
+        Stamped<T> moved = record;
+        moved.updatedAt = *later;
+        moved.updatedBy = by;
+        (result.*field).set(id, std::move(moved));
+      },
+      [](const std::string&) {});
 }
 
 // The pair of the previous state's record `id` in the table `name`, if any.
@@ -170,26 +177,29 @@ std::optional<RecordStamp::Pair> previousRecordPair(const GlobalState& previous,
 void stampTombstones(GlobalState& result, const GlobalState& previous, const std::string& at,
                      const std::string& by) {
   const CowTable<Tombstone> snapshot = result.tombstones;
-  if (snapshot.sharesRowsWith(previous.tombstones)) return;
-  for (const auto& [key, tombstone] : snapshot) {
-    if (!RecordStamp::equal(tombstone.deletedAt, at) || !RecordStamp::equal(tombstone.deletedBy, by)) continue;
-    std::string_view table;
-    for (const std::string_view name : GlobalState::tableNames) {
-      if (key.size() > name.size() && key.compare(0, name.size(), name) == 0 && key[name.size()] == '/') {
-        table = name;
-        break;
-      }
-    }
-    if (table.empty()) continue;
-    const Tombstone* previousTombstone = previous.tombstones.lookup(key);
-    if (previousTombstone != nullptr && RecordStamp::equal(previousTombstone->deletedAt, tombstone.deletedAt) &&
-        RecordStamp::equal(previousTombstone->deletedBy, tombstone.deletedBy)) {
-      continue;
-    }
-    const std::string_view id = std::string_view(key).substr(table.size() + 1);
-    const auto later = stampAfterLatest(at, by, previousRecordPair(previous, table, id), pairOf(previousTombstone));
-    if (later) result.tombstones.set(key, Tombstone{*later, by});
-  }
+  // Tombstones shared with the previous state are its own, unchanged: skipped unread.
+  detail::diffTables(
+      snapshot, previous.tombstones,
+      [&](const std::string& key, const Tombstone& tombstone) {
+        if (!RecordStamp::equal(tombstone.deletedAt, at) || !RecordStamp::equal(tombstone.deletedBy, by)) return;
+        std::string_view table;
+        for (const std::string_view name : GlobalState::tableNames) {
+          if (key.size() > name.size() && key.compare(0, name.size(), name) == 0 && key[name.size()] == '/') {
+            table = name;
+            break;
+          }
+        }
+        if (table.empty()) return;
+        const Tombstone* previousTombstone = previous.tombstones.lookup(key);
+        if (previousTombstone != nullptr && RecordStamp::equal(previousTombstone->deletedAt, tombstone.deletedAt) &&
+            RecordStamp::equal(previousTombstone->deletedBy, tombstone.deletedBy)) {
+          return;
+        }
+        const std::string_view id = std::string_view(key).substr(table.size() + 1);
+        const auto later = stampAfterLatest(at, by, previousRecordPair(previous, table, id), pairOf(previousTombstone));
+        if (later) result.tombstones.set(key, Tombstone{*later, by});
+      },
+      [](const std::string&) {});
 }
 
 }  // namespace

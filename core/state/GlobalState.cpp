@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "core/text/Text.h"
@@ -18,22 +19,62 @@ bool isASCII(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// An occurrence with the form of its id that occurrences sort by.
+struct Found {
+  // The composed form of the id where it differs from the id (a non-ASCII id).
+  std::string composed;
+  const Occurrence* occurrence;
+  std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(occurrence->id) : composed; }
+};
+
+Found found(const Occurrence& occurrence) {
+  const std::string& id = occurrence.id;
+  return {isASCII(id) ? std::string() : Text::nfc(id), &occurrence};
+}
+
+// UTF-8 byte order is scalar order; stable, so equal ids keep row id order.
+void sortById(std::vector<Found>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Found& a, const Found& b) { return a.sortKey() < b.sortKey(); });
+}
+
+}  // namespace
+
 std::vector<Occurrence> GlobalState::occurrencesOf(std::string_view trackerId) const {
-  struct Found {
-    std::string sortKey;  // the composed form of the id
-    const Occurrence* occurrence;
-  };
-  std::vector<Found> found;
+  std::vector<Found> list;
   for (const auto& [rowId, row] : occurrences) {
-    if (row.value.trackerId != trackerId) continue;
-    const std::string& id = row.value.occurrence.id;
-    found.push_back({isASCII(id) ? id : Text::nfc(id), &row.value.occurrence});
+    if (row.value.trackerId == trackerId) list.push_back(found(row.value.occurrence));
   }
-  // UTF-8 byte order is scalar order; stable, so equal ids keep row id order.
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.sortKey < b.sortKey; });
+  sortById(list);
   std::vector<Occurrence> result;
-  result.reserve(found.size());
-  for (const Found& f : found) result.push_back(*f.occurrence);
+  result.reserve(list.size());
+  for (const Found& f : list) result.push_back(*f.occurrence);
+  return result;
+}
+
+std::unordered_map<std::string_view, std::vector<const Occurrence*>> GlobalState::occurrencesByTracker() const {
+  std::unordered_map<std::string_view, std::vector<const Occurrence*>> result;
+  for (const auto& [rowId, row] : occurrences) result[row.value.trackerId].push_back(&row.value.occurrence);
+  for (auto& [trackerId, list] : result) {
+    const bool ascii = std::all_of(list.begin(), list.end(), [](const Occurrence* o) { return isASCII(o->id); });
+    if (ascii) {
+      std::stable_sort(list.begin(), list.end(), [](const Occurrence* a, const Occurrence* b) { return a->id < b->id; });
+      continue;
+    }
+    std::vector<Found> sorted;
+    sorted.reserve(list.size());
+    for (const Occurrence* occurrence : list) sorted.push_back(found(*occurrence));
+    sortById(sorted);
+    for (std::size_t i = 0; i < sorted.size(); ++i) list[i] = sorted[i].occurrence;
+  }
+  return result;
+}
+
+std::map<std::string, AnchorDays, std::less<>> GlobalState::anchorsByTracker() const {
+  std::map<std::string, AnchorDays, std::less<>> result;
+  for (const auto& [rowId, row] : anchors) result[row.value.trackerId].insert_or_assign(row.value.key, row.value.date);
   return result;
 }
 

@@ -10,8 +10,11 @@
 // id, two anchors with one key), that order decides.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/engine/EngineInput.h"
@@ -68,6 +71,12 @@ struct GlobalState {
   // anchors(of:): anchor key -> day for the anchor records that name `trackerId`.
   // Where two records carry one key, the one under the later row id wins.
   AnchorDays anchorsOf(std::string_view trackerId) const;
+  // The same for every tracker at once, in one walk of each table: tracker id ->
+  // its occurrences (in occurrencesOf's order; ids and occurrences point into this
+  // state's rows, so they hold while the state is unchanged) and its anchor days
+  // (as anchorsOf).
+  std::unordered_map<std::string_view, std::vector<const Occurrence*>> occurrencesByTracker() const;
+  std::map<std::string, AnchorDays, std::less<>> anchorsByTracker() const;
 
   // True when no table, tombstone or carried row holds an entry. A carried table
   // name without rows does not count.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,19 @@ GlobalState bookState() {
   GlobalState state = stateWith(sampleThing());
   state.settings.set("share.name", Stamped<std::string>("Alex", "2026-01-02T10:00:00.000Z", "device-a"));
   return state;
+}
+
+// The next line of a child's output that is not a diagnostic ("Component: ..."), such
+// as the credential store's note that secrets stay in memory without a keyring.
+std::string nextStatusLine(int fd) {
+  while (true) {
+    std::string line = nextLine(fd);
+    const auto colon = line.find(": ");
+    const bool diagnostic = colon != std::string::npos && colon > 0 &&
+                            std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(colon),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    if (!diagnostic) return line;
+  }
 }
 
 class ProgramTest : public ::testing::Test {
@@ -75,7 +91,7 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndLaterLaunchesLeaveTheBookAlone) {
   auto first = launch();
-  EXPECT_EQ(nextLine(first->outputFd()), "1 thing in your book");
+  EXPECT_EQ(nextStatusLine(first->outputFd()), "1 thing in your book");
   const std::string bytes = readFile(dataFolder() / "book.sqlite");
 
   // The first takes the arguments; the second ends at once.
@@ -88,7 +104,7 @@ TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndLaterLaunchesLeaveTheBookA
     if (entry.path().extension() == ".socket") std::filesystem::remove(entry.path());
   }
   auto third = launch();
-  EXPECT_EQ(nextLine(third->outputFd()),
+  EXPECT_EQ(nextStatusLine(third->outputFd()),
             "Your book is already open in another Sorrelby window. Close that one first.");
   EXPECT_EQ(terminate(*third), 0);
   EXPECT_EQ(readFile(dataFolder() / "book.sqlite"), bytes);

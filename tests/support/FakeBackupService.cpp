@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -768,18 +769,61 @@ class FakeTransport : public HttpTransport {
     if (stop.stop_requested()) throw TransportFailure("cancelled");
     const std::string& base = service_.settings().baseURL;
     if (!request.url.starts_with(base + "/")) throw TransportFailure("no such host");
-    return service_.handle(
-        fakeRequestOf(request.method, std::string_view(request.url).substr(base.size()), request.headers, request.body));
+    FakeRequest fake =
+        fakeRequestOf(request.method, std::string_view(request.url).substr(base.size()), request.headers, request.body);
+    service_.passGate(fake.path, stop);
+    return service_.handle(fake);
   }
 
  private:
   FakeBackupService& service_;
 };
 
+struct FakeBackupService::Gate {
+  std::mutex mutex;
+  std::condition_variable_any changed;
+  std::set<std::string> held;
+  std::map<std::string, int> arrived;
+  bool reachable = true;
+};
+
 FakeBackupService::FakeBackupService() : FakeBackupService(Settings{}) {}
 
 FakeBackupService::FakeBackupService(Settings settings)
-    : settings_(std::move(settings)), state_(std::make_unique<State>(settings_)) {}
+    : settings_(std::move(settings)), state_(std::make_unique<State>(settings_)), gate_(std::make_unique<Gate>()) {}
+
+void FakeBackupService::hold(const std::string& path) {
+  std::lock_guard lock(gate_->mutex);
+  gate_->held.insert(path);
+}
+
+void FakeBackupService::release(const std::string& path) {
+  {
+    std::lock_guard lock(gate_->mutex);
+    gate_->held.erase(path);
+  }
+  gate_->changed.notify_all();
+}
+
+bool FakeBackupService::waitForHeld(const std::string& path, int count, std::chrono::milliseconds limit) {
+  std::unique_lock lock(gate_->mutex);
+  return gate_->changed.wait_for(lock, limit, [&] { return gate_->arrived[path] >= count; });
+}
+
+void FakeBackupService::setReachable(bool reachable) {
+  std::lock_guard lock(gate_->mutex);
+  gate_->reachable = reachable;
+}
+
+void FakeBackupService::passGate(const std::string& path, std::stop_token stop) {
+  std::unique_lock lock(gate_->mutex);
+  if (!gate_->reachable) throw TransportFailure("unreachable");
+  if (!gate_->held.contains(path)) return;
+  ++gate_->arrived[path];
+  gate_->changed.notify_all();
+  gate_->changed.wait(lock, stop, [&] { return !gate_->held.contains(path); });
+  if (stop.stop_requested()) throw TransportFailure("cancelled");
+}
 
 FakeBackupService::~FakeBackupService() = default;
 

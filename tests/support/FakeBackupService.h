@@ -27,6 +27,7 @@
 // | news         | hooks record and cancel completions on a share; each gets the account's next news position (a cancellation is news of its own, with cancelledAt); "shares/news?after=" n gives those above n in order and `last` the highest position (0 when none) |
 // | anything else| 404 "not_found" |
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +151,20 @@ class FakeBackupService {
   std::string recordCompletion(const std::string& shareId, const std::string& day, const std::string& doneBy,
                                const std::optional<std::string>& closes = std::nullopt);
   void cancelCompletion(const std::string& shareId, const std::string& completionId);
+  // Hooks of the in-process way in. Requests of `path` (as FakeRequest::path) wait
+  // before they are handled, until `release` or until the caller's stop token is
+  // requested (the request then fails as a transport failure).
+  void hold(const std::string& path);
+  void release(const std::string& path);
+  // Waits until `count` requests in all have arrived at the hold of `path`; false
+  // when they did not within `limit`, which only keeps a broken test from hanging.
+  bool waitForHeld(const std::string& path, int count = 1,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Off: the in-process transport fails every request as a transport failure.
+  void setReachable(bool reachable);
+  // What the in-process transport does before handling a request.
+  void passGate(const std::string& path, std::stop_token stop);
+
   // Every request received, failed ones too, in order.
   std::vector<FakeRequest> requests() const;
   // The presence reports received, as JSON text.
@@ -159,6 +175,8 @@ class FakeBackupService {
   Settings settings_;
   mutable std::mutex mutex_;
   std::unique_ptr<State> state_;
+  struct Gate;
+  std::unique_ptr<Gate> gate_;
 };
 
 // A request target ("/journal?after=1") as the fake reads it.

@@ -15,6 +15,7 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "platform/credentials/MemoryCredentialStore.h"
 #include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/store/StateStore.h"
 #include "tests/support/FakeCalendarStore.h"
@@ -104,10 +105,11 @@ class ModelWorld {
         .clock = clock,
         .main = main,
         .session = transport,
-        .bundle = shippedResources(),
+        .bundle = bundle,
         .activity = activity,
         .dataFolder = folder_.path(),
         .identity = identity(),
+        .credentials = &credentials,
     };
   }
 
@@ -117,7 +119,11 @@ class ModelWorld {
   RecordingNotificationCenter notificationCenter{main};
   SettableAppActivity activity;
   FakeSyncStatus syncStatus;
+  // The keyring the sync driver reads its token from: a stored token signs it in.
+  MemoryCredentialStore credentials;
   std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
+  // The program's resources the services and the model are made with.
+  std::shared_ptr<const ResourceBundle> bundle = shippedResources();
 
  private:
   DeviceIdentity::Sources identity() {

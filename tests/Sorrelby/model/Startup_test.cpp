@@ -132,7 +132,8 @@ TEST(StartupCallbacks, OnceTheModelIsGoneTheyDoNothingOrGiveTheirDefault) {
   world.activity.activate();
   world.clock.setZone("Asia/Tokyo");
   world.clock.advance(2 * 86400);
-  EXPECT_EQ(world.clock.pendingTimers(), 0u);
+  // Only the sync driver's background interval, which belongs to the services.
+  EXPECT_EQ(world.clock.pendingTimers(), 1u);
 }
 
 }  // namespace

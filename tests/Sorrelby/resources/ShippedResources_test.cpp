@@ -4,7 +4,7 @@
 // week shows none), so only this test tells that a shipped file is sound.
 //
 // A new resource file needs its row: its path in resources/ and a reader that throws
-// on any fault and returns how many entries it read. Files under fonts/ and icons/ are
+// on any fault and returns how many entries it read. Files under fonts/, icons/ and images/ are
 // the app's, checked by its own smoke tests.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/news/Article.h"
@@ -261,6 +262,43 @@ std::size_t desktopEntry(const ResourceBundle& bundle) {
     if (keys[key].empty()) throw std::runtime_error(std::string("no ") + key);
   }
   return keys.size();
+// The ten answer keys with the field types that give their JSON types, counts within
+// 1 to 99, examples in both languages, and a schema that is accepted.
+std::size_t assistant(const ResourceBundle& bundle) {
+  const auto file = decodingResource(resourceFile("assist"), [&] {
+    return decodeAs<ThingAssistant::File>(requiredJSON(bundle, "assist"));
+  });
+  const std::map<std::string, std::string> types = {
+      {"title", "string"},           {"kind", "string"},     {"onlyOnce", "boolean"},
+      {"every", "integer"},          {"unit", "string"},     {"needsAppointment", "boolean"},
+      {"lastTime", "string"},        {"lastAgoCount", "integer"}, {"lastAgoUnit", "string"},
+      {"suggestion", "string"}};
+  std::set<std::string> named;
+  for (const auto& field : file.fields) {
+    named.insert(field.name);
+    const auto expected = types.find(field.name);
+    if (expected == types.end()) continue;
+    // Any type but "boolean" and "integer" gives a text.
+    const bool isText = field.type != "boolean" && field.type != "integer";
+    if (expected->second == "string" ? !isText : field.type != expected->second) {
+      throw std::runtime_error(field.name + " is of type " + field.type);
+    }
+    if (field.type == "integer" && (field.minimum != 1 || field.maximum != 99)) {
+      throw std::runtime_error(field.name + " is not bounded 1 to 99");
+    }
+  }
+  for (const auto& [key, type] : types) {
+    if (!named.contains(key)) throw std::runtime_error("no field " + key);
+  }
+  for (const char* language : {"fr", "en"}) {
+    if (!file.examples.contains(language)) throw std::runtime_error(std::string("no examples in ") + language);
+  }
+  const CategoryStyles styles(CategoryStyles::decodeOriginals(requiredJSON(bundle, "categories")));
+  const auto location = bundle.url("catalog", "json", "content/world").value();
+  const auto catalog = Catalog::load(bundle, location, {}, "fr", {}).entries;
+  ThingAssistant::schema(file.fields, catalog, styles);
+  if (ThingAssistant::readPromptFile(bundle) != file) throw std::runtime_error("the assistant reads it otherwise");
+  return file.fields.size();
 }
 
 const std::vector<Row>& rows() {
@@ -290,18 +328,19 @@ const std::vector<Row>& rows() {
       {"sync.json", syncTiming},
       {"cloud.openapi.json", serviceDescription},
       {"sorrelby.desktop", desktopEntry},
+      {"assist.json", assistant},
   };
   return table;
 }
 
-// The files below `root` that no row claims, as paths relative to it, fonts/ and icons/ aside.
+// The files below `root` that no row claims, as paths relative to it, fonts/, icons/ and images/ aside.
 std::set<std::string> unclaimedFiles(const fs::path& root, const std::vector<Row>& table) {
   std::set<std::string> claimed;
   for (const auto& row : table) claimed.insert(row.path);
   std::set<std::string> unclaimed;
   for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
     const std::string path = fs::relative(entry->path(), root).generic_string();
-    if (entry.depth() == 0 && entry->is_directory() && (path == "fonts" || path == "icons")) {
+    if (entry.depth() == 0 && entry->is_directory() && (path == "fonts" || path == "icons" || path == "images")) {
       entry.disable_recursion_pending();
       continue;
     }

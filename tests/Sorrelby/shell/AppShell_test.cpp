@@ -124,6 +124,17 @@ TEST_F(AppShellTest, TheLaunchRunsOnceAndHandsTheModelToTheQuit) {
   launched.requestQuit();
   EXPECT_TRUE(launched.isFinished());
   EXPECT_TRUE(world.store().lastSavedAt().has_value());
+
+TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {
+  MainBundleScope strings(shippedResources(), "en");
+  for (const bool compact : {false, true}) {
+    ModelWorld world(compact ? std::vector<std::string>{"-compact", "true"} : std::vector<std::string>{});
+    AppShell shell(world.start());
+    EXPECT_EQ(shell.isCompact(), compact);
+    EXPECT_FALSE(world.defaults().persistentValue(AppShell::compactKey).has_value());
+  }
+  AppShell without(StateStore::Unavailable(StateStore::Unavailable::Reason::folderHeld, "held"));
+  EXPECT_FALSE(without.isCompact());
 }
 
 }  // namespace

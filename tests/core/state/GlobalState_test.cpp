@@ -120,6 +120,24 @@ TEST(GlobalStateTest, OccurrencesOfATrackerComeInTextOrderOfTheirIds) {
   EXPECT_TRUE(state.occurrencesOf("t9").empty());
 }
 
+TEST(GlobalStateTest, EveryTrackersRecordsAtOnceMatchThoseOfOneTracker) {
+  GlobalState state = sampleState();
+  // A non-ASCII id sorts by its composed form: "o\u00e9" after "oz", where its
+  // decomposed bytes would sort before.
+  state.occurrences.set("r4", row(occurrenceOf("t2", "oz")));
+  state.occurrences.set("r5", row(occurrenceOf("t2", "oe\u0301")));
+  const auto occurrences = state.occurrencesByTracker();
+  ASSERT_EQ(occurrences.size(), 2u);
+  for (const auto& [trackerId, list] : occurrences) {
+    std::vector<Occurrence> copies;
+    for (const Occurrence* o : list) copies.push_back(*o);
+    EXPECT_EQ(copies, state.occurrencesOf(trackerId)) << trackerId;
+  }
+  const auto anchors = state.anchorsByTracker();
+  ASSERT_EQ(anchors.size(), 2u);
+  for (const auto& [trackerId, days] : anchors) EXPECT_EQ(days, state.anchorsOf(trackerId)) << trackerId;
+}
+
 TEST(GlobalStateTest, AnchorsAreMatchedByTheRecordNotTheRowId) {
   const GlobalState state = sampleState();
   EXPECT_EQ(state.anchorsOf("t1"), (AnchorDays{{"passport", CalendarDate::fromYearMonthDay(2030, 1, 1)}}));

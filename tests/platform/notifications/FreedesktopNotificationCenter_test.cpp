@@ -139,6 +139,7 @@ TEST_F(FreedesktopNotificationCenterTest, AnIdentifierStillShownIsReplacedByItsS
   EXPECT_EQ(server->notifications()[2].id, shown);
 
   server->close(shown);
+  settle();  // the closing signal reaches the center before the next request
   ASSERT_TRUE(addTo(*center, request("x", january(5, 9, 2), "third")));
   clock.advance(60);
   ASSERT_TRUE(waitForNotifications(4));

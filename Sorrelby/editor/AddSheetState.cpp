@@ -1,0 +1,239 @@
+#include "Sorrelby/editor/AddSheetState.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "core/text/Text.h"
+#include "platform/Diagnostics.h"
+
+namespace sorrelby {
+
+namespace {
+
+// The identity of the form on an own thing.
+constexpr std::string_view ownIdentity = "own";
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+std::string AddSheetState::LocalizedText::text() const {
+  if (arguments.empty()) return localizedString(key);
+  std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  return localizedFormat(key, std::span<const std::string_view>(views));
+}
+
+AddSheetState::AddSheetState(AppModel& model, ThingAssistant& assistant, CatalogSource catalog, bool isCompact,
+                             QObject* parent)
+    : QObject(parent), model_(model), assistant_(assistant), catalog_(std::move(catalog)), isCompact_(isCompact) {}
+
+AddSheetState::~AddSheetState() = default;
+
+// ---- State ----
+
+void AddSheetState::setQuery(std::string text) {
+  if (text == query_) return;
+  query_ = std::move(text);
+  emit queryChanged();
+  emit textsChanged();
+}
+
+void AddSheetState::setFilters(Categories::FilterSet filters) {
+  if (filters == filters_) return;
+  filters_ = std::move(filters);
+  emit filtersChanged();
+  emit textsChanged();
+}
+
+void AddSheetState::setSearching(bool searching) {
+  if (searching == isSearching_) return;
+  isSearching_ = searching;
+  emit isSearchingChanged();
+}
+
+void AddSheetState::setChosenTemplate(std::optional<TrackerTemplate> suggestion) {
+  if (suggestion == chosenTemplate_) return;
+  chosenTemplate_ = std::move(suggestion);
+  emit formChanged();
+}
+
+void AddSheetState::setCustom(bool custom) {
+  if (custom == isCustom_) return;
+  isCustom_ = custom;
+  emit formChanged();
+}
+
+void AddSheetState::setProposed(std::optional<ProposedAnswers> answers) {
+  if (answers == proposed_) return;
+  proposed_ = std::move(answers);
+  emit proposedChanged();
+}
+
+// ---- What the picker shows ----
+
+std::string AddSheetState::trimmedQuery() const { return Text::trimmedOfSpaces(query_); }
+
+std::vector<AddSheetState::SuggestionGroup> AddSheetState::groups() const {
+  const std::string q = Text::folded(trimmedQuery());
+  const auto matches = [&q](const std::string& text) { return Text::folded(text).find(q) != std::string::npos; };
+  const CategoryStyles& styles = assistant_.styles();
+  const std::vector<CatalogEntry> catalog = catalog_();
+  std::vector<SuggestionGroup> result;
+  for (const auto& kind : styles.allIds()) {
+    if (!Categories::shows(kind, filters_)) continue;
+    const bool kindMatches = q.empty() || matches(styles.style(kind).name);
+    SuggestionGroup group{kind, {}};
+    for (const auto& entry : catalog) {
+      if (entry.category == kind && (kindMatches || matches(entry.title))) {
+        group.templates.push_back(TrackerTemplate::suggesting(entry));
+      }
+    }
+    if (!group.templates.empty()) result.push_back(std::move(group));
+  }
+  return result;
+}
+
+AddSheetState::LocalizedText AddSheetState::fieldPrompt() const {
+  if (!canAssist_) return {"add.searchPrompt", {}};
+  return {isCompact_ ? "add.searchPromptAssistShort" : "add.searchPromptAssist", {}};
+}
+
+AddSheetState::LocalizedText AddSheetState::addButton() const {
+  if (reading_) return {"add.assistWorking", {}};
+  std::string trimmed = trimmedQuery();
+  if (trimmed.empty()) return {"add.other", {}};
+  return {"add.addTyped", {std::move(trimmed)}};
+}
+
+std::optional<AddSheetState::LocalizedText> AddSheetState::noMatchNote() const {
+  std::string trimmed = trimmedQuery();
+  if (trimmed.empty() || !groups().empty()) return std::nullopt;
+  return LocalizedText{"add.noMatch", {std::move(trimmed)}};
+}
+
+// ---- The form ----
+
+std::optional<AddSheetState::FormStart> AddSheetState::formStart() const {
+  if (!showsForm()) return std::nullopt;
+  FormStart start;
+  start.identity = chosenTemplate_ ? chosenTemplate_->id : std::string(ownIdentity);
+  start.chosenTemplate = chosenTemplate_;
+  start.initialTitle = isCustom_ ? trimmedQuery() : std::string();
+  if (!chosenTemplate_) start.initialCategory = Categories::ownCategory(filters_);
+  start.preset = model_.addingFor();
+  start.proposed = proposed_;
+  const bool recognised = proposed_ && proposed_->suggestionId;
+  if (!chosenTemplate_ && recognised) {
+    const std::vector<CatalogEntry> catalog = catalog_();
+    const auto found = std::find_if(catalog.begin(), catalog.end(),
+                                    [&](const CatalogEntry& entry) { return entry.id == *proposed_->suggestionId; });
+    if (found != catalog.end()) start.offer = FormStart::Offer{found->title, *found};
+  }
+  start.ownInstead = chosenTemplate_ && recognised;
+  return start;
+}
+
+// ---- Actions ----
+
+void AddSheetState::choose(const TrackerTemplate& suggestion) { setChosenTemplate(suggestion); }
+
+void AddSheetState::submit() {
+  if (reading_) return;
+  const std::string trimmed = trimmedQuery();
+  if (!canAssist_ || trimmed.empty()) {
+    setCustom(true);
+    return;
+  }
+  const std::vector<CatalogEntry> catalog = catalog_();
+  reading_ = assistant_.propose(trimmed, catalog, [self = QPointer<AddSheetState>(this), trimmed](auto outcome) {
+    if (self) self->readingEnded(trimmed, std::move(outcome));
+  });
+  emit readingChanged();
+  emit textsChanged();
+}
+
+void AddSheetState::readingEnded(const std::string& sentence, ThingAssistant::Outcome outcome) {
+  if (outcome.error) say(std::string("ThingAssistant: ") + outcome.error->what());
+  // A reading that was cancelled (the user went back to the list, or the sheet went)
+  // belongs to a sentence the user has left: it changes nothing.
+  if (outcome.isCancelled()) return;
+  if (outcome.proposal) {
+    ProposedAnswers answers = assistant_.presets(*outcome.proposal, sentence, model_, catalog_());
+    setProposed(answers == ProposedAnswers{} ? std::nullopt : std::optional(std::move(answers)));
+  }
+  reading_.reset();
+  emit readingChanged();
+  emit textsChanged();
+  setCustom(true);
+}
+
+void AddSheetState::backToList() {
+  if (reading_) {
+    reading_->cancel();
+    reading_.reset();
+    emit readingChanged();
+    emit textsChanged();
+  }
+  setProposed(std::nullopt);
+  setChosenTemplate(std::nullopt);
+  setCustom(false);
+}
+
+void AddSheetState::takeEntry(const CatalogEntry& entry) { setChosenTemplate(TrackerTemplate::suggesting(entry)); }
+
+void AddSheetState::startOwn() {
+  setChosenTemplate(std::nullopt);
+  setCustom(true);
+}
+
+void AddSheetState::appear() {
+  if (const auto pending = model_.pendingSuggestionId()) {
+    const std::vector<CatalogEntry> catalog = catalog_();
+    const auto found =
+        std::find_if(catalog.begin(), catalog.end(), [&](const CatalogEntry& entry) { return entry.id == *pending; });
+    setChosenTemplate(found == catalog.end() ? std::nullopt : std::optional(TrackerTemplate::suggesting(*found)));
+    model_.setPendingSuggestionId(std::nullopt);
+  }
+  // The form's start takes the answer over and clears it.
+  if (model_.pendingCustomRecurs()) setCustom(true);
+  const bool available = assistant_.availability() == "available";
+  if (available != canAssist_) {
+    canAssist_ = available;
+    emit canAssistChanged();
+    emit textsChanged();
+  }
+  assistant_.prewarm();
+  if (const auto text = model_.pendingAddText()) {
+    setQuery(*text);
+    model_.setPendingAddText(std::nullopt);
+    submit();
+  }
+  setSearching(!isCompact_);
+}
+
+void AddSheetState::disappear() {
+  if (model_.addingFor()) model_.setAddingFor(std::nullopt);
+  if (reading_) reading_->cancel();
+}
+
+// ---- Raw texts ----
+
+QString AddSheetState::queryText() const { return qt(query_); }
+
+void AddSheetState::setQueryText(const QString& text) { setQuery(text.toStdString()); }
+
+QString AddSheetState::fieldPromptText() const { return qt(fieldPrompt().text()); }
+
+QString AddSheetState::addButtonText() const { return qt(addButton().text()); }
+
+QString AddSheetState::noMatchNoteText() const {
+  const auto note = noMatchNote();
+  return note ? qt(note->text()) : QString();
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,203 @@
+#pragma once
+// The add sheet's state and decisions, one object per showing of the sheet: the typed
+// text, the kind filters, the suggestion groups they leave, the assistant's reading
+// of a typed sentence, and what the sheet hands to the thing form once a way in is
+// chosen (a suggestion, an own thing, or the assistant's proposal). The views draw it
+// and forward the user's input; every text they show comes from here as a key and
+// its arguments.
+//
+// The sheet consumes the requests other screens leave in the app model when it comes
+// on screen (appear): a suggestion to open, an own thing to open, a sentence to
+// submit; and it clears the recipient the thing was for when it goes (disappear).
+//
+// At most one reading of a sentence runs at a time. Going back to the list or closing
+// the sheet cancels it; a cancelled reading changes nothing of the sheet, so the
+// proposal of a sentence the user has left never reaches the next form.
+//
+// Main thread only.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "Sorrelby/editor/ThingAssistant.h"
+#include "Sorrelby/resources/Catalog.h"
+#include "core/state/Categories.h"
+#include "core/state/Recipient.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+class AddSheetState final : public QObject {
+  Q_OBJECT
+  // The typed text.
+  Q_PROPERTY(QString query READ queryText WRITE setQueryText NOTIFY queryChanged)
+  // The assistant can read a sentence.
+  Q_PROPERTY(bool canAssist READ canAssist NOTIFY canAssistChanged)
+  // A sentence is being read.
+  Q_PROPERTY(bool isReading READ isReading NOTIFY readingChanged)
+  // The typed-text field has the keyboard focus.
+  Q_PROPERTY(bool isSearching READ isSearching WRITE setSearching NOTIFY isSearchingChanged)
+  // The thing form shows in place of the picker.
+  Q_PROPERTY(bool showsForm READ showsForm NOTIFY formChanged)
+  // The texts of the field's prompt, the add button and the no-match note (empty when none).
+  Q_PROPERTY(QString fieldPrompt READ fieldPromptText NOTIFY textsChanged)
+  Q_PROPERTY(QString addButton READ addButtonText NOTIFY textsChanged)
+  Q_PROPERTY(QString noMatchNote READ noMatchNoteText NOTIFY textsChanged)
+
+ public:
+  // A text of the string tables with its arguments; a typed text passed as an
+  // argument keeps a single full stop where the text puts one after it.
+  struct LocalizedText {
+    std::string key;
+    std::vector<std::string> arguments;
+
+    std::string text() const;
+    friend bool operator==(const LocalizedText&, const LocalizedText&) = default;
+  };
+
+  // The suggestions of one kind, in catalogue order.
+  struct SuggestionGroup {
+    std::string category;
+    std::vector<TrackerTemplate> templates;
+    friend bool operator==(const SuggestionGroup&, const SuggestionGroup&) = default;
+  };
+
+  // What the thing form starts from.
+  struct FormStart {
+    // The form's identity: the suggestion's id, or "own"; another identity is a fresh form.
+    std::string identity;
+    // The origin of a new thing.
+    std::optional<TrackerTemplate> chosenTemplate;
+    std::string initialTitle;
+    std::optional<std::string> initialCategory;
+    std::optional<Recipient> preset;
+    // The assistant's presets.
+    std::optional<ProposedAnswers> proposed;
+    // The suggestion the assistant recognised, offered to an own thing (takeEntry).
+    struct Offer {
+      std::string title;
+      CatalogEntry entry;
+      friend bool operator==(const Offer&, const Offer&) = default;
+    };
+    std::optional<Offer> offer;
+    // The form on that suggestion may go back to the own thing (startOwn).
+    bool ownInstead = false;
+
+    friend bool operator==(const FormStart&, const FormStart&) = default;
+  };
+
+  // The catalogue of the user's country, read anew at each use.
+  using CatalogSource = std::function<std::vector<CatalogEntry>()>;
+
+  // The model, the assistant and the catalogue must outlive the sheet. `isCompact`:
+  // the compact layout.
+  AddSheetState(AppModel& model, ThingAssistant& assistant, CatalogSource catalog, bool isCompact,
+                QObject* parent = nullptr);
+  // A reading under way is stopped; nothing of it comes back.
+  ~AddSheetState() override;
+
+  // ---- State ----
+
+  // The chosen suggestion; when set, the form shows.
+  const std::optional<TrackerTemplate>& chosenTemplate() const noexcept { return chosenTemplate_; }
+  // An own thing was chosen; when true, the form shows.
+  bool isCustom() const noexcept { return isCustom_; }
+  const std::string& query() const noexcept { return query_; }
+  void setQuery(std::string text);
+  // The selected kind filters.
+  const Categories::FilterSet& filters() const noexcept { return filters_; }
+  void setFilters(Categories::FilterSet filters);
+  bool canAssist() const noexcept { return canAssist_; }
+  // The assistant's last proposal.
+  const std::optional<ProposedAnswers>& proposed() const noexcept { return proposed_; }
+  bool isReading() const noexcept { return reading_.has_value(); }
+  bool isSearching() const noexcept { return isSearching_; }
+  void setSearching(bool searching);
+  bool showsForm() const noexcept { return chosenTemplate_ || isCustom_; }
+
+  // ---- What the picker shows ----
+
+  // The typed text without spaces and tabs at its ends.
+  std::string trimmedQuery() const;
+  // The kinds in the styles' order that the filters admit, each with its entries that
+  // match the typed text (folded: case and accents aside) by title or by the kind's
+  // name; kinds without a match are left out.
+  std::vector<SuggestionGroup> groups() const;
+  LocalizedText fieldPrompt() const;
+  LocalizedText addButton() const;
+  // Only for a typed text that leaves no group.
+  std::optional<LocalizedText> noMatchNote() const;
+
+  // ---- The form ----
+
+  // What the form starts from; none while the picker shows.
+  std::optional<FormStart> formStart() const;
+
+  // ---- Actions ----
+
+  // A tile: the form opens on that suggestion.
+  void choose(const TrackerTemplate& suggestion);
+  // Return in the field or the add button: the assistant reads the typed text, or
+  // the form opens on an own thing titled with it. Ignored while a reading runs.
+  Q_INVOKABLE void submit();
+  // The form's back action: the list again, with the typed text and the filters.
+  Q_INVOKABLE void backToList();
+  // The form's offer: the form opens on the recognised suggestion.
+  void takeEntry(const CatalogEntry& entry);
+  // The form's own-instead action.
+  Q_INVOKABLE void startOwn();
+  // Each time the sheet comes on screen.
+  Q_INVOKABLE void appear();
+  // Each time the sheet goes.
+  Q_INVOKABLE void disappear();
+
+  // ---- Raw texts for the Q_PROPERTYs ----
+
+  QString queryText() const;
+  void setQueryText(const QString& text);
+  QString fieldPromptText() const;
+  QString addButtonText() const;
+  QString noMatchNoteText() const;
+
+ signals:
+  // The sheet is to close (its cancel button, or the form is done): the host clears
+  // the model's isAdding.
+  void close();
+  void queryChanged();
+  void filtersChanged();
+  void canAssistChanged();
+  void proposedChanged();
+  void readingChanged();
+  void isSearchingChanged();
+  void formChanged();
+  void textsChanged();
+
+ private:
+  void setChosenTemplate(std::optional<TrackerTemplate> suggestion);
+  void setCustom(bool custom);
+  void setProposed(std::optional<ProposedAnswers> answers);
+  void readingEnded(const std::string& sentence, ThingAssistant::Outcome outcome);
+
+  AppModel& model_;
+  ThingAssistant& assistant_;
+  CatalogSource catalog_;
+  bool isCompact_;
+
+  std::optional<TrackerTemplate> chosenTemplate_;
+  bool isCustom_ = false;
+  std::string query_;
+  Categories::FilterSet filters_;
+  bool canAssist_ = false;
+  std::optional<ProposedAnswers> proposed_;
+  bool isSearching_ = false;
+  // Last: stopped first.
+  std::optional<ThingAssistant::Reading> reading_;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,356 @@
+#pragma once
+// The thing form's state and decisions, one object per showing of the form: the
+// user's answers, the values derived from them (the draft of the thing, its preview,
+// whether it may be saved), starting the answers from a new thing or an existing one,
+// laying the assistant's proposal over them, and saving them into the model.
+//
+// Derived values are computed on each read, never stored. `formChanged` is raised
+// by every change of an answer and by the model's listing, today and styles, so the
+// views read them again.
+//
+// Main thread only.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include "Sorrelby/editor/ThingForm.h"
+#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/model/TypesSheetMode.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "core/engine/Cycle.h"
+#include "core/engine/EngineInput.h"
+#include "core/engine/ThingAnswers.h"
+#include "core/engine/ThingDraft.h"
+#include "core/engine/ThingProposal.h"
+#include "core/state/Contact.h"
+#include "core/values/CalendarDate.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+class ThingFormState final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString title READ titleText WRITE setTitleText NOTIFY formChanged)
+  Q_PROPERTY(QString noteText READ noteTextText WRITE setNoteTextText NOTIFY formChanged)
+  Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
+  Q_PROPERTY(QString preview READ previewText NOTIFY formChanged)
+
+ public:
+  // The model operations the form writes through that the model may not offer yet.
+  struct ModelCalls {
+    // Makes the thing (and the new contact with its memberships) in one undo step,
+    // with its own toast.
+    std::function<void(const NewTracker&, const std::optional<Contact>&, const std::set<std::string>& groupIds)>
+        addThing;
+    // Deletes the thing with undo.
+    std::function<void(const std::string& trackerId)> deleteThing;
+  };
+
+  // What the host gives the form.
+  struct Given {
+    ThingForm::Origin origin;
+    std::function<void()> onDone;
+    std::optional<ProposedAnswers> proposed;
+    std::optional<ThingForm::Offer> offer;
+    std::function<void()> ownInstead;
+    bool isCompact = false;
+  };
+
+  // The model must outlive the form.
+  ThingFormState(AppModel& model, Given given, ModelCalls calls, QObject* parent = nullptr);
+  ~ThingFormState() override;
+
+  // ---- Answers ----
+
+  const std::string& title() const noexcept { return title_; }
+  void setTitle(std::string text);
+  const ThingForm::Choice& choice() const noexcept { return choice_; }
+  void setChoice(ThingForm::Choice choice);
+  const std::string& newFirstName() const noexcept { return newFirstName_; }
+  void setNewFirstName(std::string text);
+  const std::string& newLastName() const noexcept { return newLastName_; }
+  void setNewLastName(std::string text);
+  const std::string& newLocation() const noexcept { return newLocation_; }
+  void setNewLocation(std::string text);
+  const std::string& category() const noexcept { return category_; }
+  // On the compact edit list with no page open, the edits are saved at once.
+  void setCategory(std::string id);
+  bool recurs() const noexcept { return recurs_; }
+  void setRecurs(bool recurs);
+  const ThingForm::Rhythm& rhythm() const noexcept { return rhythm_; }
+  void setRhythm(ThingForm::Rhythm rhythm);
+  std::int64_t every() const noexcept { return every_; }
+  // The custom count: a count above maxEvery is refused (false) and changes nothing;
+  // 0 and below are kept and read as 1.
+  bool setEvery(std::int64_t count);
+  static constexpr std::int64_t maxEvery = 999;
+  ThingForm::Unit unit() const noexcept { return unit_; }
+  void setUnit(ThingForm::Unit unit);
+  Mode mode() const noexcept { return mode_; }
+  void setMode(Mode mode);
+  std::int64_t waitDays() const noexcept { return waitDays_; }
+  void setWaitDays(std::int64_t days);
+  ThingForm::Way way() const noexcept { return way_; }
+  void setWay(ThingForm::Way way);
+  const ThingForm::Span& within() const noexcept { return within_; }
+  void setWithin(ThingForm::Span span);
+  CalendarDate before() const noexcept { return before_; }
+  void setBefore(CalendarDate day);
+  CalendarDate lastOn() const noexcept { return lastOn_; }
+  void setLastOn(CalendarDate day);
+  const ThingForm::Span& lastAgo() const noexcept { return lastAgo_; }
+  void setLastAgo(ThingForm::Span span);
+  CalendarDate validUntil() const noexcept { return validUntil_; }
+  void setValidUntil(CalendarDate day);
+  const std::string& noteText() const noexcept { return noteText_; }
+  void setNoteText(std::string text);
+
+  // ---- View state ----
+
+  bool isCompact() const noexcept { return given_.isCompact; }
+  void setCompact(bool compact);
+  const std::vector<ThingForm::Step>& path() const noexcept { return path_; }
+  // The pages open on the compact edit list; closing one there saves the edits.
+  void setPath(std::vector<ThingForm::Step> path);
+  bool isAssisted() const noexcept { return isAssisted_; }
+  const ThingForm::Guesses& guesses() const noexcept { return guesses_; }
+  const ThingForm::Origin& origin() const noexcept { return given_.origin; }
+  const std::optional<ThingForm::Offer>& offer() const noexcept { return given_.offer; }
+
+  // ---- Derived values ----
+
+  // The thing being edited: the listed one with the origin's id, else the origin's copy.
+  std::optional<Tracker> currentTracker() const;
+  bool isOwn() const;
+  struct TemplateNote {
+    std::optional<std::string> note;
+    std::optional<std::string> image;
+    friend bool operator==(const TemplateNote&, const TemplateNote&) = default;
+  };
+  TemplateNote templateNote() const;
+  std::optional<CalendarDate> lastDoneOn() const;
+  std::optional<Rule> baseRule() const;
+  bool canSave() const;
+  bool isCompactAdd() const;
+  bool isCompactEdit() const;
+  // The form's today: the model's override, else the clock's day.
+  CalendarDate today() const;
+
+  // ---- Answers, draft and preview ----
+
+  DateDuration rhythmDuration() const;
+  ThingAnswers answers() const;
+  ThingDraft draft() const;
+  EngineInput previewInput(const ThingDraft& draft) const;
+  std::optional<std::string> preview(const ThingDraft& draft) const;
+  std::optional<std::string> preview() const { return preview(draft()); }
+
+  // ---- Starting ----
+
+  // Sets the rhythm (and for a custom one the count and unit) from a duration.
+  void applyEvery(const DateDuration& every);
+  void startNew(const ThingForm::NewOrigin& origin);
+  void loadExisting(const Tracker& tracker);
+  // On appearance: starts the answers from the origin.
+  Q_INVOKABLE void prepare();
+
+  // ---- Saving ----
+
+  // Writes the answers into the existing thing when anything changed: one undo step
+  // and a toast with Undo. Nothing for a new thing.
+  Q_INVOKABLE void saveEdits();
+  // The kind changed on the compact edit list: saves while no step page is open.
+  void saveEditsWhenIdle();
+  // The explicit save: updates the thing or makes the new one, then onDone.
+  Q_INVOKABLE void save();
+  // The thing or its listed cycle changed while the compact edit list shows: the
+  // answers are loaded again from it, while no step page is open. Not on the first
+  // value seen.
+  void reloadWhenIdle();
+  // The delete confirmation's button: deletes the thing, then onDone.
+  Q_INVOKABLE void deleteThing();
+  // The regular page's share button: saves, then asks the thing's share question.
+  Q_INVOKABLE void openShare();
+
+  // ---- The assistant's guesses ----
+
+  // Lays the presets over the answers and records the unsure ones as guesses.
+  void applyProposed(const ProposedAnswers& presets);
+  bool isTitleGuessed() const;
+  bool isCategoryGuessed() const;
+  bool isComesBackGuessed() const;
+  bool rhythmMatchesGuess() const;
+  bool isModeGuessed() const;
+  bool dateMatchesGuess() const;
+  bool hasStandingGuess() const;
+
+  // ---- Steps, pages and labels (ThingFormSteps.cpp) ----
+
+  // The questions the rule and the answers call for, in order; never `note`.
+  std::vector<ThingForm::Step> steps(const Rule& rule) const;
+  std::vector<ThingForm::Step> steps() const { return steps(draft().rule); }
+  std::size_t stepIndex() const noexcept { return stepIndex_; }
+  // The wizard's page: the step index capped at the number of steps (the final page).
+  std::size_t pageIndex() const;
+  bool isFinalPage() const;
+  // The primary button: saves on the final page, else the next page.
+  void advance();
+  // The back button: the add sheet's list on the first page, else the page before.
+  void goBack();
+  // "wizard.step" with the page and the number of pages.
+  std::string stepCounter() const;
+  // Value and total of the progress bar.
+  std::pair<std::size_t, std::size_t> progress() const;
+  // The step counts as answered.
+  bool canContinue(ThingForm::Step step) const;
+  // The primary button is enabled.
+  bool canAdvance() const;
+  // "add.save" on the final page, else "wizard.next".
+  std::string advanceLabel() const;
+  std::string question(ThingForm::Step step) const;
+  // The stored answer of an existing thing; empty for a new one.
+  std::string summary(ThingForm::Step step) const;
+
+  // An answer of a radio group: `setAnswer` sets it, then the page closes on the
+  // compact edit list.
+  void chooseOption(const std::function<void()>& setAnswer);
+  template <class T>
+  struct Option {
+    T value;
+    std::string label;
+  };
+  std::vector<Option<ThingForm::Choice>> forWhomOptions() const;
+  struct MenuSection {
+    // Empty for the section without heading.
+    std::string heading;
+    std::vector<Option<ThingForm::Choice>> items;
+  };
+  // The for-whom menu of the regular page: me, the contacts, the groups, and for a
+  // new thing only, after a divider, a new contact.
+  std::vector<MenuSection> forWhomMenu() const;
+  // The note under the new contact's fields when it will join the preset group.
+  std::optional<std::string> newContactGroupNote() const;
+  std::vector<Option<ThingForm::Rhythm>> rhythmOptions() const;
+  std::vector<Option<std::int64_t>> waitOptions() const;
+  static std::string rhythmText(const ThingForm::Rhythm& rhythm);
+  std::vector<std::int64_t> waitChoices() const;
+  static std::string waitText(std::int64_t days);
+  static std::string spanText(const ThingForm::Span& span);
+  // The ways the when picker offers: the last-time ways only for a thing that comes back.
+  std::vector<ThingForm::Way> waysShown() const;
+  static std::string wayLabel(ThingForm::Way way);
+  void chooseWay(ThingForm::Way way);
+  // After a change of way: the focus goes to that way's input.
+  void focusChosenWay();
+  // After a change of recurs: a thing that no longer comes back leaves the last-time ways.
+  void recursChanged();
+  // The earliest day of the before field (new things only) and the latest of the last-on field.
+  std::optional<CalendarDate> earliestBefore() const;
+  CalendarDate latestLastOn() const;
+  // The season line of a seasonal thing, in the clock's year.
+  std::string seasonText(MonthDay start, MonthDay end) const;
+
+  const std::optional<ThingForm::Field>& focus() const noexcept { return focus_; }
+  void setFocus(std::optional<ThingForm::Field> field);
+  std::optional<ThingForm::Field> initialFocus() const;
+
+  // ---- Frame, heading and assistant block ----
+
+  std::string headingText() const;
+  struct KindChoice {
+    std::string id;
+    std::string name;
+    std::string symbol;
+  };
+  static std::vector<KindChoice> kindChoices(const CategoryStyles& styles);
+  void openTypesSheet(TypesSheetMode mode);
+  std::string deleteTitle() const;
+  // "edit.save" for an existing thing, else "add.save".
+  std::string saveLabel() const;
+  bool confirmsDelete() const noexcept { return confirmsDelete_; }
+  void setConfirmsDelete(bool shown);
+  // The question with the warning mark while its guess stands.
+  TextRuns questionRuns(ThingForm::Step step) const;
+  bool isGuessed(ThingForm::Step step) const;
+  // The assistant block's header, with the warning mark while a guess stands.
+  TextRuns assistHeader() const;
+  std::optional<std::string> offerText() const;
+
+  // ---- Raw texts for the Q_PROPERTYs ----
+
+  QString titleText() const;
+  void setTitleText(const QString& text);
+  QString noteTextText() const;
+  void setNoteTextText(const QString& text);
+  QString previewText() const;
+
+ signals:
+  // An answer, the model's listing, today or the styles changed.
+  void formChanged();
+
+ private:
+  void changed();
+  // The new origin, when the form adds a thing.
+  const ThingForm::NewOrigin* newOrigin() const;
+  const Tracker* existingOrigin() const;
+  // The cycle of the thing's listing entry, none for a new thing or one not listed.
+  std::optional<Cycle> listedCycle() const;
+  // The edited thing: the base with the answers laid over it.
+  Tracker editedThing(const Tracker& base, const ThingDraft& draft, bool asEdits) const;
+  // The anchor day to store with the thing (see saving), and whether it is to be stored.
+  struct DueToStore {
+    bool store = false;
+    std::optional<CalendarDate> day;
+  };
+  DueToStore dueToStore(const Tracker& base, const ThingDraft& draft, bool always) const;
+  std::optional<CalendarDate> lastDoneToApply(const ThingDraft& draft) const;
+  void saveBody(const Tracker& edited, const DueToStore& due, const std::optional<CalendarDate>& lastDone);
+
+  AppModel& model_;
+  Given given_;
+  ModelCalls calls_;
+  std::vector<QMetaObject::Connection> connections_;
+
+  std::string title_;
+  ThingForm::Choice choice_;
+  std::string newFirstName_;
+  std::string newLastName_;
+  std::string newLocation_;
+  std::string category_ = "other";
+  bool recurs_ = true;
+  ThingForm::Rhythm rhythm_;
+  std::int64_t every_ = 1;
+  ThingForm::Unit unit_ = ThingForm::Unit::years();
+  Mode mode_ = Mode::appointment;
+  std::int64_t waitDays_ = 0;
+  ThingForm::Way way_ = ThingForm::Way::within;
+  ThingForm::Span within_;
+  CalendarDate before_;
+  CalendarDate lastOn_;
+  ThingForm::Span lastAgo_;
+  CalendarDate validUntil_;
+  std::string noteText_;
+
+  std::vector<ThingForm::Step> path_;
+  std::size_t stepIndex_ = 0;
+  std::optional<ThingForm::Field> focus_;
+  bool confirmsDelete_ = false;
+  bool isAssisted_ = false;
+  ThingForm::Guesses guesses_;
+  // The thing last seen by reloadWhenIdle.
+  std::optional<Tracker> lastSeen_;
+  std::optional<Cycle> lastSeenCycle_;
+  bool hasSeen_ = false;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,242 @@
+// The agenda's periods around the focus day: the week and the month grid, whether
+// today is shown, stepping and opening a day, the week grid's hours, the
+// demonstration week, and the projected windows of things with their cache.
+//
+// Weeks run from Monday to Sunday whatever the locale: the Monday of the week that
+// holds day number d is d - ((d + 3) mod 7), day 0 (1970-01-01) being a Thursday.
+
+#include <set>
+#include <string>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "core/engine/EngineError.h"
+#include "core/sync/WeekHours.h"
+#include "core/values/Checked.h"
+#include "core/values/CoreError.h"
+#include "core/values/JSONCoding.h"
+#include "platform/time/Clock.h"
+
+namespace sorrelby {
+namespace {
+
+// Things that come back sooner than this are never projected.
+constexpr std::int64_t shortestProjectedRhythmDays = 60;
+
+CalendarDate mondayOf(CalendarDate day) { return day.adding(-floorMod(day.dayNumber() + 3, 7)); }
+
+CalendarDate firstOfMonth(CalendarDate day) { return day.adding(1 - day.day()); }
+
+bool sameMonth(CalendarDate a, CalendarDate b) {
+  const CivilDay x = a.civil(), y = b.civil();
+  return x.year == y.year && x.month == y.month;
+}
+
+// Whether the period of `mode` around `day` holds `today`.
+bool periodHolds(AppModel::AgendaMode mode, CalendarDate day, CalendarDate today) {
+  switch (mode) {
+    case AppModel::AgendaMode::day:
+      return day == today;
+    case AppModel::AgendaMode::week:
+      return mondayOf(day) == mondayOf(today);
+    case AppModel::AgendaMode::month:
+    case AppModel::AgendaMode::year:
+      return sameMonth(day, today);
+  }
+  return false;
+}
+
+}  // namespace
+
+void AppModel::observeToday() {
+  connect(this, &AppModel::todayOverrideChanged, this, [this] {
+    projectionDay_.reset();
+    emit currentDayChanged();
+  });
+  const QPointer<AppModel> self(this);
+  clockObservers_.push_back(clock_.observe(Clock::Event::dayChanged, [self] {
+    if (AppModel* model = self.data()) {
+      model->projectionDay_.reset();
+      emit model->currentDayChanged();
+    }
+  }));
+  for (const Clock::Event event : {Clock::Event::timeZoneChanged, Clock::Event::clockChanged, Clock::Event::woke}) {
+    clockObservers_.push_back(clock_.observe(event, [self] {
+      if (AppModel* model = self.data()) model->projectionDay_.reset();
+    }));
+  }
+}
+
+QString AppModel::todayText() const { return QString::fromStdString(today().description()); }
+
+CalendarDate AppModel::dayInFocus() const { return focusDay_.value_or(today()); }
+
+std::vector<CalendarDate> AppModel::weekDays() const {
+  const CalendarDate monday = mondayOf(dayInFocus());
+  std::vector<CalendarDate> days;
+  days.reserve(7);
+  for (int i = 0; i < 7; ++i) days.push_back(monday.adding(i));
+  return days;
+}
+
+std::vector<CalendarDate> AppModel::monthGridDays() const {
+  const CalendarDate first = firstOfMonth(dayInFocus());
+  const std::int64_t offset = floorMod(first.dayNumber() + 3, 7);
+  const CalendarDate gridStart = first.adding(-offset);
+  const std::int64_t count = 7 * ((offset + CalendarDate::daysInMonth(first.year(), first.month()) + 6) / 7);
+  std::vector<CalendarDate> days;
+  days.reserve(static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) days.push_back(gridStart.adding(i));
+  return days;
+}
+
+std::string AppModel::title(AgendaMode mode) {
+  switch (mode) {
+    case AgendaMode::day:
+      return localizedString("agenda.modeDay");
+    case AgendaMode::week:
+      return localizedString("agenda.modeWeek");
+    case AgendaMode::month:
+      return localizedString("agenda.modeMonth");
+    case AgendaMode::year:
+      return localizedString("agenda.modeYear");
+  }
+  return {};
+}
+
+bool AppModel::showsToday() const { return periodHolds(agendaMode_, dayInFocus(), today()); }
+
+void AppModel::stepFocus(qint64 count) {
+  const CalendarDate focus = dayInFocus();
+  const CalendarDate first = firstOfMonth(focus);
+  CalendarDate target = focus;
+  try {
+    switch (agendaMode_) {
+      case AgendaMode::day:
+        target = focus.adding(count);
+        break;
+      case AgendaMode::week:
+        target = focus.adding(checkedMul(std::int64_t{7}, count));
+        break;
+      case AgendaMode::month:
+        target = first.addingMonths(count);
+        break;
+      case AgendaMode::year:
+        target = first.addingMonths(checkedMul(std::int64_t{12}, count));
+        break;
+    }
+  } catch (const ArithmeticOverflow&) {
+    return;  // no day is that far: the focus stays
+  }
+  // A year view keeps its month: following today would move it to today's month.
+  if (agendaMode_ != AgendaMode::year && periodHolds(agendaMode_, target, today())) {
+    setFocusDay(std::nullopt);
+  } else {
+    setFocusDay(target);
+  }
+}
+
+void AppModel::openDay(CalendarDate day) {
+  setFocusDay(day == today() ? std::nullopt : std::optional(day));
+  setAgendaMode(AgendaMode::day);
+}
+
+const SlotRules& AppModel::slotRules() const {
+  if (!slotRules_) slotRules_ = bundle_ ? SlotRules::load(*bundle_) : SlotRules::shared();
+  return *slotRules_;
+}
+
+WeekHours AppModel::weekHours() const {
+  if (const auto* stored = state_.settings.lookup(weekHoursSettingKey)) {
+    try {
+      WeekHours hours;
+      fromJSON(JSONValue::parse(stored->value), hours);
+      if (hours.isValid()) return hours;
+    } catch (const std::exception&) {
+      // A text that does not read falls back like a missing one.
+    }
+  }
+  return slotRules().weekHours;
+}
+
+bool AppModel::showsDemoAgenda() const {
+  if (agendaAccess_ == CalendarService::Access::granted) return false;
+  std::set<std::string, std::less<>> owned;
+  for (const auto& [id, record] : state_.occurrences) {
+    owned.insert(id);
+    if (record.value.occurrence.eventId) owned.insert(*record.value.occurrence.eventId);
+  }
+  for (const auto& [id, event] : state_.events) {
+    if (!owned.contains(id)) return false;
+  }
+  return true;
+}
+
+const std::vector<ProjectedWindow>& AppModel::projectedDays(const Tracker& tracker, CalendarDate lastDay) {
+  static const std::vector<ProjectedWindow> none;
+  if (const auto* interval = tracker.rule.schedule.ifInterval()) {
+    try {
+      if (interval->every.approxDays() < shortestProjectedRhythmDays) return none;
+    } catch (const ArithmeticOverflow&) {
+      // Too long to count in days: far from short; the engine decides below.
+    }
+  }
+  // The agenda asks for every listed thing at each layout: today is read once per day.
+  if (!projectionDay_) projectionDay_ = today();
+  const CalendarDate day = *projectionDay_;
+  if (projectionCache_.revision != stateRevision_ || projectionCache_.today != day) {
+    projectionCache_ = ProjectionCache{stateRevision_, day, {}};
+    projectionInputs_.reset();
+  }
+  // The lanes ask with one last day for every thing: its text is made once.
+  static thread_local std::pair<CalendarDate, std::string> lastDayText{lastDay, lastDay.description()};
+  if (lastDayText.first != lastDay) lastDayText = {lastDay, lastDay.description()};
+  std::string key;
+  key.reserve(tracker.id.size() + 1 + lastDayText.second.size());
+  key += tracker.id;
+  key += '|';
+  key += lastDayText.second;
+  const auto found = projectionCache_.windows.find(key);
+  if (found != projectionCache_.windows.end()) return found->second;
+  // The things' records are gathered in one walk of the state for the whole cache,
+  // with the moment of that walk: a cache holds one moment's windows.
+  if (!projectionInputs_) {
+    projectionInputs_ = ProjectionInputs{LocalDateTime(day, now().minutes()), state_.occurrencesByTracker(),
+                                         state_.anchorsByTracker()};
+  }
+  EngineInput input;
+  input.now = projectionInputs_->now;
+  input.today = day;
+  input.tracker = tracker;
+  if (const auto own = projectionInputs_->occurrences.find(tracker.id); own != projectionInputs_->occurrences.end()) {
+    input.occurrences.reserve(own->second.size());
+    for (const Occurrence* occurrence : own->second) input.occurrences.push_back(*occurrence);
+  }
+  if (const auto days = projectionInputs_->anchors.find(tracker.id); days != projectionInputs_->anchors.end()) {
+    input.anchors = days->second;
+  }
+  std::vector<ProjectedWindow> windows;
+  try {
+    windows = Engine::projectedWindows(input, lastDay);
+  } catch (const std::exception&) {
+    windows.clear();  // a thing the engine cannot count with projects nothing
+  }
+  return projectionCache_.windows.emplace(std::move(key), std::move(windows)).first->second;
+}
+
+EngineInput AppModel::engineInput(const Tracker& tracker) const {
+  EngineInput input;
+  input.now = now();
+  input.today = input.now->date();
+  input.tracker = tracker;
+  input.occurrences = state_.occurrencesOf(tracker.id);
+  input.anchors = state_.anchorsOf(tracker.id);
+  return input;
+}
+
+void AppModel::openSettings(SettingsTab tab) {
+  setSettingsTab(tab);  // told only when it changes
+  setSettingsRequested(true);
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,69 @@
+// The small decisions about backup that belong to this computer: the card that
+// offers backup, the block shown to a returning user, what an opened sign-in link
+// does, and the account refresh at launch. The answers to the offer live in the
+// user defaults (AppModelSettings.cpp); nothing here is synced.
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/sync/CloudSync.h"
+#include "Sorrelby/sync/SyncStatus.h"
+#include "core/cloud/SigninCode.h"
+
+namespace sorrelby {
+
+const std::vector<std::int64_t>& AppModel::backupOfferWaits() {
+  static const std::vector<std::int64_t> waits{7, 30};
+  return waits;
+}
+
+BackupOffer::Memory AppModel::backupOfferMemory() const {
+  return BackupOffer::Memory{
+      .answered = isBackupOfferAnswered_, .declines = backupOfferDeclines_, .declinedOn = backupOfferDeclinedOn_};
+}
+
+bool AppModel::shouldOfferBackup() const {
+  std::int64_t activeThings = 0;
+  for (const auto& [id, row] : state_.trackers) {
+    if (row.value.state == TrackerState::active) ++activeThings;
+  }
+  return BackupOffer::shouldOffer(backupOfferMemory(), syncStatus_.phase() == SyncStatus::Phase::on,
+                                  syncStatus_.stop().has_value(), activeThings, backupOfferThingsNeeded,
+                                  backupOfferWaits(), today());
+}
+
+void AppModel::answerBackupOffer(bool accepted) {
+  const BackupOffer::Outcome outcome = BackupOffer::answer(accepted, backupOfferMemory(), backupOfferWaits(), today());
+  setBackupOfferAnswered(outcome.memory.answered);
+  setBackupOfferDeclines(outcome.memory.declines);
+  setBackupOfferDeclinedOn(outcome.memory.declinedOn);
+  if (outcome.next == BackupOffer::Next::signIn) {
+    openSettings(SettingsTab::backup);
+    setBackupWizardPresented(true);
+  }
+}
+
+bool AppModel::showsReturningUser() const {
+  return BackupOffer::showsReturningUser(static_cast<std::int64_t>(state_.trackers.size()),
+                                         syncStatus_.phase() == SyncStatus::Phase::on,
+                                         syncStatus_.stop().has_value());
+}
+
+void AppModel::openSigninLink(std::string_view url) {
+  const SigninCode::Reading reading = SigninCode::read(url);
+  if (reading.readingCase() != SigninCode::Reading::Case::valid) return;
+  openSettings(SettingsTab::backup);
+  if (syncStatus_.phase() == SyncStatus::Phase::on) return;
+  setBackupWizardPresented(true);
+  setSigninCode(reading.code());
+}
+
+void AppModel::refreshBackupAccount() {
+  if (accountRefresh_) {
+    accountRefresh_();
+  } else {
+    cloud_.refreshAccount();
+  }
+}
+
+void AppModel::setAccountRefresh(std::function<void()> refresh) { accountRefresh_ = std::move(refresh); }
+
+}  // namespace sorrelby

@@ -1,0 +1,136 @@
+// The cached listing and its lookups by thing, the open-sheet test and the contact
+// lookups. The listing (ListingBuild.h) is rebuilt only when the state revision,
+// today or the passing revision changed; each rebuild feeds the passing watch, so
+// that a booked appointment of today that passes brings the next rebuild.
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/formatting/ContactName.h"
+#include "Sorrelby/model/ListingBuild.h"
+#include "core/text/Text.h"
+#include "platform/Diagnostics.h"
+#include "platform/time/Clock.h"
+
+namespace sorrelby {
+
+const std::map<std::string, std::vector<Occurrence>, std::less<>>& AppModel::occurrencesByTracker() {
+  if (occurrencesRevision_ == stateRevision_) return occurrencesByTracker_;
+  // Copies of the state's one-walk gathering, in occurrencesOf's order.
+  occurrencesByTracker_.clear();
+  for (const auto& [trackerId, list] : state_.occurrencesByTracker()) {
+    std::vector<Occurrence>& occurrences = occurrencesByTracker_[std::string(trackerId)];
+    occurrences.reserve(list.size());
+    for (const Occurrence* occurrence : list) occurrences.push_back(*occurrence);
+  }
+  occurrencesRevision_ = stateRevision_;
+  return occurrencesByTracker_;
+}
+
+CalendarDate AppModel::listingDay() {
+  if (todayOverride_) return *todayOverride_;
+  // Today read through the calendar once per second of the clock: a redraw reads the
+  // listing many times, and each read of the calendar costs microseconds.
+  const auto second = static_cast<std::int64_t>(std::floor(clock_.now().secondsSince1970));
+  if (!listingDayMemo_ || listingDayMemo_->first != second) listingDayMemo_.emplace(second, today());
+  return listingDayMemo_->second;
+}
+
+const AppModel::Listing& AppModel::listing() {
+  const CalendarDate day = listingDay();
+  if (listingCache_ && listingCache_->revision == stateRevision_ && listingCache_->today == day &&
+      listingCache_->passing == passingRevision_) {
+    return listingCache_->listing;
+  }
+  listingCache_ = ListingCache{
+      .revision = stateRevision_, .today = day, .passing = passingRevision_, .listing = buildListing(state_, day, now())};
+  const Listing& built = listingCache_->listing;
+  // A thing left out of every list is named once per run and error.
+  for (const auto& failure : built.failures) {
+    if (reportedCycleFailures_.insert(failure).second) {
+      say("AppModel: thing " + failure.first + " left out of the listing, its cycle failed (" + failure.second + ")");
+    }
+  }
+  watchPassing(built.entries);
+  return built;
+}
+
+std::optional<AppModel::Entry> AppModel::entry(const std::optional<std::string>& trackerId) {
+  if (!trackerId) return std::nullopt;
+  const Listing& current = listing();
+  const auto found = current.byId.find(*trackerId);
+  if (found == current.byId.end()) return std::nullopt;
+  return found->second;
+}
+
+std::vector<AppModel::Entry> AppModel::entriesForIds(const std::vector<std::string>& trackerIds) {
+  const Listing& current = listing();
+  std::vector<Entry> entries;
+  entries.reserve(trackerIds.size());
+  for (const std::string& id : trackerIds) {
+    if (const auto found = current.byId.find(id); found != current.byId.end()) entries.push_back(found->second);
+  }
+  return entries;
+}
+
+std::optional<Cycle> AppModel::nextTime(const std::string& trackerId) {
+  const Listing& current = listing();
+  const auto found = current.nextTimes.find(trackerId);
+  if (found == current.nextTimes.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<Tracker> AppModel::tracker(const OpenBooking& booking) const {
+  if (const auto* row = state_.trackers.lookup(booking.trackerId)) return row->value;
+  return std::nullopt;
+}
+
+AppModel::LinkedEventKeys AppModel::linkedEventKeys(const Occurrence& occurrence) const {
+  LinkedEventKeys keys;
+  if (occurrence.eventId) {
+    if (const auto link = copyLinks_.find(*occurrence.eventId); link != copyLinks_.end() && link->second.localId) {
+      keys.ids.insert(*link->second.localId);
+    }
+    if (const auto* event = state_.events.lookup(*occurrence.eventId); event && event->value.copyUid) {
+      keys.uids.insert(*event->value.copyUid);
+    }
+  }
+  if (const auto link = bookingLinks_.find(occurrence.id); link != bookingLinks_.end()) {
+    keys.ids.insert(link->second.eventId);
+  }
+  if (occurrence.calendarEventUid) keys.uids.insert(*occurrence.calendarEventUid);
+  return keys;
+}
+
+bool AppModel::hasOpenSheet() const {
+  return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || openedArticleId_ || contactSheet_ ||
+         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
+}
+
+bool AppModel::contactPrecedes(const Contact& a, const Contact& b) const {
+  const std::string locale = formattingLocale().getName();
+  return Text::compareCanonical(Text::lowercased(displayName(a), locale), Text::lowercased(displayName(b), locale)) < 0;
+}
+
+std::optional<Contact> AppModel::contact(const std::string& id) const {
+  if (const auto* row = state_.contacts.lookup(id)) return row->value;
+  return std::nullopt;
+}
+
+std::optional<ContactGroup> AppModel::group(const std::optional<std::string>& id) const {
+  if (!id) return std::nullopt;
+  if (const auto* row = state_.groups.lookup(*id)) return row->value;
+  // A built-in group exists without a row until the user deletes it.
+  const bool builtIn = std::ranges::find(ContactGroup::originalIds, *id) != ContactGroup::originalIds.end();
+  if (builtIn && !state_.tombstones.contains(GlobalState::tombstoneKey("groups", *id))) {
+    ContactGroup builtInGroup;
+    builtInGroup.id = *id;
+    return builtInGroup;
+  }
+  return std::nullopt;
+}
+
+}  // namespace sorrelby

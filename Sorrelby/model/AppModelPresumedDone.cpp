@@ -1,0 +1,49 @@
+// The presumed-done announcement: when a booked appointment has passed without word
+// of how it went, the engine presumes it done; the model says so once, in a toast
+// naming the thing and the day, and keeps the ids it told in "agenda.announcedDone"
+// so that the same appointment is not told twice. Moving today back before an
+// announced appointment forgets it, so that it is told again once past.
+
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "core/engine/ListedThing.h"
+#include "core/engine/PresumedTelling.h"
+
+namespace sorrelby {
+
+void AppModel::announcePresumedDone() {
+  if (!undoManager_ || toast_) return;
+  const Listing& current = listing();
+  const auto& occurrences = occurrencesByTracker();
+  std::vector<Engine::ListedThing> things;
+  things.reserve(current.entries.size());
+  for (const Entry& listed : current.entries) {
+    const auto found = occurrences.find(listed.tracker.id);
+    things.emplace_back(listed.tracker, listed.cycle,
+                        found == occurrences.end() ? std::vector<Occurrence>{} : found->second);
+  }
+  const PresumedTelling telling = Engine::presumedToTell(things, today(), announcedDone_);
+  if (!telling.trackerId || !telling.day) return;
+  const std::optional<Entry> named = entry(telling.trackerId);
+  if (!named) return;
+  announcedDone_.insert(telling.told.begin(), telling.told.end());
+  saveAnnouncedDone();
+  const std::string day = weekdayShortText(*telling.day);
+  showToast(localizedFormat("toast.presumedDone", {named->tracker.title, day}), std::nullopt, Toast::Button::none);
+}
+
+bool AppModel::keepsAnnounced(const GlobalState& state, const std::string& occurrenceId, CalendarDate today) {
+  const auto* row = state.occurrences.lookup(occurrenceId);
+  if (!row) return true;
+  const auto& appointment = row->value.occurrence.appointmentDate;
+  return !appointment || *appointment < today;
+}
+
+void AppModel::pruneAnnouncedDone() {
+  const CalendarDate day = today();
+  std::erase_if(announcedDone_, [&](const std::string& id) { return !keepsAnnounced(state_, id, day); });
+  saveAnnouncedDone();
+}
+
+}  // namespace sorrelby

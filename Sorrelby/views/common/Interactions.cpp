@@ -1,0 +1,162 @@
+#include "Interactions.h"
+
+#include <QJSEngine>
+
+#include "Sorrelby/interactions/DragState.h"
+#include "Sorrelby/interactions/ItemClicks.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/shell/AppTypes.h"
+
+namespace sorrelby {
+
+namespace {
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+Interactions::Interactions(QObject* parent) : QObject(parent) {
+  if (AppModel* current = model()) {
+    connect(current, &AppModel::selectionChanged, this, [this] {
+      ++selectionRevision_;
+      emit selectionChanged();
+    });
+    connect(current, &AppModel::agendaModeChanged, this, &Interactions::hasTimeGridChanged);
+  }
+}
+
+AppModel* Interactions::model() const { return AppModelSingleton::create(nullptr, nullptr); }
+
+QString Interactions::clickAction(int tapCount, bool hasChoose) const {
+  switch (ItemClicks::action(tapCount, hasChoose)) {
+    case ItemClicks::Action::open: return QStringLiteral("open");
+    case ItemClicks::Action::choose: return QStringLiteral("choose");
+    case ItemClicks::Action::none: break;
+  }
+  return {};
+}
+
+QVariantMap Interactions::walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
+                                     int columns) const {
+  const std::vector<QVariant> ids(order.begin(), order.end());
+  std::optional<QVariant> current;
+  if (chosen.isValid() && !chosen.isNull() && !(chosen.typeId() == QMetaType::QString && chosen.toString().isEmpty())) {
+    current = chosen;
+  }
+  const auto answer = KeyboardWalk::answer(key, ids, current, leading, columns);
+  using Kind = KeyboardWalk::Answer<QVariant>::Kind;
+  switch (answer.kind) {
+    case Kind::pass: return {{QStringLiteral("kind"), QStringLiteral("pass")}};
+    case Kind::choose: return {{QStringLiteral("kind"), QStringLiteral("choose")}, {QStringLiteral("id"), *answer.id}};
+    case Kind::open: return {{QStringLiteral("kind"), QStringLiteral("open")}, {QStringLiteral("id"), *answer.id}};
+  }
+  return {};
+}
+
+std::optional<AppModelTypes::Selection> Interactions::selectionFrom(const QVariantMap& map) const {
+  using Selection = AppModelTypes::Selection;
+  const QString kind = map.value(QStringLiteral("kind")).toString();
+  const std::string id = map.value(QStringLiteral("id")).toString().toStdString();
+  if (id.empty()) return std::nullopt;
+  if (kind == QLatin1String("booking")) return Selection::booking(id);
+  if (kind == QLatin1String("band")) return Selection::band(id);
+  if (kind == QLatin1String("done")) return Selection::done(id);
+  if (kind == QLatin1String("event")) {
+    if (AppModel* current = model()) {
+      if (auto event = current->visibleEvent(id)) return Selection::event(std::move(*event));
+    }
+  }
+  return std::nullopt;
+}
+
+bool Interactions::isSelected(const QVariantMap& selection) const {
+  const AppModel* current = model();
+  if (!current || !current->selection()) return false;
+  return selectionFrom(selection) == current->selection();
+}
+
+void Interactions::select(const QVariantMap& selection) {
+  if (AppModel* current = model()) current->setSelection(selectionFrom(selection));
+}
+
+QVariantList Interactions::menuEntries(const QVariantMap& selection, const QVariant& title, const QString& eventId) {
+  menu_.clear();
+  AppModel* current = model();
+  if (!current) return {};
+  std::optional<std::string> titleText;
+  if (title.isValid() && !title.isNull() && !title.toString().isEmpty()) titleText = title.toString().toStdString();
+  std::optional<AgendaEvent> event;
+  if (!eventId.isEmpty()) event = current->visibleEvent(eventId.toStdString());
+  menu_ = AgendaItemMenu::entries(*current, selectionFrom(selection), titleText, event);
+  QVariantList entries;
+  for (const auto& entry : menu_) {
+    const char* role = entry.role == MenuEntry::Role::divider       ? "divider"
+                       : entry.role == MenuEntry::Role::destructive ? "destructive"
+                                                                    : "normal";
+    entries.append(QVariantMap{{QStringLiteral("label"), entry.role == MenuEntry::Role::divider
+                                                              ? QString()
+                                                              : fromStd(entry.label())},
+                               {QStringLiteral("role"), QString::fromLatin1(role)}});
+  }
+  return entries;
+}
+
+void Interactions::runMenuEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(menu_.size())) return;
+  // The entry may rebuild the menu through the model's signals: run a copy.
+  const auto action = menu_[static_cast<std::size_t>(index)].action;
+  if (action) action();
+}
+
+bool Interactions::hasTimeGrid() const {
+  const AppModel* current = model();
+  return current && current->hasTimeGrid();
+}
+
+QString Interactions::categorySymbol(const QString& category) const {
+  return fromStd(std::string(CategoryStyles::shared().symbolName(category.toStdString())));
+}
+
+QString Interactions::thingCategory(const QString& trackerId) const {
+  AppModel* current = model();
+  if (!current) return {};
+  const auto found = current->entry(trackerId.toStdString());
+  return found ? fromStd(found->tracker.category) : QString();
+}
+
+bool Interactions::canDragThing(const QString& trackerId) const {
+  AppModel* current = model();
+  return current && DragState::canDragThing(*current, trackerId.toStdString());
+}
+
+void Interactions::explainCannotPlace(const QString& trackerId) {
+  if (AppModel* current = model()) current->explainCannotPlace(trackerId.toStdString());
+}
+
+void Interactions::startThingDrag(const QString& trackerId, bool fromPanel) {
+  if (AppModel* current = model()) DragState::startThing(*current, trackerId.toStdString(), fromPanel);
+}
+
+void Interactions::startDoneDrag(const QString& trackerId, const QString& occurrenceId) {
+  if (AppModel* current = model()) {
+    DragState::startDone(*current, trackerId.toStdString(), occurrenceId.toStdString());
+  }
+}
+
+void Interactions::dragEnded() {
+  if (AppModel* current = model()) DragState::ended(*current);
+}
+
+bool Interactions::acceptTrackerDrop(bool hasText, const QString& text, const QJSValue& handler) {
+  AppModel* current = model();
+  if (!current) return false;
+  return DragState::acceptTrackerDrop(*current, hasText, text.toStdString(), [handler](const DragState::Drop& drop) {
+    if (!handler.isCallable()) return;
+    QJSValue call = handler;
+    call.call({QJSValue(fromStd(drop.trackerId)), QJSValue(drop.fromPanel),
+               drop.doneId ? QJSValue(fromStd(*drop.doneId)) : QJSValue(QJSValue::NullValue)});
+  });
+}
+
+}  // namespace sorrelby

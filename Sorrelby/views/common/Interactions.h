@@ -1,0 +1,79 @@
+#pragma once
+// What the item interactions ask of C++ (the QML singleton Interactions): the click
+// and keyboard-walk rules, the agenda item's selection ring and context menu, and the
+// drag state with the drop rule. Selections travel in QML as maps {kind, id}: kind
+// "booking" or "band" with a tracker id, "event" with a shown event's id, "done" with
+// an occurrence id.
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+#include "Sorrelby/interactions/AgendaItemMenu.h"
+#include "Sorrelby/model/AppModelTypes.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+class Interactions : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+  // Raised at each change of the model's selection, for bindings that ask isSelected.
+  Q_PROPERTY(int selectionRevision READ selectionRevision NOTIFY selectionChanged)
+  // The agenda shows a time grid (the day or week mode).
+  Q_PROPERTY(bool hasTimeGrid READ hasTimeGrid NOTIFY hasTimeGridChanged)
+
+ public:
+  explicit Interactions(QObject* parent = nullptr);
+
+  // "open", "choose" or "" for a click of that count.
+  Q_INVOKABLE QString clickAction(int tapCount, bool hasChoose) const;
+  // The walk's answer to a key: {kind: "pass"} or {kind: "choose" | "open", id}.
+  Q_INVOKABLE QVariantMap walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
+                                     int columns) const;
+
+  // Whether the model's selection is this one.
+  Q_INVOKABLE bool isSelected(const QVariantMap& selection) const;
+  Q_INVOKABLE void select(const QVariantMap& selection);
+  // The context menu of the item: [{label, role ("normal", "destructive", "divider")}];
+  // runMenuEntry(index) runs an entry of the menu built last.
+  Q_INVOKABLE QVariantList menuEntries(const QVariantMap& selection, const QVariant& title, const QString& eventId);
+  Q_INVOKABLE void runMenuEntry(int index);
+
+  // The category's symbol name, for the drag preview's badge.
+  Q_INVOKABLE QString categorySymbol(const QString& category) const;
+  // The thing's category; "" for an unknown thing.
+  Q_INVOKABLE QString thingCategory(const QString& trackerId) const;
+  Q_INVOKABLE bool canDragThing(const QString& trackerId) const;
+  Q_INVOKABLE void explainCannotPlace(const QString& trackerId);
+  Q_INVOKABLE void startThingDrag(const QString& trackerId, bool fromPanel);
+  Q_INVOKABLE void startDoneDrag(const QString& trackerId, const QString& occurrenceId);
+  Q_INVOKABLE void dragEnded();
+  // The drop rule of every drop target; `handler` is called later, on the main loop,
+  // with (trackerId, fromPanel, doneId) when the text is the dragged id.
+  Q_INVOKABLE bool acceptTrackerDrop(bool hasText, const QString& text, const QJSValue& handler);
+
+  int selectionRevision() const noexcept { return selectionRevision_; }
+  bool hasTimeGrid() const;
+
+ signals:
+  void selectionChanged();
+  void hasTimeGridChanged();
+
+ private:
+  AppModel* model() const;
+  std::optional<AppModelTypes::Selection> selectionFrom(const QVariantMap& map) const;
+  int selectionRevision_ = 0;
+  std::vector<MenuEntry> menu_;
+};
+
+}  // namespace sorrelby

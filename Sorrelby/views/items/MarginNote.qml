@@ -1,0 +1,52 @@
+import QtQuick
+import Sorrelby
+
+// A short handwritten remark in coralText, with an arrow pointing at what it is
+// about: before the text ("left", "upLeading", the latter pointing up) or after it
+// ("downTrailing"); "none" for no arrow. The text wraps and is never cut.
+Item {
+    id: note
+
+    property string text
+    // "none", "left", "downTrailing" or "upLeading".
+    property string arrow: "none"
+    // The arrow's frame width, growing with the text size like body text.
+    property real arrowWidth: Theme.scaled(30)
+
+    readonly property bool arrowBefore: arrow === "left" || arrow === "upLeading"
+    readonly property bool arrowAfter: arrow === "downTrailing"
+    readonly property real gap: 4
+    readonly property real arrowSpace: (arrowBefore || arrowAfter) ? arrowWidth + gap : 0
+
+    implicitWidth: arrowSpace + remark.implicitWidth
+    implicitHeight: Math.max(remark.height, arrowBefore || arrowAfter ? shape.height : 0)
+
+    NoteArrow {
+        id: shape
+        visible: note.arrowBefore || note.arrowAfter
+        width: note.arrowWidth
+        height: note.arrowWidth * 0.75
+        x: note.arrowAfter ? remark.x + remark.width + note.gap : 0
+        anchors.verticalCenter: parent.verticalCenter
+        transform: Scale {
+            origin.x: shape.width / 2
+            origin.y: shape.height / 2
+            xScale: note.arrow === "downTrailing" ? -1 : 1
+            yScale: note.arrow === "upLeading" ? -1 : 1
+        }
+    }
+
+    Text {
+        id: remark
+        x: note.arrowBefore ? note.arrowSpace : 0
+        width: Math.min(implicitWidth, Math.max(0, note.width - note.arrowSpace))
+        anchors.verticalCenter: parent.verticalCenter
+        text: note.text + " "
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Theme.handFont(20, "body")
+        color: Theme.coralText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: note.text
+    }
+}

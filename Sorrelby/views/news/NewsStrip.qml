@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// A strip of the news screen: a symbol, a sentence that wraps as it needs, and its
+// buttons (the strip's children) at the trailing end, in a rounded box.
+Rectangle {
+    id: strip
+
+    property string icon
+    property string text
+    default property alias buttons: buttonRow.data
+
+    implicitHeight: Math.ceil(row.implicitHeight + 32)
+    implicitWidth: Math.ceil(row.implicitWidth + 32)
+    radius: 14
+    color: Theme.paper
+    border.width: 1
+    border.color: Theme.creamDeep
+
+    RowLayout {
+        id: row
+        x: 16
+        y: 16
+        width: strip.width - 32
+        spacing: 14
+
+        Symbol {
+            name: strip.icon
+            textStyle: "title1"
+            color: Theme.petrol
+        }
+        StyledText {
+            objectName: "sentence"
+            Layout.fillWidth: true
+            text: strip.text
+            textStyle: "headline"
+            wrapMode: Text.Wrap
+        }
+        Row {
+            id: buttonRow
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 10
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The app library's objects as QML singletons of the module: AppModel (the run's
+// model) and Shell (the window's title and status line, the end of the run). They
+// live in SorrelbyApp, which knows no QML; the views name them here. Each is the
+// object the program (or a test) gave with provide(), and stays its owner's; QML
+// reading one that was not given gets null.
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/AppShell.h"
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace sorrelby {
+
+struct AppModelSingleton {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AppModel)
+  QML_NAMED_ELEMENT(AppModel)
+  QML_SINGLETON
+
+ public:
+  static AppModel* create(QQmlEngine* engine, QJSEngine* js);
+  static void provide(AppModel* model);
+};
+
+struct AppShellSingleton {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AppShell)
+  QML_NAMED_ELEMENT(Shell)
+  QML_SINGLETON
+
+ public:
+  static AppShell* create(QQmlEngine* engine, QJSEngine* js);
+  static void provide(AppShell* shell);
+};
+
+}  // namespace sorrelby

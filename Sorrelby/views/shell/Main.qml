@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The main window: the split layout of the screens over the book's model (or, when
+// the book could not be opened, the program's name and why), and the question asked
+// when the book could not be written at quit.
+ThemedWindow {
+    id: window
+
+    width: 1180
+    height: 800
+    minimumWidth: 960
+    minimumHeight: 480
+    visible: true
+    title: Shell.title
+
+    // Closing the window is a quit: the shell writes the book first.
+    onClosing: (close) => {
+        close.accepted = false
+        Shell.requestQuit()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        context: Qt.ApplicationShortcut
+        onActivated: Shell.requestQuit()
+    }
+
+    // The menu bar, once the shell has commands (there are none without a book).
+    menuBar: Loader {
+        objectName: "menuBarLoader"
+        active: Shell.commands !== null
+        sourceComponent: AppMenuBar {}
+    }
+
+    // The frame of the screens, over the book's model.
+    Loader {
+        objectName: "splitLayoutSlot"
+        anchors.fill: parent
+        active: Shell.hasModel
+        sourceComponent: SplitLayout { objectName: "splitLayout" }
+    }
+
+    // Without a book: the program's name and why.
+    ColumnLayout {
+        visible: !Shell.hasModel
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 80, Math.round(Theme.scaled(560)))
+        spacing: Math.round(Theme.scaled(10))
+
+        Text {
+            objectName: "heading"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Shell.title
+            textFormat: Text.PlainText
+            font: Theme.titleFont(30, "largeTitle")
+            color: Theme.petrolDeep
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        StyledText {
+            objectName: "statusLine"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: Shell.statusLine
+            textStyle: "callout"
+            color: Shell.hasModel ? Theme.secondaryLabel : Theme.coralText
+        }
+    }
+
+    // A quit refused because the book could not be written.
+    Alert {
+        id: quitQuestion
+        objectName: "quitFailure"
+        title: Shell.quitFailure
+        buttons: [
+            { text: Texts.plain("quit.anyway"), role: "destructive" },
+            { text: Texts.plain("quit.retry"), role: "default" }
+        ]
+        onAnswered: (index) => {
+            if (index === 0)
+                Shell.quitAnyway()
+            else
+                Shell.retryQuit()
+            // A retry that failed again asks again.
+            if (Shell.quitFailure !== "")
+                quitQuestion.open()
+        }
+    }
+
+    Connections {
+        target: Shell
+        function onQuitFailureChanged() {
+            if (Shell.quitFailure !== "")
+                quitQuestion.open()
+            else
+                quitQuestion.close()
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import Sorrelby
+
+// The view of one screen, made afresh whenever the screen changes: each screen has its
+// own component, so a change of screen always replaces the loaded view.
+Item {
+    id: screenView
+
+    // "agenda", "todo", "contacts" or "news".
+    property string screen: "agenda"
+    // The view on show (a new object after each change of screen).
+    readonly property alias view: loader.item
+
+    // The screens' views. Each placeholder gives way to its screen's view when it is built:
+    // AgendaView, TodoListView, ContactsView, NewsView, each made with no property.
+    Component {
+        id: agendaScreen
+        ScreenPlaceholder { objectName: "agendaScreen"; titleKey: "sidebar.agenda"; symbol: "calendar" }
+    }
+    Component {
+        id: todoScreen
+        ScreenPlaceholder { objectName: "todoScreen"; titleKey: "sidebar.todo"; symbol: "checklist" }
+    }
+    Component {
+        id: contactsScreen
+        ScreenPlaceholder { objectName: "contactsScreen"; titleKey: "sidebar.contacts"; symbol: "person.2" }
+    }
+    Component {
+        id: newsScreen
+        ScreenPlaceholder { objectName: "newsScreen"; titleKey: "sidebar.news"; symbol: "newspaper" }
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        sourceComponent: {
+            switch (screenView.screen) {
+            case "todo": return todoScreen
+            case "contacts": return contactsScreen
+            case "news": return newsScreen
+            default: return agendaScreen
+            }
+        }
+    }
+}

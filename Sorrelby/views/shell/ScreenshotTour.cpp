@@ -1,0 +1,84 @@
+#include "Sorrelby/views/shell/ScreenshotTour.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "Sorrelby/model/AppModel.h"
+#include "platform/defaults/UserDefaults.h"
+
+namespace sorrelby {
+
+namespace {
+
+void showScreen(ScreenshotTour::Context& context, const char* screen) {
+  if (context.model != nullptr) context.model->setScreenText(QString::fromLatin1(screen));
+}
+
+}  // namespace
+
+std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
+  return {
+      {"main", [](Context&) {}},
+      // The four screens of the sidebar.
+      {"screen-todo", [](Context& context) { showScreen(context, "todo"); }},
+      {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
+      {"screen-news", [](Context& context) { showScreen(context, "news"); }},
+      {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},
+  };
+}
+
+std::optional<QString> ScreenshotTour::folderFrom(const UserDefaults& defaults) {
+  const auto folder = defaults.string(argumentKey);
+  if (!folder || folder->empty()) return std::nullopt;
+  return QString::fromStdString(*folder);
+}
+
+ScreenshotTour::ScreenshotTour(QQuickWindow& window, QString folder, bool dark, std::vector<Stop> stops,
+                               AppModel* model, QObject* parent)
+    : QObject(parent),
+      window_(&window),
+      model_(model),
+      folder_(std::move(folder)),
+      suffix_(dark ? "-dark.png" : "-light.png"),
+      stops_(std::move(stops)) {}
+
+void ScreenshotTour::start() {
+  if (!QDir().mkpath(folder_)) {
+    std::fprintf(stderr, "screenshot tour: cannot make the folder %s\n", qPrintable(folder_));
+    emit finished(false);
+    return;
+  }
+  QTimer::singleShot(settleMilliseconds, this, &ScreenshotTour::next);
+}
+
+void ScreenshotTour::next() {
+  if (!window_) {
+    emit finished(false);
+    return;
+  }
+  // The window as the previous step left it, once it had time to settle.
+  if (position_ > 0) {
+    const Stop& shown = stops_[position_ - 1];
+    const QString file = QDir(folder_).filePath(shown.name + suffix_);
+    const QImage picture = window_->grabWindow();
+    if (picture.isNull() || !picture.save(file)) {
+      std::fprintf(stderr, "screenshot tour: %s not saved\n", qPrintable(file));
+      saved_ = false;
+    } else {
+      std::printf("%s\n", qPrintable(file));
+    }
+  }
+  if (position_ == stops_.size()) {
+    emit finished(saved_);
+    return;
+  }
+  Context context{*window_, model_.data()};
+  stops_[position_++].step(context);
+  QTimer::singleShot(settleMilliseconds, this, &ScreenshotTour::next);
+}
+
+}  // namespace sorrelby

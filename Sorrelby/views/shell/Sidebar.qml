@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The four screens with their counts, the sync notice, the brand at the top and the
+// settings at the bottom. The list's current row is the model's screen: a click or the
+// arrow keys choose another; nothing leaves it without one. Everything in it stops
+// growing at the second accessibility text size.
+Rectangle {
+    id: sidebar
+
+    readonly property string capAt: "accessibility2"
+    readonly property var screens: ["agenda", "todo", "contacts", "news"]
+
+    color: Theme.windowBackground
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        BrandLockup {
+            objectName: "brandLockup"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            iconSize: Math.round(Theme.scaled(26, sidebar.capAt))
+            capAt: sidebar.capAt
+        }
+
+        ListView {
+            id: rows
+            objectName: "sidebarList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            focus: true
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            boundsBehavior: Flickable.StopAtBounds
+            currentIndex: Math.max(0, sidebar.screens.indexOf(AppModel.screen))
+            highlightFollowsCurrentItem: false
+            Accessible.role: Accessible.List
+
+            model: [
+                { screen: "agenda", titleKey: "sidebar.agenda", symbol: "calendar" },
+                { screen: "todo", titleKey: "sidebar.todo", symbol: "checklist" },
+                { screen: "contacts", titleKey: "sidebar.contacts", symbol: "person.2" },
+                { screen: "news", titleKey: "sidebar.news", symbol: "newspaper" }
+            ]
+
+            function choose(index) {
+                if (index >= 0 && index < sidebar.screens.length)
+                    AppModel.screen = sidebar.screens[index]
+            }
+
+            Keys.onUpPressed: choose(currentIndex - 1)
+            Keys.onDownPressed: choose(currentIndex + 1)
+
+            delegate: ItemDelegate {
+                id: row
+
+                required property var modelData
+                required property int index
+                readonly property int count: modelData.screen === "todo" ? SidebarState.todoCount
+                                           : modelData.screen === "news" ? SidebarState.newsUnread : 0
+                readonly property bool chosen: ListView.isCurrentItem
+
+                objectName: "sidebarRow_" + modelData.screen
+                width: ListView.view.width
+                focusPolicy: Qt.NoFocus
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: Math.round(Theme.scaled(5, sidebar.capAt))
+                bottomPadding: Math.round(Theme.scaled(5, sidebar.capAt))
+                text: Texts.plain(modelData.titleKey)
+
+                Accessible.role: Accessible.ListItem
+                Accessible.name: count > 0 ? text + ", " + count : text
+                Accessible.selected: chosen
+
+                background: Rectangle {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    radius: 6
+                    color: row.chosen ? Theme.accentFill
+                         : row.hovered ? Theme.creamDeep : "transparent"
+                    opacity: row.chosen && !rows.activeFocus ? 0.85 : 1
+                }
+
+                contentItem: RowLayout {
+                    spacing: Math.round(Theme.scaled(8, sidebar.capAt))
+                    Symbol {
+                        readonly property real symbolSide: Theme.font("body", -1, sidebar.capAt).pixelSize
+                        name: row.modelData.symbol
+                        color: row.chosen ? Theme.onAccentFill : Theme.petrol
+                        width: symbolSide
+                        height: symbolSide
+                        sourceSize: Qt.size(symbolSide, symbolSide)
+                    }
+                    StyledText {
+                        objectName: "rowTitle"
+                        Layout.fillWidth: true
+                        text: row.text
+                        capAt: sidebar.capAt
+                        elide: Text.ElideRight
+                        color: row.chosen ? Theme.onAccentFill : Theme.label
+                        Accessible.ignored: true
+                    }
+                    CountBadge {
+                        objectName: "rowBadge"
+                        visible: row.count > 0
+                        count: row.count
+                        Accessible.ignored: true
+                    }
+                }
+
+                onClicked: rows.choose(index)
+            }
+
+            // The sync notice: a row of the list that takes no selection and no click.
+            footer: Item {
+                objectName: "syncNoticeRow"
+                width: ListView.view.width
+                implicitHeight: notice.implicitHeight + 12 + 4
+                height: implicitHeight
+
+                // SyncNoticeBanner goes here (made by the screen search and toasts work):
+                // SyncNoticeBanner { anchors.fill: parent; anchors.topMargin: 12; anchors.bottomMargin: 4 }
+                Item {
+                    id: notice
+                    objectName: "syncNoticeBannerSlot"
+                    anchors.fill: parent
+                    anchors.topMargin: 12
+                    anchors.bottomMargin: 4
+                    implicitHeight: 0
+                }
+            }
+        }
+
+        SettingsButton {
+            objectName: "settingsButton"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            capAt: sidebar.capAt
+        }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The views' test fixture, shared by the GoogleTest program and the Qt Quick Test
+// runner: a QGuiApplication on the offscreen platform with the software renderer, the
+// model on fakes (a calendar store and a notification centre in memory, user defaults
+// in memory, a book in a temporary folder) holding the demonstration state
+// (DemoState), its shell, the views over a desktop that says nothing until the test
+// says it, the source tree's resources as the main bundle, the clock at a fixed
+// Wednesday 10:00 in Europe/Paris, and French (setLanguage switches). Every QML or
+// JavaScript warning fails the test that caused it, unless it is caught on purpose.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/values/CalendarDate.h"
+#include "core/values/Instant.h"
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace sorrelby {
+
+class AppModel;
+class AppShell;
+class FakeAppearanceSource;
+class FakeCalendarStore;
+class FakeClock;
+class FolderBundle;
+class MemoryUserDefaults;
+class Views;
+struct ModelOnFakes;
+
+// The environment of the views' tests (offscreen, the software renderer, Paris), and
+// the warnings' recorder; before the QGuiApplication is made.
+void setViewsTestEnvironment();
+// The one QGuiApplication of a GoogleTest program, made with that environment.
+void ensureViewsTestApplication();
+
+// The warnings Qt reported since the last take, with a failure for each that no test
+// took by the end of the test (GoogleTest) or the run (Qt Quick Test).
+class QtWarnings {
+ public:
+  static void install();
+  static QStringList take();
+};
+
+// A GoogleTest test of the views: it fails when Qt warned during it and the test did
+// not take the warnings.
+class ViewsTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+};
+
+class ViewsFixture {
+ public:
+  // Wednesday 5 March 2025, 10:00 in Paris.
+  static constexpr Instant fixedNow = Instant::fromSeconds(1'741'165'200);
+
+  // `launchArguments` as the program's ("-appearance", "dark").
+  explicit ViewsFixture(const std::vector<std::string>& launchArguments = {});
+  ~ViewsFixture();
+
+  // "fr" or "en": the string table, the formatting locale (fr_FR, en_GB) and the
+  // demonstration state's titles.
+  void setLanguage(const std::string& language);
+  // Today in the fixture: Wednesday 2025-03-05.
+  static CalendarDate today();
+
+  MemoryUserDefaults& defaults();
+  FakeAppearanceSource& desktop() { return *desktop_; }
+  FakeClock& clock();
+  FakeCalendarStore& calendarStore();
+  AppModel& model();
+  AppShell& shell();
+  Views& views() { return *views_; }
+  QQmlEngine& engine() { return *engine_; }
+  std::shared_ptr<const FolderBundle> bundle() const { return bundle_; }
+
+  // Makes the module's type `name` ("Alert", "Main") with these properties: a window
+  // itself, or an item or popup inside a themed host window of `width` by `height`
+  // (a popup opened). Null, with the warnings that say why, when it cannot be made.
+  QObject* loadView(const QString& name, const QVariantMap& properties = {}, int width = 800, int height = 600);
+  // Makes an object from QML text (which imports Sorrelby and Qt Quick), the same way.
+  QObject* loadText(const QByteArray& qml, const QVariantMap& properties = {}, int width = 800, int height = 600);
+  // The window the last view is in.
+  QQuickWindow* window() const { return window_; }
+  // The window as drawn now.
+  QImage grab();
+
+ private:
+  bool application_;
+  std::shared_ptr<const FolderBundle> bundle_;
+  std::unique_ptr<ModelOnFakes> world_;
+  std::unique_ptr<FakeAppearanceSource> desktop_;
+  std::unique_ptr<Views> views_;
+  std::unique_ptr<QQmlEngine> engine_;
+  std::vector<QObject*> made_;
+  QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace sorrelby

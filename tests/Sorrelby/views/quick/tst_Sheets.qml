@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Sorrelby
+
+// Keys in alerts and sheets: Return presses the default button, Escape the cancel
+// button; a sheet whose content has no cancel button does nothing on Escape.
+Item {
+    width: 800
+    height: 600
+
+    Alert {
+        id: alert
+        title: "Supprimer « Dentiste » ?"
+        message: "Cette chose et son historique seront supprimés."
+        buttons: [
+            { text: "Annuler", role: "cancel" },
+            { text: "Supprimer", role: "destructive" },
+            { text: "Garder", role: "default" }
+        ]
+    }
+
+    SignalSpy { id: answers; target: alert; signalName: "answered" }
+
+    SheetFrame {
+        id: sheet
+        Column {
+            anchors.fill: parent
+            TextField { id: typed; focus: true; width: 200 }
+            ActionButton { id: save; text: "Enregistrer"; answerRole: "default" }
+        }
+    }
+
+    SignalSpy { id: saves; target: save; signalName: "clicked" }
+
+    TestCase {
+        name: "Sheets"
+        when: windowShown
+
+        function init() {
+            failOnWarning(/.*/)
+            answers.clear()
+            saves.clear()
+        }
+
+        function cleanup() {
+            alert.close()
+            sheet.close()
+        }
+
+        function openAlert() {
+            alert.open()
+            tryCompare(alert, "opened", true)
+        }
+
+        function test_returnPressesTheDefault() {
+            openAlert()
+            keyClick(Qt.Key_Return)
+            compare(answers.count, 1)
+            compare(answers.signalArguments[0][0], 2)
+            tryCompare(alert, "visible", false)
+        }
+
+        function test_escapePressesTheCancel() {
+            openAlert()
+            keyClick(Qt.Key_Escape)
+            compare(answers.count, 1)
+            compare(answers.signalArguments[0][0], 0)
+            tryCompare(alert, "visible", false)
+        }
+
+        function test_escapeWithoutACancelButtonChangesNothing() {
+            sheet.open()
+            tryCompare(sheet, "opened", true)
+            typed.forceActiveFocus()
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_R)
+            compare(typed.text, "dr")
+            keyClick(Qt.Key_Escape)
+            wait(0)
+            verify(sheet.opened)
+            compare(typed.text, "dr")
+            compare(saves.count, 0)
+            keyClick(Qt.Key_Return)
+            compare(saves.count, 1)
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Sorrelby
+
+// The frame over the model on fakes: the sidebar chooses the screen (click, arrows),
+// the sync notice row takes no click, the tool bar's add button follows the screen and
+// asks for the add sheet, the settings button asks for the settings, and a change of
+// screen builds its view afresh.
+Item {
+    id: host
+    width: 1000
+    height: 700
+
+    SplitLayout {
+        id: layout
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "SplitLayout"
+        when: windowShown
+
+        function init() {
+            failOnWarning(/.*/)
+            AppModel.screen = "agenda"
+            AppModel.isAdding = false
+            AppModel.isSettingsRequested = false
+        }
+
+        function child(name) {
+            const found = findChild(layout, name)
+            verify(found !== null, name)
+            return found
+        }
+
+        function test_aClickOnARowChoosesItsScreen() {
+            const row = child("sidebarRow_news")
+            mouseClick(row)
+            compare(AppModel.screen, "news")
+            compare(child("sidebarList").currentIndex, 3)
+        }
+
+        function test_theArrowsChooseTheNextScreenAndStopAtTheEnds() {
+            const list = child("sidebarList")
+            list.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(AppModel.screen, "todo")
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(AppModel.screen, "agenda")
+            AppModel.screen = "news"
+            keyClick(Qt.Key_Down)
+            compare(AppModel.screen, "news")
+        }
+
+        function test_theSyncNoticeRowTakesNoClick() {
+            AppModel.screen = "contacts"
+            const row = child("syncNoticeRow")
+            mouseClick(row, row.width / 2, Math.max(1, row.height / 2))
+            compare(AppModel.screen, "contacts")
+        }
+
+        function test_theAddButtonLeavesOnContactsAndAsksForTheAddSheet() {
+            const slot = child("addButtonSlot")
+            verify(slot.item !== null)
+            AppModel.screen = "contacts"
+            compare(slot.item, null)
+            AppModel.screen = "todo"
+            verify(slot.item !== null)
+            mouseClick(child("addButton"))
+            compare(AppModel.isAdding, true)
+        }
+
+        function test_theMenusNewThingAsksForTheAddSheet() {
+            mouseClick(child("addMenuButton"))
+            const menu = child("addMenu")
+            tryCompare(menu, "opened", true)
+            const item = child("newTrackerItem")
+            mouseClick(item)
+            compare(AppModel.isAdding, true)
+            tryCompare(menu, "visible", false)
+        }
+
+        function test_theSettingsButtonAsksForTheSettings() {
+            mouseClick(child("settingsButton"))
+            compare(AppModel.isSettingsRequested, true)
+            // Asked again while still asked: it stays asked.
+            mouseClick(child("settingsButton"))
+            compare(AppModel.isSettingsRequested, true)
+        }
+
+        function test_aChangeOfScreenBuildsANewView() {
+            const screens = child("screenView")
+            compare(screens.view.objectName, "agendaScreen")
+            // A mark on the view on show: the agenda made again does not carry it.
+            screens.view.objectName = "seen"
+            AppModel.screen = "todo"
+            compare(screens.view.objectName, "todoScreen")
+            AppModel.screen = "agenda"
+            compare(screens.view.objectName, "agendaScreen")
+        }
+    }
+}
