@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "Sorrelby/shell/SigninLinks.h"
 #include "platform/updates/NoUpdater.h"
 
 namespace sorrelby {
@@ -70,7 +69,7 @@ void ProgramShell::launch(QQmlApplicationEngine& engine, const QStringList& argu
 void ProgramShell::openLinks(const QStringList& texts) {
   AppModel* model = model_.data();
   if (model == nullptr) return;
-  for (const QString& text : texts) openSigninLink(*model, text.toStdString());
+  for (const QString& text : texts) model->openSigninLink(text.toStdString());
 }
 
 }  // namespace sorrelby
