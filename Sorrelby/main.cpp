@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -22,6 +23,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
@@ -35,6 +37,7 @@
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/network/QtNetworkMonitor.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
 #include "platform/notifications/LauncherEntryBadge.h"
@@ -73,6 +76,10 @@ int run(QGuiApplication& application) {
                stderr);
     return 1;
   }
+  // One program per data folder: a later launch hands its arguments over and ends.
+  SingleInstance instance(QString::fromStdString(dataFolder->string()));
+  if (const auto forwarded = forwardToFirstInstance(instance, application.arguments())) return *forwarded;
+
   SettingsUserDefaults defaults(*defaultsFile,
                                 SettingsUserDefaults::Options{.launchArguments =
                                                                   launchArguments(application.arguments())});
@@ -108,7 +115,7 @@ int run(QGuiApplication& application) {
         .network = &platform->network,
     });
     model = std::make_unique<AppModel>(services->services());
-    shell = std::make_unique<AppShell>(*model);
+    shell = std::make_unique<AppShell>(*model, programShellOptions());
     badge = std::make_unique<AppBadge>(platform->dockBadge, main);
     badge->start(*model);
   } catch (const StateStore::Unavailable& unavailable) {
@@ -132,12 +139,14 @@ int run(QGuiApplication& application) {
   Views views(defaults, desktop, bundle);
   views.setShell(shell.get());
   views.setModel(model.get());
+  ProgramShell programShell(*shell, model.get(), instance);
   QQmlApplicationEngine engine;
   views.install(engine);
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(Views::mainWindowUrl()));
+  programShell.launch(engine, application.arguments());
 
   // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
   std::unique_ptr<ScreenshotTour> tour;
@@ -195,6 +204,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
     QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/sorrelby.svg")));
     // The window's close button asks the shell; the run ends only when it says so.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     status = sorrelby::run(application);

@@ -28,6 +28,13 @@ ThemedWindow {
         onActivated: Shell.requestQuit()
     }
 
+    // The menu bar, once the shell has commands (there are none without a book).
+    menuBar: Loader {
+        objectName: "menuBarLoader"
+        active: Shell.commands !== null
+        sourceComponent: AppMenuBar {}
+    }
+
     // The frame of the screens, over the book's model.
     Loader {
         objectName: "splitLayoutSlot"
