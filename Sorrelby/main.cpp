@@ -26,9 +26,12 @@
 #include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/CloudSyncNotices.h"
+#include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
+#include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/views/shell/Views.h"
 #include "Sorrelby/views/theme/Theme.h"
 #include "platform/activity/AppActivity.h"
@@ -133,6 +136,15 @@ int run(QGuiApplication& application) {
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
+
+  // The sync notice banner over the driver.
+  std::unique_ptr<CloudSyncNotices> notices;
+  std::unique_ptr<SyncNoticeBannerState> banner;
+  if (model) {
+    notices = std::make_unique<CloudSyncNotices>(model->cloud());
+    banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
+    SyncNoticesSingleton::provide(banner.get());
+  }
 
   // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.
   PortalAppearanceSource desktop(QDBusConnection::sessionBus());

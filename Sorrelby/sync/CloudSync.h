@@ -229,6 +229,8 @@ class CloudSync final : public SyncStatus {
   Callbacks& callbacks() noexcept { return callbacks_; }
   const Callbacks& callbacks() const noexcept { return callbacks_; }
   StateStore& store() noexcept { return store_; }
+  // The delays and intervals the driver runs on.
+  const SyncTiming& timing() const noexcept { return timing_; }
 
   // ---- Saved state, session, client ----
   // The credential store's account for `key`: the host key, "/" and the key.
