@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// A yes-or-no answer of the thing form ("recurs", "mode"): a radio group in the
+// A yes-or-no answer of the thing form (the option list "recurs" or "mode"): a radio group in the
 // compact layout, radio buttons in a column otherwise. Either shows the form's answer
 // and asks the form for a choice.
 Item {
@@ -11,11 +11,11 @@ Item {
 
     required property ThingFormViewState form
     // The form's option list: "recurs" or "mode".
-    required property string name
+    required property string list
     // The question, the choice's hidden label.
     property string accessibleName
 
-    readonly property var options: form.revision >= 0 ? form.options(name) : []
+    readonly property var options: form.revision >= 0 ? form.options(list) : []
 
     Layout.fillWidth: true
     implicitWidth: form.isCompact ? group.implicitWidth : column.implicitWidth
@@ -27,7 +27,7 @@ Item {
         width: answer.width
         options: answer.options
         accessibleName: answer.accessibleName
-        onPicked: (index) => answer.form.choose(answer.name, index, true)
+        onPicked: (index) => answer.form.choose(answer.list, index, true)
     }
 
     Column {
@@ -41,14 +41,14 @@ Item {
             RadioButton {
                 required property var modelData
                 required property int index
-                objectName: "choice-" + answer.name + "-" + index
+                objectName: "choice-" + answer.list + "-" + index
                 text: modelData.label
                 font: Theme.font("body")
                 checkable: false
                 autoExclusive: false
                 checked: modelData.checked
                 Accessible.name: text
-                onClicked: answer.form.choose(answer.name, index, false)
+                onClicked: answer.form.choose(answer.list, index, false)
             }
         }
     }
