@@ -3,6 +3,7 @@
 // leaves the model out: the window then says why, and nothing is ever written.
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
@@ -25,6 +26,7 @@
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/QuitSignals.h"
+#include "Sorrelby/shell/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/Views.h"
@@ -132,6 +134,8 @@ int run(QGuiApplication& application) {
   Views views(defaults, desktop, bundle);
   views.setShell(shell.get());
   views.setModel(model.get());
+  // Pages of the web (the backup account's site) open in the desktop's default browser.
+  setWebPageOpener([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
   QQmlApplicationEngine engine;
   views.install(engine);
   QObject::connect(
