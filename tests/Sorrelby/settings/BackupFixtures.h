@@ -99,7 +99,7 @@ class BackupWorld {
   }
 
   // Given first so that it outlives the services, which hold its transport.
-  FakeBackupService service{FakeBackupService::Settings{
+  testing::FakeBackupService service{testing::FakeBackupService::Settings{
       .baseURL = "https://" + Domains::load(testing::shippedBundle()).hosts.api, .now = FakeClock::defaultStart}};
   std::shared_ptr<const ResourceBundle> bundle =
       std::make_shared<FolderBundle>(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources");
