@@ -12,7 +12,7 @@
 
 namespace sorrelby {
 
-class DeviceListModel final : public QAbstractListModel {
+class DeviceListModel : public QAbstractListModel {
   Q_OBJECT
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
