@@ -3,6 +3,7 @@
 // leaves the model out: the window then says why, and nothing is ever written.
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -29,6 +30,7 @@
 #include "Sorrelby/shell/CloudSyncNotices.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/shell/QuitSignals.h"
+#include "Sorrelby/shell/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
@@ -152,6 +154,8 @@ int run(QGuiApplication& application) {
   views.setShell(shell.get());
   views.setModel(model.get());
   ProgramShell programShell(*shell, model.get(), instance);
+  // Pages of the web (the backup account's site) open in the desktop's default browser.
+  setWebPageOpener([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
   QQmlApplicationEngine engine;
   views.install(engine);
   QObject::connect(

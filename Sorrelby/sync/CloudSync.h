@@ -312,6 +312,9 @@ class CloudSync final : public SyncStatus {
   // Why the token is not kept past this run, when it is not.
   const std::optional<CredentialStore::NotPersistent>& tokenTrouble() const noexcept { return tokenTrouble_; }
   const std::optional<Instant>& accountReadAt() const noexcept { return accountReadAt_; }
+  // ---- The backup screens ----
+  // Whether the credential store keeps a token past this run at all (before any sign-in).
+  bool isPersistent() const { return credentials_.isPersistent(); }
   // Reads the account again; failures are dropped. `done` (optional) is called once.
   void refreshAccount(std::function<void()> done = {});
   // Reads the account's devices into the saved state (only while on).

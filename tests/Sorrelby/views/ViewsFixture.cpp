@@ -22,6 +22,7 @@
 #include "Sorrelby/views/shell/Views.h"
 #include "tests/support/DemoState.h"
 #include "tests/support/FakeAppearanceSource.h"
+#include "tests/support/FakeBackupService.h"
 #include "tests/support/FakeCalendarStore.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSyncStatus.h"
@@ -66,7 +67,7 @@ struct ModelOnFakes {
         .defaults = defaults,
         .clock = clock,
         .main = main,
-        .session = transport,
+        .session = backupService.transport(),
         .bundle = std::move(bundle),
         .activity = activity,
         .dataFolder = folder.path(),
@@ -90,6 +91,9 @@ struct ModelOnFakes {
   SettableAppActivity activity;
   FakeSyncStatus syncStatus;
   std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
+  // The backup service the sync driver talks to, at the api host of the shipped domains.
+  testing::FakeBackupService backupService{testing::FakeBackupService::Settings{
+      .baseURL = "https://api.sorrelby.example", .now = ViewsFixture::fixedNow}};
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
@@ -157,6 +161,8 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
 CalendarDate ViewsFixture::today() { return CalendarDate::fromYearMonthDay(2025, 3, 5); }
 MemoryUserDefaults& ViewsFixture::defaults() { return world_->defaults; }
 FakeClock& ViewsFixture::clock() { return world_->clock; }
+FakeMainExecutor& ViewsFixture::main() { return world_->main; }
+testing::FakeBackupService& ViewsFixture::backupService() { return world_->backupService; }
 FakeCalendarStore& ViewsFixture::calendarStore() { return world_->calendarStore; }
 AppModel& ViewsFixture::model() { return *world_->model; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }

@@ -33,6 +33,10 @@ class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
 class FakeClock;
+class FakeMainExecutor;
+namespace testing {
+class FakeBackupService;
+}
 class FolderBundle;
 class MemoryUserDefaults;
 class Views;
@@ -77,6 +81,10 @@ class ViewsFixture {
   MemoryUserDefaults& defaults();
   FakeAppearanceSource& desktop() { return *desktop_; }
   FakeClock& clock();
+  // The main thread's queue of the model's services, and the backup service the sync
+  // driver talks to (a fake in process; nobody is signed in at first).
+  FakeMainExecutor& main();
+  testing::FakeBackupService& backupService();
   FakeCalendarStore& calendarStore();
   AppModel& model();
   AppShell& shell();
