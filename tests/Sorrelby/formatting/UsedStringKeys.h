@@ -360,6 +360,12 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"edit.lastTimeHelp", UsedStringKey::Kind::message, 1},
     {"action.done", UsedStringKey::Kind::plain, 0},
     {"detail.forWhom", UsedStringKey::Kind::message, 1},
+    // The add sheet's views
+    {"add.title", UsedStringKey::Kind::plain, 0},
+    {"add.intro", UsedStringKey::Kind::plain, 0},
+    {"add.note", UsedStringKey::Kind::plain, 0},
+    {"add.filterAll", UsedStringKey::Kind::plain, 0},
+    {"types.title", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
