@@ -3,7 +3,7 @@ import Sorrelby
 
 // Ties an input to the form's focus: the input takes the keyboard focus whenever the
 // form's focus names `field`, and the form's focus follows a click into the input.
-QtObject {
+Item {
     id: follower
 
     required property ThingFormViewState form
@@ -12,6 +12,10 @@ QtObject {
 
     readonly property bool wanted: form.focus === field
     readonly property bool has: target.activeFocus
+
+    visible: false
+    width: 0
+    height: 0
 
     function take() {
         if (wanted && !target.activeFocus)
@@ -23,5 +27,11 @@ QtObject {
         if (has && !wanted)
             form.focus = field
     }
-    Component.onCompleted: Qt.callLater(take)
+
+    // Once the input is in its window: the initial focus.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: follower.take()
+    }
 }

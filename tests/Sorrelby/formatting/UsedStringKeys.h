@@ -483,6 +483,12 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"backup.signin.errorExpired", UsedStringKey::Kind::message, 1},
     {"backup.error.passwordInvalid", UsedStringKey::Kind::message, 2},
     {"backup.error.codeExpired", UsedStringKey::Kind::message, 1},
+    // The add sheet's views
+    {"add.title", UsedStringKey::Kind::plain, 0},
+    {"add.intro", UsedStringKey::Kind::plain, 0},
+    {"add.note", UsedStringKey::Kind::plain, 0},
+    {"add.filterAll", UsedStringKey::Kind::plain, 0},
+    {"types.title", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

@@ -23,15 +23,6 @@ namespace {
 
 using ThingFormViewTest = ViewsTest;
 
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-  if (!item) return nullptr;
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = findItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
 QString plain(const char* key) { return QString::fromStdString(localizedString(key)); }
 
 // The demonstration dentist of the book, and the catalogue's dental check-up.

@@ -236,4 +236,13 @@ QImage ViewsFixture::grab() {
   return window_->grabWindow();
 }
 
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace sorrelby

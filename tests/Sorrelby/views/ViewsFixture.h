@@ -24,6 +24,7 @@
 #include "core/values/Instant.h"
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 namespace sorrelby {
@@ -41,6 +42,9 @@ class FolderBundle;
 class MemoryUserDefaults;
 class Views;
 struct ModelOnFakes;
+
+// The first item under `item` (itself included) named `name`; null when none is.
+QQuickItem* findItem(QQuickItem* item, const QString& name);
 
 // The environment of the views' tests (offscreen, the software renderer, Paris), and
 // the warnings' recorder; before the QGuiApplication is made.
