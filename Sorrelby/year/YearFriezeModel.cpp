@@ -41,9 +41,9 @@ QVariant YearFriezeRows::data(const QModelIndex& index, int role) const {
   switch (role) {
     case trackerIdRole: return q(row.trackerId);
     case categoryRole: return q(row.category);
-    case colorKeyRole: return q(row.colorKey);
-    case dueTextRole: return q(row.dueText);
-    case nextTextRole: return q(row.nextText);
+    case colorKeyRole: return row.colorKey;
+    case dueTextRole: return row.dueText;
+    case nextTextRole: return row.nextText;
     case isLateRole: return row.isLate;
     case barsRole: {
       QVariantList bars;
@@ -157,12 +157,10 @@ void YearFriezeModel::setCardWidth(qreal width) {
 void YearFriezeModel::buildRows() {
   const AppModel::Listing& listing = model_.listing();
   const std::vector<AppModel::Entry> entries = model_.entriesForIds(listing.lists.year);
-  const CategoryStyles& styles = CategoryStyles::shared();
+  YearRowBuilder builder(axis_.start(), axis_.end(), CategoryStyles::shared(), texts_);
   std::vector<YearRow> rows;
   rows.reserve(entries.size());
-  for (const AppModel::Entry& entry : entries) {
-    rows.push_back(makeYearRow(entry, model_.engineInput(entry.tracker), axis_.start(), axis_.end(), styles));
-  }
+  for (const AppModel::Entry& entry : entries) rows.push_back(builder.row(entry, model_.engineInput(entry.tracker)));
   ++rowBuilds_;
   rows_.reset(std::move(rows), axis_);
   place();

@@ -159,6 +159,7 @@ class YearFriezeModel final : public QObject {
   YearAxis axis_;
   CalendarDate today_;
   YearFriezeRows rows_;
+  YearTextCache texts_;
   std::vector<YearEventTitle> titles_;
   YearEventBand band_;
   bool hasEvents_ = false;

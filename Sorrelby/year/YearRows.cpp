@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/year/YearTexts.h"
 
@@ -17,25 +19,67 @@ constexpr double eventPadding = 6;
 
 }  // namespace
 
-YearRow makeYearRow(const AppModelTypes::Entry& entry, const EngineInput& input, CalendarDate start,
-                    CalendarDate end, const CategoryStyles& styles) {
+void YearTextCache::settle() {
+  std::string locale = formattingLocale().getName();
+  const void* bundle = ResourceBundle::main().get();
+  if (locale != locale_ || bundle != bundle_ || dues_.size() + nexts_.size() > bound) {
+    dues_.clear();
+    nexts_.clear();
+    locale_ = std::move(locale);
+    bundle_ = bundle;
+  }
+}
+
+const QString& YearTextCache::due(const RhythmLine& line) {
+  const LineKey key{static_cast<int>(line.key), line.count.value_or(-1), line.date ? line.date->dayNumber() : -1};
+  auto found = dues_.find(key);
+  if (found == dues_.end()) found = dues_.emplace(key, QString::fromStdString(YearTexts::dueText(line))).first;
+  return found->second;
+}
+
+const QString& YearTextCache::next(const NextLine& line) {
+  const LineKey key{static_cast<int>(line.key), line.date ? line.date->dayNumber() : -1, -1};
+  auto found = nexts_.find(key);
+  if (found == nexts_.end()) found = nexts_.emplace(key, QString::fromStdString(YearTexts::nextText(line))).first;
+  return found->second;
+}
+
+YearRowBuilder::YearRowBuilder(CalendarDate start, CalendarDate end, const CategoryStyles& styles,
+                               YearTextCache& texts)
+    : start_(start), end_(end), styles_(styles), texts_(texts) {
+  texts_.settle();
+}
+
+YearRow YearRowBuilder::row(const AppModelTypes::Entry& entry, const EngineInput& input) {
   const Tracker& tracker = entry.tracker;
   const Cycle& cycle = entry.cycle;
   YearRow row;
   row.trackerId = tracker.id;
   row.category = tracker.category;
-  row.colorKey = styles.style(tracker.category).colorKey;
-  row.dueText = YearTexts::dueText(tracker.rule, cycle);
-  row.nextText = YearTexts::nextText(cycle, tracker.rule);
+
+  auto color = colorKeys_.find(tracker.category);
+  if (color == colorKeys_.end()) {
+    color = colorKeys_.emplace(tracker.category, QString::fromStdString(styles_.style(tracker.category).colorKey))
+                .first;
+  }
+  row.colorKey = color->second;
+  row.dueText = texts_.due(Engine::yearRhythm(tracker.rule, cycle));
+  if (const std::optional<NextLine> next = Engine::nextLine(cycle, tracker.rule)) row.nextText = texts_.next(*next);
   row.isLate = cycle.isLate();
   try {
-    row.windows = Engine::yearWindows(input, cycle, start, end);
+    row.windows = Engine::yearWindows(input, cycle, start_, end_);
   } catch (const std::exception&) {
     // The row stays, with its base line and its marker.
     row.windows.clear();
   }
   row.appointment = cycle.appointmentDate;
   return row;
+}
+
+YearRow makeYearRow(const AppModelTypes::Entry& entry, const EngineInput& input, CalendarDate start,
+                    CalendarDate end, const CategoryStyles& styles) {
+  YearTextCache texts;
+  return YearRowBuilder(start, end, styles, texts).row(entry, input);
 }
 
 YearRowGeometry placeYearRow(const YearRow& row, const YearAxis& axis) {

@@ -6,10 +6,13 @@
 // the band: their titles are measured when the events or the masking change, and
 // placed again on each width.
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Sorrelby/model/AppModelTypes.h"
@@ -26,10 +29,10 @@ struct YearRow {
   std::string trackerId;
   std::string category;
   // The category's palette key, as stored (the views show paletteSlate for a key that
-  // is no palette key).
-  std::string colorKey;
-  std::string dueText;
-  std::string nextText;
+  // is no palette key). Texts are shared between the rows that show the same one.
+  QString colorKey;
+  QString dueText;
+  QString nextText;
   // Overdue and not snoozed: the next line in coralText.
   bool isLate = false;
   // None when the engine failed for the thing.
@@ -56,9 +59,58 @@ struct YearRowGeometry {
   friend bool operator==(const YearRowGeometry&, const YearRowGeometry&) = default;
 };
 
-// The row of a listed thing over [start, end): `input` is the engine's view of the
-// thing now, and the entry's cycle is the one its windows are drawn from, so bars and
-// texts tell the same cycle. An engine failure leaves the row without windows.
+// The texts of due and next lines, kept from one build of the rows to the next (a
+// listing of thousands of things shares a few thousand of them, and a rebuild after a
+// change finds them made). Emptied when the formatting locale or the string tables
+// change, and when it grows past a bound.
+class YearTextCache {
+ public:
+  // Before a build: empties the cache when what the texts are made with changed.
+  void settle();
+  const QString& due(const RhythmLine& line);
+  const QString& next(const NextLine& line);
+
+ private:
+  // (line key, count or date, date) with -1 for an absent part.
+  struct LineKey {
+    int key = 0;
+    std::int64_t first = -1;
+    std::int64_t second = -1;
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+  };
+  struct LineKeyHash {
+    std::size_t operator()(const LineKey& k) const noexcept {
+      return std::hash<std::int64_t>()((k.first * 31 + k.second) * 16 + k.key);
+    }
+  };
+  static constexpr std::size_t bound = 50'000;
+
+  std::string locale_;
+  const void* bundle_ = nullptr;
+  std::unordered_map<LineKey, QString, LineKeyHash> dues_;
+  std::unordered_map<LineKey, QString, LineKeyHash> nexts_;
+};
+
+// Builds the rows of one listing over [start, end), with the colour of each category
+// looked up once.
+class YearRowBuilder {
+ public:
+  YearRowBuilder(CalendarDate start, CalendarDate end, const CategoryStyles& styles, YearTextCache& texts);
+
+  // The row of a listed thing: `input` is the engine's view of the thing now, and the
+  // entry's cycle is the one its windows are drawn from, so bars and texts tell the
+  // same cycle. An engine failure leaves the row without windows.
+  YearRow row(const AppModelTypes::Entry& entry, const EngineInput& input);
+
+ private:
+  CalendarDate start_;
+  CalendarDate end_;
+  const CategoryStyles& styles_;
+  YearTextCache& texts_;
+  std::unordered_map<std::string, QString> colorKeys_;
+};
+
+// One row alone.
 YearRow makeYearRow(const AppModelTypes::Entry& entry, const EngineInput& input, CalendarDate start,
                     CalendarDate end, const CategoryStyles& styles);
 

@@ -4,12 +4,12 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "core/layout/YearAxis.h"
-#include "core/layout/YearWindow.h"
 
 namespace sorrelby::YearTexts {
 
-std::string dueText(const Rule& rule, const Cycle& cycle) {
-  const RhythmLine line = Engine::yearRhythm(rule, cycle);
+std::string dueText(const Rule& rule, const Cycle& cycle) { return dueText(Engine::yearRhythm(rule, cycle)); }
+
+std::string dueText(const RhythmLine& line) {
   switch (line.key) {
     case RhythmLine::Key::dueOn:
       if (line.date) {
@@ -24,16 +24,19 @@ std::string dueText(const Rule& rule, const Cycle& cycle) {
 
 std::string nextText(const Cycle& cycle, const Rule& rule) {
   const std::optional<NextLine> line = Engine::nextLine(cycle, rule);
-  if (!line) return {};
+  return line ? nextText(*line) : std::string();
+}
+
+std::string nextText(const NextLine& line) {
   using K = NextLine::Key;
-  if (line->key == K::needsInput) return localizedString("status.needsInput");
-  if (!line->date) return {};
-  switch (line->key) {
-    case K::planned: return localizedFormat("status.planned", {weekdayShortText(*line->date)});
-    case K::booked: return localizedFormat("year.nextBooked", {weekdayShortText(*line->date)});
-    case K::lateSince: return localizedFormat("year.nextLate", {dayMonthShortText(*line->date)});
-    case K::before: return localizedFormat("year.nextBefore", {dayMonthShortText(*line->date)});
-    case K::from: return localizedFormat("year.nextFrom", {dayMonthShortText(*line->date)});
+  if (line.key == K::needsInput) return localizedString("status.needsInput");
+  if (!line.date) return {};
+  switch (line.key) {
+    case K::planned: return localizedFormat("status.planned", {weekdayShortText(*line.date)});
+    case K::booked: return localizedFormat("year.nextBooked", {weekdayShortText(*line.date)});
+    case K::lateSince: return localizedFormat("year.nextLate", {dayMonthShortText(*line.date)});
+    case K::before: return localizedFormat("year.nextBefore", {dayMonthShortText(*line.date)});
+    case K::from: return localizedFormat("year.nextFrom", {dayMonthShortText(*line.date)});
     case K::needsInput: break;
   }
   return {};

@@ -8,6 +8,8 @@
 
 #include "core/engine/Cycle.h"
 #include "core/engine/Tracker.h"
+#include "core/layout/Lines.h"
+#include "core/layout/YearWindow.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
@@ -17,11 +19,15 @@ namespace YearTexts {
 // An anchored thing: "year.dueOn" with the short day, a space and the year, or
 // "status.needsInput" without a due day; any other thing: its rhythm in words.
 std::string dueText(const Rule& rule, const Cycle& cycle);
+// The same from the thing's year rhythm line (Engine::yearRhythm).
+std::string dueText(const RhythmLine& line);
 
 // What comes next and when: "status.planned" or "year.nextBooked" with the short
 // weekday phrase, "year.nextLate", "year.nextBefore" or "year.nextFrom" with the short
 // day, "status.needsInput" alone; empty for a thing with no next step.
 std::string nextText(const Cycle& cycle, const Rule& rule);
+// The same from the thing's next line (Engine::nextLine).
+std::string nextText(const NextLine& line);
 
 // The month of the day alone, abbreviated when its column is at least 34 points wide,
 // else in its narrow form.

@@ -91,7 +91,7 @@ TEST_F(YearFriezeTest, RowsFollowTheYearListAndAWidthChangeOnlyPlacesThem) {
   recoloured.categories.set("health", Stamped<Category>(Category{"health", std::nullopt, "paletteRose", 0},
                                                         "2026-01-03T10:00:00.000Z", "device-a"));
   model.setState(recoloured);
-  EXPECT_EQ(frieze.rowList().rows().front().colorKey, "paletteRose");
+  EXPECT_EQ(frieze.rowList().rows().front().colorKey, QStringLiteral("paletteRose"));
   model.setState(more);
   // So does another first month, which writing "" gives back to the focus month.
   frieze.setStartText("2026-08-17");
@@ -114,10 +114,10 @@ TEST(YearRow, AThingWhoseWindowsFailKeepsItsRowAndMarker) {
   EXPECT_THROW(Engine::yearWindows(input, cycle, Y(9999, 6, 1), end), std::exception);
   const YearRow row = makeYearRow({tracker, cycle}, input, Y(9999, 6, 1), end, styles);
   EXPECT_EQ(row.trackerId, "far");
-  EXPECT_EQ(row.colorKey, "paletteRose");
+  EXPECT_EQ(row.colorKey, QStringLiteral("paletteRose"));
   EXPECT_TRUE(row.windows.empty());
   EXPECT_EQ(row.appointment, Y(9999, 12, 1));
-  EXPECT_FALSE(row.nextText.empty());
+  EXPECT_FALSE(row.nextText.isEmpty());
 }
 
 TEST_F(YearFriezeTest, MaskedTitlesArePlacedByTheirOwnWidth) {
