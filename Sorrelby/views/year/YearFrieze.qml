@@ -22,8 +22,8 @@ Rectangle {
     Binding {
         target: card.frieze
         property: "cardWidth"
-        // The width the rows get: the scroll view's less its scroll bar.
-        value: scroller.availableWidth
+        // The width the rows get: the scroll view's less its scroll bar, which lies over it.
+        value: scroller.availableWidth - scroller.ScrollBar.vertical.width
         when: card.frieze !== null
     }
 
