@@ -1266,9 +1266,10 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<WeekDrop> draggedWeekDrop();
   DropOutcome performDayDrop(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
   DropOutcome dropDoneOnDay(const std::string& occurrenceId, CalendarDate day, std::optional<WallTime> time);
-  void confirmMove(const PendingMove& move);
-  void confirmPlace(const PendingPlace& place);
-  void completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
+  // The three confirmed drops: true when perform applied the change.
+  bool confirmMove(const PendingMove& move);
+  bool confirmPlace(const PendingPlace& place);
+  bool completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
   void confirmReplan(const PendingReplan& replan);
   // notDone of the done item, then (only when it applied) book at the replan's day
   // and time, as one undoable edit; true when both applied.

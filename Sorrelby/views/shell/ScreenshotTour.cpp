@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -16,6 +18,36 @@ namespace {
 
 void showScreen(ScreenshotTour::Context& context, const char* screen) {
   if (context.model != nullptr) context.model->setScreenText(QString::fromLatin1(screen));
+}
+
+// ---- Choose-a-day form ----
+
+QQuickItem* namedItem(QQuickItem* item, const QString& name) {
+  if (item == nullptr || item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = namedItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+ChooseDayState* openChooseDayForm(ScreenshotTour::Context& context) {
+  QQuickItem* form = namedItem(context.window.contentItem(), QStringLiteral("chooseDayForm"));
+  return form != nullptr ? form->property("dayState").value<ChooseDayState*>() : nullptr;
+}
+
+// The booked thing's form on its appointment's day, whose hours are taken in part.
+void showAppointmentDay(ScreenshotTour::Context& context) {
+  if (ChooseDayState* state = openChooseDayForm(context)) {
+    if (const auto day = state->entry().cycle.appointmentDate) state->setChosenDay(*day);
+  }
+}
+
+// The form picks its shown day's last free hour: its question shows over it.
+void pickLastFreeHour(ScreenshotTour::Context& context) {
+  ChooseDayState* state = openChooseDayForm(context);
+  if (state == nullptr) return;
+  const auto free = state->freeHours(state->shownDay());
+  if (!free.empty()) state->pick(WallTime{*free.rbegin() * 60});
 }
 
 }  // namespace
@@ -28,6 +60,19 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
       {"screen-news", [](Context& context) { showScreen(context, "news"); }},
       {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},
+      // ---- Choose-a-day form: a booked thing on its appointment's day, then the move it asks ----
+      {"chooseday",
+       [](Context& context) {
+         if (context.model == nullptr) return;
+         context.model->setSelectedTrackerId("demo-boiler");
+         context.model->setThingQuestion(AppModel::ThingQuestion::chooseDay);
+         QTimer::singleShot(ScreenshotTour::settleMilliseconds / 2, &context.window,
+                            [&window = context.window, model = QPointer<AppModel>(context.model)] {
+                              Context later{window, model.data()};
+                              showAppointmentDay(later);
+                            });
+       }},
+      {"chooseday-confirmation", pickLastFreeHour},
   };
 }
 

@@ -524,6 +524,20 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"palette.paletteIndigo", UsedStringKey::Kind::plain, 0},
     {"palette.palettePlum", UsedStringKey::Kind::plain, 0},
     {"palette.paletteOlive", UsedStringKey::Kind::plain, 0},
+    // Choose-a-day form, its week strip and the confirmations it keeps
+    {"card.chooseDayTitle", UsedStringKey::Kind::plain, 0},
+    {"card.chooseDayHint", UsedStringKey::Kind::plain, 0},
+    {"card.chooseDayAt", UsedStringKey::Kind::message, 1},
+    {"weekStrip.previous", UsedStringKey::Kind::plain, 0},
+    {"weekStrip.next", UsedStringKey::Kind::plain, 0},
+    {"move.title", UsedStringKey::Kind::message, 1},
+    {"move.fromTo", UsedStringKey::Kind::message, 2},
+    {"move.cancel", UsedStringKey::Kind::plain, 0},
+    {"move.confirm", UsedStringKey::Kind::plain, 0},
+    {"drop.ask.planConfirm", UsedStringKey::Kind::plain, 0},
+    {"drop.ask.bookConfirm", UsedStringKey::Kind::plain, 0},
+    {"action.done", UsedStringKey::Kind::plain, 0},
+    {"book.cancel", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
