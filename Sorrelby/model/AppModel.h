@@ -1383,10 +1383,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // The main thread's queue, for work that runs after the current event.
   MainExecutor& mainExecutor() const noexcept { return main_; }
-  // ---- Settings views (AppModelSettingsViews.cpp) ----
-
-  // openSettings with the tab's raw text, as the views call it; a text that names no tab is ignored.
-  Q_INVOKABLE void openSettingsTab(const QString& tab);
 
  signals:
   void screenChanged();
