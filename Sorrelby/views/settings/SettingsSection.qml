@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// One section of a grouped settings form: an optional header, its rows in a rounded
+// box, and an optional note under it (SectionNote).
+ColumnLayout {
+    id: section
+
+    property string header: ""
+    property string footer: ""
+    property bool hasFooter: footer !== ""
+    default property alias rows: box.data
+
+    Layout.fillWidth: true
+    spacing: 6
+
+    StyledText {
+        Layout.fillWidth: true
+        Layout.leftMargin: 4
+        visible: section.header !== ""
+        text: section.header
+        textStyle: "subheadline"
+        weight: Font.DemiBold
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.Heading
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: box.implicitHeight + 2 * box.anchors.margins
+        radius: 8
+        color: Theme.controlBackground
+        border.width: 1
+        border.color: Theme.separator
+
+        ColumnLayout {
+            id: box
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 12
+            spacing: 10
+        }
+    }
+
+    SectionNote {
+        Layout.fillWidth: true
+        Layout.leftMargin: 4
+        Layout.rightMargin: 4
+        visible: section.hasFooter
+        text: section.footer
+    }
+}
