@@ -230,4 +230,20 @@ QImage ViewsFixture::grab() {
   return window_->grabWindow();
 }
 
+QQuickItem* findNamedItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findNamedItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+int countItemsNamed(QQuickItem* item, const QString& prefix) {
+  if (!item) return 0;
+  int count = item->objectName().startsWith(prefix) ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) count += countItemsNamed(child, prefix);
+  return count;
+}
+
 }  // namespace sorrelby

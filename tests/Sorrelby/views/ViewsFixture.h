@@ -24,6 +24,7 @@
 #include "core/values/Instant.h"
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 namespace sorrelby {
@@ -58,6 +59,11 @@ class ViewsTest : public ::testing::Test {
  protected:
   void TearDown() override;
 };
+
+// The first item named `name` in the tree under `item` (itself included), depth first.
+QQuickItem* findNamedItem(QQuickItem* item, const QString& name);
+// How many items under `item` (itself included) have a name that starts with `prefix`.
+int countItemsNamed(QQuickItem* item, const QString& prefix);
 
 class ViewsFixture {
  public:
