@@ -245,4 +245,11 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+int countItemsNamed(QQuickItem* item, const QString& prefix) {
+  if (!item) return 0;
+  int count = item->objectName().startsWith(prefix) ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) count += countItemsNamed(child, prefix);
+  return count;
+}
+
 }  // namespace sorrelby

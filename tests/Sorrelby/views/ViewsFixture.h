@@ -67,6 +67,9 @@ class ViewsTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// How many items under `item` (itself included) have a name that starts with `prefix`.
+int countItemsNamed(QQuickItem* item, const QString& prefix);
+
 class ViewsFixture {
  public:
   // Wednesday 5 March 2025, 10:00 in Paris.

@@ -25,22 +25,6 @@ namespace {
 
 using YearFriezeViewTest = ViewsTest;
 
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-  if (!item) return nullptr;
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = findItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
-int countRows(QQuickItem* item) {
-  if (!item) return 0;
-  int rows = item->objectName().startsWith("yearRow.") && item->isVisible() ? 1 : 0;
-  for (QQuickItem* child : item->childItems()) rows += countRows(child);
-  return rows;
-}
-
 // A week of holidays from the Saturday after today, whole days, in the user's calendar.
 void addHolidays(ViewsFixture& views) {
   views.calendarStore().addSource({"src-local", "Local", CalendarStore::SourceType::local});
@@ -77,7 +61,7 @@ TEST_F(YearFriezeViewTest, LoadsInYearModeWithRowsAndEvents) {
                          std::max(100.0, frieze->property("cardWidth").toDouble() - 360));
         const auto yearList = views.model().listing().lists.year;
         ASSERT_FALSE(yearList.empty());
-        EXPECT_EQ(countRows(view), static_cast<int>(yearList.size()));
+        EXPECT_EQ(countItemsNamed(view, "yearRow."), static_cast<int>(yearList.size()));
         EXPECT_NE(findItem(view, "yearEvent." + QString::fromStdString(views.model().yearEvents()[0].event.id)),
                   nullptr);
         EXPECT_TRUE(frieze->property("hasToday").toBool());
