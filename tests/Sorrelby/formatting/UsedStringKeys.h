@@ -365,6 +365,19 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"pile.presumedDoneOn", UsedStringKey::Kind::message, 1},
     {"pile.next", UsedStringKey::Kind::message, 1},
     {"pile.nextDay", UsedStringKey::Kind::message, 1},
+    // The pile panel: its views, tabs, strip and empty pile
+    {"pile.plannedEmpty", UsedStringKey::Kind::plain, 0},
+    {"pile.futureEmpty", UsedStringKey::Kind::plain, 0},
+    {"pile.chosenHere", UsedStringKey::Kind::message, 1},
+    {"pile.views", UsedStringKey::Kind::plain, 0},
+    {"pile.elsewhere", UsedStringKey::Kind::message, 1},
+    {"pile.newTitle", UsedStringKey::Kind::plain, 0},
+    {"pile.newBody", UsedStringKey::Kind::plain, 0},
+    {"pile.emptyTitle", UsedStringKey::Kind::plain, 0},
+    {"pile.emptyBody", UsedStringKey::Kind::plain, 0},
+    {"pile.fennlight", UsedStringKey::Kind::message, 1},
+    {"menu.newTracker", UsedStringKey::Kind::plain, 0},
+    {"brand.fennlightUrl", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
