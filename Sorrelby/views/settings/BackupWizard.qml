@@ -231,12 +231,16 @@ SheetFrame {
                     placeholder: Texts.plain("backup.code.field")
                     font.family: "monospace"
                     text: wizard.state.code
-                    onTextEdited: {
-                        wizard.state.code = text
-                        if (text !== wizard.state.code)
-                            text = wizard.state.code
-                    }
+                    onTextEdited: wizard.state.code = text
                     onSubmitted: wizard.state.verifyCode()
+                    // The filter may keep less than was typed: the field shows what it kept.
+                    Connections {
+                        target: wizard.state
+                        function onCodeChanged() {
+                            if (codeField.text !== wizard.state.code)
+                                codeField.text = Qt.binding(() => wizard.state.code)
+                        }
+                    }
                 }
                 StyledText {
                     Layout.fillWidth: true

@@ -106,6 +106,25 @@ TEST_F(BackupWizardViewTest, EachStepLoads) {
   }
 }
 
+// The code field shows what the digit filter kept, and empties with the code.
+TEST_F(BackupWizardViewTest, TheCodeFieldShowsTheDigitsKept) {
+  ViewsFixture views;
+  views.model().cloud().setSignup(Signup{Signup::CodeSent{"ann@example.com"}});
+  QObject* wizard = views.loadView("BackupWizard", {{"presented", true}}, 700, 640);
+  ASSERT_NE(wizard, nullptr);
+  auto* state = wizard->property("state").value<BackupWizardState*>();
+  state->openSignup();
+  auto* field = wizard->findChild<QQuickItem*>("codeField");
+  ASSERT_NE(field, nullptr);
+  field->forceActiveFocus();
+  QTest::keyClicks(views.window(), "12-3a4 5678");
+  EXPECT_EQ(state->code(), "123456");
+  EXPECT_EQ(field->property("text").toString(), "123456");
+  state->useOtherAddress();
+  views.model().cloud().setSignup(Signup{Signup::CodeSent{"ann@example.com"}});
+  EXPECT_EQ(field->property("text").toString(), "");
+}
+
 // The tab presents the wizard while the model asks for it; its closing clears the flag.
 TEST_F(BackupWizardViewTest, TheTabPresentsTheWizard) {
   ViewsFixture views;
