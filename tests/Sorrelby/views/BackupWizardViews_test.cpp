@@ -117,7 +117,7 @@ TEST_F(BackupWizardViewTest, TheCodeFieldShowsTheDigitsKept) {
   auto* field = wizard->findChild<QQuickItem*>("codeField");
   ASSERT_NE(field, nullptr);
   field->forceActiveFocus();
-  QTest::keyClicks(views.window(), "12-3a4 5678");
+  for (const char c : std::string("12-3a4 5678")) QTest::keyClick(views.window(), c);
   EXPECT_EQ(state->code(), "123456");
   EXPECT_EQ(field->property("text").toString(), "123456");
   state->useOtherAddress();
