@@ -7,7 +7,8 @@ import Sorrelby
 // within what the screens leave: while backup is off, what it is and the button that
 // opens the wizard; while on, the status with a held mass deletion and a scheduled
 // deletion of the account, then the account, its devices and the account actions.
-// It hosts the confirmations of removing a device, turning backup off and erasing.
+// It hosts the backup wizard and the confirmations of removing a device, turning
+// backup off and erasing.
 Item {
     id: root
 
@@ -184,6 +185,13 @@ Item {
                 }
             }
         }
+    }
+
+    // The wizard, as a sheet, while the model asks for it; going away clears the request.
+    BackupWizard {
+        objectName: "backupWizard"
+        presented: AppModel.isBackupWizardPresented
+        onDismissed: AppModel.isBackupWizardPresented = false
     }
 
     // ---- Confirmations: one open at a time, as the tab's state says ----
