@@ -262,6 +262,8 @@ std::size_t desktopEntry(const ResourceBundle& bundle) {
     if (keys[key].empty()) throw std::runtime_error(std::string("no ") + key);
   }
   return keys.size();
+}
+
 // The ten answer keys with the field types that give their JSON types, counts within
 // 1 to 99, examples in both languages, and a schema that is accepted.
 std::size_t assistant(const ResourceBundle& bundle) {
