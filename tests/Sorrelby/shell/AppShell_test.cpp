@@ -124,6 +124,7 @@ TEST_F(AppShellTest, TheLaunchRunsOnceAndHandsTheModelToTheQuit) {
   launched.requestQuit();
   EXPECT_TRUE(launched.isFinished());
   EXPECT_TRUE(world.store().lastSavedAt().has_value());
+}
 
 TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {
   MainBundleScope strings(shippedResources(), "en");
