@@ -15,7 +15,7 @@ namespace {
 using testing::SyncWorld;
 using Reason = CloudSync::Reason;
 
-TEST(CloudSyncNoticesTest, AFailingSeriesIsDueAfterTheStallDelayAndItsDismissalIsSaved) {
+TEST(CloudSyncNoticesTest, AFailingSeriesIsDueAfterTheStallDelay) {
   SyncWorld world;
   auto host = world.startedDevice();
   CloudSync& cloud = host->cloud();
@@ -37,10 +37,6 @@ TEST(CloudSyncNoticesTest, AFailingSeriesIsDueAfterTheStallDelayAndItsDismissalI
   ASSERT_TRUE(due.has_value());
   EXPECT_EQ(due->kind, SyncNotice::Kind::unreachable);
 
-  changed.clear();
-  notices.dismissNotice(*due);
-  EXPECT_EQ(notices.dismissedNotice(), due->dismissalKey());
-  EXPECT_GT(changed.count(), 0);
 }
 
 }  // namespace

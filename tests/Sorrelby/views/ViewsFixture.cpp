@@ -31,6 +31,9 @@
 #include "tests/support/RecordingTransport.h"
 #include "tests/support/SettableAppActivity.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/FakeSyncNoticeSource.h"
+#include "Sorrelby/shell/SyncNoticeBannerState.h"
+#include "Sorrelby/views/shell/ShellViewTypes.h"
 
 namespace sorrelby {
 namespace {
@@ -97,6 +100,9 @@ struct ModelOnFakes {
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
+  // The sync notice banner's state, over a source that shows no notice.
+  FakeSyncNoticeSource notices;
+  std::unique_ptr<SyncNoticeBannerState> banner;
 };
 
 void QtWarnings::install() { qInstallMessageHandler(recordMessage); }
@@ -151,6 +157,8 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   setFormattingLocale("fr_FR");
   world_ = std::make_unique<ModelOnFakes>(launchArguments, bundle_);
   world_->model->setState(DemoState::make(today(), "fr"));
+  world_->banner = std::make_unique<SyncNoticeBannerState>(world_->notices, *world_->model, world_->clock);
+  SyncNoticesSingleton::provide(world_->banner.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get());
   views_->setShell(world_->shell.get());
