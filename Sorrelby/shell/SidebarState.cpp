@@ -21,18 +21,12 @@ SidebarState::SidebarState(AppModel& model, Articles articles, QObject* parent)
   recount();
 }
 
-std::optional<std::string> SidebarState::newsReadText(const AppModel& model) {
-  const auto* row = model.state().settings.lookup(NewsRules::readKey);
-  if (row == nullptr) return std::nullopt;
-  return row->value;
-}
-
 void SidebarState::recount() {
   if (!model_) return;
   const int todo = clampedCount(model_->listing().lists.actionable);
   int news = 0;
   if (articles_) {
-    const std::optional<std::string> read = newsReadText(*model_);
+    const std::optional<std::string> read = model_->newsReadText();
     news = clampedCount(NewsRules::unreadCount(articles_(), read ? std::optional<std::string_view>(*read) : std::nullopt));
   }
   if (todo == todoCount_ && news == newsUnread_) return;

@@ -35,9 +35,6 @@ class SidebarState final : public QObject {
   int todoCount() const noexcept { return todoCount_; }
   int newsUnread() const noexcept { return newsUnread_; }
 
-  // The "news.read" value of the synced settings; none when it is not set.
-  static std::optional<std::string> newsReadText(const AppModel& model);
-
  signals:
   void countsChanged();
 
