@@ -24,7 +24,7 @@ SheetFrame {
 
     sheetWidth: 600
     padding: 24
-    height: addSheet.form || compact ? Math.min(room, Math.max(implicitHeight, Math.round(Theme.scaled(640))))
+    height: shownForm || compact ? Math.min(room, Math.max(implicitHeight, Math.round(Theme.scaled(640))))
                                      : Math.min(implicitHeight, room)
 
     onOpened: addSheet.appear()
@@ -34,21 +34,40 @@ SheetFrame {
             AppModel.isAdding = false
     }
 
+    // The form in place of the picker. The picker's arrangement depends on its own
+    // height (whether the suggestions scroll apart), so it keeps the size it had while
+    // the form is up: the sheet's change of height for the form never rearranges the
+    // hidden picker (a loop of layouts inside layouts), and going back gives it the
+    // sheet's height once.
+    property ThingFormViewState shownForm: null
+    property bool pickerHeld: false
+    function showForm() {
+        if (addSheet.form) {
+            pickerHeld = true
+            shownForm = addSheet.form
+        } else {
+            shownForm = null
+            pickerHeld = false
+        }
+    }
+
     Connections {
         target: sheet.addSheet
         function onClose() { sheet.close() }
+        function onFormChanged() { sheet.showForm() }
     }
+    Component.onCompleted: showForm()
 
     Item {
         id: body
         implicitWidth: sheet.sheetWidth
-        implicitHeight: sheet.addSheet.form ? Math.round(Theme.scaled(640)) : picker.desiredHeight
+        implicitHeight: sheet.shownForm ? Math.round(Theme.scaled(640)) : picker.desiredHeight
         width: parent ? parent.width : implicitWidth
         height: parent ? parent.height : implicitHeight
 
         // The form, made again for each new form of the state.
         Repeater {
-            model: sheet.addSheet.form ? [sheet.addSheet.form] : []
+            model: sheet.shownForm ? [sheet.shownForm] : []
             ThingForm {
                 required property var modelData
                 form: modelData
@@ -61,9 +80,15 @@ SheetFrame {
         ColumnLayout {
             id: picker
             objectName: "addPicker"
-            visible: !sheet.addSheet.form
-            anchors.fill: parent
+            visible: !sheet.shownForm
+            width: body.width
             spacing: sheet.gap
+
+            Binding on height {
+                when: !sheet.pickerHeld
+                value: body.height
+                restoreMode: Binding.RestoreNone
+            }
 
             readonly property real listHeight: sheet.compact ? Math.round(Theme.scaled(150)) : 400
             // The fixed part of the main column: everything above the suggestions.

@@ -65,6 +65,8 @@ Item {
             verify(addSheet.form !== null)
             compare(addSheet.form.title, "dentiste")
             compare(addSheet.form.headingText, Texts.plain("add.newTitle"))
+            tryCompare(sheet, "shownForm", addSheet.form)
+            verify(!child("addPicker").visible)
         }
 
         function test_aTileOpensItsSuggestionAndBackKeepsTheList() {
@@ -74,6 +76,7 @@ Item {
             mouseClick(tile)
             verify(addSheet.form !== null)
             compare(addSheet.form.headingText, tile.text)
+            tryCompare(sheet, "shownForm", addSheet.form)
             mouseClick(child("backButton"))
             compare(addSheet.form, null)
             compare(child("queryField").text, "dent")
