@@ -18,25 +18,27 @@ std::vector<Engine::BandThing> bandThings(AppModel& model, CalendarDate last) {
   return things;
 }
 
-std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>& bands) {
+WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band) {
   const AppModel::Listing& listing = model.listing();
   const CategoryStyles& styles = CategoryStyles::shared();
+  WeekGrid::Band drawnBand;
+  drawnBand.band = band;
+  if (const auto found = listing.byId.find(band.trackerId); found != listing.byId.end()) {
+    const Tracker& tracker = found->second.tracker;
+    drawnBand.title = tracker.title;
+    drawnBand.category = tracker.category;
+    drawnBand.colorKey = styles.style(tracker.category).colorKey;
+    drawnBand.once = tracker.rule.happensOnce();
+  } else {
+    drawnBand.colorKey = styles.style("").colorKey;
+  }
+  return drawnBand;
+}
+
+std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>& bands) {
   std::vector<WeekGrid::Band> result;
   result.reserve(bands.size());
-  for (const AgendaBand& band : bands) {
-    WeekGrid::Band drawnBand;
-    drawnBand.band = band;
-    if (const auto found = listing.byId.find(band.trackerId); found != listing.byId.end()) {
-      const Tracker& tracker = found->second.tracker;
-      drawnBand.title = tracker.title;
-      drawnBand.category = tracker.category;
-      drawnBand.colorKey = styles.style(tracker.category).colorKey;
-      drawnBand.once = tracker.rule.happensOnce();
-    } else {
-      drawnBand.colorKey = styles.style("").colorKey;
-    }
-    result.push_back(std::move(drawnBand));
-  }
+  for (const AgendaBand& band : bands) result.push_back(drawnBand(model, band));
   return result;
 }
 
@@ -48,11 +50,11 @@ std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<Calendar
   return drawn(model, Engine::agendaBands(things, listing.lists.bands, model.today(), *first, *last, *origin));
 }
 
-std::vector<WeekGrid::Band> floatingBands(AppModel& model, CalendarDate first, CalendarDate last) {
+std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last) {
   if (last < first) return {};
   const std::vector<Engine::BandThing> things = bandThings(model, last);
   const AppModel::Listing& listing = model.listing();
-  return drawn(model, Engine::floatingBands(things, listing.lists.bands, model.today(), first, last, first));
+  return Engine::floatingBands(things, listing.lists.bands, model.today(), first, last, first);
 }
 
 QVariantMap toMap(const WeekGrid::Band& band) {

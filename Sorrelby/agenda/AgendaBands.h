@@ -32,8 +32,13 @@ std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>
 std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<CalendarDate> first,
                                          std::optional<CalendarDate> last, std::optional<CalendarDate> origin);
 
-// The floating lane's bands, unstacked: from `first` to `last`, late bands no earlier than `first`.
-std::vector<WeekGrid::Band> floatingBands(AppModel& model, CalendarDate first, CalendarDate last);
+// The floating lane's bands, unstacked: from `first` to `last`, late bands no earlier
+// than `first`. Left as the core gives them: a lane shows few of thousands, so only
+// those it shows are drawn (drawnBand).
+std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last);
+
+// One source band with what the views draw of its thing.
+WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band);
 
 // A drawn band as the views read it: key ("band/" + id), kind ("band"), id, trackerId,
 // title, category, colorKey, style ("call", "act", "late"), first, last, row, isSoon,

@@ -15,13 +15,7 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 
 CalendarDate firstOfMonth(CalendarDate day) { return CalendarDate::fromYearMonthDay(day.year(), day.month(), 1); }
 
-std::optional<CalendarDate> dayOf(const QString& text) {
-  try {
-    return CalendarDate::parsing(text.toStdString());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<CalendarDate> dayOf(const QString& text) { return AgendaTexts::dayFromText(text.toStdString()); }
 
 }  // namespace
 

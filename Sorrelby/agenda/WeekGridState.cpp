@@ -1,8 +1,9 @@
 #include "Sorrelby/agenda/WeekGridState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
+#include <unordered_map>
 
 #include <QMetaObject>
 
@@ -28,17 +29,10 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 QString colorText(const std::optional<DisplayColor>& color) {
-  if (!color) return {};
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", color->red, color->green, color->blue);
-  return QString::fromLatin1(text);
+  return color ? q(AgendaTexts::colorHex(*color)) : QString();
 }
 
 QString timeText(WallTime time) { return q(formatTimeText(wallTimeText(time))); }
-
-QString rangeText(WallTime start, WallTime end) {
-  return timeText(start) + QStringLiteral(" \u2013 ") + timeText(WallTime{std::min<std::int64_t>(end.minutes, 1439)});
-}
 
 QString selectionKind(const AppModelTypes::Selection& selection) {
   switch (selection.value.index()) {
@@ -65,17 +59,6 @@ std::string colorKeyOf(const std::string& category) { return CategoryStyles::sha
 
 QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(band); }
 
-QVariantList hiddenList(const std::vector<AgendaBand>& hidden, const std::map<std::string, WeekGrid::Band>& byId) {
-  QVariantList list;
-  for (const AgendaBand& band : hidden) {
-    const auto found = byId.find(band.id());
-    WeekGrid::Band drawn = found == byId.end() ? WeekGrid::Band{band, {}, {}, {}, false} : found->second;
-    drawn.band = band;
-    list.push_back(bandFields(drawn));
-  }
-  return list;
-}
-
 }  // namespace
 
 WeekGridState::WeekGridState(AppModel* model, QObject* parent)
@@ -93,23 +76,32 @@ WeekGridState::WeekGridState(AppModel* model, QObject* parent)
              "style", "isSoon", "isProjected", "isBookmarked", "continuesBefore", "continuesAfter", "once", "hidden",
              "label"}) {
   if (model != nullptr) {
-    const auto later = [this] { scheduleRebuild(); };
-    connect(model, &AppModel::listingChanged, this, later);
-    connect(model, &AppModel::stateChanged, this, later);
-    connect(model, &AppModel::visibleEventsChanged, this, later);
-    connect(model, &AppModel::focusDayChanged, this, later);
-    connect(model, &AppModel::agendaModeChanged, this, later);
-    connect(model, &AppModel::currentDayChanged, this, later);
-    connect(model, &AppModel::isFloatingLaneFoldedChanged, this, later);
-    connect(model, &AppModel::maskedForCaptureChanged, this, later);
-    connect(model, &AppModel::calendarsRevisionChanged, this, later);
-    connect(model, &AppModel::passingRevisionChanged, this, later);
+    AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
+    connect(model, &AppModel::isFloatingLaneFoldedChanged, this, [this] { scheduleRebuild(); });
     connect(model, &AppModel::selectionChanged, this, &WeekGridState::updateChosenKey);
   }
   rebuild();
 }
 
+double WeekGridState::chipWidth(const std::string& title) {
+  const auto found = chipWidths_.find(title);
+  if (found != chipWidths_.end()) return found->second;
+  const double width = measure_->chipWidth(title);
+  chipWidths_.emplace(title, width);
+  return width;
+}
+
+QVariantList WeekGridState::hiddenBands(const QString& key) const {
+  QVariantList list;
+  AppModel* model = model_.data();
+  const auto found = hiddenByKey_.find(key);
+  if (model == nullptr || found == hiddenByKey_.end()) return list;
+  for (const AgendaBand& band : found->second) list.push_back(bandFields(AgendaBands::drawnBand(*model, band)));
+  return list;
+}
+
 void WeekGridState::setMeasure(std::shared_ptr<const TextMeasure> measure) {
+  chipWidths_.clear();
   measure_ = measure ? std::move(measure) : std::make_shared<PlainTextMeasure>();
   scheduleRebuild();
 }
@@ -142,6 +134,13 @@ void WeekGridState::scheduleRebuild() {
 void WeekGridState::rebuild() {
   AppModel* model = model_.data();
   rebuildQueued_ = false;
+  // The lists tell their own changes; the rest is told only when it changed, so that the
+  // views are not made again for nothing.
+  const QVariantList oldDays = days_;
+  const QStringList oldHours = hourLabels_;
+  const QStringList oldWalk = walkOrder_;
+  const QVariantList oldLabels = laneLabels_;
+  const std::array<int, 4> oldCounts{wholeDayRows_, laneRows_, hasLaneBands_ ? 1 : 0, isFolded_ ? 1 : 0};
   items_.clear();
   shownDays_.clear();
   if (model) {
@@ -156,6 +155,8 @@ void WeekGridState::rebuild() {
         break;
     }
     isFolded_ = model->isFloatingLaneFolded();
+    // The derived record before any event is read: it hides the events that stand for things.
+    model->derived();
   }
   wholeDayKeysByDay_.assign(shownDays_.size(), {});
   blockKeysByDay_.assign(shownDays_.size(), {});
@@ -165,7 +166,11 @@ void WeekGridState::rebuild() {
   buildLane();
   walkOrder_.clear();
   for (std::size_t i = 0; i < shownDays_.size(); ++i) walkOrder_ << wholeDayKeysByDay_[i] << blockKeysByDay_[i];
-  emit rebuilt();
+  const std::array<int, 4> counts{wholeDayRows_, laneRows_, hasLaneBands_ ? 1 : 0, isFolded_ ? 1 : 0};
+  if (days_ != oldDays || hourLabels_ != oldHours || walkOrder_ != oldWalk || laneLabels_ != oldLabels ||
+      counts != oldCounts) {
+    emit rebuilt();
+  }
   updateChosenKey();
 }
 
@@ -195,6 +200,13 @@ void WeekGridState::buildDays() {
 void WeekGridState::buildBlocks() {
   AppModel* model = model_.data();
   QList<QVariantMap> rows;
+  // Times repeat from block to block: each is formatted once per rebuild.
+  std::map<std::int64_t, QString> times;
+  const auto timeOf = [&times](WallTime time) {
+    auto found = times.find(time.minutes);
+    if (found == times.end()) found = times.emplace(time.minutes, timeText(time)).first;
+    return found->second;
+  };
   if (model) {
     const AppModel::Listing& listing = model->listing();
     for (std::size_t index = 0; index < shownDays_.size(); ++index) {
@@ -223,8 +235,9 @@ void WeekGridState::buildBlocks() {
         row["once"] = block.once;
         row["linksBoth"] = block.linksBoth;
         row["eventColor"] = colorText(block.color);
-        row["timeText"] = timeText(block.start);
-        row["timeRange"] = rangeText(block.start, block.end);
+        row["timeText"] = timeOf(block.start);
+        row["timeRange"] = timeOf(block.start) + QStringLiteral(" \u2013 ") +
+                           timeOf(WallTime{block.end.minutes % (24 * 60)});
         row["eventId"] = block.source ? q(block.source->id) : QString();
         row["planned"] = false;
         QString category;
@@ -391,16 +404,13 @@ void WeekGridState::buildWholeDay() {
 void WeekGridState::buildLane() {
   AppModel* model = model_.data();
   QList<QVariantMap> rows;
+  hiddenByKey_.clear();
   laneLabels_.clear();
   laneRows_ = 0;
   hasLaneBands_ = false;
   if (model && !shownDays_.empty()) {
-    const std::vector<WeekGrid::Band> bands =
-        AgendaBands::floatingBands(*model, shownDays_.front(), shownDays_.back());
+    const std::vector<AgendaBand> bands = AgendaBands::floatingBands(*model, shownDays_.front(), shownDays_.back());
     hasLaneBands_ = !bands.empty();
-    std::map<std::string, WeekGrid::Band> byId;
-    std::vector<AgendaBand> sources;
-    sources.reserve(bands.size());
     LaneSpec spec;
     spec.dayCount = static_cast<std::int64_t>(shownDays_.size());
     const SlotRules::FloatingLane& rules = model->calendar().slotRules().floatingLane;
@@ -408,18 +418,39 @@ void WeekGridState::buildLane() {
     spec.width = laneWidth_;
     spec.gap = chipGap;
     spec.moreWidth = measure_->moreWidth("+99");
-    for (const WeekGrid::Band& band : bands) {
-      sources.push_back(band.band);
-      spec.chipWidths[band.id()] = measure_->chipWidth(band.title);
-      byId.emplace(band.id(), band);
+    // Only chips are measured, and of each group only as many as its lines can hold:
+    // the first chip that does not fit sends every later one behind the more mark.
+    const double budget = (isFolded_ ? 1 : 2) * spec.width + 200;
+    double lateWidth = 0;
+    double openWidth = 0;
+    for (const AgendaBand& band : bands) {
+      const bool late = band.style == AgendaBand::Style::late;
+      const bool open = !late && band.continuesBefore && band.continuesAfter;
+      if (isFolded_ ? band.isProjected() : !late && !open) continue;
+      double& used = isFolded_ || late ? lateWidth : openWidth;
+      if (used > budget) continue;
+      const double width = chipWidth(AgendaBands::drawnBand(*model, band).title);
+      spec.chipWidths[band.id()] = width;
+      used += width + chipGap;
     }
+    const auto drawnOf = [model](const AgendaBand& band) { return AgendaBands::drawnBand(*model, band); };
+    const auto moreMark = [&](const QString& key, std::int64_t row, double x, double width,
+                              const std::vector<AgendaBand>& hidden, const QString& label) {
+      QVariantMap item;
+      item["key"] = key;
+      item["kind"] = QStringLiteral("more");
+      item["row"] = static_cast<int>(row);
+      item["x"] = x;
+      item["width"] = width;
+      item["count"] = static_cast<int>(hidden.size());
+      item["label"] = label;
+      hiddenByKey_[key] = hidden;
+      rows.push_back(std::move(item));
+    };
     const auto chipRow = [&](std::int64_t row, const std::vector<LaneChip>& chips, const std::vector<AgendaBand>& more) {
       double end = 0;
       for (const LaneChip& chip : chips) {
-        const auto found = byId.find(chip.band.id());
-        WeekGrid::Band drawn = found == byId.end() ? WeekGrid::Band{chip.band, {}, {}, {}, false} : found->second;
-        drawn.band = chip.band;
-        QVariantMap item = bandFields(drawn);
+        QVariantMap item = bandFields(drawnOf(chip.band));
         item["key"] = QStringLiteral("chip/") + q(chip.band.id());
         item["kind"] = QStringLiteral("chip");
         item["row"] = static_cast<int>(row);
@@ -428,30 +459,17 @@ void WeekGridState::buildLane() {
         end = chip.x + chip.width + chipGap;
         rows.push_back(std::move(item));
       }
-      if (!more.empty()) {
-        QVariantMap item;
-        item["key"] = QStringLiteral("more/") + QString::number(row);
-        item["kind"] = QStringLiteral("more");
-        item["row"] = static_cast<int>(row);
-        item["x"] = end;
-        item["width"] = spec.moreWidth;
-        item["hidden"] = hiddenList(more, byId);
-        item["label"] = QString();
-        rows.push_back(std::move(item));
-      }
+      if (!more.empty()) moreMark(QStringLiteral("more/") + QString::number(row), row, end, spec.moreWidth, more, {});
     };
     if (isFolded_) {
-      const ChipFlow flow = Engine::foldedLane(sources, spec);
+      const ChipFlow flow = Engine::foldedLane(bands, spec);
       const std::vector<LaneChip> none;
       chipRow(0, flow.lines.empty() ? none : flow.lines.front(), flow.more);
       laneRows_ = hasLaneBands_ ? 1 : 0;
     } else {
-      const Lane lane = Engine::lane(sources, spec);
+      const Lane lane = Engine::lane(bands, spec);
       for (const AgendaBand& band : lane.bands) {
-        const auto found = byId.find(band.id());
-        WeekGrid::Band drawn = found == byId.end() ? WeekGrid::Band{band, {}, {}, {}, false} : found->second;
-        drawn.band = band;
-        QVariantMap item = bandFields(drawn);
+        QVariantMap item = bandFields(drawnOf(band));
         item["key"] = QStringLiteral("band/") + q(band.id());
         item["kind"] = QStringLiteral("band");
         item["row"] = static_cast<int>(band.row);
@@ -461,21 +479,14 @@ void WeekGridState::buildLane() {
       }
       for (const LaneChipRow& chips : lane.chipRows) chipRow(chips.row, chips.chips, chips.more);
       if (!lane.hidden.empty()) {
-        QVariantMap item;
-        item["key"] = QStringLiteral("more/lane");
-        item["kind"] = QStringLiteral("more");
-        item["row"] = static_cast<int>(lane.rows - 1);
-        item["x"] = 0.0;
-        item["width"] = laneWidth_;
-        item["hidden"] = hiddenList(lane.hidden, byId);
-        item["label"] = q(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size())));
-        rows.push_back(std::move(item));
+        moreMark(QStringLiteral("more/lane"), lane.rows - 1, 0, laneWidth_, lane.hidden,
+                 q(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size()))));
       }
       laneRows_ = static_cast<int>(lane.rows);
       // Each chip row kind is named once, at its first row, with the count of its bands.
       std::int64_t late = 0;
       std::int64_t open = 0;
-      for (const AgendaBand& band : sources) {
+      for (const AgendaBand& band : bands) {
         if (band.style == AgendaBand::Style::late) {
           ++late;
         } else if (band.continuesBefore && band.continuesAfter) {

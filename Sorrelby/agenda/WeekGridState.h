@@ -73,8 +73,8 @@ class WeekGridState : public QObject {
   // last (clamped to the shown days); for a chip and a chip row's more x and width;
   // id, trackerId, title, category, colorKey, style ("call", "act", "late"), isSoon,
   // isProjected, isBookmarked, continuesBefore, continuesAfter, once; for a more mark
-  // hidden (list of maps: id, trackerId, title, colorKey, style, once) and label (the
-  // lane's own "agenda.moreFloating" text; "" for a chip row's "+N").
+  // count (the hidden bands; hiddenBands(key) lists them) and label (the lane's own
+  // "agenda.moreFloating" text; "" for a chip row's "+N").
   Q_PROPERTY(QObject* lane READ lane CONSTANT)
   // Rows the lane uses, the more mark's included; 1 at most while folded.
   Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
@@ -114,6 +114,9 @@ class WeekGridState : public QObject {
   Q_INVOKABLE void openDay(int dayIndex);
   // Folds or unfolds the floating lane.
   Q_INVOKABLE void toggleFold();
+  // The bands behind the lane's more mark of that key, as band maps; made when asked,
+  // as a lane may hide thousands.
+  Q_INVOKABLE QVariantList hiddenBands(const QString& key) const;
 
   const QVariantList& days() const noexcept { return days_; }
   int dayCount() const noexcept { return static_cast<int>(shownDays_.size()); }
@@ -156,6 +159,8 @@ class WeekGridState : public QObject {
   void buildWholeDay();
   void buildLane();
   void updateChosenKey();
+  // The measured width of a chip of that title, kept until the measure changes.
+  double chipWidth(const std::string& title);
 
   QPointer<AppModel> model_;
   std::shared_ptr<const TextMeasure> measure_;
@@ -180,6 +185,8 @@ class WeekGridState : public QObject {
   double laneWidth_ = 0;
   double gridHeight_ = 0;
   std::map<QString, ItemRef> items_;
+  std::map<QString, std::vector<AgendaBand>> hiddenByKey_;
+  std::map<std::string, double, std::less<>> chipWidths_;
   // The walk's keys by day index: whole-day items, then blocks.
   std::vector<QStringList> wholeDayKeysByDay_;
   std::vector<QStringList> blockKeysByDay_;

@@ -18,6 +18,9 @@ WallTime endAfter(WallTime start, std::int64_t minutes) {
 }  // namespace
 
 std::vector<WeekGrid::Block> AppModel::weekBlocks(CalendarDate day) {
+  // The derived record first: it tells which events stand for things, and so are not
+  // drawn as events of their own.
+  derived();
   std::vector<WeekGrid::Block> blocks;
   for (GridEvent& event : gridEvents(day)) {
     WeekGrid::Block block;

@@ -12,10 +12,10 @@ Item {
     readonly property alias view: loader.item
 
     // The screens' views. Each placeholder gives way to its screen's view when it is built:
-    // AgendaView, TodoListView, ContactsView, NewsView, each made with no property.
+    // TodoListView, ContactsView, NewsView, each made with no property.
     Component {
         id: agendaScreen
-        ScreenPlaceholder { objectName: "agendaScreen"; titleKey: "sidebar.agenda"; symbol: "calendar" }
+        AgendaView { objectName: "agendaScreen" }
     }
     Component {
         id: todoScreen

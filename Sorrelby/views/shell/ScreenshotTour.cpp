@@ -18,6 +18,10 @@ void showScreen(ScreenshotTour::Context& context, const char* screen) {
   if (context.model != nullptr) context.model->setScreenText(QString::fromLatin1(screen));
 }
 
+void showMode(ScreenshotTour::Context& context, const char* mode) {
+  if (context.model != nullptr) context.model->setAgendaModeText(QString::fromLatin1(mode));
+}
+
 }  // namespace
 
 std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
@@ -28,6 +32,19 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
       {"screen-news", [](Context& context) { showScreen(context, "news"); }},
       {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},
+      // The agenda's four modes, its folded lane.
+      {"agenda-day", [](Context& context) { showMode(context, "day"); }},
+      {"agenda-month", [](Context& context) { showMode(context, "month"); }},
+      {"agenda-year", [](Context& context) { showMode(context, "year"); }},
+      {"agenda-week", [](Context& context) { showMode(context, "week"); }},
+      {"agenda-folded",
+       [](Context& context) {
+         if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
+       }},
+      {"agenda-unfolded",
+       [](Context& context) {
+         if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
+       }},
   };
 }
 

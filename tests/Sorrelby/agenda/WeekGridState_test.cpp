@@ -69,7 +69,10 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   const auto hiddenCount = [&state] {
     int hidden = 0;
     for (const QVariantMap& row : state.lane()->rows()) {
-      if (row["kind"] == "more") hidden += static_cast<int>(row["hidden"].toList().size());
+      if (row["kind"] == "more") {
+        EXPECT_EQ(state.hiddenBands(row["key"].toString()).size(), row["count"].toInt());
+        hidden += row["count"].toInt();
+      }
     }
     return hidden;
   };
@@ -87,7 +90,7 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
       ++laneMarks;
       EXPECT_EQ(row["row"].toInt(), 1);
       EXPECT_EQ(row["label"].toString().toStdString(),
-                formatMoreFloating(static_cast<std::int64_t>(row["hidden"].toList().size())));
+                formatMoreFloating(row["count"].toInt()));
     }
   }
   EXPECT_EQ(laneMarks, 1);

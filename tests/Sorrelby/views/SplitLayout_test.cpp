@@ -45,9 +45,12 @@ TEST_F(SplitLayoutTest, MainShowsEachScreenCleanInBothAppearances) {
       EXPECT_EQ(view->objectName(), QString::fromLatin1(screen) + "Screen") << appearance;
       const QImage picture = views.grab();
       ASSERT_FALSE(picture.isNull()) << screen;
-      // The canvas fills the content column to the window's far corner.
+      // The canvas fills the content column to the window's far corner, where the agenda
+      // screen puts its pile panel.
       const QColor corner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
-      EXPECT_EQ(corner.rgb(), views.views().theme().canvas().rgb()) << appearance << " " << screen;
+      const QColor expected = std::string(screen) == "agenda" ? views.views().theme().cream()
+                                                              : views.views().theme().canvas();
+      EXPECT_EQ(corner.rgb(), expected.rgb()) << appearance << " " << screen;
     }
   }
 }
