@@ -69,13 +69,7 @@ Item {
     }
     Component {
         id: monthBody
-        MonthGridSlot {
-            days: screenModel.monthDays
-            month: screenModel.month
-            today: screenModel.today
-            bands: (first, last) => screenModel.bandsForSpan(first, last,
-                                                             screenModel.monthDays.length > 0 ? screenModel.monthDays[0] : "")
-        }
+        MonthGrid {}
     }
     Component {
         id: yearBody

@@ -188,6 +188,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"event.bookingFor", UsedStringKey::Kind::plain, 0},
     {"event.repeats", UsedStringKey::Kind::plain, 0},
     {"event.spanThis", UsedStringKey::Kind::plain, 0},
+    // Month grid and the event-move question
+    {"event.moveRepeating", UsedStringKey::Kind::plain, 0},
+    {"move.cancel", UsedStringKey::Kind::plain, 0},
     {"event.spanFuture", UsedStringKey::Kind::plain, 0},
     {"event.delete", UsedStringKey::Kind::plain, 0},
     {"event.cancel", UsedStringKey::Kind::plain, 0},
