@@ -51,6 +51,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Sorrelby/agenda/WeekGrid.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/Publication.h"
@@ -1390,6 +1391,17 @@ class AppModel final : public QObject, public AppModelTypes {
   // The main thread's queue, for work that runs after the current event.
   MainExecutor& mainExecutor() const noexcept { return main_; }
 
+  // ---- Week agenda: the day's timed blocks and calendar access (AppModelWeekBlocks.cpp) ----
+
+  // The timed blocks of the day, in this order: the day's timed calendar and own events
+  // (gridEvents); each timed planned or booked thing of the day ("appointment-" + tracker
+  // id), over the times of its booked calendar event when it has one, else from its start
+  // for the slot rules' length; each done item with a time ("done-" + its id), from its
+  // time for that length. A block never runs past midnight.
+  std::vector<WeekGrid::Block> weekBlocks(CalendarDate day);
+  // Asks the calendar service for access; its answer comes back through
+  // calendarAccessChanged, on a later turn, while the model still exists.
+  Q_INVOKABLE void requestCalendarAccess();
 
  signals:
   void screenChanged();

@@ -15,7 +15,7 @@ Item {
     // screen whose view is not there yet.
     Component {
         id: agendaScreen
-        ScreenPlaceholder { objectName: "agendaScreen"; titleKey: "sidebar.agenda"; symbol: "calendar" }
+        AgendaView { objectName: "agendaScreen" }
     }
     Component {
         id: todoScreen

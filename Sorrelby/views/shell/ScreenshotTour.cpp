@@ -50,6 +50,12 @@ void pickLastFreeHour(ScreenshotTour::Context& context) {
   if (!free.empty()) state->pick(WallTime{*free.rbegin() * 60});
 }
 
+// ---- Agenda modes ----
+
+void showMode(ScreenshotTour::Context& context, const char* mode) {
+  if (context.model != nullptr) context.model->setAgendaModeText(QString::fromLatin1(mode));
+}
+
 }  // namespace
 
 std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
@@ -73,6 +79,19 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
                             });
        }},
       {"chooseday-confirmation", pickLastFreeHour},
+      // The agenda's four modes, its folded lane.
+      {"agenda-day", [](Context& context) { showMode(context, "day"); }},
+      {"agenda-month", [](Context& context) { showMode(context, "month"); }},
+      {"agenda-year", [](Context& context) { showMode(context, "year"); }},
+      {"agenda-week", [](Context& context) { showMode(context, "week"); }},
+      {"agenda-folded",
+       [](Context& context) {
+         if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
+       }},
+      {"agenda-unfolded",
+       [](Context& context) {
+         if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
+       }},
   };
 }
 

@@ -200,6 +200,15 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"toast.backInAgendaDay", UsedStringKey::Kind::message, 2},
     // ---- Calendar events, the event sheet and the Delete key ----
     {"agenda.busy", UsedStringKey::Kind::plain, 0},
+    // Week agenda
+    {"agenda.more", UsedStringKey::Kind::message, 1},
+    {"agenda.foldLane", UsedStringKey::Kind::plain, 0},
+    {"agenda.unfoldLane", UsedStringKey::Kind::plain, 0},
+    {"agenda.today", UsedStringKey::Kind::plain, 0},
+    {"agenda.previous", UsedStringKey::Kind::plain, 0},
+    {"agenda.next", UsedStringKey::Kind::plain, 0},
+    {"agenda.connectTitle", UsedStringKey::Kind::plain, 0},
+    {"agenda.connectButton", UsedStringKey::Kind::plain, 0},
     {"event.moveInEditor", UsedStringKey::Kind::plain, 0},
     {"event.readOnlyLocked", UsedStringKey::Kind::message, 2},
     {"event.readOnlyRead", UsedStringKey::Kind::message, 2},
@@ -215,6 +224,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"event.bookingFor", UsedStringKey::Kind::plain, 0},
     {"event.repeats", UsedStringKey::Kind::plain, 0},
     {"event.spanThis", UsedStringKey::Kind::plain, 0},
+    // Month grid and the event-move question
+    {"event.moveRepeating", UsedStringKey::Kind::plain, 0},
+    {"move.cancel", UsedStringKey::Kind::plain, 0},
     {"event.spanFuture", UsedStringKey::Kind::plain, 0},
     {"event.delete", UsedStringKey::Kind::plain, 0},
     {"event.cancel", UsedStringKey::Kind::plain, 0},

@@ -61,10 +61,13 @@ TEST_F(SplitLayoutTest, MainShowsEachScreenCleanInBothAppearances) {
       const QImage picture = views.grab();
       ASSERT_FALSE(picture.isNull()) << screen;
       // The canvas fills the content column to the window's far corner; the news screen
-      // lays its light cream wash over it.
+      // lays its light cream wash over it, and the agenda screen puts its pile panel there.
       const QColor corner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
       const Theme& theme = views.views().theme();
-      const QColor expected = std::string(screen) == "news" ? over(theme.cream(), 0.35, theme.canvas()) : theme.canvas();
+      const std::string name(screen);
+      const QColor expected = name == "news"     ? over(theme.cream(), 0.35, theme.canvas())
+                              : name == "agenda" ? theme.cream()
+                                                 : theme.canvas();
       EXPECT_LE(distance(corner, expected), 1) << appearance << " " << screen << " " << corner.name().toStdString();
     }
   }
