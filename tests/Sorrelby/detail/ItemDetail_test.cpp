@@ -264,11 +264,11 @@ TEST(ShareForm, CopiesStopsAndTheMail) {
 
   // A failed stop keeps the row; a second stop of a link is refused while one runs.
   w.world.transport->answerAlways(500, R"({"error":"server_error"})");
+  const auto sent = w.world.transport->requests().size();
   form->askStop("s1");
   ASSERT_TRUE(form->stopping().has_value());
   form->confirmStop();
   EXPECT_TRUE(form->isStopping("s1"));
-  const auto sent = w.world.transport->requests().size();
   form->askStop("s1");
   form->confirmStop();
   w.settle();
