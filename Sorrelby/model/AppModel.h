@@ -1390,6 +1390,13 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // The main thread's queue, for work that runs after the current event.
   MainExecutor& mainExecutor() const noexcept { return main_; }
+  // ---- Item detail sheet: the booking form's start and the end of a share (AppModelItemDetail.cpp) ----
+
+  // The slot rules' start of a time of day that nothing else gives.
+  WallTime defaultStart() const;
+  // Stops sharing the link through the sync driver; `done` gets its failure, or none,
+  // once, on the main thread, after this returned.
+  void stopSharing(const SharedLink& link, std::function<void(std::optional<CloudError>)> done);
 
   // ---- Week agenda: the day's timed blocks and calendar access (AppModelWeekBlocks.cpp) ----
 

@@ -56,6 +56,15 @@ void showMode(ScreenshotTour::Context& context, const char* mode) {
   if (context.model != nullptr) context.model->setAgendaModeText(QString::fromLatin1(mode));
 }
 
+// ---- Item detail sheet ----
+// Opens the thing to book's sheet on the question (none: the editor), as a view opens it.
+void openDetail(ScreenshotTour::Context& context, std::optional<AppModel::ThingQuestion> question) {
+  if (context.model == nullptr) return;
+  context.model->setSelectedTrackerId(std::nullopt);
+  context.model->setSelectedTrackerId("demo-eyes");
+  context.model->setThingQuestion(question);
+}
+
 }  // namespace
 
 std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
@@ -92,6 +101,12 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
        [](Context& context) {
          if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
        }},
+      // ---- Item detail sheet: the editor, then each question form of a thing to book ----
+      {"detail-editor", [](Context& context) { openDetail(context, std::nullopt); }},
+      {"detail-book", [](Context& context) { openDetail(context, AppModel::ThingQuestion::book); }},
+      {"detail-alreadyDone", [](Context& context) { openDetail(context, AppModel::ThingQuestion::alreadyDone); }},
+      {"detail-presumedDone", [](Context& context) { openDetail(context, AppModel::ThingQuestion::presumedDone); }},
+      {"detail-share", [](Context& context) { openDetail(context, AppModel::ThingQuestion::share); }},
   };
 }
 

@@ -12,6 +12,7 @@
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
+#include "tests/Sorrelby/views/ViewGrabs.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
@@ -32,12 +33,7 @@ SheetFrame {
 }
 )";
 
-void saveGrab(ViewsFixture& views, const std::string& name) {
-  const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
-  if (!folder) return;
-  QTest::qWait(400);
-  views.grab().save(QString::fromStdString(std::string(folder) + "/chooseday-" + name + ".png"));
-}
+void saveGrab(ViewsFixture& views, const std::string& name) { saveViewGrab(views, "chooseday-" + name); }
 
 TEST_F(ChooseDayViewTest, AThingToBookAndABookedOneInEachLanguageAndLook) {
   for (const std::string appearance : {"light", "dark"}) {
