@@ -1,11 +1,8 @@
 #pragma once
-// The timed blocks of one day that take hours away from a thing being placed: the
-// day's timed calendar and own events, the timed planned or booked things and the
-// timed done items, each with its start and end minute.
-//
-// Least form until the week agenda's WeekGrid::Block and AppModel::weekBlocks land:
-// the lead swaps DayBlock for WeekGrid::Block and dayBlocks for weekBlocks. The
-// fields keep the names the week agenda gives them.
+// The timed blocks of one day that take hours away from a thing being placed, as the
+// choose-a-day form draws them: the week agenda's blocks of the day (its timed calendar
+// and own events, timed planned or booked things, timed done items) with the thing and
+// category of each block that stands for a thing.
 
 #include <optional>
 #include <string>
@@ -33,9 +30,7 @@ struct DayBlock {
   friend bool operator==(const DayBlock&, const DayBlock&) = default;
 };
 
-// In this order: the timed calendar and own events of the day (gridEvents), each timed
-// slot (from its start for the slot rules' length, or over its booked calendar event),
-// each done item with a time (from its time for the slot rules' length).
+// The week agenda's blocks of the day (AppModel::weekBlocks), in its order.
 std::vector<DayBlock> dayBlocks(AppModel& model, CalendarDate day);
 
 }  // namespace sorrelby

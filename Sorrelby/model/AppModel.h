@@ -1113,16 +1113,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<std::string> newsReadText() const;
   std::vector<Entry> entriesForArticle(const Article& article);
 
-  // Least forms until the work that owns them lands; each is swapped for the name after
-  // the arrow: groups (by sort order, built-in groups without a record first) -> groups;
-  // a group's members in contact order -> groupMembers; the trimmed name saved when new
-  // -> setShareName; the listing's entries of the ids, in their order -> entriesForIds;
-  // the sync driver's share -> CloudSync::shareThing.
-  std::vector<ContactGroup> groupsStandIn() const;
-  std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
-  void setShareNameStandIn(std::string_view name);
-  std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
-  void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
   // ---- Listing, derived agenda data, the pile and the presumed-done announcement
   // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
 
@@ -1725,9 +1715,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Contacts, sharing, news of shared completions, country content ----
   // Sets the sync driver's shareLabels and onShareNews (at the end of wireSyncDriver).
   void wireSharing();
-  // The share requests of the stand-in of the driver's share, each stopped and joined
-  // when the model goes (last: first to go).
-  std::vector<std::jthread> shareWorkersStandIn_;
   // ---- Listing and the presumed-done announcement ----
   // The (thing, error code) pairs already named as left out of the listing this run.
   std::set<std::pair<std::string, std::string>> reportedCycleFailures_;

@@ -12,15 +12,6 @@ namespace {
 
 constexpr std::string_view calendarPrefix = "calendar:";
 
-// Least form until the week agenda's AppModel::requestCalendarAccess: the calendar
-// service's request, answered by the model's calendarAccessChanged, the model held weakly.
-void requestCalendarAccessStandIn(AppModel& model) {
-  QPointer<AppModel> weak(&model);
-  model.calendar().requestAccess([weak] {
-    if (weak) weak->calendarAccessChanged();
-  });
-}
-
 QVariantList hourList(const std::vector<std::int64_t>& hours) {
   QVariantList list;
   for (const std::int64_t hour : hours) {
@@ -137,7 +128,7 @@ std::optional<std::string> AgendaSettings::footer() const {
 }
 
 void AgendaSettings::connect() {
-  if (AppModel* const model = model_.data()) requestCalendarAccessStandIn(*model);
+  if (AppModel* const model = model_.data()) model->requestCalendarAccess();
 }
 
 void AgendaSettings::closeAlert() {

@@ -52,7 +52,7 @@ Item {
                                  : agendaView.mode === "year" ? yearBody : weekBody
             }
 
-            PilePanelSlot {
+            PilePanel {
                 id: pile
                 edge: agendaView.pileBeside ? "leading" : "top"
                 x: agendaView.pileBeside ? area.width - width : 0
@@ -73,7 +73,7 @@ Item {
     }
     Component {
         id: yearBody
-        YearFriezeSlot {
+        YearFrieze {
             start: screenModel.yearStart
         }
     }

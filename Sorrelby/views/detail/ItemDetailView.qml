@@ -48,9 +48,15 @@ Item {
 
     Component {
         id: editorContent
-        EditorStandIn {
-            trackerId: view.trackerId
-            onCloseRequested: view.close()
+        ThingForm {
+            id: editorForm
+            // The form of the listed thing; it closes the sheet once saved, cancelled
+            // or deleted.
+            form: ThingForms.forThing(view.trackerId, false)
+            Connections {
+                target: editorForm.form
+                function onDone() { view.close() }
+            }
         }
     }
 
