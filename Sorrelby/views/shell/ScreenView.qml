@@ -19,7 +19,7 @@ Item {
     }
     Component {
         id: todoScreen
-        ScreenPlaceholder { objectName: "todoScreen"; titleKey: "sidebar.todo"; symbol: "checklist" }
+        TodoListView { objectName: "todoScreen" }
     }
     Component {
         id: contactsScreen

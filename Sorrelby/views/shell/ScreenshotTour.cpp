@@ -72,6 +72,19 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"main", [](Context&) {}},
       // The four screens of the sidebar.
       {"screen-todo", [](Context& context) { showScreen(context, "todo"); }},
+      // ---- To-do list: its first thing chosen, then a search that finds nothing ----
+      {"todo-chosen",
+       [](Context& context) {
+         if (context.model == nullptr) return;
+         const auto& now = context.model->listing().lists.todo.now;
+         if (!now.empty()) context.model->setChosenTrackerId(now.front());
+       }},
+      {"todo-none",
+       [](Context& context) {
+         if (context.model == nullptr) return;
+         context.model->setChosenTrackerId(std::nullopt);
+         context.model->setSearchText(QStringLiteral("zzzz"));
+       }},
       {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
       {"screen-news", [](Context& context) { showScreen(context, "news"); }},
       {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},

@@ -259,6 +259,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"pile.soon", UsedStringKey::Kind::plain, 0},
     {"todo.group.quarter", UsedStringKey::Kind::plain, 0},
     {"todo.group.later", UsedStringKey::Kind::plain, 0},
+    // The to-do list.
+    {"todo.group.now", UsedStringKey::Kind::plain, 0},
+    {"todo.group.month", UsedStringKey::Kind::plain, 0},
+    {"todo.empty", UsedStringKey::Kind::plain, 0},
     {"toast.presumedDone", UsedStringKey::Kind::message, 2},
     // Thing actions: toasts, drop questions and engine errors.
     {"toast.done", UsedStringKey::Kind::message, 1},
