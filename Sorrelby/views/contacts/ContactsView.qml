@@ -13,11 +13,6 @@ FocusScope {
     // Held here so that it lives as long as the screen shows.
     readonly property ContactsScreen screen: ContactsStates.screen()
 
-    Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(Theme.cream.r, Theme.cream.g, Theme.cream.b, 0.35)
-    }
-
     KeyboardWalk {
         id: walk
         objectName: "contactsWalk"
@@ -35,7 +30,7 @@ FocusScope {
             id: scroller
             anchors.fill: parent
             contentWidth: availableWidth
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
             Item {
                 width: scroller.availableWidth

@@ -28,7 +28,7 @@ class ScreenWorld {
       : views({"-appearance", appearance}), language_(language), appearance_(appearance) {
     views.setLanguage(language);
     views.model().attachUndoStack(&stack);
-    view = qobject_cast<QQuickItem*>(views.loadView("ContactsView", {}, 900, 760));
+    view = qobject_cast<QQuickItem*>(views.loadView("ContactsView", {{"width", 900}, {"height", 760}}, 900, 760));
     screen = view ? view->property("screen").value<QObject*>() : nullptr;
   }
 
