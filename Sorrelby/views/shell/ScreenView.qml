@@ -23,7 +23,7 @@ Item {
     }
     Component {
         id: contactsScreen
-        ScreenPlaceholder { objectName: "contactsScreen"; titleKey: "sidebar.contacts"; symbol: "person.2" }
+        ContactsView { objectName: "contactsScreen" }
     }
     Component {
         id: newsScreen
