@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Sorrelby/settings/RemindersSettings.h"
+#include "tests/Sorrelby/settings/BackupFixtures.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
@@ -188,6 +189,34 @@ TEST_F(RemindersSettingsTest, DayBeforeSwitchGivesTheDefaultTimeBack) {
   EXPECT_EQ(stored().appointmentReminders.dayBefore, std::nullopt);
   settings_.setDayBefore(true);
   EXPECT_EQ(stored().appointmentReminders.dayBefore, "18:00");
+}
+
+// Against the real sync driver and the fake backup service: coming on screen loads the
+// account's devices, and a failed load keeps the devices last saved in the picker.
+TEST(RemindersSettingsDevices, LoadedWhenShownAndKeptWhenTheLoadFails) {
+  BackupWorld world;
+  world.service.client().login(annEmail, annPassword,
+                               DeviceRegistration{"phone-2", "Ann's phone", "ios", std::nullopt});
+  world.signIn();
+  RemindersSettings settings;
+  settings.setModel(world.model.get());
+  const std::size_t reads = world.service.requests().size();
+  settings.setShown(true);
+  ASSERT_TRUE(world.runUntil([&] { return world.service.requests().size() > reads; }));
+  EXPECT_EQ(world.service.requests().back().path, "devices");
+  ASSERT_TRUE(world.runUntil([&] { return settings.devices().size() == 2; }));
+  EXPECT_TRUE(settings.severalDevices());
+  // The phone reminds by default; this computer then shows no denied notice.
+  EXPECT_EQ(settings.reminderDevice(), "phone-2");
+  EXPECT_FALSE(settings.notifiesHere());
+
+  settings.setShown(false);
+  world.service.failNext(1, {500, "internal", std::nullopt, std::string("devices")});
+  const std::size_t before = world.service.requests().size();
+  settings.setShown(true);
+  ASSERT_TRUE(world.runUntil([&] { return world.service.requests().size() > before && !world.cloud().isRunning(); }));
+  world.main.runPosted();
+  EXPECT_EQ(settings.devices().size(), 2u);
 }
 
 TEST(RemindersWeekdayNames, MondayToSundayInTheFormattingLocale) {
