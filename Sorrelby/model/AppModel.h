@@ -241,6 +241,8 @@ class AppModel final : public QObject, public AppModelTypes {
   UserDefaults& defaults() noexcept { return defaults_; }
   Clock& clock() noexcept { return clock_; }
   const std::shared_ptr<const ResourceBundle>& bundle() const noexcept { return bundle_; }
+  // Settings tabs: the program's activation, to read what may have changed meanwhile.
+  AppActivity& activity() noexcept { return activity_; }
 
   // ---- Today and now ----
 

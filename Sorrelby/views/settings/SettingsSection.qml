@@ -8,6 +8,9 @@ ColumnLayout {
     id: section
 
     property string header: ""
+    // A symbol before the header, and the header drawn as a note (callout, dimmed, as written).
+    property string headerSymbol: ""
+    property bool headerIsNote: false
     property string footer: ""
     property bool hasFooter: footer !== ""
     default property alias rows: box.data
@@ -15,15 +18,29 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: 6
 
-    StyledText {
+    RowLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 4
+        Layout.bottomMargin: section.headerIsNote ? 6 : 0
         visible: section.header !== ""
-        text: section.header
-        textStyle: "subheadline"
-        weight: Font.DemiBold
-        wrapMode: Text.Wrap
-        Accessible.role: Accessible.Heading
+        spacing: 6
+
+        Symbol {
+            Layout.alignment: Qt.AlignTop
+            visible: section.headerSymbol !== ""
+            name: section.headerSymbol
+            textStyle: "callout"
+            color: Theme.secondaryLabel
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: section.header
+            textStyle: section.headerIsNote ? "callout" : "subheadline"
+            weight: section.headerIsNote ? -1 : Font.DemiBold
+            color: section.headerIsNote ? Theme.secondaryLabel : Theme.label
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+        }
     }
 
     Rectangle {

@@ -84,7 +84,7 @@ Page {
     Component { id: generalTab; GeneralSettingsTab { updater: view.updater } }
     Component { id: agendaTab; AgendaSettingsTab {} }
     Component { id: calendarsTab; ReadCalendarsSettingsTab {} }
-    Component { id: remindersTab; SettingsForm { preferredHeight: 600 } }
-    Component { id: profileTab; SettingsForm { preferredHeight: 540 } }
+    Component { id: remindersTab; RemindersSettingsTab {} }
+    Component { id: profileTab; ProfileSettingsTab {} }
     Component { id: emptyTab; SettingsForm { preferredHeight: 540 } }
 }

@@ -1,6 +1,7 @@
 // The settings view and its tabs offscreen over the model on fakes: each tab loads
 // without a warning, light and dark, in French and English, the agenda tab before
-// calendar access is asked and once granted, and with its alert up. Where
+// calendar access is asked and once granted, and with its alert up; the reminders
+// tab with one device, two and the denied notice; the profile tab with a wait zone. Where
 // SORRELBY_SHOTS names a folder, each drawing is saved there.
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QCoreApplication>
 #include <QTest>
+
+#include <functional>
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppUpdater.h"
@@ -16,7 +20,12 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/DemoState.h"
 #include "tests/support/FakeCalendarStore.h"
+#include "tests/support/FakeSyncStatus.h"
 #include "tests/support/FakeUpdateBackend.h"
+#include "tests/support/RecordingNotificationCenter.h"
+#include "tests/support/FakeClock.h"
+#include "Sorrelby/store/StateStore.h"
+#include "core/state/ReaderProfile.h"
 
 namespace sorrelby {
 namespace {
@@ -105,6 +114,62 @@ TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
   EXPECT_FALSE(main->property("enabled").toBool());
   EXPECT_TRUE(other->property("enabled").toBool());
   EXPECT_TRUE(main->property("checked").toBool());
+}
+
+TEST_F(SettingsViewTest, RemindersAndProfileStops) {
+  struct Stop {
+    const char* name;
+    std::function<void(ViewsFixture&)> setUp;
+  };
+  const Stop stops[] = {
+      {"reminders-oneDevice", [](ViewsFixture&) {}},
+      {"reminders-twoDevices",
+       [](ViewsFixture& views) {
+         views.syncStatus().setPhase(SyncStatus::Phase::on);
+         views.syncStatus().setDevices(std::vector<AccountDevice>{
+             {views.model().stateStore().deviceId(), "Portable", "linux", "2025-01-01T00:00:00.000Z", std::nullopt,
+              true},
+             {"phone-1", "Téléphone d’Anne", "ios", "2025-02-01T00:00:00.000Z", std::nullopt, false}});
+       }},
+      {"reminders-denied",
+       [](ViewsFixture& views) {
+         views.notificationCenter().setStatus(NotificationCenter::AuthorizationStatus::denied);
+       }},
+      {"profile-waitZone",
+       [](ViewsFixture& views) {
+         ReaderProfile profile = views.model().state().readerProfile();
+         profile.country = "FR";
+         profile.postalCode = "69003";
+         profile.birthYear = 1984;
+         profile.attributes = {"car"};
+         views.model().updateReaderProfile(profile);
+       }},
+  };
+  for (const bool dark : {false, true}) {
+    for (const char* language : {"fr", "en"}) {
+      for (const Stop& stop : stops) {
+        const std::string where = std::string(stop.name) + (dark ? " dark " : " light ") + language;
+        SCOPED_TRACE(where);
+        ViewsFixture views(dark ? std::vector<std::string>{"-appearance", "dark"} : std::vector<std::string>{});
+        views.setLanguage(language);
+        stop.setUp(views);
+        views.model().setSettingsTab(QString(stop.name).startsWith("profile") ? AppModel::SettingsTab::profile
+                                                                              : AppModel::SettingsTab::reminders);
+        auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
+        ASSERT_NE(view, nullptr);
+        QCoreApplication::processEvents();
+        views.mainExecutor().runPosted();
+        if (QString(stop.name) == "reminders-denied") {
+          QTRY_VERIFY(view->findChild<QQuickItem*>("denied")->isVisible());
+        }
+        if (QString(stop.name) == "reminders-twoDevices") {
+          EXPECT_TRUE(view->findChild<QQuickItem*>("device")->isVisible());
+          EXPECT_FALSE(view->findChild<QQuickItem*>("thisDevice")->isVisible());
+        }
+        save(views, QString("settings-%1-%2-%3").arg(stop.name, dark ? "dark" : "light", language));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -172,6 +172,9 @@ FakeClock& ViewsFixture::clock() { return world_->clock; }
 FakeMainExecutor& ViewsFixture::main() { return world_->main; }
 testing::FakeBackupService& ViewsFixture::backupService() { return world_->backupService; }
 FakeCalendarStore& ViewsFixture::calendarStore() { return world_->calendarStore; }
+FakeSyncStatus& ViewsFixture::syncStatus() { return world_->syncStatus; }
+RecordingNotificationCenter& ViewsFixture::notificationCenter() { return world_->notificationCenter; }
+FakeMainExecutor& ViewsFixture::mainExecutor() { return world_->main; }
 AppModel& ViewsFixture::model() { return *world_->model; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

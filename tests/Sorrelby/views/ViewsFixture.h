@@ -35,6 +35,9 @@ class FakeAppearanceSource;
 class FakeCalendarStore;
 class FakeClock;
 class FakeMainExecutor;
+class FakeSyncStatus;
+class RecordingNotificationCenter;
+class FakeMainExecutor;
 namespace testing {
 class FakeBackupService;
 }
@@ -93,6 +96,10 @@ class ViewsFixture {
   FakeMainExecutor& main();
   testing::FakeBackupService& backupService();
   FakeCalendarStore& calendarStore();
+  // The settings views' tests: the backup account's devices, the notification permission, the main queue.
+  FakeSyncStatus& syncStatus();
+  RecordingNotificationCenter& notificationCenter();
+  FakeMainExecutor& mainExecutor();
   AppModel& model();
   AppShell& shell();
   Views& views() { return *views_; }
