@@ -57,7 +57,7 @@ QString ContactEditor::title() const {
   return qText(localizedString(exists() ? "contact.editTitle" : "contact.newTitle"));
 }
 
-bool ContactEditor::canSave() const { return !Text::trimmedOfSpaces(firstName).empty(); }
+bool ContactEditor::canSave() const { return !Text::trimmed(firstName).empty(); }
 
 QVariantList ContactEditor::groupOptions() const {
   QVariantList options;
@@ -168,7 +168,7 @@ std::optional<ContactGroup> GroupEditor::edited() const {
 
 QString GroupEditor::title() const { return qText(localizedString(exists() ? "group.editTitle" : "group.newTitle")); }
 
-bool GroupEditor::canSave() const { return !Text::trimmedOfSpaces(name).empty(); }
+bool GroupEditor::canSave() const { return !Text::trimmed(name).empty(); }
 
 QVariantList GroupEditor::contactOptions() const {
   QVariantList options;

@@ -54,7 +54,8 @@ class ContactEditor final : public QObject {
   bool exists() const { return edited().has_value(); }
   // "contact.editTitle" or "contact.newTitle".
   QString title() const;
-  // The first name holds more than spaces and tabs.
+  // The first name holds more than white space (spaces, tabs, line breaks): what is
+  // saved is trimmed of all of them, so a blank name is never stored.
   bool canSave() const;
   QVariantList groupOptions() const;
   // "contact.deleteConfirm" with the display name.
@@ -118,7 +119,7 @@ class GroupEditor final : public QObject {
   std::optional<ContactGroup> edited() const;
   bool exists() const { return edited().has_value(); }
   QString title() const;
-  // The name holds more than spaces and tabs.
+  // The name holds more than white space (spaces, tabs, line breaks).
   bool canSave() const;
   QVariantList contactOptions() const;
   // "group.deleteConfirm" with the shown name.

@@ -32,8 +32,7 @@ TEST(ContactEditorTest, SaveWritesWhatWasTyped) {
   };
   const std::vector<Case> cases = {
       {"spaces and tabs only", [](ContactEditor& e) { e.firstName = " \t "; }, false, nullptr},
-      {"line breaks only: saved empty", [](ContactEditor& e) { e.firstName = "\n"; }, true,
-       [](const Contact& c, const auto&) { EXPECT_EQ(c.firstName, ""); }},
+      {"line breaks only: nothing to save", [](ContactEditor& e) { e.firstName = " \n\t"; }, false, nullptr},
       {"surrounding spaces trimmed, blank last name and location none",
        [](ContactEditor& e) {
          e.firstName = " Ann ";
@@ -261,9 +260,7 @@ TEST(GroupEditorTest, SaveNeedsANameAndDeleteTakesTheGroupsThings) {
   fresh.save();
   EXPECT_TRUE(model.groupSheet()) << "Return does nothing";
   fresh.name = "\n";
-  EXPECT_TRUE(fresh.canSave());
-  const std::string id = fresh.draft().id;
-  EXPECT_EQ(fresh.draft().name, "") << "stored empty, not as none";
+  EXPECT_FALSE(fresh.canSave()) << "a name of line breaks would be stored empty";
 
   // The built-in work group, without a record, can be deleted with its things.
   model.setGroupSheet(AppModel::GroupSheet::edit("work"));
