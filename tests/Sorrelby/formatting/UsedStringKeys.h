@@ -661,6 +661,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"backup.password.create", UsedStringKey::Kind::plain, 0},
     {"backup.password.existingTitle", UsedStringKey::Kind::plain, 0},
     {"backup.password.existingIntro", UsedStringKey::Kind::message, 1},
+    // The main window's frame: the about dialog and the settings window
+    {"about.credits", UsedStringKey::Kind::message, 1},
+    {"settings.windowTitle", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
