@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
@@ -32,12 +33,15 @@
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/shell/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/editor/AddSheetView.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/views/shell/Views.h"
 #include "Sorrelby/views/theme/Theme.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/appearance/PortalAppearanceSource.h"
+#include "platform/assistant/UnavailableLanguageModel.h"
 #include "platform/calendars/VdirCalendarStore.h"
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
@@ -146,6 +150,16 @@ int run(QGuiApplication& application) {
     notices = std::make_unique<CloudSyncNotices>(model->cloud());
     banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
     SyncNoticesSingleton::provide(banner.get());
+  }
+
+  // The add sheet's assistant, over the language model Linux has (none: the sheet
+  // offers no reading); it goes before the model it reads the clock of.
+  UnavailableLanguageModel languageModel;
+  std::unique_ptr<ThingAssistant> assistant;
+  if (model) {
+    assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
+                                                 CategoryStyles::shared(), ThingAssistant::promptFile());
+    AddSheets::provide(assistant.get());
   }
 
   // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "Sorrelby/views/shell/RootTypes.h"
 #include "platform/updates/NoUpdater.h"
 
 namespace sorrelby {
@@ -46,6 +47,8 @@ ProgramShell::ProgramShell(AppShell& shell, AppModel* model, SingleInstance& ins
                                                [](const QUrl& url) { QDesktopServices::openUrl(url); });
     shell_.setCommands(commands_.get());
   }
+  // The settings window binds the updater.
+  Updaters::provide(&updater_);
 }
 
 void ProgramShell::launch(QQmlApplicationEngine& engine, const QStringList& arguments) {

@@ -51,7 +51,7 @@ ColumnLayout {
                 visible: page.form.isAssisted
                 form: page.form
             }
-            FormSuggestionNote {
+            SuggestionNote {
                 visible: text !== ""
                 text: page.form.templateNote
                 image: page.form.templateImage

@@ -101,7 +101,7 @@ ColumnLayout {
                 visible: wizard.form.pageIndex === 0 && wizard.form.isAssisted
                 form: wizard.form
             }
-            FormSuggestionNote {
+            SuggestionNote {
                 visible: wizard.form.pageIndex === 0 && text !== ""
                 text: wizard.form.templateNote
                 image: wizard.form.templateImage

@@ -35,12 +35,12 @@ ThemedWindow {
         sourceComponent: AppMenuBar {}
     }
 
-    // The frame of the screens, over the book's model.
+    // The frame of the screens, their sheets and the settings window, over the book's model.
     Loader {
         objectName: "splitLayoutSlot"
         anchors.fill: parent
         active: Shell.hasModel
-        sourceComponent: SplitLayout { objectName: "splitLayout" }
+        sourceComponent: RootView { objectName: "rootView" }
     }
 
     // Without a book: the program's name and why.

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
@@ -65,6 +66,22 @@ void openDetail(ScreenshotTour::Context& context, std::optional<AppModel::ThingQ
   context.model->setThingQuestion(question);
 }
 
+// ---- The root view's sheets ----
+
+// One sheet of the main window, the ones before gone.
+void showSheet(ScreenshotTour::Context& context, const std::function<void(AppModel&)>& ask) {
+  AppModel* model = context.model;
+  if (model == nullptr) return;
+  model->setThingQuestion(std::nullopt);
+  model->setSelectedTrackerId(std::nullopt);
+  model->setAdding(false);
+  model->setEventSheet(std::nullopt);
+  model->setOpenedArticleId(std::nullopt);
+  model->setContactSheet(std::nullopt);
+  model->setGroupSheet(std::nullopt);
+  ask(*model);
+}
+
 }  // namespace
 
 std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
@@ -120,6 +137,24 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"detail-alreadyDone", [](Context& context) { openDetail(context, AppModel::ThingQuestion::alreadyDone); }},
       {"detail-presumedDone", [](Context& context) { openDetail(context, AppModel::ThingQuestion::presumedDone); }},
       {"detail-share", [](Context& context) { openDetail(context, AppModel::ThingQuestion::share); }},
+      // ---- The root view's sheets ----
+      {"sheet-adding", [](Context& context) { showSheet(context, [](AppModel& model) { model.setAdding(true); }); }},
+      {"sheet-event", [](Context& context) { showSheet(context, [](AppModel& model) { model.startNewEvent(); }); }},
+      {"sheet-article",
+       [](Context& context) {
+         showSheet(context, [](AppModel& model) {
+           if (!model.content().news.empty()) model.setOpenedArticleId(model.content().news.front().id);
+         });
+       }},
+      {"sheet-contact",
+       [](Context& context) {
+         showSheet(context, [](AppModel& model) { model.setContactSheet(AppModel::ContactSheet::newContact()); });
+       }},
+      {"sheet-group",
+       [](Context& context) {
+         showSheet(context, [](AppModel& model) { model.setGroupSheet(AppModel::GroupSheet::newGroup()); });
+       }},
+      {"sheet-none", [](Context& context) { showSheet(context, [](AppModel&) {}); }},
   };
 }
 

@@ -769,6 +769,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"profile.owner", UsedStringKey::Kind::plain, 0},
     {"profile.car", UsedStringKey::Kind::plain, 0},
     {"profile.children", UsedStringKey::Kind::plain, 0},
+    // The main window's frame: the about dialog and the settings window
+    {"about.credits", UsedStringKey::Kind::message, 1},
+    {"settings.windowTitle", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby
