@@ -148,7 +148,4 @@ FocusScope {
             }
         }
     }
-
-    // Least hook until the root view hosts the sheets: the editors are shown from here.
-    ContactSheetsHost { anchors.fill: parent }
 }

@@ -18,8 +18,16 @@ ThemedWindow {
     maximumWidth: view.implicitWidth
     palette.highlight: Theme.petrol
 
+    // The model knows while the window is up: from `present` to its closing.
+    onClosing: {
+        if (AppModel)
+            AppModel.isSettingsShown = false
+    }
+
     // Brings the window up, in front and with the keyboard.
     function present() {
+        if (AppModel)
+            AppModel.isSettingsShown = true
         show()
         raise()
         requestActivate()

@@ -64,16 +64,8 @@ Item {
         // Over the host, which fills the window: the sheet takes the root view's palette.
         const parent = host
         switch (sheet) {
-        case "detail": {
-            // least stand-in until the item detail sheet: ItemDetailView { trackerId }
-            // in its own SheetFrame, made here afresh for each thing; until then the
-            // thing's form, where it is edited.
-            const form = ThingForms.forThing(sheets.trackerId, Shell.isCompact)
-            if (form === null)
-                return placeholder.createObject(parent, {title: Texts.plain("app.name")})
-            shownState = form
-            return detailStandIn.createObject(parent, {form: form})
-        }
+        case "detail":
+            return detailSheet.createObject(parent, {trackerId: sheets.trackerId})
         case "adding": {
             const adding = AddSheets.make(Shell.isCompact)
             if (adding === null)
@@ -91,12 +83,20 @@ Item {
         case "article":
             // The article sheet's own content comes with the news screen's sheet.
             return placeholder.createObject(parent, {title: sheets.articleTitle, objectName: "articleSheet"})
-        case "contact":
-            // The contact editor comes with the contacts screen.
-            return placeholder.createObject(parent, {title: Texts.plain("contacts.all"), objectName: "contactSheet"})
-        case "group":
-            // The group editor comes with the contacts screen.
-            return placeholder.createObject(parent, {title: Texts.plain("groups.title"), objectName: "groupSheet"})
+        case "contact": {
+            const contact = ContactsStates.contactEditor()
+            if (contact === null)
+                return null
+            shownState = contact
+            return contactSheet.createObject(parent, {editor: contact})
+        }
+        case "group": {
+            const group = ContactsStates.groupEditor()
+            if (group === null)
+                return null
+            shownState = group
+            return groupSheet.createObject(parent, {editor: group})
+        }
         }
         return null
     }
@@ -112,16 +112,19 @@ Item {
     }
 
     Component {
-        id: detailStandIn
+        id: detailSheet
         SheetFrame {
             id: frame
             objectName: "detailSheet"
-            required property ThingFormViewState form
-            sheetWidth: 560
-            ThingForm { form: frame.form; width: 560; height: 640 }
-            Connections {
-                target: frame.form
-                function onDone() { frame.close() }
+            required property string trackerId
+            sheetWidth: detail.implicitWidth
+            padding: 0
+            ItemDetailView {
+                id: detail
+                trackerId: frame.trackerId
+                isCompact: Shell.isCompact
+                width: Math.min(implicitWidth, frame.availableWidth)
+                onDismiss: frame.close()
             }
         }
     }
@@ -134,6 +137,16 @@ Item {
     Component {
         id: eventSheet
         EventEditorSheet { objectName: "eventSheet" }
+    }
+
+    Component {
+        id: contactSheet
+        ContactEditorSheet { objectName: "contactSheet" }
+    }
+
+    Component {
+        id: groupSheet
+        GroupEditorSheet { objectName: "groupSheet" }
     }
 
     Component {

@@ -28,7 +28,12 @@ class ScreenWorld {
       : views({"-appearance", appearance}), language_(language), appearance_(appearance) {
     views.setLanguage(language);
     views.model().attachUndoStack(&stack);
-    view = qobject_cast<QQuickItem*>(views.loadView("ContactsView", {{"width", 900}, {"height", 760}}, 900, 760));
+    // The screen under the root view's sheet host, which shows the editors.
+    QObject* root = views.loadText("import QtQuick\nimport Sorrelby\nItem {\n"
+                                   "  ContactsView { objectName: \"contactsView\"; anchors.fill: parent; focus: true }\n"
+                                   "  SheetHost { anchors.fill: parent }\n}\n",
+                                   {}, 900, 760);
+    view = root ? findItem(qobject_cast<QQuickItem*>(root), "contactsView") : nullptr;
     screen = view ? view->property("screen").value<QObject*>() : nullptr;
   }
 
@@ -43,12 +48,12 @@ class ScreenWorld {
     views.grab().save(QString::fromStdString(std::string(folder) + "/contacts-" + stop + "-" + language_ + "-" +
                                              appearance_ + ".png"));
   }
-  // The open sheet with this name, once it is up.
-  QObject* sheet(const char* type) {
+  // The open sheet with this object name, once it is up.
+  QObject* sheet(const char* name) {
     QObject* found = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] {
-      for (QObject* child : views.window()->contentItem()->findChildren<QObject*>())
-        if (QString(child->metaObject()->className()).startsWith(type) && child->property("opened").toBool())
+      for (QObject* child : views.window()->findChildren<QObject*>())
+        if (child->objectName() == QLatin1String(name) && child->property("opened").toBool())
           found = child;
       return found != nullptr;
     }));
@@ -92,7 +97,7 @@ TEST_F(ContactsViewTest, WalkOpenAndCloseTheEditors) {
       const GlobalState before = world.views.model().state();
       world.key(Qt::Key_Return);
       ASSERT_TRUE(world.views.model().groupSheet());
-      ASSERT_NE(world.sheet("GroupEditorSheet"), nullptr);
+      ASSERT_NE(world.sheet("groupSheet"), nullptr);
       world.grab("group");
       world.key(Qt::Key_Escape);
       EXPECT_TRUE(QTest::qWaitFor([&] { return !world.views.model().groupSheet(); }));
@@ -100,7 +105,7 @@ TEST_F(ContactsViewTest, WalkOpenAndCloseTheEditors) {
 
       // The first contact's editor and its delete confirmation.
       QMetaObject::invokeMethod(world.screen, "open", Q_ARG(QString, order.first()));
-      QObject* contactSheet = world.sheet("ContactEditorSheet");
+      QObject* contactSheet = world.sheet("contactSheet");
       ASSERT_NE(contactSheet, nullptr);
       QObject* editor = contactSheet->property("editor").value<QObject*>();
       ASSERT_NE(editor, nullptr);

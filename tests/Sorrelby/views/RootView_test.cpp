@@ -193,10 +193,12 @@ TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
     takeRaiseWarnings();
     EXPECT_FALSE(model().isSettingsRequested());
     EXPECT_TRUE(settings->isVisible());
+    EXPECT_TRUE(model().isSettingsShown());
     EXPECT_EQ(settings->findChild<QObject*>("settingsView")->property("currentTab").value<QObject*>() != nullptr,
               true);
     settings->close();
     EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(model().isSettingsShown());
   }
 }
 
