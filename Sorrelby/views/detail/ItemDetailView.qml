@@ -42,6 +42,7 @@ Item {
         x: view.margin
         y: view.margin
         width: view.width - 2 * view.margin
+        height: Math.max(0, view.height - 2 * view.margin)
         // A new form for each question: its kept values start afresh.
         sourceComponent: view.layout.kind === "" ? null : view.layout.kind === "editor" ? editorContent : questionContent
     }

@@ -119,11 +119,14 @@ Item {
             required property string trackerId
             sheetWidth: detail.implicitWidth
             padding: 0
+            // No taller than the window: the editor's page scrolls inside.
+            height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) - 40)
             ItemDetailView {
                 id: detail
                 trackerId: frame.trackerId
                 isCompact: Shell.isCompact
                 width: Math.min(implicitWidth, frame.availableWidth)
+                height: frame.availableHeight
                 onDismiss: frame.close()
             }
         }

@@ -32,7 +32,7 @@ class ScreenWorld {
     QObject* root = views.loadText("import QtQuick\nimport Sorrelby\nItem {\n"
                                    "  ContactsView { objectName: \"contactsView\"; anchors.fill: parent; focus: true }\n"
                                    "  SheetHost { anchors.fill: parent }\n}\n",
-                                   {}, 900, 760);
+                                   {{"width", 900}, {"height", 760}}, 900, 760);
     view = root ? findItem(qobject_cast<QQuickItem*>(root), "contactsView") : nullptr;
     screen = view ? view->property("screen").value<QObject*>() : nullptr;
   }

@@ -73,6 +73,7 @@ class RootViewTest : public ViewsTest {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
     QTest::qWait(400);
+    takeRaiseWarnings();
     const QString path = QString::fromStdString(std::string(folder) + "/root-" + name + ".png");
     if (auto* shown = qobject_cast<QQuickWindow*>(other)) {
       shown->grabWindow().save(path);
@@ -81,10 +82,12 @@ class RootViewTest : public ViewsTest {
     }
   }
 
-  // A window brought forward: the offscreen platform says it cannot raise windows.
+  // A window brought forward: the offscreen platform says it cannot raise windows (nor,
+  // once the window has been shown a while, pass on its size hints).
   static void takeRaiseWarnings() {
     for (const QString& warning : QtWarnings::take()) {
-      EXPECT_TRUE(warning.contains("does not support raise()")) << warning.toStdString();
+      EXPECT_TRUE(warning.contains("does not support raise()") || warning.contains("does not support propagateSizeHints()"))
+          << warning.toStdString();
     }
   }
 
