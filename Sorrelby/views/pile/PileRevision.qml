@@ -12,6 +12,9 @@ Connections {
     function bump() { revision.value++ }
 
     target: AppModel
+    // A list's row made in the background while its list goes may find no model in
+    // its dying context: it then hears nothing instead of its own row's signals.
+    ignoreUnknownSignals: true
     function onListingChanged() { Qt.callLater(revision.bump) }
     function onAgendaModeChanged() { Qt.callLater(revision.bump) }
     function onPanelViewChanged() { Qt.callLater(revision.bump) }
