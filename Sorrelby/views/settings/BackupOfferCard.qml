@@ -44,20 +44,23 @@ Rectangle {
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap
         }
-        RowLayout {
+        // The acceptance at the right; the decline beside it, or under it when the
+        // card is too narrow for both.
+        Flow {
             Layout.fillWidth: true
             Layout.topMargin: 2
-            ActionButton {
-                objectName: "decline"
-                text: card.invitation.declineText
-                onClicked: card.invitation.decline()
-            }
-            Item { Layout.fillWidth: true }
+            spacing: 8
+            layoutDirection: Qt.RightToLeft
             ActionButton {
                 objectName: "accept"
                 answerRole: "default"
                 text: Texts.plain("backup.offer.accept")
                 onClicked: card.invitation.accept()
+            }
+            ActionButton {
+                objectName: "decline"
+                text: card.invitation.declineText
+                onClicked: card.invitation.decline()
             }
         }
     }
