@@ -3,7 +3,9 @@
 // leaves the model out: the window then says why, and nothing is ever written.
 
 #include <QDBusConnection>
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -16,25 +18,35 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/CloudSyncNotices.h"
+#include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/shell/QuitSignals.h"
+#include "Sorrelby/shell/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/editor/AddSheetView.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
+#include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/views/shell/Views.h"
 #include "Sorrelby/views/theme/Theme.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/appearance/PortalAppearanceSource.h"
+#include "platform/assistant/UnavailableLanguageModel.h"
 #include "platform/calendars/VdirCalendarStore.h"
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/network/QtNetworkMonitor.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
 #include "platform/notifications/LauncherEntryBadge.h"
@@ -73,6 +85,10 @@ int run(QGuiApplication& application) {
                stderr);
     return 1;
   }
+  // One program per data folder: a later launch hands its arguments over and ends.
+  SingleInstance instance(QString::fromStdString(dataFolder->string()));
+  if (const auto forwarded = forwardToFirstInstance(instance, application.arguments())) return *forwarded;
+
   SettingsUserDefaults defaults(*defaultsFile,
                                 SettingsUserDefaults::Options{.launchArguments =
                                                                   launchArguments(application.arguments())});
@@ -108,7 +124,7 @@ int run(QGuiApplication& application) {
         .network = &platform->network,
     });
     model = std::make_unique<AppModel>(services->services());
-    shell = std::make_unique<AppShell>(*model);
+    shell = std::make_unique<AppShell>(*model, programShellOptions());
     badge = std::make_unique<AppBadge>(platform->dockBadge, main);
     badge->start(*model);
   } catch (const StateStore::Unavailable& unavailable) {
@@ -127,17 +143,40 @@ int run(QGuiApplication& application) {
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
 
+  // The sync notice banner over the driver.
+  std::unique_ptr<CloudSyncNotices> notices;
+  std::unique_ptr<SyncNoticeBannerState> banner;
+  if (model) {
+    notices = std::make_unique<CloudSyncNotices>(model->cloud());
+    banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
+    SyncNoticesSingleton::provide(banner.get());
+  }
+
+  // The add sheet's assistant, over the language model Linux has (none: the sheet
+  // offers no reading); it goes before the model it reads the clock of.
+  UnavailableLanguageModel languageModel;
+  std::unique_ptr<ThingAssistant> assistant;
+  if (model) {
+    assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
+                                                 CategoryStyles::shared(), ThingAssistant::promptFile());
+    AddSheets::provide(assistant.get());
+  }
+
   // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.
   PortalAppearanceSource desktop(QDBusConnection::sessionBus());
   Views views(defaults, desktop, bundle);
   views.setShell(shell.get());
   views.setModel(model.get());
+  ProgramShell programShell(*shell, model.get(), instance);
+  // Pages of the web (the backup account's site) open in the desktop's default browser.
+  setWebPageOpener([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
   QQmlApplicationEngine engine;
   views.install(engine);
   QObject::connect(
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(Views::mainWindowUrl()));
+  programShell.launch(engine, application.arguments());
 
   // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
   std::unique_ptr<ScreenshotTour> tour;
@@ -195,6 +234,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Sorrelby"));
     QGuiApplication::setDesktopFileName(QStringLiteral("sorrelby"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/icons/sorrelby.svg")));
     // The window's close button asks the shell; the run ends only when it says so.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     status = sorrelby::run(application);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -114,6 +115,36 @@ std::optional<AddSheetState::LocalizedText> AddSheetState::noMatchNote() const {
   std::string trimmed = trimmedQuery();
   if (trimmed.empty() || !groups().empty()) return std::nullopt;
   return LocalizedText{"add.noMatch", {std::move(trimmed)}};
+}
+
+// ---- Kind filters and suggestion tiles ----
+
+std::vector<std::string> AddSheetState::kinds() const {
+  std::set<std::string> used;
+  for (const CatalogEntry& entry : catalog_()) used.insert(entry.category);
+  return Categories::filters(styles().allIds(), used);
+}
+
+std::vector<AddSheetState::KindChip> AddSheetState::kindChips() const {
+  std::vector<KindChip> chips = {{std::nullopt, localizedString("add.filterAll"), {}, std::nullopt, filters_.empty()}};
+  for (std::string& kind : kinds()) {
+    const bool selected = filters_.contains(kind);
+    chips.push_back({kind, styles().style(kind).name, std::string(styles().symbolName(kind)),
+                     kindColor(styles(), kind), selected});
+  }
+  return chips;
+}
+
+void AddSheetState::toggleFilter(const std::optional<std::string>& id) { setFilters(Categories::toggled(filters_, id)); }
+
+ThemeColor AddSheetState::kindColor(const CategoryStyles& styles, std::string_view kind) {
+  return Color::paletteColor(styles.style(kind).colorKey).value_or(Color::paletteSlate);
+}
+
+AddSheetState::SuggestionLabel AddSheetState::suggestionLabel(const TrackerTemplate& suggestion,
+                                                              const CategoryStyles& styles) {
+  return {std::string(styles.symbolName(suggestion.category)), suggestion.title,
+          kindColor(styles, suggestion.category), suggestion.image};
 }
 
 // ---- The form ----

@@ -26,6 +26,7 @@
 
 #include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/resources/Catalog.h"
+#include "Sorrelby/theme/ThemeColor.h"
 #include "core/state/Categories.h"
 #include "core/state/Recipient.h"
 
@@ -133,6 +134,39 @@ class AddSheetState final : public QObject {
   LocalizedText addButton() const;
   // Only for a typed text that leaves no group.
   std::optional<LocalizedText> noMatchNote() const;
+
+  // ---- Kind filters and suggestion tiles ----
+
+  // One chip of the kind filters: the all-kinds chip (no id, no symbol, no colour),
+  // or a kind's.
+  struct KindChip {
+    std::optional<std::string> id;
+    std::string title;
+    std::string symbol;
+    std::optional<ThemeColor> color;
+    bool isSelected = false;
+    friend bool operator==(const KindChip&, const KindChip&) = default;
+  };
+  // The label of a suggestion's tile.
+  struct SuggestionLabel {
+    std::string symbol;
+    std::string title;
+    ThemeColor color;
+    std::optional<std::string> image;
+    friend bool operator==(const SuggestionLabel&, const SuggestionLabel&) = default;
+  };
+
+  // The kinds the filters offer: the styles' ids, in their order, that some catalogue
+  // entry has; read anew each time, so a style renamed or added shows at once.
+  std::vector<std::string> kinds() const;
+  // The all-kinds chip, then one per kind.
+  std::vector<KindChip> kindChips() const;
+  // A chip's click: no id clears the filters, a kind's id toggles it.
+  void toggleFilter(const std::optional<std::string>& id);
+  // A kind's colour: its style's palette colour, else paletteSlate.
+  static ThemeColor kindColor(const CategoryStyles& styles, std::string_view kind);
+  static SuggestionLabel suggestionLabel(const TrackerTemplate& suggestion, const CategoryStyles& styles);
+  const CategoryStyles& styles() const noexcept { return assistant_.styles(); }
 
   // ---- The form ----
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Sorrelby/theme/SystemColors.h"
+
 namespace sorrelby {
 
 namespace {
@@ -32,17 +34,60 @@ std::string hexOf(const SRGB& color) {
   return text;
 }
 
+// The tone's colour with its opacity in the appearance.
+Shade shadeOf(RunTone tone, Appearance appearance) {
+  switch (tone) {
+    case RunTone::label:
+    case RunTone::primary: return SystemColors::label.resolved(appearance);
+    case RunTone::secondary: return SystemColors::secondaryLabel.resolved(appearance);
+    case RunTone::tertiary: return SystemColors::tertiaryLabel.resolved(appearance);
+    case RunTone::petrol: return Shade{Color::petrol.resolved(appearance), 1};
+    case RunTone::coralText: return Shade{Color::coralText.resolved(appearance), 1};
+  }
+  return SystemColors::label.resolved(appearance);
+}
+
+int byteOf(double component) { return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255)); }
+
 }  // namespace
+
+TextRun TextRun::mark(std::string symbol, RunTone tone) {
+  TextRun run{{}, std::move(symbol), Color::coral, tone == RunTone::label ? RunTone::primary : tone, false};
+  return run;
+}
 
 std::string styledText(const TextRuns& runs, Appearance appearance) {
   std::string out;
   for (const TextRun& run : runs) {
     if (run.symbol.empty()) {
-      out += escaped(run.words);
+      if (run.tone == RunTone::label && !run.strong) {
+        out += escaped(run.words);
+        continue;
+      }
+      std::string style;
+      if (run.tone != RunTone::label) {
+        const Shade shade = shadeOf(run.tone, appearance);
+        char color[48];
+        std::snprintf(color, sizeof color, "color:rgba(%d,%d,%d,%d%%);", byteOf(shade.color.red),
+                      byteOf(shade.color.green), byteOf(shade.color.blue),
+                      static_cast<int>(std::lround(shade.alpha * 100)));
+        style += color;
+      }
+      if (run.strong) style += "font-weight:600;";
+      out += "<span style=\"" + style + "\">" + escaped(run.words) + "</span>";
     } else {
-      // The colour's "#" is written %23 inside the address.
-      out += "<img src=\"image://icon/" + escaped(run.symbol) + "?color=%23" +
-             hexOf(run.color.resolved(appearance)).substr(1) + "\" height=\"14\" style=\"vertical-align: middle\"/>";
+      // The colour's "#" is written %23 inside the address; a tone's colour keeps its opacity.
+      std::string color;
+      if (run.tone == RunTone::label) {
+        color = hexOf(run.color.resolved(appearance)).substr(1);
+      } else {
+        const Shade shade = shadeOf(run.tone, appearance);
+        char argb[12];
+        std::snprintf(argb, sizeof argb, "%02x", byteOf(shade.alpha));
+        color = argb + hexOf(shade.color).substr(1);
+      }
+      out += "<img src=\"image://icon/" + escaped(run.symbol) + "?color=%23" + color +
+             "\" height=\"14\" style=\"vertical-align: middle\"/>";
     }
   }
   return out;

@@ -12,6 +12,9 @@
 
 namespace sorrelby {
 
+// How a run's words are coloured: in the label's own colour, or in one of these.
+enum class RunTone { label, primary, secondary, tertiary, petrol, coralText };
+
 struct TextRun {
   // The words of the run; empty for a symbol.
   std::string words;
@@ -19,9 +22,17 @@ struct TextRun {
   std::string symbol;
   // The symbol's colour.
   ThemeColor color = Color::coral;
+  // The words' colour (a symbol takes `color`), and whether they are set semibold.
+  RunTone tone = RunTone::label;
+  bool strong = false;
 
   static TextRun text(std::string words) { return {std::move(words), {}, Color::coral}; }
+  static TextRun text(std::string words, RunTone tone, bool strong = false) {
+    return {std::move(words), {}, Color::coral, tone, strong};
+  }
   static TextRun mark(std::string symbol, ThemeColor color) { return {{}, std::move(symbol), color}; }
+  // A symbol in the colour of a tone (the label's own reads as primary).
+  static TextRun mark(std::string symbol, RunTone tone);
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
@@ -33,7 +44,8 @@ inline TextRun warningMark() { return TextRun::mark(std::string(warningSymbolNam
 
 // One rich text: the words escaped ("&", "<", ">", quotes), line ends as breaks, each
 // symbol an inline image of the program's icons ("image://icon/<name>?color=#rrggbb")
-// in the colour of the appearance, the height of a line.
+// in the colour of the appearance, the height of a line. Words of a tone other than
+// the label's, or strong, are wrapped in a span of that colour and weight.
 std::string styledText(const TextRuns& runs, Appearance appearance);
 // The words alone, symbols left out (what a screen reader is given).
 std::string plainText(const TextRuns& runs);

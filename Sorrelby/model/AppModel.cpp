@@ -115,9 +115,10 @@ void AppModel::setState(GlobalState state) {
   // The revision moves first: a listener of stateChanged that reads the listing gets
   // the listing of the new state, not the cached one of the old.
   ++stateRevision_;
+  // The styles too, so that a listener reads the categories of the new state.
+  if (categoriesChanged) CategoryStyles::shared().update(state.categories);
   publish(state_, std::move(state), &AppModel::stateChanged);
   scheduleNotificationRefresh();
-  if (categoriesChanged) CategoryStyles::shared().update(state_.categories);
   if (eventsChanged) reloadVisibleEvents();
 }
 

@@ -51,6 +51,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Sorrelby/agenda/WeekGrid.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/Publication.h"
@@ -189,6 +190,9 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool hasToast READ hasToast NOTIFY toastChanged)
   Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
   Q_PROPERTY(QString toastButton READ toastButtonText NOTIFY toastChanged)
+  // ---- Shell views: toasts ----
+  // The toast's id, new for every toast; empty without one. The views animate its changes.
+  Q_PROPERTY(QString toastId READ toastIdText NOTIFY toastChanged)
   // ---- Agenda operations: today and periods ----
   // Today's day text (2026-01-05); told at each change of the override and at midnight.
   Q_PROPERTY(QString today READ todayText NOTIFY currentDayChanged)
@@ -237,6 +241,8 @@ class AppModel final : public QObject, public AppModelTypes {
   UserDefaults& defaults() noexcept { return defaults_; }
   Clock& clock() noexcept { return clock_; }
   const std::shared_ptr<const ResourceBundle>& bundle() const noexcept { return bundle_; }
+  // Settings tabs: the program's activation, to read what may have changed meanwhile.
+  AppActivity& activity() noexcept { return activity_; }
 
   // ---- Today and now ----
 
@@ -707,6 +713,8 @@ class AppModel final : public QObject, public AppModelTypes {
   bool hasToast() const noexcept { return toast_.has_value(); }
   QString toastText() const;
   QString toastButtonText() const;
+  // ---- Shell views: toasts (AppModelShellViews.cpp) ----
+  QString toastIdText() const;
   // ---- Reminders: planning, texts and clicks (AppModelNotifications.cpp, AppModelNotificationTexts.cpp) ----
 
   // One refresh: plans and posts, withdraws every pending request when this computer
@@ -1107,16 +1115,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<std::string> newsReadText() const;
   std::vector<Entry> entriesForArticle(const Article& article);
 
-  // Least forms until the work that owns them lands; each is swapped for the name after
-  // the arrow: groups (by sort order, built-in groups without a record first) -> groups;
-  // a group's members in contact order -> groupMembers; the trimmed name saved when new
-  // -> setShareName; the listing's entries of the ids, in their order -> entriesForIds;
-  // the sync driver's share -> CloudSync::shareThing.
-  std::vector<ContactGroup> groupsStandIn() const;
-  std::vector<Contact> groupMembersStandIn(const std::string& groupId) const;
-  void setShareNameStandIn(std::string_view name);
-  std::vector<Entry> entriesForIdsStandIn(const std::vector<std::string>& ids);
-  void shareThingStandIn(const std::string& thingId, const std::string& recipient, ShareDone done);
   // ---- Listing, derived agenda data, the pile and the presumed-done announcement
   // (AppModelListing.cpp, AppModelDerived.cpp, AppModelPile.cpp, AppModelPresumedDone.cpp) ----
 
@@ -1261,9 +1259,10 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<WeekDrop> draggedWeekDrop();
   DropOutcome performDayDrop(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
   DropOutcome dropDoneOnDay(const std::string& occurrenceId, CalendarDate day, std::optional<WallTime> time);
-  void confirmMove(const PendingMove& move);
-  void confirmPlace(const PendingPlace& place);
-  void completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
+  // The three confirmed drops: true when perform applied the change.
+  bool confirmMove(const PendingMove& move);
+  bool confirmPlace(const PendingPlace& place);
+  bool completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
   void confirmReplan(const PendingReplan& replan);
   // notDone of the done item, then (only when it applied) book at the replan's day
   // and time, as one undoable edit; true when both applied.
@@ -1383,7 +1382,25 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // The main thread's queue, for work that runs after the current event.
   MainExecutor& mainExecutor() const noexcept { return main_; }
+  // ---- Item detail sheet: the booking form's start and the end of a share (AppModelItemDetail.cpp) ----
 
+  // The slot rules' start of a time of day that nothing else gives.
+  WallTime defaultStart() const;
+  // Stops sharing the link through the sync driver; `done` gets its failure, or none,
+  // once, on the main thread, after this returned.
+  void stopSharing(const SharedLink& link, std::function<void(std::optional<CloudError>)> done);
+
+  // ---- Week agenda: the day's timed blocks and calendar access (AppModelWeekBlocks.cpp) ----
+
+  // The timed blocks of the day, in this order: the day's timed calendar and own events
+  // (gridEvents); each timed planned or booked thing of the day ("appointment-" + tracker
+  // id), over the times of its booked calendar event when it has one, else from its start
+  // for the slot rules' length; each done item with a time ("done-" + its id), from its
+  // time for that length. A block never runs past midnight.
+  std::vector<WeekGrid::Block> weekBlocks(CalendarDate day);
+  // Asks the calendar service for access; its answer comes back through
+  // calendarAccessChanged, on a later turn, while the model still exists.
+  Q_INVOKABLE void requestCalendarAccess();
 
  signals:
   void screenChanged();
@@ -1700,9 +1717,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Contacts, sharing, news of shared completions, country content ----
   // Sets the sync driver's shareLabels and onShareNews (at the end of wireSyncDriver).
   void wireSharing();
-  // The share requests of the stand-in of the driver's share, each stopped and joined
-  // when the model goes (last: first to go).
-  std::vector<std::jthread> shareWorkersStandIn_;
   // ---- Listing and the presumed-done announcement ----
   // The (thing, error code) pairs already named as left out of the listing this run.
   std::set<std::pair<std::string, std::string>> reportedCycleFailures_;

@@ -99,27 +99,32 @@ void AppModel::chooseAndFollow(const std::string& trackerId) {
   setFollowedChange(FollowedChange{trackerId, QUuid::createUuid()});
 }
 
-void AppModel::confirmMove(const PendingMove& move) {
+bool AppModel::confirmMove(const PendingMove& move) {
   const PendingMove pending = move;
   setPendingMove(std::nullopt);
-  if (!perform(pending.action, pending.trackerId)) return;
+  if (!perform(pending.action, pending.trackerId)) return false;
   if (pending.action.kind() == Action::Kind::editCompletion) {
     followChange(pending.trackerId, true);
   } else {
     chooseAndFollow(pending.trackerId);
   }
+  return true;
 }
 
-void AppModel::confirmPlace(const PendingPlace& place) {
+bool AppModel::confirmPlace(const PendingPlace& place) {
   const PendingPlace pending = place;
   setPendingPlace(std::nullopt);
-  if (perform(Action::book(pending.day, timeText(pending.time)), pending.trackerId)) chooseAndFollow(pending.trackerId);
+  if (!perform(Action::book(pending.day, timeText(pending.time)), pending.trackerId)) return false;
+  chooseAndFollow(pending.trackerId);
+  return true;
 }
 
-void AppModel::completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time) {
+bool AppModel::completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time) {
   const std::string id = trackerId;
   setPendingCompletion(std::nullopt);
-  if (perform(Action::complete(day, timeText(time)), id)) followChange(id, true);
+  if (!perform(Action::complete(day, timeText(time)), id)) return false;
+  followChange(id, true);
+  return true;
 }
 
 void AppModel::confirmReplan(const PendingReplan& replan) {

@@ -12,41 +12,17 @@
 #include "Sorrelby/model/StateLists.h"
 
 namespace sorrelby {
-namespace {
-
-// The Monday of the week holding the day: with days counted from 1970-01-01 (a
-// Thursday), the day minus ((day + 3) mod 7), the remainder taken in 0...6.
-CalendarDate mondayOf(CalendarDate day) {
-  const std::int64_t remainder = ((day.dayNumber() + 3) % 7 + 7) % 7;
-  return CalendarDate(day.dayNumber() - remainder);
-}
-
-std::vector<CalendarDate> daysFrom(CalendarDate first, CalendarDate last) {
-  std::vector<CalendarDate> days;
-  days.reserve(static_cast<std::size_t>(std::max<std::int64_t>(first.daysTo(last) + 1, 0)));
-  for (std::int64_t n = first.dayNumber(); n <= last.dayNumber(); ++n) days.emplace_back(n);
-  return days;
-}
-
-}  // namespace
 
 // ---- Visible events ----
 
 std::vector<CalendarDate> AppModel::shownDays() const {
-  const CalendarDate focus = focusDay_.value_or(today());
   switch (agendaMode_) {
     case AgendaMode::day:
-      return {focus};
-    case AgendaMode::week: {
-      const CalendarDate monday = mondayOf(focus);
-      return daysFrom(monday, monday.adding(6));
-    }
-    case AgendaMode::month: {
-      // Whole weeks from Monday around the month of the focus day.
-      const CalendarDate first = CalendarDate::fromYearMonthDay(focus.year(), focus.month(), 1);
-      const CalendarDate last = first.adding(CalendarDate::daysInMonth(focus.year(), focus.month()) - 1);
-      return daysFrom(mondayOf(first), mondayOf(last).adding(6));
-    }
+      return {dayInFocus()};
+    case AgendaMode::week:
+      return weekDays();
+    case AgendaMode::month:
+      return monthGridDays();
     case AgendaMode::year:
       return {};
   }

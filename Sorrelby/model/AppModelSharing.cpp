@@ -7,10 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include <unicode/listformatter.h>
-#include <unicode/unistr.h>
-
 #include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/ListText.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/model/AppModel.h"
@@ -37,27 +35,10 @@ std::vector<SharedLink> AppModel::sharedLinks(const std::string& thingId) const 
 std::optional<std::string> AppModel::sharedWithText(const std::string& thingId) const {
   const std::vector<SharedLink> links = sharedLinks(thingId);
   if (links.empty()) return std::nullopt;
-  std::vector<icu::UnicodeString> names;
+  std::vector<std::string> names;
   names.reserve(links.size());
-  for (const SharedLink& link : links) names.push_back(icu::UnicodeString::fromUTF8(link.recipient));
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<icu::ListFormatter> formatter(
-      icu::ListFormatter::createInstance(formattingLocale(), ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
-  icu::UnicodeString joined;
-  if (formatter && U_SUCCESS(status)) {
-    formatter->format(names.data(), static_cast<int32_t>(names.size()), joined, status);
-  }
-  if (!formatter || U_FAILURE(status)) {
-    // No list pattern for the locale: the names one after the other.
-    joined.remove();
-    for (std::size_t index = 0; index < names.size(); ++index) {
-      if (index > 0) joined.append(u", ");
-      joined.append(names[index]);
-    }
-  }
-  std::string text;
-  joined.toUTF8String(text);
-  return text;
+  for (const SharedLink& link : links) names.push_back(link.recipient);
+  return andListText(names);
 }
 
 std::optional<std::string> AppModel::forWhomName(const Tracker& tracker) const {

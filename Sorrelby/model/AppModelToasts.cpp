@@ -4,6 +4,7 @@
 // its own toast: a newer toast, or none, is left alone.
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/ShellTexts.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/time/Clock.h"
 
@@ -58,8 +59,7 @@ std::optional<std::int64_t> AppModel::toastChange() const {
 
 QString AppModel::toastText() const {
   if (!toast_) return {};
-  const bool hidesNames = maskAgendaTitles_ || maskedForCapture_;
-  return QString::fromStdString(hidesNames && toast_->masked ? *toast_->masked : toast_->message);
+  return QString::fromStdString(toastShownText(*toast_, maskAgendaTitles_, maskedForCapture_));
 }
 
 QString AppModel::toastButtonText() const {

@@ -14,18 +14,27 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-AppShell::AppShell(AppModel& model, QObject* parent)
-    : QObject(parent), model_(&model), compact_(model.defaults().boolValue(compactKey).value_or(false)) {
+AppShell::AppShell(AppModel& model, QObject* parent) : AppShell(model, Options{}, parent) {}
+
+AppShell::AppShell(AppModel& model, Options options, QObject* parent)
+    : QObject(parent),
+      model_(&model),
+      onLaunch_(options.onLaunch),
+      delegate_(delegateOptions(options)),
+      compact_(model.defaults().boolValue(compactKey).value_or(false)) {
   connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
+  connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
 }
 
-AppShell::AppShell(const StateStore::Unavailable& unavailable, QObject* parent) : QObject(parent) {
+AppShell::AppShell(const StateStore::Unavailable& unavailable, QObject* parent)
+    : QObject(parent), delegate_(delegateOptions({})) {
   unavailable_ = unavailable.reason() == StateStore::Unavailable::Reason::folderHeld
                      ? text(localizedString("window.bookHeld"))
                      : text(localizedFormat("window.bookUnavailable", {unavailable.what()}));
 }
 
-AppShell::AppShell(const BookDatabase::Failure& unreadable, QObject* parent) : QObject(parent) {
+AppShell::AppShell(const BookDatabase::Failure& unreadable, QObject* parent)
+    : QObject(parent), delegate_(delegateOptions({})) {
   unavailable_ = text(localizedFormat("window.bookUnavailable", {unreadable.message()}));
 }
 
@@ -40,56 +49,47 @@ QString AppShell::statusLine() const {
 
 QString AppShell::localized(const QString& key) const { return text(localizedString(key.toStdString())); }
 
-QString AppShell::quitFailure() const { return quitFailed_ ? text(localizedString("quit.saveFailed")) : QString(); }
-
-void AppShell::requestQuit() {
-  if (finished_ || pushing_) return;
-  AppModel* model = model_.data();
-  if (model == nullptr) {
-    finish(0);  // nothing was loaded, so nothing is written
-    return;
-  }
-  if (model->saveBeforeQuit()) {
-    setQuitFailure(true);
-    return;
-  }
-  setQuitFailure(false);
-  pushing_ = model->cloud().quitPass(
-      [self = QPointer<AppShell>(this), cloud = QPointer<CloudSync>(&model->cloud())](
-          std::optional<JournalReport> report) {
-        if (CloudSync* driver = cloud.data()) driver->applyQuitReport(report);
-        if (AppShell* shell = self.data()) shell->finish(0);
-      });
-  if (!pushing_) finish(0);
+QString AppShell::quitFailure() const {
+  return delegate_.saveFailed() ? text(localizedString("quit.saveFailed")) : QString();
 }
+
+AppDelegate::Options AppShell::delegateOptions(const Options& options) {
+  return AppDelegate::Options{
+      .lastPass = options.lastPass,
+      .exit = [this](int status) { emit finished(status); },
+      .hideWindows = options.hideWindows,
+  };
+}
+
+void AppShell::setCommands(QObject* commands) {
+  if (commands_ == commands) return;
+  commands_ = commands;
+  emit commandsChanged();
+}
+
+void AppShell::launch() {
+  if (launched_) return;
+  launched_ = true;
+  AppModel* model = model_.data();
+  if (model == nullptr) return;
+  if (onLaunch_) onLaunch_(*model);
+  delegate_.setModel(model);
+}
+
+void AppShell::requestQuit() { delegate_.applicationShouldTerminate(); }
 
 void AppShell::retryQuit() { requestQuit(); }
 
-void AppShell::quitAnyway() {
-  if (finished_) return;
-  finish(1);
-}
+void AppShell::quitAnyway() { delegate_.quitAnyway(); }
 
 bool AppShell::relaunch() {
-  if (finished_ || pushing_) return false;
+  if (delegate_.hasEnded() || delegate_.isWaiting()) return false;
   Relaunch again{currentProgramFile(), {}};
   for (const QString& argument : QCoreApplication::arguments()) again.arguments.push_back(argument.toStdString());
   return relaunchApp(std::move(again), [this] {
     requestQuit();
-    return finished_ || pushing_;
+    return delegate_.hasEnded() || delegate_.isWaiting();
   });
-}
-
-void AppShell::finish(int status) {
-  if (finished_) return;
-  finished_ = true;
-  emit finished(status);
-}
-
-void AppShell::setQuitFailure(bool failed) {
-  if (quitFailed_ == failed) return;
-  quitFailed_ = failed;
-  emit quitFailureChanged();
 }
 
 }  // namespace sorrelby

@@ -5,13 +5,15 @@
 // things the book holds, or why the book could not be opened (then there is no
 // model and nothing is ever written).
 //
-// Quitting (closing the window, Ctrl+Q, SIGTERM, SIGINT, SIGHUP) writes the whole
-// state to the book first. When that write fails the quit is refused and the window
-// shows "quit.saveFailed" with two answers: try again (write again, then quit) or quit
-// anyway, losing the last changes. Once the book is written the sync driver may push
-// the last unsent changes; the run ends when that push is over. `finished` gives the
-// exit status: 1 only when the user quit anyway. Main thread only.
+// Quitting (closing the window, Ctrl+Q, SIGTERM, SIGINT, SIGHUP) goes through the
+// run's AppDelegate (AppDelegate.h): the book written first, a failed write refused
+// with "quit.saveFailed" and two answers (try again, or quit anyway, losing the last
+// changes), then the sync driver's last pass. `finished` gives the exit status: 1
+// only when the user quit anyway. The delegate gets the model from `launch`, the
+// task run once the main window is up; before that a quit writes nothing. Main
+// thread only.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include <QString>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/AppDelegate.h"
 #include "Sorrelby/store/StateStore.h"
 
 namespace sorrelby {
@@ -34,6 +37,8 @@ class AppShell final : public QObject {
   Q_PROPERTY(bool hasModel READ hasModel CONSTANT)
   // "quit.saveFailed" while a quit is refused; empty otherwise.
   Q_PROPERTY(QString quitFailure READ quitFailure NOTIFY quitFailureChanged)
+  // The menu bar's commands; none without a model.
+  Q_PROPERTY(QObject* commands READ commands NOTIFY commandsChanged)
   // ---- Split layout ----
   // The compact layouts of the agenda, news, detail and form views: off in this desktop
   // window, on under the launch argument "-compact true" (the user default "compact",
@@ -41,8 +46,19 @@ class AppShell final : public QObject {
   Q_PROPERTY(bool isCompact READ isCompact CONSTANT)
 
  public:
+  // What the end of a run and the launch use besides the model.
+  struct Options {
+    // The sync driver's last pass at quit.
+    AppDelegate::LastPass lastPass = AppDelegate::driverPass();
+    // Hides the windows while the last pass runs.
+    std::function<void()> hideWindows;
+    // The launch's own work with the model: the dock badge's start.
+    std::function<void(AppModel&)> onLaunch;
+  };
+
   // Over the run's model.
   explicit AppShell(AppModel& model, QObject* parent = nullptr);
+  AppShell(AppModel& model, Options options, QObject* parent = nullptr);
   // Without a model: the book could not be opened, for this reason.
   explicit AppShell(const StateStore::Unavailable& unavailable, QObject* parent = nullptr);
   explicit AppShell(const BookDatabase::Failure& unreadable, QObject* parent = nullptr);
@@ -52,7 +68,15 @@ class AppShell final : public QObject {
   bool hasModel() const noexcept { return !model_.isNull(); }
   QString quitFailure() const;
   // Whether the run is over (finished was told).
-  bool isFinished() const noexcept { return finished_; }
+  bool isFinished() const noexcept { return delegate_.hasEnded(); }
+  AppDelegate& delegate() noexcept { return delegate_; }
+  QObject* commands() const { return commands_.data(); }
+  // The program's menu commands, kept by their owner.
+  void setCommands(QObject* commands);
+
+  // The launch task, once the main window is up; later calls do nothing. Runs
+  // onLaunch with the model, then hands the model to the delegate.
+  void launch();
   // ---- Split layout ----
   static constexpr const char* compactKey = "compact";
   bool isCompact() const noexcept { return compact_; }
@@ -60,13 +84,13 @@ class AppShell final : public QObject {
   // The text of a string-table key in the language the program runs in.
   Q_INVOKABLE QString localized(const QString& key) const;
 
-  // Asks to end the run: writes the book, then the driver's last push, then finishes.
-  // A failed write refuses the quit and shows quitFailure. Nothing happens once finished
-  // or while the last push is under way.
+  // Asks to end the run (AppDelegate::applicationShouldTerminate). Nothing happens
+  // once finished or while the last pass is under way.
   Q_INVOKABLE void requestQuit();
   // The first answer to a refused quit: the same as requestQuit.
   Q_INVOKABLE void retryQuit();
-  // The second answer: ends the run without the last changes (status 1).
+  // The second answer: ends the run without the last changes (status 1), after the
+  // last pass.
   Q_INVOKABLE void quitAnyway();
   // Quits as requestQuit does, then starts the program again with the same arguments
   // (a new language takes effect so). False, with nothing quit, when the program's
@@ -76,19 +100,20 @@ class AppShell final : public QObject {
  signals:
   void statusLineChanged();
   void quitFailureChanged();
+  void commandsChanged();
   // The run is over; the program exits with `status`. Told once.
   void finished(int status);
 
  private:
-  void finish(int status);
-  void setQuitFailure(bool failed);
+  AppDelegate::Options delegateOptions(const Options& options);
 
   QPointer<AppModel> model_;
   // Why the book could not be opened; the model is then absent.
   QString unavailable_;
-  bool quitFailed_ = false;
-  bool pushing_ = false;
-  bool finished_ = false;
+  std::function<void(AppModel&)> onLaunch_;
+  QPointer<QObject> commands_;
+  bool launched_ = false;
+  AppDelegate delegate_;
   // ---- Split layout ----
   bool compact_ = false;
 };

@@ -229,6 +229,8 @@ class CloudSync final : public SyncStatus {
   Callbacks& callbacks() noexcept { return callbacks_; }
   const Callbacks& callbacks() const noexcept { return callbacks_; }
   StateStore& store() noexcept { return store_; }
+  // The delays and intervals the driver runs on.
+  const SyncTiming& timing() const noexcept { return timing_; }
 
   // ---- Saved state, session, client ----
   // The credential store's account for `key`: the host key, "/" and the key.
@@ -310,6 +312,9 @@ class CloudSync final : public SyncStatus {
   // Why the token is not kept past this run, when it is not.
   const std::optional<CredentialStore::NotPersistent>& tokenTrouble() const noexcept { return tokenTrouble_; }
   const std::optional<Instant>& accountReadAt() const noexcept { return accountReadAt_; }
+  // ---- The backup screens ----
+  // Whether the credential store keeps a token past this run at all (before any sign-in).
+  bool isPersistent() const { return credentials_.isPersistent(); }
   // Reads the account again; failures are dropped. `done` (optional) is called once.
   void refreshAccount(std::function<void()> done = {});
   // Reads the account's devices into the saved state (only while on).

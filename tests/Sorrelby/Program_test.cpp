@@ -1,13 +1,13 @@
 // The built program, run over a temporary home: it ends on SIGTERM with the book
-// written, and a second run over the same data folder says the folder is held and
-// leaves the book alone.
+// written; a second launch over the same data folder hands its arguments to the first
+// and ends, and one that cannot reach the first says the folder is held; neither
+// touches the book.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,19 +28,6 @@ GlobalState bookState() {
   GlobalState state = stateWith(sampleThing());
   state.settings.set("share.name", Stamped<std::string>("Alex", "2026-01-02T10:00:00.000Z", "device-a"));
   return state;
-}
-
-// The next line of a child's output; the limit only keeps a broken run from hanging.
-std::string nextLine(int fd, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-  std::string line;
-  char c = 0;
-  while (true) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(limit.count())) <= 0) return line + "<no answer>";
-    if (::read(fd, &c, 1) != 1) return line + "<closed>";
-    if (c == '\n') return line;
-    line += c;
-  }
 }
 
 // The next line of a child's output that is not a diagnostic ("Component: ..."), such
@@ -82,9 +69,10 @@ class ProgramTest : public ::testing::Test {
 
   std::filesystem::path dataFolder() const { return home_.path() / "data" / "Sorrelby"; }
 
-  std::unique_ptr<Subprocess> launch() {
+  std::unique_ptr<Subprocess> launch(std::vector<std::string> arguments = {}) {
+    arguments.insert(arguments.begin(), SORRELBY_EXECUTABLE);
     return std::make_unique<Subprocess>(
-        std::vector<std::string>{SORRELBY_EXECUTABLE},
+        arguments,
         Subprocess::Options{.environment = environment_,
                             .input = std::nullopt,
                             .captureOutput = true,
@@ -101,17 +89,28 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> environment_;
 };
 
-TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndASecondRunFindsTheFolderHeld) {
+TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndLaterLaunchesLeaveTheBookAlone) {
   auto first = launch();
   EXPECT_EQ(nextStatusLine(first->outputFd()), "1 thing in your book");
-
   const std::string bytes = readFile(dataFolder() / "book.sqlite");
-  auto second = launch();
-  EXPECT_EQ(nextStatusLine(second->outputFd()),
-            "Your book is already open in another Sorrelby window. Close that one first.");
-  EXPECT_EQ(terminate(*second), 0);
+
+  // The first takes the arguments; the second ends at once.
+  auto second = launch({"sorrelby://signin?code=ABCD-EFGH"});
+  EXPECT_EQ(second->finish(), 0);
   EXPECT_EQ(readFile(dataFolder() / "book.sqlite"), bytes);
-  EXPECT_NE(readFile(home_.path() / "log.txt").find("open in another running Sorrelby"), std::string::npos);
+
+  // With the first's socket gone, a later launch goes on alone and finds the folder held.
+  for (const auto& entry : std::filesystem::directory_iterator(home_.path())) {
+    if (entry.path().extension() == ".socket") std::filesystem::remove(entry.path());
+  }
+  auto third = launch();
+  EXPECT_EQ(nextStatusLine(third->outputFd()),
+            "Your book is already open in another Sorrelby window. Close that one first.");
+  EXPECT_EQ(terminate(*third), 0);
+  EXPECT_EQ(readFile(dataFolder() / "book.sqlite"), bytes);
+  const std::string log = readFile(home_.path() / "log.txt");
+  EXPECT_NE(log.find("does not answer"), std::string::npos);
+  EXPECT_NE(log.find("open in another running Sorrelby"), std::string::npos);
 
   EXPECT_EQ(terminate(*first), 0);
   BookDatabase book(dataFolder() / "book.sqlite");

@@ -177,4 +177,16 @@ std::string childRole() {
   return role != nullptr ? role : "";
 }
 
+std::string nextLine(int fd, int limitMilliseconds) {
+  std::string line;
+  char c = 0;
+  while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, limitMilliseconds) <= 0) return line + "<no answer>";
+    if (::read(fd, &c, 1) != 1) return line + "<closed>";
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
 }  // namespace sorrelby

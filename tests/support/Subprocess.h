@@ -51,6 +51,11 @@ class Subprocess {
   int extraFd_ = -1;
 };
 
+// The next line of a child's output, without its newline; "<no answer>" or "<closed>"
+// are appended when none came within `limit`, which only keeps a broken run from
+// hanging.
+std::string nextLine(int fd, int limitMilliseconds = 30'000);
+
 struct CommandResult {
   int exitCode = -1;
   std::string output;

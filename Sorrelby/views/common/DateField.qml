@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls as QtControls
 import QtQuick.Layouts
 import Sorrelby
 
@@ -120,7 +121,8 @@ Button {
                     horizontalAlignment: Text.AlignHCenter
                 }
             }
-            MonthGrid {
+            // Qt's month grid: the module's own MonthGrid is the agenda's month.
+            QtControls.MonthGrid {
                 id: grid
                 Layout.fillWidth: true
                 locale: Qt.locale(Texts.localeName())

@@ -14,6 +14,15 @@ namespace {
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
+// The shown calendar event of that id: the visible days' events, else the year frieze's.
+std::optional<AgendaEvent> shownEvent(const AppModel& model, const std::string& id) {
+  if (auto event = model.visibleEvent(id)) return event;
+  for (const auto& yearEvent : model.yearEvents()) {
+    if (yearEvent.event.id == id) return yearEvent.event;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Interactions::Interactions(QObject* parent) : QObject(parent) {
@@ -64,7 +73,7 @@ std::optional<AppModelTypes::Selection> Interactions::selectionFrom(const QVaria
   if (kind == QLatin1String("done")) return Selection::done(id);
   if (kind == QLatin1String("event")) {
     if (AppModel* current = model()) {
-      if (auto event = current->visibleEvent(id)) return Selection::event(std::move(*event));
+      if (auto event = shownEvent(*current, id)) return Selection::event(std::move(*event));
     }
   }
   return std::nullopt;
@@ -87,7 +96,7 @@ QVariantList Interactions::menuEntries(const QVariantMap& selection, const QVari
   std::optional<std::string> titleText;
   if (title.isValid() && !title.isNull() && !title.toString().isEmpty()) titleText = title.toString().toStdString();
   std::optional<AgendaEvent> event;
-  if (!eventId.isEmpty()) event = current->visibleEvent(eventId.toStdString());
+  if (!eventId.isEmpty()) event = shownEvent(*current, eventId.toStdString());
   menu_ = AgendaItemMenu::entries(*current, selectionFrom(selection), titleText, event);
   QVariantList entries;
   for (const auto& entry : menu_) {

@@ -34,6 +34,8 @@ QtObject {
 
     readonly property Connections opening: Connections {
         target: rows.menu
+        // While the menu goes with its row, it no longer offers its signals.
+        ignoreUnknownSignals: true
         function onAboutToShow() { rows.build() }
     }
 

@@ -18,7 +18,10 @@ Item {
     readonly property real gap: 4
     readonly property real arrowSpace: (arrowBefore || arrowAfter) ? arrowWidth + gap : 0
 
-    implicitWidth: arrowSpace + remark.implicitWidth
+    implicitWidth: arrowSpace + naturalWidth
+    // The remark's width on one line; the wrapped text's own implicit width follows its
+    // width, which would loop.
+    readonly property real naturalWidth: Math.ceil(natural.advanceWidth)
     implicitHeight: Math.max(remark.height, arrowBefore || arrowAfter ? shape.height : 0)
 
     NoteArrow {
@@ -36,10 +39,16 @@ Item {
         }
     }
 
+    TextMetrics {
+        id: natural
+        font: remark.font
+        text: remark.text
+    }
+
     Text {
         id: remark
         x: note.arrowBefore ? note.arrowSpace : 0
-        width: Math.min(implicitWidth, Math.max(0, note.width - note.arrowSpace))
+        width: Math.min(note.naturalWidth, Math.max(0, note.width - note.arrowSpace))
         anchors.verticalCenter: parent.verticalCenter
         text: note.text + " "
         textFormat: Text.PlainText

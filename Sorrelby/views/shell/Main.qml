@@ -28,12 +28,19 @@ ThemedWindow {
         onActivated: Shell.requestQuit()
     }
 
-    // The frame of the screens, over the book's model.
+    // The menu bar, once the shell has commands (there are none without a book).
+    menuBar: Loader {
+        objectName: "menuBarLoader"
+        active: Shell.commands !== null
+        sourceComponent: AppMenuBar {}
+    }
+
+    // The frame of the screens, their sheets and the settings window, over the book's model.
     Loader {
         objectName: "splitLayoutSlot"
         anchors.fill: parent
         active: Shell.hasModel
-        sourceComponent: SplitLayout { objectName: "splitLayout" }
+        sourceComponent: RootView { objectName: "rootView" }
     }
 
     // Without a book: the program's name and why.

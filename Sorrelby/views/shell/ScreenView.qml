@@ -11,23 +11,23 @@ Item {
     // The view on show (a new object after each change of screen).
     readonly property alias view: loader.item
 
-    // The screens' views. Each placeholder gives way to its screen's view when it is built:
-    // AgendaView, TodoListView, ContactsView, NewsView, each made with no property.
+    // The screens' views, each made with no property. A placeholder stands in for a
+    // screen whose view is not there yet.
     Component {
         id: agendaScreen
-        ScreenPlaceholder { objectName: "agendaScreen"; titleKey: "sidebar.agenda"; symbol: "calendar" }
+        AgendaView { objectName: "agendaScreen" }
     }
     Component {
         id: todoScreen
-        ScreenPlaceholder { objectName: "todoScreen"; titleKey: "sidebar.todo"; symbol: "checklist" }
+        TodoListView { objectName: "todoScreen" }
     }
     Component {
         id: contactsScreen
-        ScreenPlaceholder { objectName: "contactsScreen"; titleKey: "sidebar.contacts"; symbol: "person.2" }
+        ContactsView { objectName: "contactsScreen" }
     }
     Component {
         id: newsScreen
-        ScreenPlaceholder { objectName: "newsScreen"; titleKey: "sidebar.news"; symbol: "newspaper" }
+        NewsView { objectName: "newsScreen" }
     }
 
     Loader {

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
+#include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -18,6 +21,67 @@ void showScreen(ScreenshotTour::Context& context, const char* screen) {
   if (context.model != nullptr) context.model->setScreenText(QString::fromLatin1(screen));
 }
 
+// ---- Choose-a-day form ----
+
+QQuickItem* namedItem(QQuickItem* item, const QString& name) {
+  if (item == nullptr || item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = namedItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+ChooseDayState* openChooseDayForm(ScreenshotTour::Context& context) {
+  QQuickItem* form = namedItem(context.window.contentItem(), QStringLiteral("chooseDayForm"));
+  return form != nullptr ? form->property("dayState").value<ChooseDayState*>() : nullptr;
+}
+
+// The booked thing's form on its appointment's day, whose hours are taken in part.
+void showAppointmentDay(ScreenshotTour::Context& context) {
+  if (ChooseDayState* state = openChooseDayForm(context)) {
+    if (const auto day = state->entry().cycle.appointmentDate) state->setChosenDay(*day);
+  }
+}
+
+// The form picks its shown day's last free hour: its question shows over it.
+void pickLastFreeHour(ScreenshotTour::Context& context) {
+  ChooseDayState* state = openChooseDayForm(context);
+  if (state == nullptr) return;
+  const auto free = state->freeHours(state->shownDay());
+  if (!free.empty()) state->pick(WallTime{*free.rbegin() * 60});
+}
+
+// ---- Agenda modes ----
+
+void showMode(ScreenshotTour::Context& context, const char* mode) {
+  if (context.model != nullptr) context.model->setAgendaModeText(QString::fromLatin1(mode));
+}
+
+// ---- Item detail sheet ----
+// Opens the thing to book's sheet on the question (none: the editor), as a view opens it.
+void openDetail(ScreenshotTour::Context& context, std::optional<AppModel::ThingQuestion> question) {
+  if (context.model == nullptr) return;
+  context.model->setSelectedTrackerId(std::nullopt);
+  context.model->setSelectedTrackerId("demo-eyes");
+  context.model->setThingQuestion(question);
+}
+
+// ---- The root view's sheets ----
+
+// One sheet of the main window, the ones before gone.
+void showSheet(ScreenshotTour::Context& context, const std::function<void(AppModel&)>& ask) {
+  AppModel* model = context.model;
+  if (model == nullptr) return;
+  model->setThingQuestion(std::nullopt);
+  model->setSelectedTrackerId(std::nullopt);
+  model->setAdding(false);
+  model->setEventSheet(std::nullopt);
+  model->setOpenedArticleId(std::nullopt);
+  model->setContactSheet(std::nullopt);
+  model->setGroupSheet(std::nullopt);
+  ask(*model);
+}
+
 }  // namespace
 
 std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
@@ -25,9 +89,72 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"main", [](Context&) {}},
       // The four screens of the sidebar.
       {"screen-todo", [](Context& context) { showScreen(context, "todo"); }},
+      // ---- To-do list: its first thing chosen, then a search that finds nothing ----
+      {"todo-chosen",
+       [](Context& context) {
+         if (context.model == nullptr) return;
+         const auto& now = context.model->listing().lists.todo.now;
+         if (!now.empty()) context.model->setChosenTrackerId(now.front());
+       }},
+      {"todo-none",
+       [](Context& context) {
+         if (context.model == nullptr) return;
+         context.model->setChosenTrackerId(std::nullopt);
+         context.model->setSearchText(QStringLiteral("zzzz"));
+       }},
       {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
       {"screen-news", [](Context& context) { showScreen(context, "news"); }},
       {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},
+      // ---- Choose-a-day form: a booked thing on its appointment's day, then the move it asks ----
+      {"chooseday",
+       [](Context& context) {
+         if (context.model == nullptr) return;
+         context.model->setSelectedTrackerId("demo-boiler");
+         context.model->setThingQuestion(AppModel::ThingQuestion::chooseDay);
+         QTimer::singleShot(ScreenshotTour::settleMilliseconds / 2, &context.window,
+                            [&window = context.window, model = QPointer<AppModel>(context.model)] {
+                              Context later{window, model.data()};
+                              showAppointmentDay(later);
+                            });
+       }},
+      {"chooseday-confirmation", pickLastFreeHour},
+      // The agenda's four modes, its folded lane.
+      {"agenda-day", [](Context& context) { showMode(context, "day"); }},
+      {"agenda-month", [](Context& context) { showMode(context, "month"); }},
+      {"agenda-year", [](Context& context) { showMode(context, "year"); }},
+      {"agenda-week", [](Context& context) { showMode(context, "week"); }},
+      {"agenda-folded",
+       [](Context& context) {
+         if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
+       }},
+      {"agenda-unfolded",
+       [](Context& context) {
+         if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());
+       }},
+      // ---- Item detail sheet: the editor, then each question form of a thing to book ----
+      {"detail-editor", [](Context& context) { openDetail(context, std::nullopt); }},
+      {"detail-book", [](Context& context) { openDetail(context, AppModel::ThingQuestion::book); }},
+      {"detail-alreadyDone", [](Context& context) { openDetail(context, AppModel::ThingQuestion::alreadyDone); }},
+      {"detail-presumedDone", [](Context& context) { openDetail(context, AppModel::ThingQuestion::presumedDone); }},
+      {"detail-share", [](Context& context) { openDetail(context, AppModel::ThingQuestion::share); }},
+      // ---- The root view's sheets ----
+      {"sheet-adding", [](Context& context) { showSheet(context, [](AppModel& model) { model.setAdding(true); }); }},
+      {"sheet-event", [](Context& context) { showSheet(context, [](AppModel& model) { model.startNewEvent(); }); }},
+      {"sheet-article",
+       [](Context& context) {
+         showSheet(context, [](AppModel& model) {
+           if (!model.content().news.empty()) model.setOpenedArticleId(model.content().news.front().id);
+         });
+       }},
+      {"sheet-contact",
+       [](Context& context) {
+         showSheet(context, [](AppModel& model) { model.setContactSheet(AppModel::ContactSheet::newContact()); });
+       }},
+      {"sheet-group",
+       [](Context& context) {
+         showSheet(context, [](AppModel& model) { model.setGroupSheet(AppModel::GroupSheet::newGroup()); });
+       }},
+      {"sheet-none", [](Context& context) { showSheet(context, [](AppModel&) {}); }},
   };
 }
 

@@ -16,7 +16,7 @@ SidebarState* SidebarStateSingleton::create(QQmlEngine* engine, QJSEngine* js) {
   AppModel* model = AppModelSingleton::create(engine, js);
   if (model == nullptr) return nullptr;
   // The engine owns it and goes before the model it counts over.
-  return new SidebarState(*model);
+  return new SidebarState(*model, [model] { return model->articles(); });
 }
 
 AppIconProvider::AppIconProvider(std::shared_ptr<const ResourceBundle> bundle)

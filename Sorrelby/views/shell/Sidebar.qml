@@ -125,18 +125,15 @@ Rectangle {
             footer: Item {
                 objectName: "syncNoticeRow"
                 width: ListView.view.width
-                implicitHeight: notice.implicitHeight + 12 + 4
+                implicitHeight: notice.implicitHeight
                 height: implicitHeight
 
-                // SyncNoticeBanner goes here (made by the screen search and toasts work):
-                // SyncNoticeBanner { anchors.fill: parent; anchors.topMargin: 12; anchors.bottomMargin: 4 }
-                Item {
+                SyncNoticeBanner {
                     id: notice
-                    objectName: "syncNoticeBannerSlot"
-                    anchors.fill: parent
-                    anchors.topMargin: 12
-                    anchors.bottomMargin: 4
-                    implicitHeight: 0
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    topInset: 12
+                    bottomInset: 4
                 }
             }
         }

@@ -14,7 +14,6 @@ SplitView {
     // The sidebar's widths for the body text's size.
     readonly property var sidebarWidths: ShellLayout.sidebarWidths(Theme.scaled(210) / 210)
     readonly property bool showsAdd: AppModel.screen !== "contacts"
-    readonly property bool showsSearch: AppModel.screen !== "agenda"
 
     handle: Rectangle {
         implicitWidth: 1
@@ -62,12 +61,9 @@ SplitView {
 
                     Item { Layout.fillWidth: true }
 
-                    // ScreenSearch goes here, for the three list screens (made by the screen
-                    // search and toasts work): ScreenSearch { Layout.preferredWidth: ... }
-                    Item {
-                        objectName: "screenSearchSlot"
-                        visible: split.showsSearch
-                        Layout.preferredWidth: 0
+                    ScreenSearch {
+                        objectName: "screenSearch"
+                        Layout.preferredWidth: implicitWidth
                     }
                 }
             }
@@ -81,10 +77,8 @@ SplitView {
             }
         }
 
-        // ToastOverlay goes here, over the whole column (made by the screen search and
-        // toasts work): ToastOverlay { anchors.fill: parent }
-        Item {
-            objectName: "toastOverlaySlot"
+        ToastOverlay {
+            objectName: "toastOverlay"
             anchors.fill: parent
         }
     }

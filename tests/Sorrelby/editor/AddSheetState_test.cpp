@@ -366,3 +366,58 @@ TEST(AddSheet, PresetsReadTheModelsToday) {
 
 }  // namespace
 }  // namespace sorrelby
+
+namespace sorrelby {
+namespace {
+
+std::vector<std::string> chipTitles(const AddSheetState& sheet) {
+  std::vector<std::string> titles;
+  for (const auto& chip : sheet.kindChips()) titles.push_back(chip.title + (chip.isSelected ? "*" : ""));
+  return titles;
+}
+
+TEST(AddSheet, KindsFollowTheCatalogueAndTheStyles) {
+  SheetRig rig;
+  // "other" has no entry and "car" no style: neither has a chip; the styles' order holds.
+  EXPECT_EQ(rig.sheet.kinds(), (std::vector<std::string>{"health", "home"}));
+  rig.catalog.insert(rig.catalog.begin(), entry("misc", "Divers", "other"));
+  EXPECT_EQ(rig.sheet.kinds(), (std::vector<std::string>{"health", "home", "other"}));
+
+  // A style added for the catalogue's car, and health renamed: both show at once.
+  CategoryStyles::Table table;
+  table.set("row", Stamped<Category>({"home", "Maison", "paletteOchre", 0}, "2026-01-01T00:00:00Z", "test"));
+  table.set("car", Stamped<Category>({"car", "Auto", "noSuchColour", 1}, "2026-01-01T00:00:00Z", "test"));
+  table.set("health", Stamped<Category>({"health", "Soins", "paletteTeal", 0}, "2026-01-01T00:00:00Z", "test"));
+  ASSERT_TRUE(rig.styles.update(table));
+  EXPECT_EQ(rig.sheet.kinds(), (std::vector<std::string>{"health", "home", "other", "car"}));
+  EXPECT_EQ(chipTitles(rig.sheet), (std::vector<std::string>{"[add.filterAll]*", "Soins", "Maison",
+                                                             rig.styles.style("other").name, "Auto"}));
+
+  // A colour key that is no palette key reads as paletteSlate, on the chip and the tile.
+  EXPECT_EQ(AddSheetState::kindColor(rig.styles, "car"), Color::paletteSlate);
+  EXPECT_EQ(AddSheetState::kindColor(rig.styles, "home"), Color::paletteOchre);
+  const auto chips = rig.sheet.kindChips();
+  EXPECT_EQ(chips.back().color, Color::paletteSlate);
+  EXPECT_EQ(chips.front().color, std::nullopt);
+  EXPECT_EQ(chips.front().symbol, "");
+  const auto tile = AddSheetState::suggestionLabel(TrackerTemplate::suggesting(tyres), rig.styles);
+  EXPECT_EQ(tile, (AddSheetState::SuggestionLabel{std::string(rig.styles.symbolName("car")), "Pneus",
+                                                  Color::paletteSlate, std::nullopt}));
+}
+
+TEST(AddSheet, ChipsToggleKindsAndAllKindsClearsThem) {
+  SheetRig rig;
+  rig.sheet.toggleFilter("health");
+  EXPECT_EQ(chipTitles(rig.sheet), (std::vector<std::string>{"[add.filterAll]", "[category.health]*", "Maison"}));
+  rig.sheet.toggleFilter("health");
+  EXPECT_EQ(chipTitles(rig.sheet), (std::vector<std::string>{"[add.filterAll]*", "[category.health]", "Maison"}));
+  rig.sheet.toggleFilter("health");
+  rig.sheet.toggleFilter("home");
+  EXPECT_EQ(rig.sheet.filters(), (Categories::FilterSet{"health", "home"}));
+  rig.sheet.toggleFilter(std::nullopt);
+  EXPECT_TRUE(rig.sheet.filters().empty());
+  EXPECT_TRUE(rig.sheet.kindChips().front().isSelected);
+}
+
+}  // namespace
+}  // namespace sorrelby

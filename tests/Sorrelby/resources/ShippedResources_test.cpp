@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -239,6 +240,30 @@ std::size_t serviceDescription(const ResourceBundle& bundle) {
   return api.servers.size();
 }
 
+// The desktop entry: the keys the desktop reads to start the program, show it and
+// hand it sign-in links (desktop-file-validate checks the rest in the desktop test).
+std::size_t desktopEntry(const ResourceBundle& bundle) {
+  const auto text = bundle.contents("sorrelby", "desktop");
+  if (!text) throw std::runtime_error("missing");
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
+    const auto equal = line.find('=');
+    if (equal != std::string::npos) keys[line.substr(0, equal)] = line.substr(equal + 1);
+  }
+  const std::map<std::string, std::string> required = {{"Exec", "sorrelby %u"},
+                                                        {"Icon", "sorrelby"},
+                                                        {"MimeType", "x-scheme-handler/sorrelby;"},
+                                                        {"StartupWMClass", "sorrelby"}};
+  for (const auto& [key, value] : required) {
+    if (keys[key] != value) throw std::runtime_error(key + " is not " + value);
+  }
+  for (const char* key : {"Name", "Comment", "Comment[fr]"}) {
+    if (keys[key].empty()) throw std::runtime_error(std::string("no ") + key);
+  }
+  return keys.size();
+}
+
 // The ten answer keys with the field types that give their JSON types, counts within
 // 1 to 99, examples in both languages, and a schema that is accepted.
 std::size_t assistant(const ResourceBundle& bundle) {
@@ -304,6 +329,7 @@ const std::vector<Row>& rows() {
       {"categories.json", categories},
       {"sync.json", syncTiming},
       {"cloud.openapi.json", serviceDescription},
+      {"sorrelby.desktop", desktopEntry},
       {"assist.json", assistant},
   };
   return table;

@@ -5,26 +5,14 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/shell/AppShell.h"
-#include "Sorrelby/store/Sqlite.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/Sorrelby/shell/RefusedWrites.h"
 
 namespace sorrelby {
 namespace {
 
 GlobalState oneThing() { return stateWith(sampleThing()); }
-
-// Every write of the book's lines is refused while it lives.
-class RefusedWrites {
- public:
-  explicit RefusedWrites(const std::filesystem::path& book) : connection_(SqliteConnection::open(book)) {
-    connection_.execute("CREATE TRIGGER refuse BEFORE INSERT ON line BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  }
-  ~RefusedWrites() { connection_.execute("DROP TRIGGER refuse"); }
-
- private:
-  SqliteConnection connection_;
-};
 
 class AppShellTest : public ::testing::Test {
  protected:
@@ -65,6 +53,7 @@ TEST_F(AppShellTest, ASuccessfulQuitStampsTheSaveWithTheCorrectedClock) {
   world.store().setClockOffset(2.5);
   model.setState(oneThing());
   AppShell shell(model);
+  shell.launch();
   QSignalSpy finished(&shell, &AppShell::finished);
   shell.requestQuit();
   ASSERT_EQ(finished.count(), 1);
@@ -89,6 +78,7 @@ TEST_F(AppShellTest, AFailedWriteRefusesTheQuitUntilTheUserAnswers) {
     AppModel& model = run.start();
     model.setState(oneThing());
     AppShell shell(model);
+    shell.launch();
     QSignalSpy finished(&shell, &AppShell::finished);
     {
       auto refused = std::make_unique<RefusedWrites>(run.dataFolder() / "book.sqlite");
@@ -109,6 +99,31 @@ TEST_F(AppShellTest, AFailedWriteRefusesTheQuitUntilTheUserAnswers) {
     EXPECT_EQ(run.store().lastSavedAt().has_value(), row.saved);
     EXPECT_EQ(run.restart().state(), row.saved ? oneThing() : GlobalState{});
   }
+}
+
+TEST_F(AppShellTest, TheLaunchRunsOnceAndHandsTheModelToTheQuit) {
+  AppModel& model = world.start();
+  model.setState(oneThing());
+  int launches = 0;
+  AppShell::Options options;
+  options.onLaunch = [&](AppModel& m) {
+    EXPECT_EQ(&m, &model);
+    ++launches;
+  };
+  AppShell shell(model, options);
+  QSignalSpy finished(&shell, &AppShell::finished);
+  shell.requestQuit();  // before the launch: no model to write
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(world.store().lastSavedAt(), std::nullopt);
+
+  AppShell launched(model, options);
+  launched.launch();
+  launched.launch();
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(launched.delegate().model(), &model);
+  launched.requestQuit();
+  EXPECT_TRUE(launched.isFinished());
+  EXPECT_TRUE(world.store().lastSavedAt().has_value());
 }
 
 TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {

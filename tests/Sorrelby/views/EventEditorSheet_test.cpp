@@ -23,15 +23,6 @@ namespace {
 
 using EventEditorViewTest = ViewsTest;
 
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-  if (!item) return nullptr;
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems()) {
-    if (QQuickItem* found = findItem(child, name)) return found;
-  }
-  return nullptr;
-}
-
 // The sheet over one event of the fixture's calendars ("work", the destination, and
 // "holidays", read-only), the fixture's model and a state per showing.
 class SheetWorld {

@@ -62,9 +62,10 @@ TEST_F(HarnessTest, TheMainWindowLoadsCleanInEachLanguageAndAppearance) {
     EXPECT_FALSE(question->property("visible").toBool());
     const QImage picture = views.grab();
     ASSERT_FALSE(picture.isNull());
-    // The canvas colour of the appearance fills the window.
+    // The colours of the appearance fill the window: the window opens on the agenda,
+    // whose pile panel stands at the far corner.
     const QColor corner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
-    EXPECT_EQ(corner.rgb(), views.views().theme().canvas().rgb()) << c.language << " " << c.arguments.size();
+    EXPECT_EQ(corner.rgb(), views.views().theme().cream().rgb()) << c.language << " " << c.arguments.size();
   }
 }
 

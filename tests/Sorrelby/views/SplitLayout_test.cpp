@@ -9,7 +9,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
@@ -30,6 +34,17 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
   for (QQuickItem* child : item->childItems()) collect(child, name, found);
 }
 
+// `top` at `alpha` over an opaque `under`.
+QColor over(const QColor& top, double alpha, const QColor& under) {
+  auto mix = [alpha](int a, int b) { return static_cast<int>(std::lround(a * alpha + b * (1 - alpha))); };
+  return QColor(mix(top.red(), under.red()), mix(top.green(), under.green()), mix(top.blue(), under.blue()));
+}
+
+// The largest difference of one channel.
+int distance(const QColor& a, const QColor& b) {
+  return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
 TEST_F(SplitLayoutTest, MainShowsEachScreenCleanInBothAppearances) {
   for (const char* appearance : {"light", "dark"}) {
     ViewsFixture views({"-appearance", appearance});
@@ -45,9 +60,15 @@ TEST_F(SplitLayoutTest, MainShowsEachScreenCleanInBothAppearances) {
       EXPECT_EQ(view->objectName(), QString::fromLatin1(screen) + "Screen") << appearance;
       const QImage picture = views.grab();
       ASSERT_FALSE(picture.isNull()) << screen;
-      // The canvas fills the content column to the window's far corner.
+      // The canvas fills the content column to the window's far corner; the news screen
+      // lays its light cream wash over it, and the agenda screen puts its pile panel there.
       const QColor corner = picture.pixelColor(picture.width() - 2, picture.height() - 2);
-      EXPECT_EQ(corner.rgb(), views.views().theme().canvas().rgb()) << appearance << " " << screen;
+      const Theme& theme = views.views().theme();
+      const std::string name(screen);
+      const QColor expected = name == "news"     ? over(theme.cream(), 0.35, theme.canvas())
+                              : name == "agenda" ? theme.cream()
+                                                 : theme.canvas();
+      EXPECT_LE(distance(corner, expected), 1) << appearance << " " << screen << " " << corner.name().toStdString();
     }
   }
 }

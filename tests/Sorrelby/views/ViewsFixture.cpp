@@ -22,6 +22,7 @@
 #include "Sorrelby/views/shell/Views.h"
 #include "tests/support/DemoState.h"
 #include "tests/support/FakeAppearanceSource.h"
+#include "tests/support/FakeBackupService.h"
 #include "tests/support/FakeCalendarStore.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSyncStatus.h"
@@ -30,6 +31,9 @@
 #include "tests/support/RecordingTransport.h"
 #include "tests/support/SettableAppActivity.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/FakeSyncNoticeSource.h"
+#include "Sorrelby/shell/SyncNoticeBannerState.h"
+#include "Sorrelby/views/shell/ShellViewTypes.h"
 
 namespace sorrelby {
 namespace {
@@ -66,7 +70,7 @@ struct ModelOnFakes {
         .defaults = defaults,
         .clock = clock,
         .main = main,
-        .session = transport,
+        .session = backupService.transport(),
         .bundle = std::move(bundle),
         .activity = activity,
         .dataFolder = folder.path(),
@@ -90,9 +94,15 @@ struct ModelOnFakes {
   SettableAppActivity activity;
   FakeSyncStatus syncStatus;
   std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
+  // The backup service the sync driver talks to, at the api host of the shipped domains.
+  testing::FakeBackupService backupService{testing::FakeBackupService::Settings{
+      .baseURL = "https://api.sorrelby.example", .now = ViewsFixture::fixedNow}};
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
+  // The sync notice banner's state, over a source that shows no notice.
+  FakeSyncNoticeSource notices;
+  std::unique_ptr<SyncNoticeBannerState> banner;
 };
 
 void QtWarnings::install() { qInstallMessageHandler(recordMessage); }
@@ -147,6 +157,8 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   setFormattingLocale("fr_FR");
   world_ = std::make_unique<ModelOnFakes>(launchArguments, bundle_);
   world_->model->setState(DemoState::make(today(), "fr"));
+  world_->banner = std::make_unique<SyncNoticeBannerState>(world_->notices, *world_->model, world_->clock);
+  SyncNoticesSingleton::provide(world_->banner.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get());
   views_->setShell(world_->shell.get());
@@ -157,7 +169,12 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
 CalendarDate ViewsFixture::today() { return CalendarDate::fromYearMonthDay(2025, 3, 5); }
 MemoryUserDefaults& ViewsFixture::defaults() { return world_->defaults; }
 FakeClock& ViewsFixture::clock() { return world_->clock; }
+FakeMainExecutor& ViewsFixture::main() { return world_->main; }
+testing::FakeBackupService& ViewsFixture::backupService() { return world_->backupService; }
 FakeCalendarStore& ViewsFixture::calendarStore() { return world_->calendarStore; }
+FakeSyncStatus& ViewsFixture::syncStatus() { return world_->syncStatus; }
+RecordingNotificationCenter& ViewsFixture::notificationCenter() { return world_->notificationCenter; }
+FakeMainExecutor& ViewsFixture::mainExecutor() { return world_->main; }
 AppModel& ViewsFixture::model() { return *world_->model; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 
@@ -228,6 +245,22 @@ QObject* ViewsFixture::loadView(const QString& name, const QVariantMap& properti
 QImage ViewsFixture::grab() {
   if (!window_) return {};
   return window_->grabWindow();
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = findItem(child, name)) return found;
+  }
+  return nullptr;
+}
+
+int countItemsNamed(QQuickItem* item, const QString& prefix) {
+  if (!item) return 0;
+  int count = item->objectName().startsWith(prefix) ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) count += countItemsNamed(child, prefix);
+  return count;
 }
 
 }  // namespace sorrelby

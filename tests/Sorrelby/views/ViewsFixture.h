@@ -24,6 +24,7 @@
 #include "core/values/Instant.h"
 
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 namespace sorrelby {
@@ -33,10 +34,20 @@ class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
 class FakeClock;
+class FakeMainExecutor;
+class FakeSyncStatus;
+class RecordingNotificationCenter;
+class FakeMainExecutor;
+namespace testing {
+class FakeBackupService;
+}
 class FolderBundle;
 class MemoryUserDefaults;
 class Views;
 struct ModelOnFakes;
+
+// The first item under `item` (itself included) named `name`; null when none is.
+QQuickItem* findItem(QQuickItem* item, const QString& name);
 
 // The environment of the views' tests (offscreen, the software renderer, Paris), and
 // the warnings' recorder; before the QGuiApplication is made.
@@ -59,6 +70,9 @@ class ViewsTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// How many items under `item` (itself included) have a name that starts with `prefix`.
+int countItemsNamed(QQuickItem* item, const QString& prefix);
+
 class ViewsFixture {
  public:
   // Wednesday 5 March 2025, 10:00 in Paris.
@@ -77,7 +91,15 @@ class ViewsFixture {
   MemoryUserDefaults& defaults();
   FakeAppearanceSource& desktop() { return *desktop_; }
   FakeClock& clock();
+  // The main thread's queue of the model's services, and the backup service the sync
+  // driver talks to (a fake in process; nobody is signed in at first).
+  FakeMainExecutor& main();
+  testing::FakeBackupService& backupService();
   FakeCalendarStore& calendarStore();
+  // The settings views' tests: the backup account's devices, the notification permission, the main queue.
+  FakeSyncStatus& syncStatus();
+  RecordingNotificationCenter& notificationCenter();
+  FakeMainExecutor& mainExecutor();
   AppModel& model();
   AppShell& shell();
   Views& views() { return *views_; }

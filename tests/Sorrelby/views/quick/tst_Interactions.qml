@@ -79,6 +79,9 @@ Item {
         }
 
         function test_arrowsWalkAndKeepTheChosenRowInView() {
+            // The rows past the view's bottom are made in the background; the walk
+            // scrolls to rows that exist.
+            tryVerify(() => list.itemAtIndex(4) !== null)
             mouseClick(walk, 50, 25)
             compare(host.chosenId, "r0")
             for (let i = 0; i < 4; ++i)

@@ -1,0 +1,82 @@
+#include "Sorrelby/agenda/AgendaBands.h"
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+
+namespace sorrelby::AgendaBands {
+
+std::vector<Engine::BandThing> bandThings(AppModel& model, CalendarDate last) {
+  const AppModel::Listing& listing = model.listing();
+  std::vector<Engine::BandThing> things;
+  things.reserve(listing.entries.size());
+  for (const AppModel::Entry& entry : listing.entries) {
+    things.push_back(Engine::BandThing{entry.tracker.id, entry.tracker.rule, entry.cycle, {}});
+    if (Engine::drawsTimesToCome(entry.tracker.rule)) {
+      things.back().timesToCome = model.projectedDays(entry.tracker, last);
+    }
+  }
+  return things;
+}
+
+WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band) {
+  const AppModel::Listing& listing = model.listing();
+  const CategoryStyles& styles = CategoryStyles::shared();
+  WeekGrid::Band drawnBand;
+  drawnBand.band = band;
+  if (const auto found = listing.byId.find(band.trackerId); found != listing.byId.end()) {
+    const Tracker& tracker = found->second.tracker;
+    drawnBand.title = tracker.title;
+    drawnBand.category = tracker.category;
+    drawnBand.colorKey = styles.style(tracker.category).colorKey;
+    drawnBand.once = tracker.rule.happensOnce();
+  } else {
+    drawnBand.colorKey = styles.style("").colorKey;
+  }
+  return drawnBand;
+}
+
+std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>& bands) {
+  std::vector<WeekGrid::Band> result;
+  result.reserve(bands.size());
+  for (const AgendaBand& band : bands) result.push_back(drawnBand(model, band));
+  return result;
+}
+
+std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<CalendarDate> first,
+                                         std::optional<CalendarDate> last, std::optional<CalendarDate> origin) {
+  if (!first || !last || !origin || *last < *first) return {};
+  const std::vector<Engine::BandThing> things = bandThings(model, *last);
+  const AppModel::Listing& listing = model.listing();
+  return drawn(model, Engine::agendaBands(things, listing.lists.bands, model.today(), *first, *last, *origin));
+}
+
+std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last) {
+  if (last < first) return {};
+  const std::vector<Engine::BandThing> things = bandThings(model, last);
+  const AppModel::Listing& listing = model.listing();
+  return Engine::floatingBands(things, listing.lists.bands, model.today(), first, last, first);
+}
+
+QVariantMap toMap(const WeekGrid::Band& band) {
+  return QVariantMap{
+      {"key", QString::fromStdString("band/" + band.id())},
+      {"kind", QStringLiteral("band")},
+      {"id", QString::fromStdString(band.id())},
+      {"trackerId", QString::fromStdString(band.band.trackerId)},
+      {"title", QString::fromStdString(band.title)},
+      {"category", QString::fromStdString(band.category)},
+      {"colorKey", QString::fromStdString(band.colorKey)},
+      {"style", QString::fromStdString(std::string(rawText(band.band.style)))},
+      {"first", static_cast<int>(band.band.first)},
+      {"last", static_cast<int>(band.band.last)},
+      {"row", static_cast<int>(band.band.row)},
+      {"isSoon", band.band.isSoon},
+      {"isProjected", band.band.isProjected()},
+      {"isBookmarked", band.band.isBookmarked},
+      {"continuesBefore", band.band.continuesBefore},
+      {"continuesAfter", band.band.continuesAfter},
+      {"once", band.once},
+  };
+}
+
+}  // namespace sorrelby::AgendaBands

@@ -1,0 +1,49 @@
+#pragma once
+// The bands of the model's listing over a span of days, as the week agenda lays them
+// out and the month grid borrows them: the listing's things with their coming windows,
+// the core's band computation with today and an origin day, converted to drawn bands
+// that carry their thing's title, category, colour and once flag.
+
+#include <optional>
+#include <vector>
+
+#include <QVariantMap>
+
+#include "Sorrelby/agenda/WeekGrid.h"
+#include "core/layout/AgendaBand.h"
+#include "core/values/CalendarDate.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+namespace AgendaBands {
+
+// One band thing per listed thing, in listing order, its coming windows up to `last`.
+std::vector<Engine::BandThing> bandThings(AppModel& model, CalendarDate last);
+
+// The source bands with what the views draw of their things (title, category, its
+// palette key, once) from the model's listing.
+std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>& bands);
+
+// AgendaView.bandsForSpan: the stacked bands of the listing from `first` to `last`
+// (days counted from `first`), late bands standing no earlier than `origin`; none when
+// a day is missing or the span is empty.
+std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<CalendarDate> first,
+                                         std::optional<CalendarDate> last, std::optional<CalendarDate> origin);
+
+// The floating lane's bands, unstacked: from `first` to `last`, late bands no earlier
+// than `first`. Left as the core gives them: a lane shows few of thousands, so only
+// those it shows are drawn (drawnBand).
+std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last);
+
+// One source band with what the views draw of its thing.
+WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band);
+
+// A drawn band as the views read it: key ("band/" + id), kind ("band"), id, trackerId,
+// title, category, colorKey, style ("call", "act", "late"), first, last, row, isSoon,
+// isProjected, isBookmarked, continuesBefore, continuesAfter, once.
+QVariantMap toMap(const WeekGrid::Band& band);
+
+}  // namespace AgendaBands
+}  // namespace sorrelby

@@ -1,0 +1,129 @@
+#include "Sorrelby/agenda/AgendaScreenState.h"
+
+#include <cmath>
+
+#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/SlotRules.h"
+
+namespace sorrelby {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+CalendarDate firstOfMonth(CalendarDate day) { return CalendarDate::fromYearMonthDay(day.year(), day.month(), 1); }
+
+std::optional<CalendarDate> dayOf(const QString& text) { return AgendaTexts::dayFromText(text.toStdString()); }
+
+}  // namespace
+
+AgendaScreenState::AgendaScreenState(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+  if (model == nullptr) return;
+  for (auto signal : {&AppModel::agendaModeChanged, &AppModel::focusDayChanged, &AppModel::currentDayChanged,
+                      &AppModel::agendaAccessChanged}) {
+    connect(model, signal, this, &AgendaScreenState::changed);
+  }
+}
+
+QString AgendaScreenState::title() const {
+  AppModel* model = model_.data();
+  if (model == nullptr) return {};
+  const CalendarDate focus = model->dayInFocus();
+  switch (model->agendaMode()) {
+    case AppModelTypes::AgendaMode::day:
+      return q(AgendaTexts::capitalized(weekdayLongText(focus)));
+    case AppModelTypes::AgendaMode::week: {
+      const std::vector<CalendarDate> days = model->weekDays();
+      return q(formatMonthRange(days.front(), days.back()));
+    }
+    case AppModelTypes::AgendaMode::month:
+      return q(formatMonthRange(focus, focus));
+    case AppModelTypes::AgendaMode::year: {
+      const CalendarDate first = firstOfMonth(focus);
+      return q(formatMonthRange(first, first.addingMonths(11)));
+    }
+  }
+  return {};
+}
+
+QVariantList AgendaScreenState::modes() const {
+  QVariantList list;
+  using Modes = AppModelTypes::AgendaMode;
+  for (const Modes each : {Modes::day, Modes::week, Modes::month, Modes::year}) {
+    list.push_back(QVariantMap{{"mode", q(std::string(rawText(each)))}, {"title", q(AppModel::title(each))}});
+  }
+  return list;
+}
+
+bool AgendaScreenState::showsToday() const {
+  const AppModel* model = model_.data();
+  return model != nullptr && model->showsToday();
+}
+
+bool AgendaScreenState::needsAccess() const {
+  const AppModel* model = model_.data();
+  return model != nullptr && model->agendaAccess() == CalendarService::Access::notDetermined;
+}
+
+QStringList AgendaScreenState::monthDays() const {
+  QStringList days;
+  const AppModel* model = model_.data();
+  if (model == nullptr) return days;
+  for (const CalendarDate day : model->monthGridDays()) days << q(day.description());
+  return days;
+}
+
+int AgendaScreenState::month() const {
+  const AppModel* model = model_.data();
+  return model != nullptr ? static_cast<int>(model->dayInFocus().month()) : 1;
+}
+
+QString AgendaScreenState::today() const {
+  const AppModel* model = model_.data();
+  return model != nullptr ? q(model->today().description()) : QString();
+}
+
+QString AgendaScreenState::yearStart() const {
+  const AppModel* model = model_.data();
+  return model != nullptr ? q(firstOfMonth(model->dayInFocus()).description()) : QString();
+}
+
+double AgendaScreenState::pileWidth() const {
+  AppModel* model = model_.data();
+  return model != nullptr ? model->calendar().slotRules().pile.width : 0;
+}
+
+double AgendaScreenState::pileHeightShare() const {
+  AppModel* model = model_.data();
+  return model != nullptr ? model->calendar().slotRules().pile.heightShare : 0;
+}
+
+bool AgendaScreenState::pileBeside(double width) const {
+  return std::isfinite(width) && width - pileWidth() >= minimumAgendaWidth;
+}
+
+void AgendaScreenState::previous() {
+  if (AppModel* model = model_.data()) model->stepFocus(-1);
+}
+
+void AgendaScreenState::next() {
+  if (AppModel* model = model_.data()) model->stepFocus(1);
+}
+
+void AgendaScreenState::showToday() {
+  if (AppModel* model = model_.data()) model->setFocusDay(std::nullopt);
+}
+
+QVariantList AgendaScreenState::bandsForSpan(const QString& first, const QString& last, const QString& origin) const {
+  QVariantList list;
+  AppModel* model = model_.data();
+  if (model == nullptr) return list;
+  for (const WeekGrid::Band& band : AgendaBands::bandsForSpan(*model, dayOf(first), dayOf(last), dayOf(origin))) {
+    list.push_back(AgendaBands::toMap(band));
+  }
+  return list;
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,75 @@
+#pragma once
+// What the agenda screen shows around its body, followed from the app model: the
+// header's title for the mode (the day's long phrase, the week's months, the month and
+// year, or the twelve months of the year view), the modes with their titles, whether
+// the period holds today, whether calendar access is still to be asked, the inputs of
+// the month grid and the year frieze, and where the pile panel stands.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "Sorrelby/agenda/WeekGrid.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+class AgendaScreenState : public QObject {
+  Q_OBJECT
+  // The header's title in the program's language.
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  // The four modes: maps {mode ("day", "week", "month", "year"), title}.
+  Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
+  // The shown period holds today (the today button hides then).
+  Q_PROPERTY(bool showsToday READ showsToday NOTIFY changed)
+  // Calendar access was never asked: the connect bar shows.
+  Q_PROPERTY(bool needsAccess READ needsAccess NOTIFY changed)
+  // The month grid's days (day texts, whole weeks from Monday), the month shown (1 to 12)
+  // and today's day text.
+  Q_PROPERTY(QStringList monthDays READ monthDays NOTIFY changed)
+  Q_PROPERTY(int month READ month NOTIFY changed)
+  Q_PROPERTY(QString today READ today NOTIFY changed)
+  // The year frieze's first day: the first of the focus day's month.
+  Q_PROPERTY(QString yearStart READ yearStart NOTIFY changed)
+  // The pile panel's width beside the agenda and its share of the height below it.
+  Q_PROPERTY(double pileWidth READ pileWidth CONSTANT)
+  Q_PROPERTY(double pileHeightShare READ pileHeightShare CONSTANT)
+
+ public:
+  // The narrowest agenda that keeps the pile panel beside it, in points.
+  static constexpr double minimumAgendaWidth = 560;
+
+  explicit AgendaScreenState(AppModel* model, QObject* parent = nullptr);
+
+  QString title() const;
+  QVariantList modes() const;
+  bool showsToday() const;
+  bool needsAccess() const;
+  QStringList monthDays() const;
+  int month() const;
+  QString today() const;
+  QString yearStart() const;
+  double pileWidth() const;
+  double pileHeightShare() const;
+
+  // Whether the pile panel stands beside an agenda screen this wide (else below it).
+  Q_INVOKABLE bool pileBeside(double width) const;
+  // The previous and next period, and back to today's.
+  Q_INVOKABLE void previous();
+  Q_INVOKABLE void next();
+  Q_INVOKABLE void showToday();
+  // AgendaView.bandsForSpan for the views: the bands as maps (the lane's band roles,
+  // with first, last and row); none when a day text does not read.
+  Q_INVOKABLE QVariantList bandsForSpan(const QString& first, const QString& last, const QString& origin) const;
+
+ signals:
+  void changed();
+
+ private:
+  QPointer<AppModel> model_;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,573 @@
+#include "Sorrelby/agenda/WeekGridState.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include <QMetaObject>
+
+#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/formatting/ThingPhrases.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/SlotRules.h"
+#include "Sorrelby/services/CalendarService.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "core/layout/Lane.h"
+#include "core/layout/WholeDay.h"
+#include "core/values/Checked.h"
+
+namespace sorrelby {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+QString colorText(const std::optional<DisplayColor>& color) {
+  return color ? q(AgendaTexts::colorHex(*color)) : QString();
+}
+
+QString timeText(WallTime time) { return q(formatTimeText(wallTimeText(time))); }
+
+QString selectionKind(const AppModelTypes::Selection& selection) {
+  switch (selection.value.index()) {
+    case 0:
+      return QStringLiteral("booking");
+    case 1:
+      return QStringLiteral("event");
+    case 2:
+      return QStringLiteral("band");
+    default:
+      return QStringLiteral("done");
+  }
+}
+
+QString selectionId(const AppModelTypes::Selection& selection) {
+  using S = AppModelTypes::Selection;
+  if (const auto* booking = std::get_if<S::Booking>(&selection.value)) return q(booking->trackerId);
+  if (const auto* event = std::get_if<S::Event>(&selection.value)) return q(event->event.id);
+  if (const auto* band = std::get_if<S::Band>(&selection.value)) return q(band->trackerId);
+  return q(std::get<S::Done>(selection.value).occurrenceId);
+}
+
+std::string colorKeyOf(const std::string& category) { return CategoryStyles::shared().style(category).colorKey; }
+
+QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(band); }
+
+}  // namespace
+
+WeekGridState::WeekGridState(AppModel* model, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      measure_(std::make_shared<PlainTextMeasure>()),
+      blocks_({"key", "id", "dayIndex", "kind", "title", "start", "end", "column", "columns", "category", "colorKey",
+               "eventColor", "planned", "once", "linksBoth", "timeText", "timeRange", "doneLabel", "accessibleName",
+               "trackerId", "occurrenceId", "eventId", "selectionKind", "selectionId"}),
+      wholeDay_({"key", "id", "kind", "first", "last", "row", "continuesBefore", "continuesAfter", "title", "category",
+                 "colorKey", "eventColor", "planned", "once", "doneLabel", "accessibleName", "trackerId",
+                 "occurrenceId", "eventId", "selectionKind", "selectionId"}),
+      wholeDayMore_({"dayIndex", "day", "count", "label"}),
+      lane_({"key", "kind", "row", "first", "last", "x", "width", "id", "trackerId", "title", "category", "colorKey",
+             "style", "isSoon", "isProjected", "isBookmarked", "continuesBefore", "continuesAfter", "once", "hidden",
+             "label"}) {
+  if (model != nullptr) {
+    AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
+    connect(model, &AppModel::isFloatingLaneFoldedChanged, this, [this] { scheduleRebuild(); });
+    connect(model, &AppModel::selectionChanged, this, &WeekGridState::updateChosenKey);
+  }
+  rebuild();
+}
+
+double WeekGridState::chipWidth(const std::string& title) {
+  const auto found = chipWidths_.find(title);
+  if (found != chipWidths_.end()) return found->second;
+  const double width = measure_->chipWidth(title);
+  chipWidths_.emplace(title, width);
+  return width;
+}
+
+QVariantList WeekGridState::hiddenBands(const QString& key) const {
+  QVariantList list;
+  AppModel* model = model_.data();
+  const auto found = hiddenByKey_.find(key);
+  if (model == nullptr || found == hiddenByKey_.end()) return list;
+  for (const AgendaBand& band : found->second) list.push_back(bandFields(AgendaBands::drawnBand(*model, band)));
+  return list;
+}
+
+void WeekGridState::setMeasure(std::shared_ptr<const TextMeasure> measure) {
+  chipWidths_.clear();
+  measure_ = measure ? std::move(measure) : std::make_shared<PlainTextMeasure>();
+  scheduleRebuild();
+}
+
+void WeekGridState::setLaneWidth(double width) {
+  if (!(width >= 0) || width == laneWidth_) return;
+  laneWidth_ = width;
+  emit sizeChanged();
+  scheduleRebuild();
+}
+
+void WeekGridState::setGridHeight(double height) {
+  if (!(height >= 0) || height == gridHeight_) return;
+  gridHeight_ = height;
+  emit sizeChanged();
+  scheduleRebuild();
+}
+
+void WeekGridState::scheduleRebuild() {
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (rebuildQueued_) rebuild();
+      },
+      Qt::QueuedConnection);
+}
+
+void WeekGridState::rebuild() {
+  AppModel* model = model_.data();
+  rebuildQueued_ = false;
+  // The lists tell their own changes; the rest is told only when it changed, so that the
+  // views are not made again for nothing.
+  const QVariantList oldDays = days_;
+  const QStringList oldHours = hourLabels_;
+  const QStringList oldWalk = walkOrder_;
+  const QVariantList oldLabels = laneLabels_;
+  const std::array<int, 4> oldCounts{wholeDayRows_, laneRows_, hasLaneBands_ ? 1 : 0, isFolded_ ? 1 : 0};
+  items_.clear();
+  shownDays_.clear();
+  if (model) {
+    switch (model->agendaMode()) {
+      case AppModelTypes::AgendaMode::day:
+        shownDays_ = {model->dayInFocus()};
+        break;
+      case AppModelTypes::AgendaMode::week:
+        shownDays_ = model->weekDays();
+        break;
+      default:
+        break;
+    }
+    isFolded_ = model->isFloatingLaneFolded();
+    // The derived record before any event is read: it hides the events that stand for things.
+    model->derived();
+  }
+  wholeDayKeysByDay_.assign(shownDays_.size(), {});
+  blockKeysByDay_.assign(shownDays_.size(), {});
+  buildDays();
+  buildWholeDay();
+  buildBlocks();
+  buildLane();
+  walkOrder_.clear();
+  for (std::size_t i = 0; i < shownDays_.size(); ++i) walkOrder_ << wholeDayKeysByDay_[i] << blockKeysByDay_[i];
+  const std::array<int, 4> counts{wholeDayRows_, laneRows_, hasLaneBands_ ? 1 : 0, isFolded_ ? 1 : 0};
+  if (days_ != oldDays || hourLabels_ != oldHours || walkOrder_ != oldWalk || laneLabels_ != oldLabels ||
+      counts != oldCounts) {
+    emit rebuilt();
+  }
+  updateChosenKey();
+}
+
+void WeekGridState::buildDays() {
+  AppModel* model = model_.data();
+  days_.clear();
+  hourLabels_.clear();
+  if (!model) return;
+  const CalendarDate today = model->today();
+  for (const CalendarDate day : shownDays_) {
+    QVariantMap row;
+    row["day"] = q(day.description());
+    row["number"] = static_cast<int>(day.day());
+    row["weekday"] = q(formatDay(day, "EEE"));
+    row["header"] = q(formatDay(day, "EEEd"));
+    row["name"] = q(AgendaTexts::capitalized(weekdayLongText(day)));
+    row["isToday"] = day == today;
+    row["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
+    days_.push_back(row);
+  }
+  const WeekHours hours = model->weekHours();
+  hourStart_ = static_cast<int>(hours.start);
+  hourEnd_ = static_cast<int>(hours.end);
+  for (int hour = hourStart_; hour < hourEnd_; ++hour) hourLabels_ << q(formatHourLabel(hour));
+}
+
+void WeekGridState::buildBlocks() {
+  AppModel* model = model_.data();
+  QList<QVariantMap> rows;
+  // Times repeat from block to block: each is formatted once per rebuild.
+  std::map<std::int64_t, QString> times;
+  const auto timeOf = [&times](WallTime time) {
+    auto found = times.find(time.minutes);
+    if (found == times.end()) found = times.emplace(time.minutes, timeText(time)).first;
+    return found->second;
+  };
+  if (model) {
+    const AppModel::Listing& listing = model->listing();
+    for (std::size_t index = 0; index < shownDays_.size(); ++index) {
+      const CalendarDate day = shownDays_[index];
+      const std::vector<WeekGrid::Block> blocks = model->weekBlocks(day);
+      const std::vector<WeekGrid::Column> columns = WeekGrid::timedColumns(blocks);
+      std::vector<std::size_t> reading(blocks.size());
+      for (std::size_t i = 0; i < blocks.size(); ++i) reading[i] = i;
+      std::stable_sort(reading.begin(), reading.end(), [&](std::size_t a, std::size_t b) {
+        if (blocks[a].start.minutes != blocks[b].start.minutes) return blocks[a].start.minutes < blocks[b].start.minutes;
+        return columns[a].column < columns[b].column;
+      });
+      for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const WeekGrid::Block& block = blocks[i];
+        const QString key = q(day.description()) + QLatin1Char('/') + q(block.id);
+        ItemRef ref;
+        QVariantMap row;
+        row["key"] = key;
+        row["id"] = q(block.id);
+        row["dayIndex"] = static_cast<int>(index);
+        row["title"] = q(block.title);
+        row["start"] = static_cast<int>(block.start.minutes);
+        row["end"] = static_cast<int>(block.end.minutes);
+        row["column"] = static_cast<int>(columns[i].column);
+        row["columns"] = static_cast<int>(columns[i].columns);
+        row["once"] = block.once;
+        row["linksBoth"] = block.linksBoth;
+        row["eventColor"] = colorText(block.color);
+        row["timeText"] = timeOf(block.start);
+        row["timeRange"] = timeOf(block.start) + QStringLiteral(" \u2013 ") +
+                           timeOf(WallTime{block.end.minutes % (24 * 60)});
+        row["eventId"] = block.source ? q(block.source->id) : QString();
+        row["planned"] = false;
+        QString category;
+        if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
+          row["kind"] = QStringLiteral("appointment");
+          category = q(appointment->category);
+          row["trackerId"] = q(appointment->trackerId);
+          if (const auto entry = listing.byId.find(appointment->trackerId); entry != listing.byId.end()) {
+            row["planned"] = entry->second.cycle.status == Status::scheduled && !block.linksBoth;
+          }
+          ref.selection = AppModelTypes::Selection::booking(appointment->trackerId);
+          ref.trackerId = appointment->trackerId;
+          ref.event = block.source;
+        } else if (const auto* done = std::get_if<WeekGrid::Block::Done>(&block.kind)) {
+          row["kind"] = QStringLiteral("done");
+          category = q(done->slot.category);
+          row["trackerId"] = q(done->slot.trackerId);
+          row["occurrenceId"] = q(done->slot.occurrenceId);
+          row["doneLabel"] = q(formatDoneOn(done->slot.title, day, wallTimeText(block.start)));
+          ref.selection = AppModelTypes::Selection::done(done->slot.occurrenceId);
+          ref.trackerId = done->slot.trackerId;
+        } else {
+          row["kind"] = QStringLiteral("agenda");
+          if (block.source) {
+            ref.selection = AppModelTypes::Selection::event(*block.source);
+            ref.event = block.source;
+          }
+        }
+        row["category"] = category;
+        row["colorKey"] = category.isEmpty() && row["kind"] == QStringLiteral("agenda")
+                              ? QString()
+                              : q(colorKeyOf(category.toStdString()));
+        row["accessibleName"] = row["kind"] == QStringLiteral("done") ? row["doneLabel"].toString()
+                                                                      : q(block.title) + QStringLiteral(", ") +
+                                                                            row["timeRange"].toString();
+        row["selectionKind"] = ref.selection ? selectionKind(*ref.selection) : QString();
+        row["selectionId"] = ref.selection ? selectionId(*ref.selection) : QString();
+        items_[key] = std::move(ref);
+        rows.push_back(std::move(row));
+      }
+      for (const std::size_t i : reading) {
+        const QString key = rows[rows.size() - blocks.size() + i]["key"].toString();
+        if (items_[key].selection) blockKeysByDay_[index] << key;
+      }
+    }
+  }
+  blocks_.setRows(std::move(rows));
+}
+
+void WeekGridState::buildWholeDay() {
+  AppModel* model = model_.data();
+  QList<QVariantMap> shown;
+  QList<QVariantMap> more;
+  wholeDayRows_ = 0;
+  if (model && !shownDays_.empty()) {
+    const CalendarDate first = shownDays_.front();
+    const CalendarDate last = shownDays_.back();
+    const Calendar calendar = Calendar::current();
+    const bool masked = model->maskAgendaTitles() || model->maskedForCapture();
+    struct Item {
+      QVariantMap row;
+      ItemRef ref;
+    };
+    std::vector<WholeDayItem> items;
+    std::map<std::string, Item> byId;
+    const auto add = [&](std::string id, CalendarDate from, CalendarDate to, Item item) {
+      if (byId.contains(id)) return;
+      item.row["id"] = q(id);
+      item.row["key"] = QStringLiteral("wd/") + q(id);
+      items.push_back(WholeDayItem{id, from, to});
+      byId.emplace(std::move(id), std::move(item));
+    };
+    for (const CalendarDate day : shownDays_) {
+      for (const AgendaEvent& event : model->allDayEvents(day)) {
+        // One item per event occurrence, over its own days.
+        const std::string id = "allday-" + event.eventIdentifier + "-" +
+                               secondsText(event.occurrenceStart);
+        Item item;
+        item.row["kind"] = QStringLiteral("event");
+        item.row["title"] = masked ? q(localizedString("agenda.busy")) : q(event.title);
+        item.row["eventColor"] = colorText(event.calendarColor);
+        item.row["eventId"] = q(event.id);
+        item.row["accessibleName"] = item.row["title"];
+        item.ref.selection = AppModelTypes::Selection::event(event);
+        item.ref.event = event;
+        const CalendarDate from = calendarDateOf(event.occurrenceStart, calendar);
+        const CalendarDate to =
+            calendarDateOf(std::max(event.occurrenceEnd.adding(-1), event.occurrenceStart), calendar);
+        add(id, from, to, std::move(item));
+      }
+      for (const AppModel::Slot& slot : model->daySlots(day)) {
+        if (!slot.isWholeDay) continue;
+        Item item;
+        item.row["kind"] = QStringLiteral("appointment");
+        item.row["title"] = q(slot.entry.tracker.title);
+        item.row["category"] = q(slot.entry.tracker.category);
+        item.row["trackerId"] = q(slot.entry.tracker.id);
+        item.row["planned"] = slot.entry.cycle.status == Status::scheduled;
+        item.row["once"] = slot.entry.tracker.rule.happensOnce();
+        item.row["accessibleName"] = item.row["title"];
+        const auto booked = model->bookedEvent(slot.entry.tracker.id, day);
+        item.row["eventId"] = booked ? q(booked->id) : QString();
+        item.ref.selection = AppModelTypes::Selection::booking(slot.entry.tracker.id);
+        item.ref.trackerId = slot.entry.tracker.id;
+        item.ref.event = booked;
+        add(slot.id(), day, day, std::move(item));
+      }
+      for (const AppModel::DoneSlot& slot : model->doneSlots(day)) {
+        if (slot.start) continue;
+        Item item;
+        item.row["kind"] = QStringLiteral("done");
+        item.row["title"] = q(slot.title);
+        item.row["category"] = q(slot.category);
+        item.row["trackerId"] = q(slot.trackerId);
+        item.row["occurrenceId"] = q(slot.occurrenceId);
+        item.row["once"] = slot.once;
+        item.row["doneLabel"] = q(formatDoneOn(slot.title, day));
+        item.row["accessibleName"] = item.row["doneLabel"];
+        item.ref.selection = AppModelTypes::Selection::done(slot.occurrenceId);
+        item.ref.trackerId = slot.trackerId;
+        add(slot.id(), day, day, std::move(item));
+      }
+    }
+
+    std::vector<std::int64_t> hiddenByDay(shownDays_.size(), 0);
+    for (const WholeDayPlacement& placement : Engine::wholeDayRows(items, first, last)) {
+      if (placement.row >= wholeDayRowLimit) {
+        for (std::int64_t i = placement.first; i <= placement.last; ++i) ++hiddenByDay[static_cast<std::size_t>(i)];
+        continue;
+      }
+      Item& item = byId.at(placement.id);
+      QVariantMap row = item.row;
+      const std::string category = row.value("category").toString().toStdString();
+      row["first"] = static_cast<int>(placement.first);
+      row["last"] = static_cast<int>(placement.last);
+      row["row"] = static_cast<int>(placement.row);
+      row["continuesBefore"] = placement.continuesBefore;
+      row["continuesAfter"] = placement.continuesAfter;
+      row["colorKey"] = row["kind"] == QStringLiteral("event") ? QString() : q(colorKeyOf(category));
+      if (!row.contains("planned")) row["planned"] = false;
+      if (!row.contains("once")) row["once"] = false;
+      row["selectionKind"] = item.ref.selection ? selectionKind(*item.ref.selection) : QString();
+      row["selectionId"] = item.ref.selection ? selectionId(*item.ref.selection) : QString();
+      const QString key = row["key"].toString();
+      wholeDayKeysByDay_[static_cast<std::size_t>(placement.first)] << key;
+      wholeDayRows_ = std::max(wholeDayRows_, static_cast<int>(placement.row) + 1);
+      items_[key] = item.ref;
+      shown.push_back(std::move(row));
+    }
+    for (std::size_t i = 0; i < hiddenByDay.size(); ++i) {
+      if (hiddenByDay[i] == 0) continue;
+      QVariantMap row;
+      row["dayIndex"] = static_cast<int>(i);
+      row["day"] = q(shownDays_[i].description());
+      row["count"] = static_cast<int>(hiddenByDay[i]);
+      row["label"] = q(localizedFormat("agenda.more", {std::to_string(hiddenByDay[i])}));
+      more.push_back(std::move(row));
+    }
+  }
+  wholeDay_.setRows(std::move(shown));
+  wholeDayMore_.setRows(std::move(more));
+}
+
+void WeekGridState::buildLane() {
+  AppModel* model = model_.data();
+  QList<QVariantMap> rows;
+  hiddenByKey_.clear();
+  laneLabels_.clear();
+  laneRows_ = 0;
+  hasLaneBands_ = false;
+  if (model && !shownDays_.empty()) {
+    const std::vector<AgendaBand> bands = AgendaBands::floatingBands(*model, shownDays_.front(), shownDays_.back());
+    hasLaneBands_ = !bands.empty();
+    LaneSpec spec;
+    spec.dayCount = static_cast<std::int64_t>(shownDays_.size());
+    const SlotRules::FloatingLane& rules = model->calendar().slotRules().floatingLane;
+    spec.rows = Engine::laneRows(std::isfinite(gridHeight_) ? gridHeight_ : 0, rules.heightShare, rules.rowHeight);
+    spec.width = laneWidth_;
+    spec.gap = chipGap;
+    spec.moreWidth = measure_->moreWidth("+99");
+    // Only chips are measured, and of each group only as many as its lines can hold:
+    // the first chip that does not fit sends every later one behind the more mark.
+    const double budget = (isFolded_ ? 1 : 2) * spec.width + 200;
+    double lateWidth = 0;
+    double openWidth = 0;
+    for (const AgendaBand& band : bands) {
+      const bool late = band.style == AgendaBand::Style::late;
+      const bool open = !late && band.continuesBefore && band.continuesAfter;
+      if (isFolded_ ? band.isProjected() : !late && !open) continue;
+      double& used = isFolded_ || late ? lateWidth : openWidth;
+      if (used > budget) continue;
+      const double width = chipWidth(AgendaBands::drawnBand(*model, band).title);
+      spec.chipWidths[band.id()] = width;
+      used += width + chipGap;
+    }
+    const auto drawnOf = [model](const AgendaBand& band) { return AgendaBands::drawnBand(*model, band); };
+    const auto moreMark = [&](const QString& key, std::int64_t row, double x, double width,
+                              const std::vector<AgendaBand>& hidden, const QString& label) {
+      QVariantMap item;
+      item["key"] = key;
+      item["kind"] = QStringLiteral("more");
+      item["row"] = static_cast<int>(row);
+      item["x"] = x;
+      item["width"] = width;
+      item["count"] = static_cast<int>(hidden.size());
+      item["label"] = label;
+      hiddenByKey_[key] = hidden;
+      rows.push_back(std::move(item));
+    };
+    const auto chipRow = [&](std::int64_t row, const std::vector<LaneChip>& chips, const std::vector<AgendaBand>& more) {
+      double end = 0;
+      for (const LaneChip& chip : chips) {
+        QVariantMap item = bandFields(drawnOf(chip.band));
+        item["key"] = QStringLiteral("chip/") + q(chip.band.id());
+        item["kind"] = QStringLiteral("chip");
+        item["row"] = static_cast<int>(row);
+        item["x"] = chip.x;
+        item["width"] = chip.width;
+        end = chip.x + chip.width + chipGap;
+        rows.push_back(std::move(item));
+      }
+      if (!more.empty()) moreMark(QStringLiteral("more/") + QString::number(row), row, end, spec.moreWidth, more, {});
+    };
+    if (isFolded_) {
+      const ChipFlow flow = Engine::foldedLane(bands, spec);
+      const std::vector<LaneChip> none;
+      chipRow(0, flow.lines.empty() ? none : flow.lines.front(), flow.more);
+      laneRows_ = hasLaneBands_ ? 1 : 0;
+    } else {
+      const Lane lane = Engine::lane(bands, spec);
+      for (const AgendaBand& band : lane.bands) {
+        QVariantMap item = bandFields(drawnOf(band));
+        item["key"] = QStringLiteral("band/") + q(band.id());
+        item["kind"] = QStringLiteral("band");
+        item["row"] = static_cast<int>(band.row);
+        item["first"] = static_cast<int>(std::clamp<std::int64_t>(band.first, 0, spec.dayCount - 1));
+        item["last"] = static_cast<int>(std::clamp<std::int64_t>(band.last, 0, spec.dayCount - 1));
+        rows.push_back(std::move(item));
+      }
+      for (const LaneChipRow& chips : lane.chipRows) chipRow(chips.row, chips.chips, chips.more);
+      if (!lane.hidden.empty()) {
+        moreMark(QStringLiteral("more/lane"), lane.rows - 1, 0, laneWidth_, lane.hidden,
+                 q(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size()))));
+      }
+      laneRows_ = static_cast<int>(lane.rows);
+      // Each chip row kind is named once, at its first row, with the count of its bands.
+      std::int64_t late = 0;
+      std::int64_t open = 0;
+      for (const AgendaBand& band : bands) {
+        if (band.style == AgendaBand::Style::late) {
+          ++late;
+        } else if (band.continuesBefore && band.continuesAfter) {
+          ++open;
+        }
+      }
+      if (const auto row = lane.firstRow(LaneChipRow::Kind::late)) {
+        laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
+                                          {"kind", QStringLiteral("late")},
+                                          {"text", q(formatLatePhrase(late))}});
+      }
+      if (const auto row = lane.firstRow(LaneChipRow::Kind::open)) {
+        laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
+                                          {"kind", QStringLiteral("open")},
+                                          {"text", q(formatToPlacePhrase(open))}});
+      }
+    }
+  }
+  lane_.setRows(std::move(rows));
+}
+
+void WeekGridState::updateChosenKey() {
+  AppModel* model = model_.data();
+  QString key;
+  if (model && model->selection()) {
+    const AppModelTypes::Selection& selection = *model->selection();
+    for (const auto& [itemKey, ref] : items_) {
+      if (ref.selection && *ref.selection == selection) {
+        key = itemKey;
+        break;
+      }
+    }
+    // An event selected elsewhere: the item of the same shown event.
+    if (key.isEmpty()) {
+      if (const auto* event = std::get_if<AppModelTypes::Selection::Event>(&selection.value)) {
+        for (const auto& [itemKey, ref] : items_) {
+          if (ref.event && ref.event->id == event->event.id && ref.selection &&
+              std::holds_alternative<AppModelTypes::Selection::Event>(ref.selection->value)) {
+            key = itemKey;
+            break;
+          }
+        }
+      }
+    }
+  }
+  if (key == chosenKey_) return;
+  chosenKey_ = key;
+  emit chosenKeyChanged();
+}
+
+void WeekGridState::choose(const QString& key) {
+  AppModel* model = model_.data();
+  const auto found = items_.find(key);
+  if (!model || found == items_.end() || !found->second.selection) return;
+  model->setSelection(found->second.selection);
+}
+
+void WeekGridState::open(const QString& key) {
+  AppModel* model = model_.data();
+  const auto found = items_.find(key);
+  if (!model || found == items_.end()) return;
+  const ItemRef& ref = found->second;
+  if (!ref.selection) return;
+  if (std::holds_alternative<AppModelTypes::Selection::Event>(ref.selection->value)) {
+    if (ref.event) model->setEventSheet(AppModelTypes::EventSheet::edit(*ref.event));
+    return;
+  }
+  if (ref.trackerId) model->setSelectedTrackerId(ref.trackerId);
+}
+
+void WeekGridState::openDay(int dayIndex) {
+  AppModel* model = model_.data();
+  if (!model || dayIndex < 0 || static_cast<std::size_t>(dayIndex) >= shownDays_.size()) return;
+  model->openDay(shownDays_[static_cast<std::size_t>(dayIndex)]);
+}
+
+void WeekGridState::toggleFold() {
+  AppModel* model = model_.data();
+  if (model == nullptr) return;
+  const bool folded = model->isFloatingLaneFolded();
+  model->setFloatingLaneFolded(!folded);
+}
+
+}  // namespace sorrelby

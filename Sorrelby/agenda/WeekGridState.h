@@ -1,0 +1,195 @@
+#pragma once
+// What the week grid draws in the day and week modes of the agenda, rebuilt from the
+// app model whenever what it shows may have changed (the listing, the visible events,
+// today, the focus, the mode, the folded lane, the masking), never per frame:
+//
+// - the shown days (weekDays, or the day in focus in day mode) with their headers, and
+//   the hours with their labels;
+// - the timed blocks of each day (AppModel::weekBlocks) with the columns they share;
+// - the whole-day lane: the whole-day events, the whole-day slots and the untimed done
+//   slots packed into rows; three rows at most, the items of further rows counted per
+//   day behind "agenda.more";
+// - the floating lane: the bands of the listing laid into rows of the lane (or, folded,
+//   into one line of chips), the chip rows' labels, and the marks of what is hidden;
+// - the keyboard walk's order over the shown items, and the item the selection names.
+//
+// The lane depends on the grid's size, which the views set (laneWidth, gridHeight), and
+// on the chip widths, which a TextMeasure gives.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "Sorrelby/agenda/RowsModel.h"
+#include "Sorrelby/agenda/TextMeasure.h"
+#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/AppModelTypes.h"
+#include "core/values/CalendarDate.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+class WeekGridState : public QObject {
+  Q_OBJECT
+  // The shown days, each a map: day (day text), number (day of the month), weekday
+  // (abbreviated), header ("lun. 3"), name (the long weekday phrase, capitalised),
+  // isToday, isWeekend.
+  Q_PROPERTY(QVariantList days READ days NOTIFY rebuilt)
+  Q_PROPERTY(int dayCount READ dayCount NOTIFY rebuilt)
+  // The first and last shown hour (the grid runs from hourStart:00 to hourEnd:00), and
+  // the label of each hour from hourStart to hourEnd - 1.
+  Q_PROPERTY(int hourStart READ hourStart NOTIFY rebuilt)
+  Q_PROPERTY(int hourEnd READ hourEnd NOTIFY rebuilt)
+  Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY rebuilt)
+  // Timed blocks, one row each. Roles: key (unique in the grid), id, dayIndex, kind
+  // ("appointment", "done", "agenda"), title, start, end (minutes of the day), column,
+  // columns, category, colorKey (the category's palette key; things only), eventColor
+  // ("#rrggbb" of the event's calendar; "" for things and demonstration events),
+  // planned (a planned moment, drawn as a cloud), once, linksBoth, timeText (the start),
+  // timeRange ("9:00 – 10:00"), doneLabel (the done phrase; done blocks only),
+  // accessibleName (title and time range), trackerId, occurrenceId, eventId (the shown
+  // calendar event, also the booked event of an appointment), selectionKind ("booking",
+  // "event", "done"; "" for none), selectionId.
+  Q_PROPERTY(QObject* blocks READ blocks CONSTANT)
+  // Whole-day items in their shown rows. Roles: key, id, kind ("event", "appointment",
+  // "done"), first, last (day indexes), row, continuesBefore, continuesAfter, title,
+  // category, colorKey, eventColor, planned, once, doneLabel, accessibleName, trackerId,
+  // occurrenceId, eventId, selectionKind, selectionId.
+  Q_PROPERTY(QObject* wholeDay READ wholeDay CONSTANT)
+  // Rows the whole-day lane draws (0 to 3).
+  Q_PROPERTY(int wholeDayRows READ wholeDayRows NOTIFY rebuilt)
+  // Days with items beyond the shown rows. Roles: dayIndex, day, count, label ("agenda.more").
+  Q_PROPERTY(QObject* wholeDayMore READ wholeDayMore CONSTANT)
+  // The floating lane. Roles: key, kind ("band", "chip", "more"), row; for a band first,
+  // last (clamped to the shown days); for a chip and a chip row's more x and width;
+  // id, trackerId, title, category, colorKey, style ("call", "act", "late"), isSoon,
+  // isProjected, isBookmarked, continuesBefore, continuesAfter, once; for a more mark
+  // count (the hidden bands; hiddenBands(key) lists them) and label (the lane's own
+  // "agenda.moreFloating" text; "" for a chip row's "+N").
+  Q_PROPERTY(QObject* lane READ lane CONSTANT)
+  // Rows the lane uses, the more mark's included; 1 at most while folded.
+  Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
+  // Labels of the chip rows: maps {row, kind ("late", "open"), text}.
+  Q_PROPERTY(QVariantList laneLabels READ laneLabels NOTIFY rebuilt)
+  // The lane holds any band at all (the fold button shows then).
+  Q_PROPERTY(bool hasLaneBands READ hasLaneBands NOTIFY rebuilt)
+  Q_PROPERTY(bool isFolded READ isFolded NOTIFY rebuilt)
+  // The keyboard walk: the item keys in reading order (day by day, whole-day items then
+  // blocks), and the key of the selected item ("" for none).
+  Q_PROPERTY(QStringList walkOrder READ walkOrder NOTIFY rebuilt)
+  Q_PROPERTY(QString chosenKey READ chosenKey NOTIFY chosenKeyChanged)
+  // The size the views give: the width of the days' columns together and the height
+  // of the grid's visible area.
+  Q_PROPERTY(double laneWidth READ laneWidth WRITE setLaneWidth NOTIFY sizeChanged)
+  Q_PROPERTY(double gridHeight READ gridHeight WRITE setGridHeight NOTIFY sizeChanged)
+
+ public:
+  // The chip gap of the lane's lines, in points.
+  static constexpr double chipGap = 6;
+  // The whole-day lane's most rows.
+  static constexpr int wholeDayRowLimit = 3;
+
+  // Follows the model from now on; the model outlives the state or is held weakly.
+  explicit WeekGridState(AppModel* model, QObject* parent = nullptr);
+
+  void setMeasure(std::shared_ptr<const TextMeasure> measure);
+
+  // Builds everything again now (the model's signals ask for it on the next turn).
+  Q_INVOKABLE void rebuild();
+
+  // The item's click: choose selects it (an item without a selection clears nothing);
+  // open opens a thing's detail, a calendar event's sheet, or a done item's thing.
+  Q_INVOKABLE void choose(const QString& key);
+  Q_INVOKABLE void open(const QString& key);
+  // The day of the index opens in day mode ("agenda.more").
+  Q_INVOKABLE void openDay(int dayIndex);
+  // Folds or unfolds the floating lane.
+  Q_INVOKABLE void toggleFold();
+  // The bands behind the lane's more mark of that key, as band maps; made when asked,
+  // as a lane may hide thousands.
+  Q_INVOKABLE QVariantList hiddenBands(const QString& key) const;
+
+  const QVariantList& days() const noexcept { return days_; }
+  int dayCount() const noexcept { return static_cast<int>(shownDays_.size()); }
+  const std::vector<CalendarDate>& shownDays() const noexcept { return shownDays_; }
+  int hourStart() const noexcept { return hourStart_; }
+  int hourEnd() const noexcept { return hourEnd_; }
+  const QStringList& hourLabels() const noexcept { return hourLabels_; }
+  RowsModel* blocks() noexcept { return &blocks_; }
+  RowsModel* wholeDay() noexcept { return &wholeDay_; }
+  int wholeDayRows() const noexcept { return wholeDayRows_; }
+  RowsModel* wholeDayMore() noexcept { return &wholeDayMore_; }
+  RowsModel* lane() noexcept { return &lane_; }
+  int laneRows() const noexcept { return laneRows_; }
+  const QVariantList& laneLabels() const noexcept { return laneLabels_; }
+  bool hasLaneBands() const noexcept { return hasLaneBands_; }
+  bool isFolded() const noexcept { return isFolded_; }
+  const QStringList& walkOrder() const noexcept { return walkOrder_; }
+  const QString& chosenKey() const noexcept { return chosenKey_; }
+  double laneWidth() const noexcept { return laneWidth_; }
+  void setLaneWidth(double width);
+  double gridHeight() const noexcept { return gridHeight_; }
+  void setGridHeight(double height);
+
+ signals:
+  void rebuilt();
+  void chosenKeyChanged();
+  void sizeChanged();
+
+ private:
+  // What a click or key acts on, by key.
+  struct ItemRef {
+    std::optional<AppModelTypes::Selection> selection;
+    std::optional<std::string> trackerId;
+    std::optional<AgendaEvent> event;
+  };
+
+  void scheduleRebuild();
+  void buildDays();
+  void buildBlocks();
+  void buildWholeDay();
+  void buildLane();
+  void updateChosenKey();
+  // The measured width of a chip of that title, kept until the measure changes.
+  double chipWidth(const std::string& title);
+
+  QPointer<AppModel> model_;
+  std::shared_ptr<const TextMeasure> measure_;
+  bool rebuildQueued_ = false;
+
+  std::vector<CalendarDate> shownDays_;
+  QVariantList days_;
+  int hourStart_ = 0;
+  int hourEnd_ = 24;
+  QStringList hourLabels_;
+  RowsModel blocks_;
+  RowsModel wholeDay_;
+  int wholeDayRows_ = 0;
+  RowsModel wholeDayMore_;
+  RowsModel lane_;
+  int laneRows_ = 0;
+  QVariantList laneLabels_;
+  bool hasLaneBands_ = false;
+  bool isFolded_ = false;
+  QStringList walkOrder_;
+  QString chosenKey_;
+  double laneWidth_ = 0;
+  double gridHeight_ = 0;
+  std::map<QString, ItemRef> items_;
+  std::map<QString, std::vector<AgendaBand>> hiddenByKey_;
+  std::map<std::string, double, std::less<>> chipWidths_;
+  // The walk's keys by day index: whole-day items, then blocks.
+  std::vector<QStringList> wholeDayKeysByDay_;
+  std::vector<QStringList> blockKeysByDay_;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,305 @@
+#include "Sorrelby/detail/ChooseDayState.h"
+
+#include <string>
+#include <utility>
+
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/formatting/ThingPhrases.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+
+namespace sorrelby {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// How many days from today the initial day is looked for.
+constexpr std::int64_t initialDaySpan = 14;
+
+std::string timePhrase(WallTime time) { return formatTimeText(wallTimeText(time)); }
+
+QString blockKind(DayBlock::Kind kind) {
+  switch (kind) {
+    case DayBlock::Kind::appointment: return QStringLiteral("appointment");
+    case DayBlock::Kind::done: return QStringLiteral("done");
+    case DayBlock::Kind::agenda: break;
+  }
+  return QStringLiteral("agenda");
+}
+
+}  // namespace
+
+ChooseDayState::ChooseDayState(AppModel& model, AppModel::Entry entry, std::function<void()> close, QObject* parent)
+    : QObject(parent), model_(&model), entry_(std::move(entry)), close_(std::move(close)) {
+  for (auto signal : {&AppModel::listingChanged, &AppModel::visibleEventsChanged, &AppModel::calendarsRevisionChanged,
+                      &AppModel::currentDayChanged, &AppModel::weeklyAgendaChanged}) {
+    connect(&model, signal, this, &ChooseDayState::changed);
+  }
+}
+
+CalendarDate ChooseDayState::today() const {
+  const AppModel* model = model_.data();
+  return model != nullptr ? model->today() : CalendarDate();
+}
+
+std::optional<WeekDrop> ChooseDayState::weekDrop() const {
+  return Engine::offers(entry_.cycle, entry_.tracker.rule).weekDrop;
+}
+
+void ChooseDayState::setChosenDay(CalendarDate day) {
+  chosenDay_ = day;
+  emit changed();
+}
+
+CalendarDate ChooseDayState::shownDay() const { return chosenDay_ ? *chosenDay_ : initialDay(); }
+
+CalendarDate ChooseDayState::initialDay() const {
+  const CalendarDate first = today();
+  if (!weekDrop()) return first;
+  for (std::int64_t offset = 0; offset < initialDaySpan; ++offset) {
+    const CalendarDate day = first.adding(offset);
+    if (isOpen(day) && !freeHours(day).empty()) return day;
+  }
+  return first;
+}
+
+bool ChooseDayState::isOpen(CalendarDate day) const {
+  const auto drop = weekDrop();
+  return drop && fits(*drop, day, today());
+}
+
+bool ChooseDayState::hasMark(CalendarDate day) const {
+  AppModel* model = model_.data();
+  return model != nullptr && !model->daySlots(day).empty();
+}
+
+std::set<std::int64_t> ChooseDayState::freeHours(CalendarDate day, std::optional<WeekDrop> drop,
+                                                 const std::vector<DayBlock>& blocks, const WeekHours& weekHours,
+                                                 std::int64_t durationMinutes, LocalDateTime now) {
+  std::set<std::int64_t> free;
+  if (!drop) return free;
+  for (std::int64_t hour = weekHours.start; hour < weekHours.end; ++hour) {
+    const std::int64_t start = hour * 60;
+    const std::int64_t end = start + durationMinutes;
+    if (!fits(*drop, day, start, now)) continue;
+    const bool taken = std::any_of(blocks.begin(), blocks.end(), [&](const DayBlock& block) {
+      return block.start.minutes < end && start < block.end.minutes;
+    });
+    if (!taken) free.insert(hour);
+  }
+  return free;
+}
+
+std::set<std::int64_t> ChooseDayState::freeHours(CalendarDate day) const {
+  AppModel* model = model_.data();
+  if (model == nullptr) return {};
+  return freeHours(day, weekDrop(), dayBlocks(*model, day), model->weekHours(),
+                   model->calendar().slotRules().durationMinutes, model->now());
+}
+
+std::vector<DayHours::Row> ChooseDayState::rows() const {
+  AppModel* model = model_.data();
+  if (model == nullptr) return {};
+  const CalendarDate day = shownDay();
+  const LocalDateTime now = model->now();
+  return DayHours::rows(day, dayBlocks(*model, day), model->weekHours(), freeHours(day), now.date(), now.minutes());
+}
+
+std::array<WeekStrip::Cell, 7> ChooseDayState::cells() const {
+  return WeekStrip::cells(
+      shownDay(), today(), [this](CalendarDate day) { return isOpen(day); },
+      [this](CalendarDate day) { return hasMark(day); });
+}
+
+// ---- Picks and confirmations ----
+
+AppModel::DropOutcome ChooseDayState::pick(WallTime time) {
+  AppModel* model = model_.data();
+  if (model == nullptr) return AppModel::DropOutcome::nothingDone;
+  const auto outcome = model->performDayDrop(entry_.tracker.id, shownDay(), time);
+  switch (outcome) {
+    case AppModel::DropOutcome::unchanged:
+    case AppModel::DropOutcome::applied:
+      model->setHasChosenDay(true);
+      close();
+      break;
+    case AppModel::DropOutcome::pending:
+      takeOverPending(*model);
+      break;
+    case AppModel::DropOutcome::nothingDone:
+      emit model->systemBeep();
+      break;
+  }
+  return outcome;
+}
+
+void ChooseDayState::takeOverPending(AppModel& model) {
+  place_ = model.pendingPlace();
+  move_ = model.pendingMove();
+  completion_ = model.pendingCompletion();
+  model.setPendingPlace(std::nullopt);
+  model.setPendingMove(std::nullopt);
+  model.setPendingCompletion(std::nullopt);
+  emit confirmationChanged();
+}
+
+std::optional<ChooseDayState::Kept> ChooseDayState::shownConfirmation() const {
+  if (place_) return Kept::place;
+  if (move_) return Kept::move;
+  if (completion_) return Kept::completion;
+  return std::nullopt;
+}
+
+bool ChooseDayState::confirm() {
+  const auto kept = shownConfirmation();
+  const QPointer<AppModel> model = model_;
+  if (model.isNull() || !kept) return false;
+  bool applied = false;
+  switch (*kept) {
+    case Kept::place: {
+      const AppModel::PendingPlace confirmed = *std::exchange(place_, std::nullopt);
+      emit confirmationChanged();
+      applied = model.data()->confirmPlace(confirmed);
+      break;
+    }
+    case Kept::move: {
+      const AppModel::PendingMove confirmed = *std::exchange(move_, std::nullopt);
+      emit confirmationChanged();
+      applied = model.data()->confirmMove(confirmed);
+      break;
+    }
+    case Kept::completion: {
+      const AppModel::PendingCompletion confirmed = *std::exchange(completion_, std::nullopt);
+      emit confirmationChanged();
+      applied = model.data()->completeOnDay(confirmed.trackerId, confirmed.day, confirmed.time);
+      break;
+    }
+  }
+  // The model may go while its operation runs.
+  AppModel* still = model.data();
+  if (still == nullptr) return applied;
+  if (applied) {
+    still->setHasChosenDay(true);
+    close();
+  } else if (!still->errorMessage().has_value()) {
+    emit still->systemBeep();
+  }
+  return applied;
+}
+
+void ChooseDayState::cancelConfirmation() {
+  switch (shownConfirmation().value_or(Kept::place)) {
+    case Kept::place: place_.reset(); break;
+    case Kept::move: move_.reset(); break;
+    case Kept::completion: completion_.reset(); break;
+  }
+  emit confirmationChanged();
+}
+
+void ChooseDayState::previousWeek() { setChosenDay(shownDay().adding(-7)); }
+void ChooseDayState::nextWeek() { setChosenDay(shownDay().adding(7)); }
+
+void ChooseDayState::close() {
+  if (close_) close_();
+  emit closed();
+}
+
+// ---- For the views ----
+
+QString ChooseDayState::shownDayText() const { return q(shownDay().description()); }
+
+void ChooseDayState::setShownDayText(const QString& day) {
+  try {
+    setChosenDay(CalendarDate::parsing(day.toStdString()));
+  } catch (const std::exception&) {
+    // A text that is no day picks nothing.
+  }
+}
+
+QString ChooseDayState::todayText() const { return q(today().description()); }
+
+QVariantList ChooseDayState::cellList() const {
+  QVariantList list;
+  for (const WeekStrip::Cell& cell : cells()) {
+    list.push_back(QVariantMap{
+        {"day", q(cell.day.description())},
+        {"number", q(std::to_string(cell.day.day()))},
+        {"weekday", q(formatDay(cell.day, "EEEEE"))},
+        {"label", q(weekdayShortText(cell.day))},
+        {"isChosen", cell.isChosen},
+        {"isToday", cell.isToday},
+        {"isOpen", cell.isOpen},
+        {"isMarked", cell.isMarked},
+    });
+  }
+  return list;
+}
+
+QVariantList ChooseDayState::rowList() const {
+  QVariantList list;
+  const CategoryStyles& styles = CategoryStyles::shared();
+  for (const DayHours::Row& row : rows()) {
+    const std::string time = timePhrase(WallTime{row.hour * 60});
+    QVariantList blocks;
+    for (const DayBlock& block : row.blocks) {
+      blocks.push_back(QVariantMap{
+          {"title", q(block.title)},
+          {"range", q(timePhrase(block.start) + " \u2013 " + timePhrase(block.end))},
+          {"kind", blockKind(block.kind)},
+          {"colorKey", q(styles.style(block.category).colorKey)},
+      });
+    }
+    list.push_back(QVariantMap{
+        {"hour", static_cast<qint64>(row.hour)},
+        {"label", q(formatHourLabel(static_cast<int>(row.hour)))},
+        {"isFree", row.isFree},
+        {"time", q(time)},
+        {"accessibleName", q(localizedFormat("card.chooseDayAt", {time}))},
+        {"opacity", row.opacity},
+        {"blocks", blocks},
+    });
+  }
+  return list;
+}
+
+QString ChooseDayState::colorKeyText() const { return q(CategoryStyles::shared().style(entry_.tracker.category).colorKey); }
+
+QVariantMap ChooseDayState::confirmationMap() const {
+  const auto kept = shownConfirmation();
+  if (!kept) return {{"kind", QString()}};
+  std::string title;
+  std::string message;
+  std::string confirm;
+  switch (*kept) {
+    case Kept::place:
+      title = place_->isTask ? formatPlanQuestionTitle(place_->title) : formatBookQuestionTitle(place_->title);
+      message = formatDropWhen(place_->day, place_->time);
+      if (place_->then) message += " " + *place_->then;
+      confirm = place_->isTask ? "drop.ask.planConfirm" : "drop.ask.bookConfirm";
+      break;
+    case Kept::move:
+      title = localizedFormat("move.title", {move_->title});
+      message = localizedFormat("move.fromTo", {formatDropWhen(move_->fromDay, move_->fromTime),
+                                                formatDropWhen(move_->day, move_->time)});
+      confirm = "move.confirm";
+      break;
+    case Kept::completion:
+      title = localizedString("done.confirmTitle");
+      message = localizedFormat("done.confirmMessage",
+                                {completion_->title, formatDropWhen(completion_->day, completion_->time)});
+      confirm = "action.done";
+      break;
+  }
+  static constexpr const char* kinds[] = {"place", "move", "completion"};
+  return {
+      {"kind", QString::fromLatin1(kinds[static_cast<int>(*kept)])},
+      {"title", q(title)},
+      {"message", q(message)},
+      {"cancel", q(localizedString("move.cancel"))},
+      {"confirm", q(localizedString(confirm))},
+  };
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,131 @@
+#pragma once
+// The choose-a-day form's state and decisions, one object per showing of the form: the
+// day the user picked in the week strip, the confirmation taken over from the model
+// (a placing, a move or a completion), and what the form shows of a day: which days
+// are open for the thing, which are marked, which hours are free, and the day shown
+// first. Picking an hour goes through the model's day drop, the same operation as a
+// drop of the thing on the week agenda.
+//
+// Made from the thing's entry as listed when the sheet built the form, and the sheet's
+// close; the entry is never refreshed (the model looks the thing up again at a pick).
+// Everything else is read from the model at each use, so the form follows the agenda
+// and the clock. Main thread only; a state whose model is gone does nothing.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "Sorrelby/detail/DayBlocks.h"
+#include "Sorrelby/detail/DayHours.h"
+#include "Sorrelby/detail/WeekStrip.h"
+#include "Sorrelby/model/AppModel.h"
+#include "core/layout/Offers.h"
+
+namespace sorrelby {
+
+class ChooseDayState final : public QObject {
+  Q_OBJECT
+  // The day shown, as a day text; writing it picks that day.
+  Q_PROPERTY(QString shownDay READ shownDayText WRITE setShownDayText NOTIFY changed)
+  Q_PROPERTY(QString today READ todayText NOTIFY changed)
+  // The week strip's seven cells: day, number, weekday (narrow), label (accessible),
+  // isChosen, isToday, isOpen, isMarked.
+  Q_PROPERTY(QVariantList cells READ cellList NOTIFY changed)
+  // The shown day's rows: hour, label, isFree, time (the free button's), accessibleName,
+  // opacity, blocks ({title, range, kind: "appointment", "done" or "agenda", colorKey}).
+  Q_PROPERTY(QVariantList rows READ rowList NOTIFY changed)
+  // The palette key of the thing's category, which tints the free hours.
+  Q_PROPERTY(QString colorKey READ colorKeyText CONSTANT)
+  // The kept confirmation shown over the form: kind ("place", "move", "completion"; empty
+  // for none), title, message, cancel and confirm texts.
+  Q_PROPERTY(QVariantMap confirmation READ confirmationMap NOTIFY confirmationChanged)
+
+ public:
+  // Confirmation kinds, in the order the form takes them over.
+  enum class Kept { place, move, completion };
+
+  ChooseDayState(AppModel& model, AppModel::Entry entry, std::function<void()> close = {}, QObject* parent = nullptr);
+
+  const AppModel::Entry& entry() const noexcept { return entry_; }
+
+  // Today: the model's override first.
+  CalendarDate today() const;
+  // What a drop of the thing on the week does; none when it offers none.
+  std::optional<WeekDrop> weekDrop() const;
+  const std::optional<CalendarDate>& chosenDay() const noexcept { return chosenDay_; }
+  void setChosenDay(CalendarDate day);
+  // The chosen day, else the initial day (worked out anew at each use).
+  CalendarDate shownDay() const;
+  // The first of the 14 days from today that the drop fits with a free hour; else today.
+  CalendarDate initialDay() const;
+  bool isOpen(CalendarDate day) const;
+  // Something is planned or booked on the day.
+  bool hasMark(CalendarDate day) const;
+  std::set<std::int64_t> freeHours(CalendarDate day) const;
+  std::vector<DayHours::Row> rows() const;
+  std::array<WeekStrip::Cell, 7> cells() const;
+
+  // The hours of the week hours from which a slot of `durationMinutes` fits the drop
+  // against now and overlaps no block (strictly: touching ends do not take the hour).
+  static std::set<std::int64_t> freeHours(CalendarDate day, std::optional<WeekDrop> drop,
+                                          const std::vector<DayBlock>& blocks, const WeekHours& weekHours,
+                                          std::int64_t durationMinutes, LocalDateTime now);
+
+  // The day drop at the shown day and `time`: 0 and 2 set the tip and close; 1 takes the
+  // model's pending confirmations over; anything else sounds the model's beep.
+  AppModel::DropOutcome pick(WallTime time);
+  Q_INVOKABLE int pick(int minute) { return static_cast<int>(pick(WallTime{minute})); }
+
+  const std::optional<AppModel::PendingPlace>& place() const noexcept { return place_; }
+  const std::optional<AppModel::PendingMove>& move() const noexcept { return move_; }
+  const std::optional<AppModel::PendingCompletion>& completion() const noexcept { return completion_; }
+  // The kept confirmation the form shows: the first set of place, move, completion.
+  std::optional<Kept> shownConfirmation() const;
+  // Confirms the shown one through the model. Applied: the tip is set and the form
+  // closes. Refused: the confirmation goes, the form stays open (under the model's
+  // error; the beep when the model gave no message) and the tip stays unset.
+  Q_INVOKABLE bool confirm();
+  // Drops the shown one; the form stays on its day.
+  Q_INVOKABLE void cancelConfirmation();
+
+  // The week strip's chevrons: seven days back or on, whether open or not.
+  Q_INVOKABLE void previousWeek();
+  Q_INVOKABLE void nextWeek();
+  // Calls the sheet's close, then tells closed().
+  Q_INVOKABLE void close();
+
+  QString shownDayText() const;
+  void setShownDayText(const QString& day);
+  QString todayText() const;
+  QVariantList cellList() const;
+  QVariantList rowList() const;
+  QString colorKeyText() const;
+  QVariantMap confirmationMap() const;
+
+ signals:
+  // What the form shows may have changed: the agenda, the clock's day, the chosen day.
+  void changed();
+  void confirmationChanged();
+  void closed();
+
+ private:
+  void takeOverPending(AppModel& model);
+
+  QPointer<AppModel> model_;
+  AppModel::Entry entry_;
+  std::function<void()> close_;
+  std::optional<CalendarDate> chosenDay_;
+  std::optional<AppModel::PendingPlace> place_;
+  std::optional<AppModel::PendingMove> move_;
+  std::optional<AppModel::PendingCompletion> completion_;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,363 @@
+#include "Sorrelby/month/MonthGridModel.h"
+
+#include <algorithm>
+
+#include <QMetaObject>
+
+#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/ThingPhrases.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/SlotRules.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "core/layout/MonthLayout.h"
+#include "core/text/Text.h"
+#include "core/values/Checked.h"
+
+namespace sorrelby {
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<CalendarDate> dayOf(const QString& text) { return AgendaTexts::dayFromText(text.toStdString()); }
+
+QString colorText(const std::optional<DisplayColor>& color) {
+  return color ? q(AgendaTexts::colorHex(*color)) : QString();
+}
+
+std::string timeText(WallTime time) { return formatTimeText(wallTimeText(time)); }
+
+QString kindText(MonthGridModel::Item::Kind kind) {
+  switch (kind) {
+    case MonthGridModel::Item::Kind::slot:
+      return QStringLiteral("slot");
+    case MonthGridModel::Item::Kind::done:
+      return QStringLiteral("done");
+    case MonthGridModel::Item::Kind::allDay:
+      return QStringLiteral("allDay");
+    case MonthGridModel::Item::Kind::timed:
+      return QStringLiteral("timed");
+  }
+  return {};
+}
+
+QVariantMap itemMap(const MonthGridModel::Item& item) {
+  const CategoryStyles& styles = CategoryStyles::shared();
+  QVariantMap map;
+  map["id"] = q(item.id);
+  map["kind"] = kindText(item.kind);
+  map["title"] = q(item.title);
+  map["timeText"] = q(item.timeText.value_or(""));
+  map["dotColor"] = colorText(item.dotColor);
+  map["colorKey"] = q(item.colorKey);
+  map["category"] = q(item.category);
+  map["symbol"] = item.category.empty() ? QString() : q(std::string(styles.symbolName(item.category)));
+  map["symbolName"] = item.category.empty() ? QString() : q(styles.style(item.category).name);
+  map["doneLabel"] = q(item.doneLabel.value_or(""));
+  map["trackerId"] = q(item.trackerId);
+  map["eventId"] = item.event ? q(item.event->id) : QString();
+  map["dragEventId"] = q(item.dragEventId.value_or(""));
+  QString kind;
+  QString id;
+  if (item.selection) {
+    using S = AppModelTypes::Selection;
+    if (const auto* booking = std::get_if<S::Booking>(&item.selection->value)) {
+      kind = QStringLiteral("booking");
+      id = q(booking->trackerId);
+    } else if (const auto* event = std::get_if<S::Event>(&item.selection->value)) {
+      kind = QStringLiteral("event");
+      id = q(event->event.id);
+    } else if (const auto* done = std::get_if<S::Done>(&item.selection->value)) {
+      kind = QStringLiteral("done");
+      id = q(done->occurrenceId);
+    }
+  }
+  map["selectionKind"] = kind;
+  map["selectionId"] = id;
+  return map;
+}
+
+}  // namespace
+
+MonthGridModel::MonthGridModel(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+  if (model != nullptr) AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
+  rebuild();
+}
+
+void MonthGridModel::scheduleRebuild() {
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (rebuildQueued_) rebuild();
+      },
+      Qt::QueuedConnection);
+}
+
+std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const {
+  std::vector<Item> result;
+  AppModel* current = model_.data();
+  if (current == nullptr) return result;
+  AppModel& model = *current;
+  model.derived();
+  const CategoryStyles& styles = CategoryStyles::shared();
+  const auto colorKeyOf = [&styles](const std::string& category) { return styles.style(category).colorKey; };
+
+  const std::vector<AppModel::Slot> daySlots = model.daySlots(day);
+  for (const AppModel::Slot& slot : daySlots) {
+    Item item;
+    item.id = slot.id();
+    item.kind = Item::Kind::slot;
+    item.title = slot.entry.tracker.title;
+    item.category = slot.entry.tracker.category;
+    item.colorKey = colorKeyOf(item.category);
+    item.trackerId = slot.entry.tracker.id;
+    item.event = model.bookedEvent(slot.entry.tracker.id, day);
+    if (item.event) item.dotColor = item.event->calendarColor;
+    if (item.event && !item.event->isAllDay) {
+      item.timeText = timeText(item.event->start);
+    } else if (!slot.isWholeDay) {
+      item.timeText = timeText(slot.start);
+    }
+    item.selection = AppModelTypes::Selection::booking(slot.entry.tracker.id);
+    result.push_back(std::move(item));
+  }
+
+  const std::vector<AppModel::DoneSlot> done = model.doneSlots(day);
+  for (const AppModel::DoneSlot& slot : done) {
+    Item item;
+    item.id = slot.id();
+    item.kind = Item::Kind::done;
+    item.title = slot.title;
+    item.category = slot.category;
+    item.colorKey = colorKeyOf(slot.category);
+    item.trackerId = slot.trackerId;
+    item.occurrenceId = slot.occurrenceId;
+    if (slot.start) item.timeText = timeText(*slot.start);
+    item.doneLabel = slot.start ? formatDoneOn(slot.title, day, wallTimeText(*slot.start))
+                                : formatDoneOn(slot.title, day);
+    item.selection = AppModelTypes::Selection::done(slot.occurrenceId);
+    result.push_back(std::move(item));
+  }
+
+  const bool masked = model.maskAgendaTitles() || model.maskedForCapture();
+  for (AgendaEvent& event : model.allDayEvents(day)) {
+    Item item;
+    item.id = "allday-" + event.id;
+    item.kind = Item::Kind::allDay;
+    item.title = masked ? localizedString("agenda.busy") : event.title;
+    item.selection = AppModelTypes::Selection::event(event);
+    item.event = std::move(event);
+    result.push_back(std::move(item));
+  }
+
+  std::vector<AppModel::GridEvent> timed = model.gridEvents(day);
+  std::stable_sort(timed.begin(), timed.end(), [](const AppModel::GridEvent& a, const AppModel::GridEvent& b) {
+    return a.start.minutes < b.start.minutes;
+  });
+  for (AppModel::GridEvent& event : timed) {
+    Item item;
+    item.id = "timed-" + event.id;
+    item.kind = Item::Kind::timed;
+    item.title = event.title;
+    item.timeText = timeText(event.start);
+    item.dotColor = event.color;
+    if (event.source) {
+      item.selection = AppModelTypes::Selection::event(*event.source);
+      if (model.canDragEvent(*event.source)) item.dragEventId = event.source->id;
+      item.event = std::move(event.source);
+    }
+    result.push_back(std::move(item));
+  }
+  return result;
+}
+
+void MonthGridModel::rebuild() {
+  rebuildQueued_ = false;
+  // Told only when what the grid shows changed, so that its cells are not made again
+  // for nothing (under the pointer, in a drag).
+  const QStringList oldHeader = header_;
+  const QVariantList oldWeeks = weeks_;
+  const int oldMonth = month_;
+  const QString oldToday = today_;
+  const auto finish = [&] {
+    if (header_ != oldHeader || weeks_ != oldWeeks || month_ != oldMonth || today_ != oldToday) emit rebuilt();
+  };
+  header_.clear();
+  weeks_.clear();
+  weekBands_.clear();
+  weekSources_.clear();
+  itemsById_.clear();
+  AppModel* current = model_.data();
+  if (current == nullptr) {
+    finish();
+    return;
+  }
+  AppModel& model = *current;
+  // The derived record before any event is read: it hides the events that stand for things.
+  model.derived();
+  const std::vector<CalendarDate> days = model.monthGridDays();
+  const CalendarDate today = model.today();
+  const CalendarDate focus = model.dayInFocus();
+  month_ = static_cast<int>(focus.month());
+  today_ = q(today.description());
+  const std::string locale = formattingLocale().getName();
+  for (std::size_t i = 0; i < std::min<std::size_t>(days.size(), 7); ++i) {
+    header_ << q(Text::uppercased(formatDay(days[i], "EEE"), locale));
+  }
+  if (days.empty()) {
+    finish();
+    return;
+  }
+  const CalendarDate origin = days.front();
+  for (std::size_t start = 0; start < days.size(); start += 7) {
+    const std::size_t end = std::min(days.size(), start + 7);
+    QVariantMap week;
+    week["first"] = q(days[start].description());
+    QVariantList dayList;
+    for (std::size_t i = start; i < end; ++i) {
+      const CalendarDate day = days[i];
+      QVariantMap cell;
+      cell["day"] = q(day.description());
+      cell["number"] = static_cast<int>(day.day());
+      cell["inMonth"] = static_cast<int>(day.month()) == month_;
+      cell["isToday"] = day == today;
+      cell["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
+      cell["name"] = q(AgendaTexts::capitalized(weekdayLongText(day)));
+      QVariantList itemList;
+      for (Item& item : items(day)) {
+        itemList.push_back(itemMap(item));
+        const QString id = q(item.id);
+        if (!itemsById_.contains(id)) itemsById_.emplace(id, std::move(item));
+      }
+      cell["items"] = itemList;
+      dayList.push_back(cell);
+    }
+    week["days"] = dayList;
+    const std::vector<WeekGrid::Band> bands = AgendaBands::bandsForSpan(model, days[start], days[end - 1], origin);
+    QVariantList bandList;
+    std::vector<AgendaBand> sources;
+    for (const WeekGrid::Band& band : bands) {
+      bandList.push_back(AgendaBands::toMap(band));
+      sources.push_back(band.band);
+    }
+    week["bands"] = bandList;
+    weekBands_.push_back(bandList);
+    weekSources_.push_back(std::move(sources));
+    weeks_.push_back(week);
+  }
+  finish();
+}
+
+void MonthGridModel::choose(const QString& itemId) {
+  const auto found = itemsById_.find(itemId);
+  AppModel* model = model_.data();
+  if (model == nullptr || found == itemsById_.end() || !found->second.selection) return;
+  const Item& item = found->second;
+  model->setSelection(item.selection);
+  if (item.kind == Item::Kind::slot || item.kind == Item::Kind::done) model->setChosenTrackerId(item.trackerId);
+}
+
+void MonthGridModel::open(const QString& itemId) {
+  const auto found = itemsById_.find(itemId);
+  AppModel* model = model_.data();
+  if (model == nullptr || found == itemsById_.end()) return;
+  const Item& item = found->second;
+  switch (item.kind) {
+    case Item::Kind::slot:
+      if (item.event) {
+        model->setEventSheet(AppModelTypes::EventSheet::edit(*item.event));
+      } else {
+        model->setSelectedTrackerId(item.trackerId);
+      }
+      return;
+    case Item::Kind::done:
+      model->setSelectedTrackerId(item.trackerId);
+      return;
+    case Item::Kind::allDay:
+    case Item::Kind::timed:
+      if (item.event) model->setEventSheet(AppModelTypes::EventSheet::edit(*item.event));
+      return;
+  }
+}
+
+void MonthGridModel::clickCell(const QString& day, int clickCount) {
+  AppModel* model = model_.data();
+  if (model == nullptr) return;
+  if (clickCount >= 2) {
+    newEvent(day);
+    return;
+  }
+  model->setSelection(std::nullopt);
+  model->setChosenTrackerId(std::nullopt);
+}
+
+void MonthGridModel::newEvent(const QString& day) {
+  const auto date = dayOf(day);
+  AppModel* model = model_.data();
+  if (model == nullptr || !date) return;
+  const SlotRules& rules = model->calendar().slotRules();
+  model->setEventSheet(AppModelTypes::EventSheet::newEvent(*date, rules.defaultStart, rules.durationMinutes));
+}
+
+void MonthGridModel::openDay(const QString& day) {
+  const auto date = dayOf(day);
+  AppModel* model = model_.data();
+  if (model != nullptr && date) model->openDay(*date);
+}
+
+void MonthGridModel::drop(const QString& text, const QString& day) {
+  const auto date = dayOf(day);
+  AppModel* model = model_.data();
+  if (model != nullptr && date) model->dropEvent(text.toStdString(), *date);
+}
+
+QVariantMap MonthGridModel::weekRow(int week, double height, double width) const {
+  if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
+  const auto index = static_cast<std::size_t>(week);
+  const QVariantList& days = weeks_.at(week).toMap().value("days").toList();
+  const MonthLayout::WeekRow row =
+      MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()), weekSources_[index]);
+  // The drawn maps of the shown and hidden bands, by id.
+  std::map<QString, QVariantMap> byId;
+  for (const QVariant& band : weekBands_[index]) {
+    const QVariantMap map = band.toMap();
+    byId.emplace(map.value("id").toString(), map);
+  }
+  QVariantList shown;
+  for (std::size_t i = 0; i < row.split.shown.size(); ++i) {
+    QVariantMap map = byId[q(row.split.shown[i].id())];
+    const MonthLayout::Frame& frame = row.bandFrames[i];
+    map["x"] = frame.x;
+    map["y"] = frame.y;
+    map["width"] = frame.width;
+    map["height"] = frame.height;
+    shown.push_back(map);
+  }
+  QVariant more;
+  if (row.moreFrame) {
+    QVariantList hidden;
+    for (const AgendaBand& band : row.split.hidden) hidden.push_back(byId[q(band.id())]);
+    more = QVariantMap{{"x", row.moreFrame->x}, {"y", row.moreFrame->y}, {"height", row.moreFrame->height},
+                       {"hidden", hidden}};
+  }
+  return QVariantMap{{"capacity", static_cast<int>(row.capacity)},
+                     {"limit", static_cast<int>(row.limit)},
+                     {"rows", static_cast<int>(row.rows)},
+                     {"reserved", row.reserved},
+                     {"columnWidth", row.columnWidth},
+                     {"bands", shown},
+                     {"more", more}};
+}
+
+QVariantMap MonthGridModel::cellFit(double height, double reserved, int count) const {
+  const MonthLayout::CellFit fit = MonthLayout::cellFit(height, reserved, count);
+  return QVariantMap{{"shown", static_cast<int>(fit.shown)}, {"more", fit.more ? static_cast<int>(*fit.more) : -1}};
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,74 @@
+#include "Sorrelby/pile/PileListModel.h"
+
+#include <QMetaObject>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/pile/DoneList.h"
+
+namespace sorrelby {
+namespace {
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+KeyedListModel::Row entryRow(const AppModel::Entry& entry, const std::optional<std::string>& highlight,
+                             const std::string& section = {}, bool first = false) {
+  const QString id = qText(entry.tracker.id);
+  return {id, {"entry", id, highlight == entry.tracker.id, qText(section), first}};
+}
+
+}  // namespace
+
+PileListModel::PileListModel(AppModel* model, QObject* parent)
+    : KeyedListModel({"kind", "trackerId", "full", "section", "sectionFirst"}, parent), model_(model) {
+  if (!model) return;
+  for (auto signal : {&AppModel::listingChanged, &AppModel::panelViewChanged, &AppModel::chosenTrackerIdChanged,
+                      &AppModel::selectionChanged}) {
+    connect(model, signal, this, &PileListModel::scheduleRefresh);
+  }
+  refresh();
+}
+
+std::vector<KeyedListModel::Row> PileListModel::rowsFor(AppModel& model) {
+  using View = AppModel::PanelView;
+  std::vector<Row> rows;
+  const std::optional<std::string> highlight = model.pileHighlightId();
+  switch (model.panelView()) {
+    case View::toPlace:
+      for (const auto& entry : model.entriesForIds(model.listing().lists.moment)) rows.push_back(entryRow(entry, highlight));
+      break;
+    case View::planned:
+      for (const auto& entry : model.entriesForIds(model.listing().lists.planned)) rows.push_back(entryRow(entry, highlight));
+      break;
+    case View::estimated: {
+      bool first = true;
+      for (const AppModel::EstimatedGroup& group : model.estimatedGroups()) {
+        for (const auto& entry : group.entries) rows.push_back(entryRow(entry, highlight, group.title, first));
+        first = false;
+      }
+      break;
+    }
+    case View::done:
+      for (const DoneList::Section& section : DoneList::sections(model.doneItems())) {
+        for (const AppModel::DoneItem& item : section.items) {
+          rows.push_back({qText(item.id),
+                          {"done", qText(item.entry.tracker.id), false, qText(section.title), section.isFirst}});
+        }
+      }
+      break;
+  }
+  return rows;
+}
+
+void PileListModel::refresh() {
+  refreshPending_ = false;
+  if (model_) setRows(rowsFor(*model_));
+  emit refreshed();
+}
+
+void PileListModel::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(this, &PileListModel::refresh, Qt::QueuedConnection);
+}
+
+}  // namespace sorrelby

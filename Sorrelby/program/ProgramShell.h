@@ -1,0 +1,50 @@
+#pragma once
+// What the executable adds to the shell over the window system: the election of one
+// process per data folder (a later launch hands its arguments over and ends), the
+// menu bar's commands with the updater and the browser, the hidden windows while the
+// last pass runs, and the launch task once the main window is up. Main thread only.
+
+#include <memory>
+#include <optional>
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QStringList>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/shell/MenuCommands.h"
+#include "platform/instance/SingleInstance.h"
+
+namespace sorrelby {
+
+// Elects this process for its data folder. Returns the exit status when another
+// process took the arguments; none when this one goes on (first, or the holder did
+// not answer: it then meets the held folder).
+std::optional<int> forwardToFirstInstance(SingleInstance& instance, const QStringList& arguments);
+
+// The shell's options of the program: the windows hidden while the last pass runs.
+AppShell::Options programShellOptions();
+
+class ProgramShell {
+ public:
+  // Over the run's shell and model (none when the book could not be opened).
+  ProgramShell(AppShell& shell, AppModel* model, SingleInstance& instance);
+
+  // Once the main window is up: the launch task, the program's own arguments as
+  // links, then each later launch's links, raising the window.
+  void launch(QQmlApplicationEngine& engine, const QStringList& arguments);
+
+ private:
+  void openLinks(const QStringList& texts);
+
+  AppShell& shell_;
+  QPointer<AppModel> model_;
+  SingleInstance& instance_;
+  AppUpdater updater_;
+  std::unique_ptr<MenuCommands> commands_;
+  QPointer<QWindow> window_;
+};
+
+}  // namespace sorrelby

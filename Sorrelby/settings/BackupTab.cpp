@@ -1,0 +1,346 @@
+#include "Sorrelby/settings/BackupTab.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "platform/time/Clock.h"
+#include "Sorrelby/resources/CloudAPI.h"
+#include "Sorrelby/sync/CloudSync.h"
+
+namespace sorrelby {
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+BackupTab::BackupTab(QObject* parent) : QObject(parent) {}
+
+BackupTab::~BackupTab() { ticking_.cancel(); }
+
+CloudSync* BackupTab::cloud() const { return model_ ? &model_->cloud() : nullptr; }
+
+void BackupTab::setModel(AppModel* model) {
+  if (model_ == model) return;
+  for (const auto& connection : connections_) disconnect(connection);
+  connections_.clear();
+  ticking_.cancel();
+  model_ = model;
+  if (model_) {
+    now_ = model_->clock().now();
+    connectDriver();
+    connections_ << connect(model_, &QObject::destroyed, this, [this] { setModel(nullptr); });
+  }
+  driverChanged();
+  emit modelChanged();
+  if (shown_) armTick();
+}
+
+void BackupTab::connectDriver() {
+  CloudSync& driver = model_->cloud();
+  for (auto signal : {&SyncStatus::phaseChanged, &SyncStatus::stopChanged, &SyncStatus::devicesChanged}) {
+    connections_ << connect(&driver, signal, this, &BackupTab::driverChanged);
+  }
+  for (auto signal : {&CloudSync::isSyncingChanged, &CloudSync::needsUpdateChanged, &CloudSync::lastErrorChanged,
+                      &CloudSync::devicesUnreachableChanged, &CloudSync::massDeletionChanged,
+                      &CloudSync::savedChanged, &CloudSync::isTokenKeptChanged}) {
+    connections_ << connect(&driver, signal, this, &BackupTab::driverChanged);
+  }
+}
+
+void BackupTab::driverChanged() {
+  const CloudSync* driver = cloud();
+  devices_.setNow(now_);
+  devices_.setDevices(driver && driver->saved().devices ? *driver->saved().devices : std::vector<AccountDevice>{});
+  const bool on = isOn();
+  if (on && !wasOn_) {
+    wasOn_ = true;
+    // The account row comes into view.
+    loadDevicesIfShown();
+  }
+  wasOn_ = on;
+  emit changed();
+}
+
+// ---- Settings of the tab ----
+
+void BackupTab::setHeightLimit(double limit) {
+  if (heightLimit_ == limit) return;
+  heightLimit_ = limit;
+  emit changed();
+}
+
+void BackupTab::setUpdaterAvailable(bool available) {
+  if (updaterAvailable_ == available) return;
+  updaterAvailable_ = available;
+  emit changed();
+}
+
+void BackupTab::setShown(bool shown) {
+  if (shown_ == shown) return;
+  shown_ = shown;
+  if (shown_) {
+    if (model_) now_ = model_->clock().now();
+    devices_.setNow(now_);
+    armTick();
+    loadDevicesIfShown();
+  } else {
+    ticking_.cancel();
+  }
+  emit changed();
+}
+
+void BackupTab::armTick() {
+  ticking_.cancel();
+  if (!model_ || !shown_) return;
+  const QPointer<BackupTab> self(this);
+  ticking_ = model_->clock().after(tickSeconds, [self] {
+    if (self) self->tick();
+  });
+}
+
+void BackupTab::tick() {
+  if (!model_) return;
+  now_ = model_->clock().now();
+  devices_.setNow(now_);
+  emit changed();
+  armTick();
+}
+
+void BackupTab::loadDevicesIfShown() {
+  CloudSync* driver = cloud();
+  if (!shown_ || !driver || driver->phase() != SyncStatus::Phase::on) return;
+  // A failure shows through the driver's devicesUnreachable.
+  driver->loadDevices([](std::optional<CloudError>) {});
+}
+
+// ---- What the tab shows ----
+
+bool BackupTab::isOn() const {
+  const CloudSync* driver = cloud();
+  return driver && driver->phase() == SyncStatus::Phase::on;
+}
+
+bool BackupTab::holdsMassDeletion() const {
+  const CloudSync* driver = cloud();
+  return driver && driver->massDeletion().has_value();
+}
+
+double BackupTab::preferredHeight() const {
+  const CloudSync* driver = cloud();
+  return backupTabPreferredHeight(isOn(), holdsMassDeletion(), driver && driver->stop().has_value());
+}
+
+double BackupTab::tabHeight() const { return std::min(preferredHeight(), heightLimit_); }
+
+QString BackupTab::stopText() const {
+  const CloudSync* driver = cloud();
+  if (!driver || isOn() || !driver->stop()) return {};
+  return qt(stopReasonText(*driver->stop()));
+}
+
+QString BackupTab::turnOnTitle() const {
+  const CloudSync* driver = cloud();
+  return qt(localizedString(turnOnButtonKey(driver ? driver->stop() : std::nullopt)));
+}
+
+QString BackupTab::eraseFailedText() const {
+  return eraseFailed_ ? qt(backupFailureText(eraseFailedCode, false)) : QString();
+}
+
+bool BackupTab::isPaused() const { return backupStatusLine(holdsMassDeletion()).isPaused; }
+QString BackupTab::statusTitle() const { return qt(localizedString(backupStatusLine(holdsMassDeletion()).titleKey)); }
+QString BackupTab::statusSymbol() const { return qt(backupStatusLine(holdsMassDeletion()).symbol); }
+QString BackupTab::statusColor() const { return qt(backupStatusLine(holdsMassDeletion()).symbolColor); }
+
+QString BackupTab::statusDetail() const {
+  const CloudSync* driver = cloud();
+  if (!driver) return {};
+  return qt(backupStatusDetail(driver->saved().lastSuccess, driver->isSyncing(), now_));
+}
+
+QString BackupTab::updateWarning() const {
+  const CloudSync* driver = cloud();
+  if (!driver || !driver->needsUpdate()) return {};
+  return qt(backupUpdateWarning(updaterAvailable_));
+}
+
+QString BackupTab::lastErrorText() const {
+  const CloudSync* driver = cloud();
+  if (!isOn() || !driver->lastError()) return {};
+  return qt(backupFailureText(*driver->lastError(), false));
+}
+
+QString BackupTab::tokenWarning() const {
+  const CloudSync* driver = cloud();
+  if (!isOn() || driver->isTokenKept()) return {};
+  return qt(localizedString(driver->isPersistent() ? "backup.token.notKept" : "backup.token.memoryOnly"));
+}
+
+QString BackupTab::scheduledDeletion() const {
+  const CloudSync* driver = cloud();
+  if (!driver) return {};
+  return qt(scheduledDeletionText(driver->saved().deletionScheduledAt).value_or(std::string()));
+}
+
+QString BackupTab::massDeletionMessage() const {
+  const CloudSync* driver = cloud();
+  if (!driver || !driver->massDeletion()) return {};
+  return qt(localizedFormat("backup.massDeletion.message",
+                            {massDeletionSummaryText(driver->massDeletion()->summary())}));
+}
+
+QString BackupTab::email() const {
+  const CloudSync* driver = cloud();
+  return driver && driver->saved().email ? qt(*driver->saved().email) : QString();
+}
+
+bool BackupTab::devicesUnreachable() const {
+  const CloudSync* driver = cloud();
+  return driver && driver->devicesUnreachable();
+}
+
+QString BackupTab::refusalText() const { return accountRefusal_ ? qt(deviceRefusalText(*accountRefusal_)) : QString(); }
+
+QString BackupTab::confirmationText() const {
+  switch (confirmation_) {
+    case Confirmation::none:
+      return {};
+    case Confirmation::disable:
+      return "disable";
+    case Confirmation::safeErase:
+      return "safeErase";
+    case Confirmation::erase:
+      return "erase";
+    case Confirmation::removeDevice:
+      return "removeDevice";
+  }
+  return {};
+}
+
+QString BackupTab::removalTitle() const {
+  return removingDevice_ ? qt(deviceRemovalTitle(removingDevice_->name)) : QString();
+}
+
+// ---- Actions ----
+
+void BackupTab::setConfirmation(Confirmation confirmation) {
+  if (confirmation_ == confirmation) return;
+  confirmation_ = confirmation;
+  if (confirmation_ != Confirmation::removeDevice) removingDevice_.reset();
+  emit changed();
+}
+
+void BackupTab::setAnswering(bool answering) {
+  if (std::exchange(isAnswering_, answering) != answering) emit changed();
+}
+
+void BackupTab::setRefusal(std::optional<CloudError> refusal) {
+  accountRefusal_ = std::move(refusal);
+  emit changed();
+}
+
+void BackupTab::setEraseFailed(bool failed) {
+  if (std::exchange(eraseFailed_, failed) != failed) emit changed();
+}
+
+void BackupTab::turnOn() {
+  if (model_) model_->setBackupWizardPresented(true);
+}
+
+void BackupTab::manageAccount() {
+  if (const std::optional<std::string> url = CloudAPI::pageURL("", {}); url && opener_) opener_(*url);
+}
+
+void BackupTab::answer(bool send) {
+  CloudSync* driver = cloud();
+  if (!driver || isAnswering_) return;
+  setAnswering(true);
+  const QPointer<BackupTab> self(this);
+  driver->answerMassDeletion(send, [self] {
+    if (BackupTab* tab = self.data()) tab->setAnswering(false);
+  });
+}
+
+void BackupTab::askRemoval(const QString& deviceId) {
+  const CloudSync* driver = cloud();
+  if (!driver || !driver->saved().devices) return;
+  const auto& list = *driver->saved().devices;
+  const auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const AccountDevice& device) { return device.id == deviceId.toStdString(); });
+  if (found == list.end() || found->current) return;
+  confirmation_ = Confirmation::removeDevice;
+  removingDevice_ = *found;
+  emit changed();
+}
+
+void BackupTab::askDisable() { setConfirmation(Confirmation::disable); }
+
+void BackupTab::cancel() { setConfirmation(Confirmation::none); }
+
+void BackupTab::confirmRemoval() {
+  CloudSync* driver = cloud();
+  const std::optional<AccountDevice> device = removingDevice_;
+  accountRefusal_.reset();
+  setConfirmation(Confirmation::none);
+  emit changed();
+  if (!driver || !device) return;
+  const QPointer<BackupTab> self(this);
+  driver->removeDevice(*device, [self](std::optional<CloudError> failure) {
+    if (BackupTab* tab = self.data(); tab && failure) tab->setRefusal(std::move(failure));
+  });
+}
+
+void BackupTab::confirmDisable() {
+  setConfirmation(Confirmation::none);
+  if (CloudSync* driver = cloud()) driver->disable(false);
+}
+
+void BackupTab::checkBeforeErasing() {
+  setConfirmation(Confirmation::none);
+  CloudSync* driver = cloud();
+  if (!driver) return;
+  const QPointer<BackupTab> self(this);
+  driver->syncNow([self](bool complete) {
+    if (self) self->setConfirmation(complete ? Confirmation::safeErase : Confirmation::erase);
+  });
+}
+
+void BackupTab::eraseAfterCheck() {
+  setConfirmation(Confirmation::none);
+  CloudSync* driver = cloud();
+  if (!driver) return;
+  const QPointer<BackupTab> self(this);
+  driver->syncNow([self](bool complete) {
+    if (!self) return;
+    if (complete) {
+      self->disableAndErase();
+    } else {
+      self->setConfirmation(Confirmation::erase);
+    }
+  });
+}
+
+void BackupTab::erase() {
+  setConfirmation(Confirmation::none);
+  disableAndErase();
+}
+
+void BackupTab::disableAndErase() {
+  CloudSync* driver = cloud();
+  if (!driver) return;
+  setEraseFailed(false);
+  const QPointer<BackupTab> self(this);
+  const QPointer<AppModel> model(model_);
+  // The session ends first; the book is erased only once the driver is off.
+  driver->disable(true, [self, model] {
+    AppModel* owner = model.data();
+    if (!owner) return;
+    const bool failed = owner->eraseLocalBook().has_value();
+    if (BackupTab* tab = self.data(); tab && failed) tab->setEraseFailed(true);
+  });
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,183 @@
+#pragma once
+// What the backup tab of the settings window decides: its height, its sections and
+// their texts, the account's devices, the held mass deletion with its answer, the
+// status line that moves on every 30 seconds while shown, and the confirmations of
+// removing a device, turning backup off and erasing this computer's book, with what
+// each button does. The tab reads the sync driver through the model and asks it for
+// everything; it never talks to the service. Its own state (the open confirmation,
+// the device awaiting removal, the last refusal, a failed erase) lives as long as it.
+// Main thread.
+
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "Sorrelby/settings/BackupTexts.h"
+#include "Sorrelby/settings/DeviceListModel.h"
+#include "Sorrelby/shell/WebPages.h"
+#include "core/cloud/AccountBodies.h"
+#include "core/values/CloudError.h"
+#include "core/values/Instant.h"
+#include "platform/Cancellable.h"
+
+namespace sorrelby {
+
+class AppModel;
+class CloudSync;
+
+class BackupTab : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+  // The greatest height the settings window gives a tab (noHeightLimit: none).
+  Q_PROPERTY(double heightLimit READ heightLimit WRITE setHeightLimit NOTIFY changed)
+  // Whether the program updates itself (its update command can be used).
+  Q_PROPERTY(bool updaterAvailable READ updaterAvailable WRITE setUpdaterAvailable NOTIFY changed)
+  // The tab is on screen: the devices are read and the status line moves on.
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
+  Q_PROPERTY(sorrelby::DeviceListModel* devices READ devices CONSTANT)
+
+  Q_PROPERTY(bool isOn READ isOn NOTIFY changed)
+  Q_PROPERTY(double preferredHeight READ preferredHeight NOTIFY changed)
+  // The smaller of the preferred height and the limit.
+  Q_PROPERTY(double tabHeight READ tabHeight NOTIFY changed)
+  // ---- Backup off ----
+  // Why backup stopped; empty for no stop.
+  Q_PROPERTY(QString stopText READ stopText NOTIFY changed)
+  Q_PROPERTY(QString turnOnTitle READ turnOnTitle NOTIFY changed)
+  // The erase that failed to wipe the book ("backup.erase.failed"); empty for none.
+  Q_PROPERTY(QString eraseFailedText READ eraseFailedText NOTIFY changed)
+  // ---- Status ----
+  Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
+  Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY changed)
+  Q_PROPERTY(QString statusSymbol READ statusSymbol NOTIFY changed)
+  // The theme colour of the symbol: "coralText" or "petrol".
+  Q_PROPERTY(QString statusColor READ statusColor NOTIFY changed)
+  Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY changed)
+  // Each empty when it does not show.
+  Q_PROPERTY(QString updateWarning READ updateWarning NOTIFY changed)
+  Q_PROPERTY(QString lastErrorText READ lastErrorText NOTIFY changed)
+  Q_PROPERTY(QString tokenWarning READ tokenWarning NOTIFY changed)
+  Q_PROPERTY(QString scheduledDeletion READ scheduledDeletion NOTIFY changed)
+  // ---- The held mass deletion ----
+  Q_PROPERTY(bool holdsMassDeletion READ holdsMassDeletion NOTIFY changed)
+  Q_PROPERTY(QString massDeletionMessage READ massDeletionMessage NOTIFY changed)
+  Q_PROPERTY(bool isAnswering READ isAnswering NOTIFY changed)
+  // ---- Account and devices ----
+  Q_PROPERTY(QString email READ email NOTIFY changed)
+  Q_PROPERTY(bool devicesUnreachable READ devicesUnreachable NOTIFY changed)
+  // The last refused removal; empty for none.
+  Q_PROPERTY(QString refusalText READ refusalText NOTIFY changed)
+  // ---- Confirmations ----
+  // The open one: "" (none), "disable", "safeErase", "erase" or "removeDevice".
+  Q_PROPERTY(QString confirmation READ confirmationText NOTIFY changed)
+  Q_PROPERTY(QString removalTitle READ removalTitle NOTIFY changed)
+
+ public:
+  enum class Confirmation { none, disable, safeErase, erase, removeDevice };
+  // How often the status line moves on while shown, in seconds.
+  static constexpr double tickSeconds = 30;
+
+  explicit BackupTab(QObject* parent = nullptr);
+  ~BackupTab() override;
+
+  AppModel* model() const { return model_; }
+  void setModel(AppModel* model);
+  double heightLimit() const noexcept { return heightLimit_; }
+  void setHeightLimit(double limit);
+  bool updaterAvailable() const noexcept { return updaterAvailable_; }
+  void setUpdaterAvailable(bool available);
+  bool shown() const noexcept { return shown_; }
+  void setShown(bool shown);
+  DeviceListModel* devices() { return &devices_; }
+  // Where "manage account" opens its page; the program's browser by default.
+  void setOpener(WebPageOpener opener) { opener_ = std::move(opener); }
+  // The moment the status line and the device rows are worded at.
+  Instant now() const noexcept { return now_; }
+
+  bool isOn() const;
+  double preferredHeight() const;
+  double tabHeight() const;
+  QString stopText() const;
+  QString turnOnTitle() const;
+  QString eraseFailedText() const;
+  bool isPaused() const;
+  QString statusTitle() const;
+  QString statusSymbol() const;
+  QString statusColor() const;
+  QString statusDetail() const;
+  QString updateWarning() const;
+  QString lastErrorText() const;
+  QString tokenWarning() const;
+  QString scheduledDeletion() const;
+  bool holdsMassDeletion() const;
+  QString massDeletionMessage() const;
+  bool isAnswering() const noexcept { return isAnswering_; }
+  QString email() const;
+  bool devicesUnreachable() const;
+  const std::optional<CloudError>& accountRefusal() const noexcept { return accountRefusal_; }
+  QString refusalText() const;
+  Confirmation confirmation() const noexcept { return confirmation_; }
+  QString confirmationText() const;
+  const std::optional<AccountDevice>& removingDevice() const noexcept { return removingDevice_; }
+  QString removalTitle() const;
+
+  // ---- Actions ----
+  // The turn-on (or reconnect) button: presents the wizard.
+  Q_INVOKABLE void turnOn();
+  // Opens the account site's root page in the browser; nothing when it makes no address.
+  Q_INVOKABLE void manageAccount();
+  // The mass-deletion question: one answer at a time.
+  Q_INVOKABLE void answer(bool send);
+  // A device row's remove button: asks for the confirmation.
+  Q_INVOKABLE void askRemoval(const QString& deviceId);
+  // "backup.disable": asks for the turn-off confirmation.
+  Q_INVOKABLE void askDisable();
+  // The buttons of the open confirmation; each closes it first.
+  Q_INVOKABLE void cancel();
+  Q_INVOKABLE void confirmRemoval();
+  Q_INVOKABLE void confirmDisable();
+  Q_INVOKABLE void checkBeforeErasing();
+  Q_INVOKABLE void eraseAfterCheck();
+  Q_INVOKABLE void erase();
+
+ signals:
+  void modelChanged();
+  void changed();
+
+ private:
+  CloudSync* cloud() const;
+  void connectDriver();
+  void driverChanged();
+  void tick();
+  void armTick();
+  void loadDevicesIfShown();
+  void setConfirmation(Confirmation confirmation);
+  void setAnswering(bool answering);
+  void setRefusal(std::optional<CloudError> refusal);
+  void setEraseFailed(bool failed);
+  // Turns backup off forgetting the e-mail, then erases the book.
+  void disableAndErase();
+
+  // The model lives for the whole run; a view may outlive it in tests.
+  AppModel* model_ = nullptr;
+  QList<QMetaObject::Connection> connections_;
+  double heightLimit_ = noHeightLimit;
+  bool updaterAvailable_ = false;
+  bool shown_ = false;
+  bool wasOn_ = false;
+  Instant now_;
+  Cancellable ticking_;
+  DeviceListModel devices_;
+  WebPageOpener opener_ = openWebPage;
+
+  bool isAnswering_ = false;
+  bool eraseFailed_ = false;
+  Confirmation confirmation_ = Confirmation::none;
+  std::optional<AccountDevice> removingDevice_;
+  std::optional<CloudError> accountRefusal_;
+};
+
+}  // namespace sorrelby

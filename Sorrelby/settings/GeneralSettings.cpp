@@ -1,0 +1,174 @@
+#include "Sorrelby/settings/GeneralSettings.h"
+
+#include <QVariantMap>
+
+#include "Sorrelby/formatting/AppLanguage.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppLanguageOverride.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/shell/PresenceReporter.h"
+
+namespace sorrelby {
+
+GeneralSettings::GeneralSettings(QObject* parent)
+    : QObject(parent), languageSource_(&GeneralSettings::currentLanguages) {
+  languages_ = languageSource_();
+}
+
+GeneralSettings::Languages GeneralSettings::currentLanguages() {
+  return Languages{listAppLanguages(), resolveAppLanguage(), resolveSystemLanguage()};
+}
+
+void GeneralSettings::setLanguageSource(std::function<Languages()> source) {
+  languageSource_ = std::move(source);
+  reload();
+}
+
+void GeneralSettings::setRelaunchAction(std::function<bool()> action) { relaunchAction_ = std::move(action); }
+
+void GeneralSettings::setModel(AppModel* model) {
+  if (model_ == model) return;
+  if (presenceConnection_) disconnect(presenceConnection_);
+  model_ = model;
+  if (model) {
+    presenceConnection_ = connect(&model->presence(), &PresenceReporter::isEnabledChanged, this,
+                                  &GeneralSettings::presenceChanged);
+  }
+  emit modelChanged();
+  emit presenceChanged();
+  reload();
+}
+
+void GeneralSettings::setUpdater(AppUpdater* updater) {
+  if (updater_ == updater) return;
+  for (const auto& connection : updaterConnections_) disconnect(connection);
+  updaterConnections_.clear();
+  updater_ = updater;
+  if (updater) {
+    updaterConnections_.push_back(connect(updater, &AppUpdater::automaticallyChecksChanged, this,
+                                          &GeneralSettings::updatesChanged));
+    updaterConnections_.push_back(connect(updater, &AppUpdater::automaticallyDownloadsChanged, this,
+                                          &GeneralSettings::updatesChanged));
+  }
+  emit updaterChanged();
+  emit updatesChanged();
+}
+
+void GeneralSettings::setShell(AppShell* shell) {
+  if (shell_ == shell) return;
+  shell_ = shell;
+  emit shellChanged();
+}
+
+std::vector<GeneralSettings::Entry> GeneralSettings::entries() const {
+  std::vector<Entry> entries;
+  entries.reserve(languages_.app.size() + 1);
+  entries.push_back({std::nullopt, localizedFormat("general.languageMac", {languageDisplayName(languages_.system)})});
+  for (const auto& code : languages_.app) entries.push_back({code, languageDisplayName(code)});
+  return entries;
+}
+
+bool GeneralSettings::showsNextLaunch() const {
+  return showsNextLaunch(chosen_, languages_.system, languages_.running);
+}
+
+bool GeneralSettings::showsNextLaunch(const std::optional<std::string>& chosen, const std::string& system,
+                                      const std::string& running) {
+  return chosen.value_or(system) != running;
+}
+
+void GeneralSettings::reload() {
+  AppModel* const model = model_.data();
+  Languages languages = languageSource_ ? languageSource_() : Languages{};
+  if (languages != languages_) {
+    languages_ = std::move(languages);
+    emit languagesChanged();
+  }
+  setRelaunchFailed(false);
+  setChosen(model ? readAppLanguageOverride(model->defaults()) : std::nullopt);
+  emit chosenChanged();  // the next-launch row reads the languages too
+}
+
+void GeneralSettings::pick(const QString& code) {
+  AppModel* const model = model_.data();
+  if (!model) return;
+  std::optional<std::string> picked;
+  if (!code.isEmpty()) picked = code.toStdString();
+  setAppLanguageOverride(model->defaults(), picked);
+  setRelaunchFailed(false);
+  setChosen(std::move(picked));
+}
+
+void GeneralSettings::relaunch() {
+  bool goesOn = false;
+  if (relaunchAction_) {
+    goesOn = relaunchAction_();
+  } else if (AppShell* const shell = shell_.data()) {
+    goesOn = shell->relaunch();
+  }
+  setRelaunchFailed(!goesOn);
+}
+
+bool GeneralSettings::updatesAvailable() const {
+  const AppUpdater* const updater = updater_.data();
+  return updater != nullptr && updater->isAvailable();
+}
+bool GeneralSettings::automaticallyChecks() const {
+  const AppUpdater* const updater = updater_.data();
+  return updater != nullptr && updater->automaticallyChecks();
+}
+void GeneralSettings::setAutomaticallyChecks(bool value) {
+  AppUpdater* const updater = updater_.data();
+  if (updater) updater->setAutomaticallyChecks(value);
+}
+bool GeneralSettings::automaticallyDownloads() const {
+  const AppUpdater* const updater = updater_.data();
+  return updater != nullptr && updater->automaticallyDownloads();
+}
+void GeneralSettings::setAutomaticallyDownloads(bool value) {
+  AppUpdater* const updater = updater_.data();
+  if (updater) updater->setAutomaticallyDownloads(value);
+}
+bool GeneralSettings::presenceEnabled() const {
+  AppModel* const model = model_.data();
+  return model != nullptr && model->presence().isEnabled();
+}
+void GeneralSettings::setPresenceEnabled(bool value) {
+  AppModel* const model = model_.data();
+  if (model) model->presence().setEnabled(value);
+}
+
+QVariantList GeneralSettings::entryList() const {
+  QVariantList list;
+  for (const auto& entry : entries()) {
+    list.append(QVariantMap{{"code", QString::fromStdString(entry.code.value_or(""))},
+                            {"text", QString::fromStdString(entry.text)}});
+  }
+  return list;
+}
+
+QString GeneralSettings::chosenText() const { return QString::fromStdString(chosen_.value_or("")); }
+
+int GeneralSettings::chosenIndex() const {
+  if (!chosen_) return 0;
+  for (std::size_t i = 0; i < languages_.app.size(); ++i) {
+    if (languages_.app[i] == *chosen_) return static_cast<int>(i) + 1;
+  }
+  return -1;  // a stored language the program no longer has: no entry shows as chosen
+}
+
+void GeneralSettings::setChosen(std::optional<std::string> chosen) {
+  if (chosen_ == chosen) return;
+  chosen_ = std::move(chosen);
+  emit chosenChanged();
+}
+
+void GeneralSettings::setRelaunchFailed(bool failed) {
+  if (relaunchFailed_ == failed) return;
+  relaunchFailed_ = failed;
+  emit relaunchFailedChanged();
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,131 @@
+#include "Sorrelby/settings/ReadCalendarsSettings.h"
+
+#include <QVariantMap>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+
+namespace sorrelby {
+namespace {
+
+// "#aarrggbb", the colour text QML reads.
+QString colorText(DisplayColor color) {
+  return QString::asprintf("#%02x%02x%02x%02x", color.alpha, color.red, color.green, color.blue);
+}
+
+}  // namespace
+
+std::string accountSymbol(AccountKind kind) {
+  switch (kind) {
+    case AccountKind::thisMac:
+      return "desktopcomputer";
+    case AccountKind::iCloud:
+      return "icloud";
+    case AccountKind::google:
+      return "g.circle";
+    case AccountKind::exchange:
+      return "building.2";
+    case AccountKind::subscribed:
+      return "antenna.radiowaves.left.and.right";
+    case AccountKind::birthdays:
+      return "gift";
+    case AccountKind::other:
+      return "server.rack";
+  }
+  return "server.rack";
+}
+
+ReadCalendarsSettings::ReadCalendarsSettings(QObject* parent) : QObject(parent) {}
+
+void ReadCalendarsSettings::setModel(AppModel* model) {
+  if (model_ == model) return;
+  for (const auto& connection : connections_) disconnect(connection);
+  connections_.clear();
+  model_ = model;
+  if (model) {
+    for (const auto signal : {&AppModel::agendaAccessChanged, &AppModel::hiddenSourcesChanged,
+                              &AppModel::hiddenCalendarsChanged, &AppModel::maskedForCaptureChanged,
+                              &AppModel::mainAgendaChoiceChanged, &AppModel::calendarsRevisionChanged}) {
+      connections_.push_back(connect(model, signal, this, &ReadCalendarsSettings::changed));
+    }
+  }
+  emit modelChanged();
+  emit changed();
+}
+
+std::vector<ReadCalendarsSettings::Row> ReadCalendarsSettings::accounts() const {
+  AppModel* const model = model_.data();
+  std::vector<Row> rows;
+  if (!model || model->agendaAccess() != CalendarService::Access::granted) return rows;
+  const bool masked = model->maskAgendaTitles() || model->maskedForCapture();
+  const auto main = model->destinationCalendarId();
+  for (const CalendarAccount& account : model->calendar().accounts()) {
+    Row row;
+    row.id = account.id;
+    row.symbol = accountSymbol(account.kind);
+    row.name = model->accountName(account.kind, account.title);
+    row.help = AppModel::accountHelp(account.kind);
+    row.shown = !model->hiddenSources().contains(account.id);
+    for (const auto& item : account.calendars) {
+      Box box;
+      box.id = item.id;
+      box.color = item.color;
+      box.isMain = main == item.id;
+      const std::string title = masked ? localizedString("settings.hiddenName") : item.title;
+      box.title = box.isMain ? localizedFormat("settings.mainAgendaMark", {title}) : title;
+      box.checked = box.isMain || !model->hiddenCalendars().contains(item.id);
+      // The main calendar's box is never switchable; the others follow their account's switch.
+      box.enabled = !box.isMain && row.shown;
+      box.greyed = !box.isMain && !row.shown;
+      if (box.isMain) box.tooltip = localizedString("settings.readCalendarsMainHint");
+      row.calendars.push_back(std::move(box));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void ReadCalendarsSettings::setAccountShown(const QString& accountId, bool shown) {
+  AppModel* const model = model_.data();
+  if (model) model->setSourceShown(shown, accountId);
+}
+
+void ReadCalendarsSettings::setCalendarShown(const QString& calendarId, bool shown) {
+  AppModel* const model = model_.data();
+  if (model) model->setCalendarShown(shown, calendarId);
+}
+
+QString ReadCalendarsSettings::accessText() const {
+  AppModel* const model = model_.data();
+  return QString::fromUtf8(rawText(model ? model->agendaAccess() : CalendarService::Access::notDetermined));
+}
+
+QVariantList ReadCalendarsSettings::accountList() const {
+  QVariantList list;
+  for (const Row& row : accounts()) {
+    QVariantList boxes;
+    for (const Box& box : row.calendars) {
+      boxes.append(QVariantMap{
+          {"id", QString::fromStdString(box.id)},
+          {"color", colorText(box.color)},
+          {"title", QString::fromStdString(box.title)},
+          {"isMain", box.isMain},
+          {"checked", box.checked},
+          {"enabled", box.enabled},
+          {"greyed", box.greyed},
+          {"tooltip", QString::fromStdString(box.tooltip)},
+      });
+    }
+    list.append(QVariantMap{
+        {"id", QString::fromStdString(row.id)},
+        {"symbol", QString::fromStdString(row.symbol)},
+        {"name", QString::fromStdString(row.name)},
+        {"help", QString::fromStdString(row.help)},
+        {"shown", row.shown},
+        {"calendars", boxes},
+    });
+  }
+  return list;
+}
+
+}  // namespace sorrelby

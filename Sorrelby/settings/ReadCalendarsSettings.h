@@ -1,0 +1,87 @@
+#pragma once
+// What the read-calendars settings tab decides: which calendar accounts and calendars
+// the agenda reads. Each account has a switch (hidden accounts) and each of its
+// calendars a checkbox (hidden calendars); the main calendar, which receives the
+// program's own events, is marked, always checked and never switchable. Everything is
+// read from the model at each change it follows; nothing is kept here. Main thread only.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include "Sorrelby/model/AppModel.h"
+
+#include "core/calendar/CalendarAccount.h"
+#include "core/calendar/DisplayColor.h"
+
+namespace sorrelby {
+
+
+// The icon of an account of that kind (the same as where agenda events go).
+std::string accountSymbol(AccountKind kind);
+
+class ReadCalendarsSettings : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+  // "granted", "notDetermined" or "denied".
+  Q_PROPERTY(QString access READ accessText NOTIFY changed)
+  // Each account as {id, symbol, name, help, shown, calendars: [{id, color, title,
+  // isMain, checked, enabled, greyed, tooltip}]}.
+  Q_PROPERTY(QVariantList accounts READ accountList NOTIFY changed)
+
+ public:
+  struct Box {
+    std::string id;
+    DisplayColor color;
+    // The title, the main calendar's marked; masked while names are hidden.
+    std::string title;
+    bool isMain = false;
+    bool checked = false;
+    // The checkbox can be switched: not the main calendar, in a shown account.
+    bool enabled = false;
+    // Drawn dimmed as a whole: in a hidden account, and not the main calendar.
+    bool greyed = false;
+    std::string tooltip;
+    friend bool operator==(const Box&, const Box&) = default;
+  };
+  struct Row {
+    std::string id;
+    std::string symbol;
+    std::string name;
+    std::string help;
+    // The switch is on: the account is not hidden.
+    bool shown = false;
+    std::vector<Box> calendars;
+    friend bool operator==(const Row&, const Row&) = default;
+  };
+
+  explicit ReadCalendarsSettings(QObject* parent = nullptr);
+
+  AppModel* model() const { return model_; }
+  void setModel(AppModel* model);
+
+  // The accounts as the calendar service lists them; none without calendar access.
+  std::vector<Row> accounts() const;
+
+  Q_INVOKABLE void setAccountShown(const QString& accountId, bool shown);
+  Q_INVOKABLE void setCalendarShown(const QString& calendarId, bool shown);
+
+  QString accessText() const;
+  QVariantList accountList() const;
+
+ signals:
+  void modelChanged();
+  void changed();
+
+ private:
+  QPointer<AppModel> model_;
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace sorrelby

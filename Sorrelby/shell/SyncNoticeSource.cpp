@@ -1,0 +1,7 @@
+#include "Sorrelby/shell/SyncNoticeSource.h"
+
+namespace sorrelby {
+
+SyncNoticeSource::SyncNoticeSource(QObject* parent) : QObject(parent) {}
+
+}  // namespace sorrelby

@@ -1,0 +1,97 @@
+#include "Sorrelby/todo/TodoListModel.h"
+
+#include <QMetaObject>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/todo/ThingLine.h"
+#include "Sorrelby/todo/TodoListView.h"
+#include "core/layout/ListSearch.h"
+#include "core/layout/Offers.h"
+
+namespace sorrelby {
+namespace {
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString contentText(TodoListView::Content content) {
+  switch (content) {
+    case TodoListView::Content::empty: return QStringLiteral("empty");
+    case TodoListView::Content::noResult: return QStringLiteral("noResult");
+    case TodoListView::Content::list: break;
+  }
+  return QStringLiteral("list");
+}
+
+}  // namespace
+
+TodoListModel::TodoListModel(AppModel* model, QObject* parent)
+    : KeyedListModel({"trackerId", "groupId", "groupTitle", "category", "categoryName", "symbol", "status",
+                      "statusText", "late", "bookmarkOffered", "bookmarked", "chosen"},
+                     parent) {
+  setFollowed(model);
+}
+
+void TodoListModel::setFollowed(AppModel* model) {
+  model_ = model;
+  if (!model) return;
+  for (auto signal : {&AppModel::listingChanged, &AppModel::chosenTrackerIdChanged, &AppModel::searchChanged,
+                      &AppModel::stateChanged}) {
+    connect(model, signal, this, &TodoListModel::scheduleRefresh);
+  }
+  refresh();
+}
+
+TodoListModel::Shown TodoListModel::shownFor(AppModel& model, bool dark) {
+  const auto groups = TodoListView::groups(model);
+  const auto shown = TodoListView::shownGroups(model, groups, model.search());
+  const CategoryStyles& styles = CategoryStyles::shared();
+  const std::optional<std::string>& chosen = model.chosenTrackerId();
+  const Appearance appearance = dark ? Appearance::dark : Appearance::light;
+  Shown result;
+  for (const TodoListView::UrgencyGroup& group : shown) {
+    for (const AppModelTypes::Entry& entry : group.entries) {
+      const Tracker& tracker = entry.tracker;
+      const RunTone tone = ThingLine::statusTone(entry.cycle, RunTone::secondary);
+      const TextRuns status = ThingLine::statusText(entry, tone, true);
+      const QString id = qText(tracker.id);
+      result.rows.push_back({id,
+                             {id, qText(group.id), qText(group.title), qText(tracker.category),
+                              qText(styles.style(tracker.category).name), qText(styles.symbolName(tracker.category)),
+                              qText(styledText(status, appearance)), qText(plainText(status)),
+                              tone == RunTone::coralText, Engine::offers(entry.cycle, tracker.rule).bookmark,
+                              entry.cycle.bookmarked, chosen == tracker.id}});
+      result.walkOrder.append(id);
+    }
+  }
+  result.content = contentText(TodoListView::content(groups, shown));
+  result.showsOfferCard = model.shouldOfferBackup() && ListSearch::isBlank(model.search());
+  return result;
+}
+
+void TodoListModel::refresh() {
+  refreshPending_ = false;
+  if (model_) {
+    Shown shown = shownFor(*model_, dark_);
+    setRows(std::move(shown.rows));
+    content_ = shown.content;
+    walkOrder_ = shown.walkOrder;
+    showsOfferCard_ = shown.showsOfferCard;
+  }
+  emit refreshed();
+}
+
+void TodoListModel::setDark(bool dark) {
+  if (dark_ == dark) return;
+  dark_ = dark;
+  emit darkChanged();
+  refresh();
+}
+
+void TodoListModel::scheduleRefresh() {
+  if (refreshPending_) return;
+  refreshPending_ = true;
+  QMetaObject::invokeMethod(this, &TodoListModel::refresh, Qt::QueuedConnection);
+}
+
+}  // namespace sorrelby

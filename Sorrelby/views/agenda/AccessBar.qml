@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The bar that offers to show the user's calendars while access was never asked.
+Rectangle {
+    id: bar
+    objectName: "accessBar"
+
+    implicitHeight: row.implicitHeight + 16
+    color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.09)
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        spacing: 12
+
+        Symbol {
+            name: "calendar.badge.plus"
+            textStyle: "body"
+            color: Theme.petrol
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: Texts.plain("agenda.connectTitle")
+            textStyle: "callout"
+            weight: Font.Medium
+            color: Theme.petrol
+            wrapMode: Text.Wrap
+        }
+        Button {
+            objectName: "connectButton"
+            text: Texts.plain("agenda.connectButton")
+            Accessible.name: text
+            onClicked: AppModel.requestCalendarAccess()
+        }
+    }
+}

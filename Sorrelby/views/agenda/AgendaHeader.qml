@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The agenda's header: the period's title in the screen-title font, the previous and
+// next buttons, the today button while the period does not hold today, and the four
+// modes.
+Item {
+    id: header
+
+    property var screenState: null
+    property bool isCompact: false
+
+    implicitHeight: row.implicitHeight + (isCompact ? 12 : 20)
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: header.isCompact ? 12 : 20
+        anchors.rightMargin: header.isCompact ? 12 : 20
+        spacing: 8
+
+        Text {
+            objectName: "agendaTitle"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 60
+            text: header.screenState ? header.screenState.title : ""
+            font: Theme.titleFont(header.isCompact ? 20 : 24, "title2")
+            color: Theme.label
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        ToolButton {
+            objectName: "previousButton"
+            Accessible.name: Texts.plain("agenda.previous")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: Accessible.name
+            contentItem: Symbol { name: "chevron.left"; textStyle: "body"; color: Theme.label }
+            onClicked: header.screenState.previous()
+        }
+        Button {
+            objectName: "todayButton"
+            visible: header.screenState !== null && !header.screenState.showsToday
+            text: Texts.plain("agenda.today")
+            Accessible.name: text
+            onClicked: header.screenState.showToday()
+        }
+        ToolButton {
+            objectName: "nextButton"
+            Accessible.name: Texts.plain("agenda.next")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: Accessible.name
+            contentItem: Symbol { name: "chevron.right"; textStyle: "body"; color: Theme.label }
+            onClicked: header.screenState.next()
+        }
+
+        // The modes, side by side.
+        Rectangle {
+            Layout.leftMargin: 8
+            implicitWidth: modes.implicitWidth + 4
+            implicitHeight: modes.implicitHeight + 4
+            radius: 8
+            color: Theme.cream
+            border.width: 1
+            border.color: Theme.separator
+            Row {
+                id: modes
+                anchors.centerIn: parent
+                spacing: 2
+                Repeater {
+                    model: header.screenState ? header.screenState.modes : []
+                    delegate: Rectangle {
+                        id: modeButton
+                        required property var modelData
+                        readonly property bool current: AppModel.agendaMode === modelData.mode
+                        objectName: "mode-" + modelData.mode
+                        width: label.implicitWidth + 20
+                        height: label.implicitHeight + 8
+                        radius: 6
+                        color: current ? Theme.paper : modeHover.hovered ? Theme.creamDeep : "transparent"
+                        border.width: current ? 1 : 0
+                        border.color: Theme.separator
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData.title
+                        Accessible.checked: current
+                        Accessible.onPressAction: AppModel.agendaMode = modelData.mode
+                        StyledText {
+                            id: label
+                            anchors.centerIn: parent
+                            text: modeButton.modelData.title
+                            textStyle: "subheadline"
+                            weight: modeButton.current ? Font.DemiBold : Font.Normal
+                            color: modeButton.current ? Theme.label : Theme.secondaryLabel
+                        }
+                        HoverHandler { id: modeHover }
+                        TapHandler { onTapped: AppModel.agendaMode = modeButton.modelData.mode }
+                    }
+                }
+            }
+        }
+    }
+}

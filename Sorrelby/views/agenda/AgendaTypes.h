@@ -1,0 +1,68 @@
+#pragma once
+// The agenda screen's states as QML types, and what the agenda's views measure with
+// the fonts they draw with: the chips of the floating lane, and the words of a timed
+// block (AgendaLayout.blockWords).
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "Sorrelby/agenda/AgendaScreenState.h"
+#include "Sorrelby/agenda/TextMeasure.h"
+#include "Sorrelby/agenda/WeekGridState.h"
+
+namespace sorrelby {
+
+// Chips measured in the caption style at semibold weight, the size of the text now:
+// the badge (16 points at the default size), its gap (4) and the padding (7 on each side).
+class FontTextMeasure final : public TextMeasure {
+ public:
+  double chipWidth(std::string_view title) const override;
+  double moreWidth(std::string_view text) const override;
+};
+
+// WeekGridState over the program's model, measuring with the theme's fonts.
+class WeekGridModel : public WeekGridState {
+  Q_OBJECT
+  QML_ELEMENT
+
+ public:
+  explicit WeekGridModel(QObject* parent = nullptr);
+};
+
+// AgendaScreenState over the program's model.
+class AgendaScreenModel : public AgendaScreenState {
+  Q_OBJECT
+  QML_ELEMENT
+
+ public:
+  explicit AgendaScreenModel(QObject* parent = nullptr);
+};
+
+// The agenda's measures for QML (the singleton AgendaLayout).
+class AgendaLayout : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  explicit AgendaLayout(QObject* parent = nullptr);
+
+  // The words of a timed block `width` wide with `room` points of height for text:
+  // {words ("titleThenTime", "timeThenTitle", "titleOnly"), lines}. The title is
+  // measured in the block's title font at the width less the once label's when `once`.
+  Q_INVOKABLE QVariantMap blockWords(const QString& title, qreal width, qreal room, int start, bool once) const;
+
+  // {fillOpacity, stripeOpacity} of a done block.
+  Q_INVOKABLE QVariantMap doneDrawing() const;
+  // The diagonal stripes of a done block in a rectangle, as an SVG path.
+  Q_INVOKABLE QString stripesPath(qreal width, qreal height, qreal spacing) const;
+
+  // The block's fonts: its title (caption, semibold) and its time (caption2).
+  static QFont titleFont();
+  static QFont timeFont();
+};
+
+}  // namespace sorrelby

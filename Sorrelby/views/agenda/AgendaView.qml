@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// The agenda screen: the header, the bar that asks for calendar access while it was
+// never asked, and the body of the mode (the week grid for a day or a week, the month
+// grid, the year frieze) with the pile panel beside it when the width leaves the agenda
+// its least width beside the panel, else below it. The Delete keys act on the
+// agenda's selection while the screen shows.
+Item {
+    id: agendaView
+    objectName: "agendaView"
+
+    readonly property bool isCompact: Shell !== null && Shell.isCompact
+    readonly property string mode: AppModel.agendaMode
+    readonly property bool pileBeside: !isCompact && screenModel.pileBeside(width)
+    readonly property alias screenState: screenModel
+    readonly property Item body: bodyLoader.item
+
+    AgendaScreenModel { id: screenModel }
+
+    DeleteKeys { objectName: "deleteKeys" }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        AgendaHeader {
+            Layout.fillWidth: true
+            screenState: screenModel
+            isCompact: agendaView.isCompact
+        }
+
+        AccessBar {
+            Layout.fillWidth: true
+            visible: screenModel.needsAccess
+        }
+
+        Item {
+            id: area
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Loader {
+                id: bodyLoader
+                objectName: "agendaBody"
+                x: 0
+                y: 0
+                width: agendaView.pileBeside ? area.width - pile.width : area.width
+                height: agendaView.pileBeside ? area.height : area.height - pile.height
+                sourceComponent: agendaView.mode === "month" ? monthBody
+                                 : agendaView.mode === "year" ? yearBody : weekBody
+            }
+
+            PilePanel {
+                id: pile
+                edge: agendaView.pileBeside ? "leading" : "top"
+                x: agendaView.pileBeside ? area.width - width : 0
+                y: agendaView.pileBeside ? 0 : area.height - height
+                width: agendaView.pileBeside ? screenModel.pileWidth : area.width
+                height: agendaView.pileBeside ? area.height : Math.round(area.height * screenModel.pileHeightShare)
+            }
+        }
+    }
+
+    Component {
+        id: weekBody
+        WeekGrid {}
+    }
+    Component {
+        id: monthBody
+        MonthGrid {}
+    }
+    Component {
+        id: yearBody
+        YearFrieze {
+            start: screenModel.yearStart
+        }
+    }
+}

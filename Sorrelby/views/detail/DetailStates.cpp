@@ -1,0 +1,125 @@
+#include "Sorrelby/views/detail/DetailStates.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QUrl>
+
+#include "Sorrelby/detail/ItemDetail.h"
+#include "Sorrelby/detail/QuestionForms.h"
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/views/shell/AppTypes.h"
+
+namespace sorrelby {
+namespace {
+
+AppModel* appModel() { return AppModelSingleton::create(nullptr, nullptr); }
+
+std::optional<CalendarDate> dayOf(const QString& text) {
+  try {
+    return CalendarDate::parsing(text.toStdString());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The desktop's clipboard.
+class DesktopClipboard final : public Clipboard {
+ public:
+  void setText(const std::string& text) override {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
+  }
+};
+
+DesktopClipboard& desktopClipboard() {
+  static DesktopClipboard clipboard;
+  return clipboard;
+}
+
+// The desktop's handler of the address's scheme (the mail program for "mailto:").
+bool openWithDesktop(const std::string& address) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+}  // namespace
+
+ChooseDayState* DetailStates::chooseDay(const QString& trackerId) const {
+  AppModel* model = appModel();
+  if (!model) return nullptr;
+  const auto entry = model->entry(trackerId.toStdString());
+  if (!entry) return nullptr;
+  auto* state = new ChooseDayState(*model, *entry);
+  QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
+  return state;
+}
+
+ShareFormState* DetailStates::share(const QString& trackerId) const {
+  AppModel* model = appModel();
+  if (!model) return nullptr;
+  const auto entry = model->entry(trackerId.toStdString());
+  if (!entry) return nullptr;
+  auto* state = new ShareFormState(*model, *entry, desktopClipboard(), openWithDesktop);
+  QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
+  return state;
+}
+
+QVariantMap DetailStates::content(const QString& trackerId, const QString&, bool isCompact, int) const {
+  AppModel* model = appModel();
+  const auto layout = model ? ItemDetail::content(*model, trackerId.toStdString(), isCompact) : std::nullopt;
+  if (!layout) return {{"kind", QString()}, {"width", 0.0}, {"margin", 0.0}};
+  return {{"kind", QString::fromUtf8(ItemDetail::rawText(layout->content).data())},
+          {"width", layout->width},
+          {"margin", layout->margin}};
+}
+
+QString DetailStates::category(const QString& trackerId) const {
+  AppModel* model = appModel();
+  const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
+  return entry ? QString::fromStdString(entry->tracker.category) : QString();
+}
+
+QString DetailStates::forWhom(const QString& trackerId, int) const {
+  AppModel* model = appModel();
+  const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
+  if (!entry) return {};
+  return QString::fromStdString(ItemDetail::forWhomLine(*model, entry->tracker).value_or(""));
+}
+
+void DetailStates::clearError() const {
+  if (AppModel* model = appModel()) ItemDetail::close(*model, {});
+}
+
+QString DetailStates::presumedStatement(const QString& trackerId) const {
+  AppModel* model = appModel();
+  const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
+  if (!entry) return {};
+  return QString::fromStdString(PresumedDoneForm::statement(entry->cycle, model->today()));
+}
+
+bool DetailStates::notDone(const QString& trackerId) const {
+  AppModel* model = appModel();
+  return model && PresumedDoneForm::notDone(*model, trackerId.toStdString(), {});
+}
+
+bool DetailStates::alreadyDone(const QString& trackerId, const QString& day) const {
+  AppModel* model = appModel();
+  const auto date = dayOf(day);
+  return model && date && AlreadyDoneForm::done(*model, trackerId.toStdString(), *date, {});
+}
+
+bool DetailStates::book(const QString& trackerId, const QString& day, const QString& time,
+                        const QString& place) const {
+  AppModel* model = appModel();
+  const auto date = dayOf(day);
+  const auto minutes = wallTimeFromText(time.toStdString());
+  if (!model || !date || !minutes) return false;
+  return BookingForm::save(*model, trackerId.toStdString(), *date, minutes->minutes, place.toStdString(), {});
+}
+
+QString DetailStates::defaultStart() const {
+  AppModel* model = appModel();
+  return model ? QString::fromStdString(wallTimeText(model->defaultStart())) : QString();
+}
+
+}  // namespace sorrelby

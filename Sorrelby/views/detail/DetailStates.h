@@ -1,0 +1,66 @@
+#pragma once
+// The item detail sheet's states and answers (in the app library) as QML types, and
+// DetailStates, the sheet's one way into them: its content for the model's question,
+// its header's texts, the answers of the small question forms, and the form states it
+// makes for a thing of the model's listing each time a form is built, over a copy of
+// the thing's entry as listed then. Days travel as "YYYY-MM-DD", times as "HH:MM".
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+#include "Sorrelby/detail/ChooseDayState.h"
+#include "Sorrelby/detail/ShareFormState.h"
+
+namespace sorrelby {
+
+struct ChooseDayStateForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ChooseDayState)
+  QML_NAMED_ELEMENT(ChooseDayState)
+  QML_UNCREATABLE("A ChooseDayState is made by DetailStates.chooseDay().")
+};
+
+struct ShareFormStateForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ShareFormState)
+  QML_NAMED_ELEMENT(ShareFormState)
+  QML_UNCREATABLE("A ShareFormState is made by DetailStates.share().")
+};
+
+class DetailStates : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  using QObject::QObject;
+
+  // A new choose-a-day state for the listed thing, owned by the caller's JavaScript;
+  // null when the thing is not listed or no model was given.
+  Q_INVOKABLE sorrelby::ChooseDayState* chooseDay(const QString& trackerId) const;
+  // A new share state over the desktop's clipboard and mail program, the same way.
+  Q_INVOKABLE sorrelby::ShareFormState* share(const QString& trackerId) const;
+
+  // The sheet's content for the thing: kind ("editor", "book", "chooseDay",
+  // "alreadyDone", "presumedDone", "share"; empty for a thing not listed), width and
+  // margin in points. `question` and `revision` are read so that QML asks again when
+  // they change.
+  Q_INVOKABLE QVariantMap content(const QString& trackerId, const QString& question, bool isCompact,
+                                  int revision) const;
+  // The header: the thing's category, and its for-whom line (empty for the user alone).
+  Q_INVOKABLE QString category(const QString& trackerId) const;
+  Q_INVOKABLE QString forWhom(const QString& trackerId, int revision) const;
+  // The first step of the sheet's close: the model's error cleared.
+  Q_INVOKABLE void clearError() const;
+
+  // The question forms' texts and answers; an answer is true when the model applied it.
+  Q_INVOKABLE QString presumedStatement(const QString& trackerId) const;
+  Q_INVOKABLE bool notDone(const QString& trackerId) const;
+  Q_INVOKABLE bool alreadyDone(const QString& trackerId, const QString& day) const;
+  Q_INVOKABLE bool book(const QString& trackerId, const QString& day, const QString& time, const QString& place) const;
+  Q_INVOKABLE QString defaultStart() const;
+};
+
+}  // namespace sorrelby

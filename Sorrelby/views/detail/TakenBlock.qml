@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// A block of the agenda that takes an hour of the choose-a-day form: its title and its
+// time range on its tint (a thing's category colour, grey for a calendar event, the
+// secondary colour for a done item). It takes no clicks.
+Rectangle {
+    id: taken
+
+    // {title, range, kind, colorKey} of the form state's rows.
+    required property var block
+
+    implicitWidth: row.implicitWidth + 2 * Math.round(Theme.scaled(10))
+    implicitHeight: row.implicitHeight + 2 * Math.round(Theme.scaled(6))
+    radius: Math.round(Theme.scaled(8))
+    color: {
+        const kind = taken.block.kind
+        const base = kind === "appointment" ? Theme.categoryColor(taken.block.colorKey)
+                   : kind === "done" ? Theme.secondaryLabel : Theme.agendaGrey
+        return Qt.rgba(base.r, base.g, base.b, kind === "appointment" ? 0.2 : 0.12)
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: Math.round(Theme.scaled(10))
+        anchors.rightMargin: Math.round(Theme.scaled(10))
+        anchors.topMargin: Math.round(Theme.scaled(6))
+        anchors.bottomMargin: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(6))
+        StyledText {
+            Layout.fillWidth: true
+            text: taken.block.title
+            textStyle: "callout"
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        StyledText {
+            text: taken.block.range
+            textStyle: "callout"
+            color: Theme.secondaryLabel
+        }
+    }
+}

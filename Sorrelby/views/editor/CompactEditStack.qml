@@ -1,0 +1,253 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// An existing thing in the compact layout: a stack whose root lists the header (badge,
+// title, for whom, status, kind menu), a row per step with its answer (the season's
+// row is not opened), the preview, the note's row, share and delete; a row opens its
+// step's page. A page that goes, by its back button, a radio choice or the form
+// closing, keeps its edits, once: the stack follows the form's path.
+ColumnLayout {
+    id: edit
+
+    required property ThingFormViewState form
+
+    objectName: "compactEditStack"
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        ToolButton {
+            objectName: "pageBackButton"
+            visible: edit.form.path.length > 0
+            Layout.minimumWidth: 44
+            Layout.minimumHeight: 44
+            Accessible.name: Texts.plain("add.back")
+            contentItem: Item {
+                implicitWidth: backSymbol.width
+                implicitHeight: backSymbol.height
+                Symbol { id: backSymbol; anchors.verticalCenter: parent.verticalCenter; name: "chevron.left"; color: Theme.petrol }
+            }
+            onClicked: edit.form.popStep()
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: edit.form.revision >= 0 ? edit.form.summary("what") : ""
+            textStyle: "headline"
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+            Accessible.role: Accessible.Heading
+        }
+        ActionButton {
+            objectName: "closeButton"
+            text: Texts.plain("action.close")
+            onClicked: edit.form.close()
+        }
+    }
+
+    StackView {
+        id: stack
+        objectName: "editStack"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.preferredHeight: Math.max(root.implicitHeight, Math.round(Theme.scaled(300)))
+        clip: true
+        initialItem: root
+
+        // The stack follows the form's path.
+        function follow() {
+            const path = edit.form.path
+            while (stack.depth - 1 > path.length)
+                stack.pop(StackView.Immediate)
+            while (stack.depth - 1 < path.length)
+                stack.push(stepPage, {step: path[stack.depth - 1]}, StackView.Immediate)
+        }
+    }
+
+    Connections {
+        target: edit.form
+        function onChanged() { stack.follow() }
+    }
+
+    ScrollView {
+        id: root
+        visible: StackView.status === StackView.Active
+        contentWidth: availableWidth
+        implicitHeight: rootList.implicitHeight
+
+        ColumnLayout {
+            id: rootList
+            width: root.availableWidth
+            spacing: 12
+
+            ColumnLayout {
+                objectName: "editHeader"
+                Layout.fillWidth: true
+                spacing: 6
+                CategoryBadge {
+                    Layout.alignment: Qt.AlignHCenter
+                    category: edit.form.category
+                    size: 56
+                }
+                ThingTitle {
+                    Layout.fillWidth: true
+                    trackerId: edit.form.trackerId
+                    font: Theme.font("title2", Font.Bold)
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                StyledText {
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: edit.form.forWhomLine
+                    color: Theme.coralText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                StyledText {
+                    objectName: "statusLine"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: edit.form.statusLine
+                    color: edit.form.isStatusLate ? Theme.coralText : Theme.secondaryLabel
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                }
+                KindMenu {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 6
+                    form: edit.form
+                }
+                TypesSheetHost {
+                    category: edit.form.category
+                    onCategoryChosen: (id) => edit.form.category = id
+                }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: rows.implicitHeight
+                radius: Math.round(Theme.scaled(10))
+                color: Theme.paper
+                border.width: 1
+                border.color: Theme.separator
+
+                Column {
+                    id: rows
+                    width: parent.width
+                    Repeater {
+                        model: edit.form.steps.concat(["note"])
+                        StepRow {
+                            required property string modelData
+                            required property int index
+                            step: modelData
+                            last: index === edit.form.steps.length
+                        }
+                    }
+                }
+            }
+
+            StyledText {
+                objectName: "editPreview"
+                visible: text !== ""
+                Layout.fillWidth: true
+                text: edit.form.preview
+                wrapMode: Text.Wrap
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                ActionButton {
+                    objectName: "shareButton"
+                    text: Texts.plain("share.menu")
+                    onClicked: edit.form.openShare()
+                }
+                Item { Layout.fillWidth: true }
+                ActionButton {
+                    objectName: "deleteButton"
+                    answerRole: "destructive"
+                    text: Texts.plain("edit.delete")
+                    onClicked: edit.form.confirmsDelete = true
+                }
+            }
+        }
+    }
+
+    Component {
+        id: stepPage
+        ScrollView {
+            id: pushed
+            property string step
+            objectName: "stepPage-" + step
+            contentWidth: availableWidth
+            ColumnLayout {
+                width: pushed.availableWidth - 40
+                x: 20
+                y: 20
+                StepContent {
+                    form: edit.form
+                    step: pushed.step
+                }
+                Item { implicitHeight: 20 }
+            }
+        }
+    }
+
+    // A step's row: its question over its answer; it opens the step's page.
+    component StepRow: ItemDelegate {
+        id: row
+        property string step
+        property bool last
+        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === "season")
+        objectName: "row-" + step
+        width: rows.width
+        enabled: true
+        hoverEnabled: opens
+        Accessible.name: question.text + ", " + answer.text
+        contentItem: RowLayout {
+            spacing: 8
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                StyledText {
+                    id: question
+                    Layout.fillWidth: true
+                    text: edit.form.revision >= 0 ? edit.form.question(row.step) : ""
+                    textStyle: "subheadline"
+                    color: Theme.secondaryLabel
+                    wrapMode: Text.Wrap
+                }
+                StyledText {
+                    id: answer
+                    Layout.fillWidth: true
+                    text: edit.form.revision >= 0 ? edit.form.summary(row.step) : ""
+                    color: row.step === "note" && !edit.form.hasStoredNote ? Theme.secondaryLabel : Theme.label
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
+                }
+            }
+            Symbol {
+                visible: row.opens
+                name: "chevron.right"
+                color: Theme.tertiaryLabel
+                textStyle: "callout"
+            }
+        }
+        background: Rectangle {
+            color: row.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.1) : "transparent"
+            Rectangle {
+                visible: !row.last
+                anchors.bottom: parent.bottom
+                x: 12
+                width: parent.width - 24
+                height: 1
+                color: Theme.separator
+            }
+        }
+        onClicked: {
+            if (opens)
+                edit.form.pushStep(step)
+        }
+    }
+}

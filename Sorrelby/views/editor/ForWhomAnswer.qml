@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// For whom the thing is: a radio group in the compact layout, a pop-up menu with the
+// contacts' and groups' sections otherwise; under either, while a new contact is
+// chosen, its fields and, for a form opened for a group, the note naming the group.
+ColumnLayout {
+    id: answer
+
+    required property ThingFormViewState form
+
+    readonly property real indent: Math.round(Theme.scaled(16))
+
+    Layout.fillWidth: true
+    spacing: Math.round(Theme.scaled(8))
+
+    RadioGroup {
+        objectName: "forWhomRadios"
+        visible: answer.form.isCompact
+        Layout.fillWidth: true
+        options: answer.form.revision >= 0 && answer.form.isCompact ? answer.form.options("forWhom") : []
+        accessibleName: Texts.plain("add.forWhomQuestion")
+        onPicked: (index) => answer.form.choose("forWhom", index, true)
+    }
+
+    PopUpPicker {
+        objectName: "forWhomMenu"
+        visible: !answer.form.isCompact
+        options: answer.form.revision >= 0 && !answer.form.isCompact ? answer.form.options("forWhomMenu") : []
+        accessibleName: Texts.plain("add.forWhomQuestion")
+        onPicked: (index) => answer.form.choose("forWhomMenu", index, false)
+    }
+
+    GridLayout {
+        visible: answer.form.isNewContact
+        Layout.leftMargin: answer.indent
+        Layout.fillWidth: true
+        columns: 2
+        rowSpacing: Math.round(Theme.scaled(8))
+        columnSpacing: Math.round(Theme.scaled(8))
+
+        FieldLabel { key: "contact.firstName" }
+        TextField {
+            objectName: "newFirstName"
+            Layout.fillWidth: true
+            text: answer.form.newFirstName
+            placeholderText: Texts.plain("add.forWhomPlaceholder")
+            font: Theme.font("body")
+            selectByMouse: true
+            Accessible.name: Texts.plain("contact.firstName")
+            onTextEdited: answer.form.newFirstName = text
+        }
+        FieldLabel { key: "contact.lastName" }
+        TextField {
+            objectName: "newLastName"
+            Layout.fillWidth: true
+            text: answer.form.newLastName
+            font: Theme.font("body")
+            selectByMouse: true
+            Accessible.name: Texts.plain("contact.lastName")
+            onTextEdited: answer.form.newLastName = text
+        }
+        FieldLabel { key: "contact.location" }
+        TextField {
+            objectName: "newLocation"
+            Layout.fillWidth: true
+            text: answer.form.newLocation
+            placeholderText: Texts.plain("contact.locationPlaceholder")
+            font: Theme.font("body")
+            selectByMouse: true
+            Accessible.name: Texts.plain("contact.location")
+            onTextEdited: answer.form.newLocation = text
+        }
+    }
+
+    StyledText {
+        objectName: "newContactGroupNote"
+        visible: answer.form.isNewContact && text !== ""
+        Layout.leftMargin: answer.indent
+        Layout.fillWidth: true
+        text: answer.form.newContactGroupNote
+        textStyle: "callout"
+        color: Theme.secondaryLabel
+        wrapMode: Text.Wrap
+    }
+
+    component FieldLabel: StyledText {
+        property string key
+        Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+        text: Texts.plain(key)
+        Accessible.ignored: true
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The note: its question, an editor exactly the scaled 72 points tall that scrolls
+// inside and where Return adds a line, then "add.notePlaceholder" and "add.noteHelp".
+QuestionBlock {
+    id: page
+
+    step: "note"
+
+    ScrollView {
+        id: frame
+        objectName: "noteFrame"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.round(Theme.scaled(72))
+        Layout.maximumHeight: Math.round(Theme.scaled(72))
+        clip: true
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        TextArea {
+            id: editor
+            objectName: "noteEditor"
+            text: page.form.noteText
+            font: Theme.font("body")
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            topPadding: 6
+            bottomPadding: 6
+            leftPadding: Math.round(Theme.scaled(6))
+            rightPadding: Math.round(Theme.scaled(6))
+            color: Theme.label
+            Accessible.name: Texts.plain("add.noteQuestion")
+            onTextChanged: {
+                if (text !== page.form.noteText)
+                    page.form.noteText = text
+            }
+            background: null
+            FocusFollower { form: page.form; field: "note"; target: editor }
+        }
+
+        background: Rectangle {
+            radius: 6
+            color: Theme.textBackground
+            border.width: 1
+            border.color: editor.activeFocus ? Theme.petrol : Theme.separator
+        }
+    }
+
+    StyledText {
+        Layout.fillWidth: true
+        text: Texts.plain("add.notePlaceholder")
+        textStyle: "callout"
+        color: Theme.secondaryLabel
+        wrapMode: Text.Wrap
+    }
+    StyledText {
+        Layout.fillWidth: true
+        text: Texts.plain("add.noteHelp")
+        textStyle: "callout"
+        color: Theme.secondaryLabel
+        wrapMode: Text.Wrap
+    }
+}

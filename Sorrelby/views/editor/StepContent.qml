@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// One step's page, wherever the step shows: on the wizard, on the regular page and on
+// a page of the compact edit stack.
+Loader {
+    id: content
+
+    required property ThingFormViewState form
+    required property string step
+
+    Layout.fillWidth: true
+    sourceComponent: {
+        switch (step) {
+        case "what": return what
+        case "who": return who
+        case "recurs": return recurs
+        case "often": return often
+        case "appointment": return appointment
+        case "wait": return wait
+        case "date": return date
+        case "note": return note
+        }
+        return null
+    }
+
+    Component {
+        id: what
+        QuestionBlock {
+            form: content.form
+            step: "what"
+            TextField {
+                id: titleField
+                objectName: "titleField"
+                Layout.fillWidth: true
+                text: content.form.title
+                placeholderText: Texts.plain("add.whatPlaceholder")
+                font: Theme.font("body")
+                selectByMouse: true
+                Accessible.name: Texts.plain("add.whatQuestion")
+                onTextEdited: content.form.title = text
+                FocusFollower { form: content.form; field: "title"; target: titleField }
+            }
+        }
+    }
+    Component {
+        id: who
+        QuestionBlock {
+            form: content.form
+            step: "who"
+            ForWhomAnswer { form: content.form }
+        }
+    }
+    Component {
+        id: recurs
+        QuestionBlock {
+            form: content.form
+            step: "recurs"
+            ChoiceAnswer { form: content.form; list: "recurs"; accessibleName: Texts.plain("add.recurs") }
+        }
+    }
+    Component {
+        id: often
+        QuestionBlock {
+            form: content.form
+            step: "often"
+            RhythmPicker { form: content.form }
+        }
+    }
+    Component {
+        id: appointment
+        QuestionBlock {
+            form: content.form
+            step: "appointment"
+            ChoiceAnswer { form: content.form; list: "mode"; accessibleName: Texts.plain("add.appointmentQuestion") }
+        }
+    }
+    Component {
+        id: wait
+        QuestionBlock {
+            form: content.form
+            step: "wait"
+            WaitPicker { form: content.form }
+        }
+    }
+    Component {
+        id: date
+        DatePage { form: content.form }
+    }
+    Component {
+        id: note
+        NotePage { form: content.form }
+    }
+}

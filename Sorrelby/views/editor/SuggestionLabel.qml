@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// A suggestion's tile: its picture at the scaled 28, or its kind's symbol in a frame
+// of the scaled 20; its title on two lines; the kind's colour at 9 % behind, radius 8,
+// at least 44 high.
+Rectangle {
+    id: label
+
+    property string symbol
+    property string title
+    // A palette key.
+    property string colorName
+    property string image
+
+    readonly property color tint: Theme.categoryColor(colorName)
+
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: Math.max(44, row.implicitHeight + 20)
+    radius: 8
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.09)
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title
+
+    RowLayout {
+        id: row
+        x: 10
+        width: label.width - 20
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+
+        Illustration {
+            visible: label.image !== ""
+            name: label.image
+            Layout.preferredWidth: Math.round(Theme.scaled(28))
+            Layout.preferredHeight: Math.round(Theme.scaled(28))
+            Layout.leftMargin: -4
+            Layout.rightMargin: -4
+        }
+        Item {
+            visible: label.image === ""
+            Layout.preferredWidth: Math.round(Theme.scaled(20))
+            implicitHeight: icon.height
+            Symbol {
+                id: icon
+                anchors.centerIn: parent
+                name: label.symbol
+                color: label.tint
+            }
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: label.title
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
+    }
+}

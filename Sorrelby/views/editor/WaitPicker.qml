@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// How long one usually waits for an appointment: a radio group in the compact layout,
+// a pop-up menu otherwise, and "add.waitHelp" under either.
+ColumnLayout {
+    id: picker
+
+    required property ThingFormViewState form
+
+    Layout.fillWidth: true
+    spacing: Math.round(Theme.scaled(8))
+
+    RadioGroup {
+        objectName: "waitRadios"
+        visible: picker.form.isCompact
+        Layout.fillWidth: true
+        options: picker.form.revision >= 0 && picker.form.isCompact ? picker.form.options("wait") : []
+        accessibleName: Texts.plain("add.waitQuestion")
+        onPicked: (index) => picker.form.choose("wait", index, true)
+    }
+
+    PopUpPicker {
+        objectName: "waitMenu"
+        visible: !picker.form.isCompact
+        options: picker.form.revision >= 0 && !picker.form.isCompact ? picker.form.options("wait") : []
+        accessibleName: Texts.plain("add.waitQuestion")
+        onPicked: (index) => picker.form.choose("wait", index, false)
+    }
+
+    StyledText {
+        Layout.fillWidth: true
+        text: Texts.plain("add.waitHelp")
+        textStyle: "callout"
+        color: Theme.secondaryLabel
+        wrapMode: Text.Wrap
+    }
+}

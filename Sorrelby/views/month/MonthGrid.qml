@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// The month mode of the agenda: a card with the weekday header and one row per week of
+// the grid, the rows sharing the card's height (never below their least height), the
+// event-move question over it. What it shows comes from the month grid's state, which
+// follows the model: the grid's days (monthGridDays), the focus day's month, today,
+// and each week's bands from the grid's first day.
+Item {
+    id: monthGrid
+    objectName: "monthGrid"
+
+    readonly property alias gridModel: monthModel
+
+    MonthGridState { id: monthModel }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: 12
+        radius: 14
+        color: Theme.paper
+        border.width: 1
+        border.color: Theme.separator
+        clip: true
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 1
+            spacing: 0
+
+            Row {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.bottomMargin: 8
+                Repeater {
+                    model: monthModel.header
+                    delegate: StyledText {
+                        required property string modelData
+                        width: card.width / Math.max(monthModel.header.length, 1)
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData
+                        textStyle: "caption2"
+                        weight: Font.DemiBold
+                        color: Theme.secondaryLabel
+                    }
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Theme.separator
+            }
+
+            Repeater {
+                model: monthModel.weeks
+                delegate: ColumnLayout {
+                    required property var modelData
+                    required property int index
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 53
+                    spacing: 0
+                    WeekRow {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 52
+                        week: modelData
+                        weekIndex: index
+                        gridModel: monthModel
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: Theme.separator
+                    }
+                }
+            }
+        }
+    }
+
+    EventMoveConfirmation {}
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// One line of a day cell, by kind:
+// - slot: a dot (the booked event's calendar colour, else the category's), the time, the
+//   category symbol and the thing's title, on the category's planned cloud;
+// - done: a check mark, the time when there is one and the title, faint in the
+//   category's colour, read as its done phrase;
+// - allDay: the title (masked as the model gives it) on agendaGrey;
+// - timed: a dot of the event's colour, the time and the title; it may be dragged to
+//   another day when the event can move.
+// Each line is an agenda item (radius 4): a click chooses it, a double click opens it.
+Item {
+    id: line
+
+    property var item: ({})
+    property string day: ""
+    property var gridModel: null
+    readonly property string kind: item.kind || ""
+    readonly property color tint: Theme.categoryColor(item.colorKey || "")
+    readonly property color dot: item.dotColor ? item.dotColor
+                                 : kind === "timed" ? Theme.secondaryLabel : tint
+    readonly property var slotInsets: Clouds.insets(17, 3, 3)
+    readonly property var done: AgendaLayout.doneDrawing()
+    readonly property bool draggable: kind === "timed" && (item.dragEventId || "") !== ""
+
+    implicitHeight: row.implicitHeight + 2
+    height: implicitHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: kind === "done" ? (item.doneLabel || "") : (item.title || "")
+
+    PlannedCloud {
+        visible: line.kind === "slot"
+        anchors.fill: parent
+        color: line.tint
+        covers: false
+    }
+    Rectangle {
+        visible: line.kind === "done" || line.kind === "allDay"
+        anchors.fill: parent
+        radius: 4
+        color: line.kind === "done" ? Qt.rgba(line.tint.r, line.tint.g, line.tint.b, line.done.fillOpacity)
+                                    : Theme.agendaGrey
+    }
+
+    RowLayout {
+        id: row
+        anchors.verticalCenter: parent.verticalCenter
+        x: line.kind === "slot" ? line.slotInsets.leading : line.kind === "done" ? 3 : line.kind === "allDay" ? 5 : 0
+        width: parent.width - x - (line.kind === "slot" ? line.slotInsets.trailing : line.kind === "done" ? 3
+                                                        : line.kind === "allDay" ? 5 : 0)
+        spacing: 4
+
+        Rectangle {
+            visible: line.kind === "slot" || line.kind === "timed"
+            implicitWidth: 6
+            implicitHeight: 6
+            radius: 3
+            color: line.dot
+        }
+        Symbol {
+            visible: line.kind === "done"
+            name: "checkmark"
+            textStyle: "caption2"
+            color: line.tint
+        }
+        StyledText {
+            visible: (line.item.timeText || "") !== ""
+            text: line.item.timeText || ""
+            textStyle: "caption2"
+            color: Theme.secondaryLabel
+        }
+        Symbol {
+            visible: line.kind === "slot" && (line.item.symbol || "") !== ""
+            name: line.item.symbol || "sparkles"
+            textStyle: "caption2"
+            color: line.tint
+            accessibleName: line.item.symbolName || ""
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: line.item.title || ""
+            textStyle: "caption2"
+            weight: line.kind === "slot" || line.kind === "done" ? Font.Medium : Font.Normal
+            color: line.kind === "allDay" ? Theme.onColor : Theme.label
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    AgendaItem {
+        selection: line.item.selectionKind ? { kind: line.item.selectionKind, id: line.item.selectionId } : null
+        title: line.kind === "slot" || line.kind === "done" ? (line.item.title || null) : null
+        eventId: line.item.eventId || ""
+        cornerRadius: 4
+    }
+    ItemClicks {
+        choose: () => { line.gridModel.choose(line.item.id) }
+        open: () => { line.gridModel.open(line.item.id) }
+    }
+
+    // A timed event's drag: plain text "event:" + its id, no preview.
+    DragHandler {
+        id: dragger
+        enabled: line.draggable
+        target: null
+    }
+    Drag.active: dragger.active
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.MoveAction
+    Drag.mimeData: line.draggable ? { "text/plain": "event:" + line.item.dragEventId } : ({})
+}

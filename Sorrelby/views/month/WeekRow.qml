@@ -1,0 +1,56 @@
+import QtQuick
+import Sorrelby
+
+// One week of the month grid: its day cells, and over them the band layer with the
+// bands that fit and the mark of those that do not.
+Item {
+    id: weekRow
+
+    // {first, days, bands} of the grid's weeks.
+    property var week: ({})
+    property int weekIndex: 0
+    property var gridModel: null
+    readonly property var layout: gridModel && week.days ? gridModel.weekRow(weekIndex, height, width) : ({})
+    readonly property real columnWidth: layout.columnWidth || 0
+
+    Row {
+        Repeater {
+            model: weekRow.week.days || []
+            delegate: DayCell {
+                required property var modelData
+                width: weekRow.columnWidth
+                height: weekRow.height
+                cell: modelData
+                reserved: weekRow.layout.reserved || 0
+                gridModel: weekRow.gridModel
+            }
+        }
+    }
+
+    Item {
+        id: bandLayer
+        y: 30
+        width: parent.width
+        height: Math.max(0, parent.height - y)
+
+        Repeater {
+            model: weekRow.layout.bands || []
+            delegate: BandView {
+                required property var modelData
+                x: modelData.x
+                y: modelData.y
+                width: modelData.width
+                height: modelData.height
+                band: modelData
+                mode: "band"
+            }
+        }
+        MoreBandsView {
+            visible: weekRow.layout.more ? true : false
+            x: weekRow.layout.more ? weekRow.layout.more.x : 0
+            y: weekRow.layout.more ? weekRow.layout.more.y : 0
+            height: 20
+            hidden: weekRow.layout.more ? weekRow.layout.more.hidden : []
+        }
+    }
+}

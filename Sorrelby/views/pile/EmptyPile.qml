@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// The empty to-place view: a new book's welcome, or an empty pile with the line about
+// the sibling product; below either, the returning user's way back.
+ColumnLayout {
+    id: empty
+
+    readonly property PileRevision revision: PileRevision {}
+    readonly property var content: revision.value >= 0 ? Panel.emptyPile() : ({})
+
+    spacing: 10
+
+    Item { Layout.preferredHeight: 10 }
+    Illustration {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Math.min(empty.content.maxWidth || 0, empty.width)
+        Layout.preferredHeight: Layout.preferredWidth
+        name: empty.content.illustration || ""
+    }
+    Text {
+        Layout.fillWidth: true
+        text: empty.content.title || ""
+        textFormat: Text.PlainText
+        font: Theme.titleFont(20, "title2")
+        color: Theme.petrolDeep
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    StyledText {
+        Layout.fillWidth: true
+        text: empty.content.body || ""
+        color: Theme.secondaryLabel
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        visible: !(empty.content.isNewBook || false)
+        text: empty.content.siblingLine || ""
+        textFormat: Text.RichText
+        font: Theme.font("callout")
+        color: Theme.secondaryLabel
+        linkColor: Theme.petrol
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        onLinkActivated: (link) => Qt.openUrlExternally(link)
+        HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text.replace(/<[^>]*>/g, "")
+    }
+    ReturningUserBlock {
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        visible: empty.content.returning || false
+    }
+    Item { Layout.preferredHeight: 10 }
+}

@@ -1,0 +1,205 @@
+#include "Sorrelby/views/pile/Panel.h"
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/ThingPhrases.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/pile/ElsewhereStrip.h"
+#include "Sorrelby/pile/EmptyPile.h"
+#include "Sorrelby/pile/PanelDropDelegate.h"
+#include "Sorrelby/pile/PanelTabs.h"
+#include "Sorrelby/pile/PilePanel.h"
+#include "Sorrelby/views/pile/Pile.h"
+#include "Sorrelby/views/shell/AppTypes.h"
+
+namespace sorrelby {
+namespace {
+
+AppModel* model() { return AppModelSingleton::create(nullptr, nullptr); }
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::vector<double> numbers(const QVariantList& list) {
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(list.size()));
+  for (const QVariant& value : list) values.push_back(value.toDouble());
+  return values;
+}
+
+// A width below 0 proposes nothing.
+std::optional<double> proposal(qreal width) { return width < 0 ? std::nullopt : std::optional<double>(width); }
+
+QVariantList keyframesList(const std::vector<ElsewhereStrip::Keyframe>& keyframes) {
+  QVariantList list;
+  for (const auto& keyframe : keyframes) {
+    list.append(QVariantMap{{"time", keyframe.time},
+                            {"property", static_cast<int>(keyframe.property)},
+                            {"target", keyframe.target},
+                            {"duration", keyframe.duration},
+                            {"curve", static_cast<int>(keyframe.curve)}});
+  }
+  return list;
+}
+
+std::vector<ElsewhereStrip::Keyframe> keyframesOf(const QVariantList& list) {
+  std::vector<ElsewhereStrip::Keyframe> keyframes;
+  for (const QVariant& value : list) {
+    const QVariantMap map = value.toMap();
+    keyframes.push_back({map["time"].toDouble(), static_cast<ElsewhereStrip::Property>(map["property"].toInt()),
+                         map["target"].toDouble(), map["duration"].toDouble(),
+                         static_cast<ElsewhereStrip::Curve>(map["curve"].toInt())});
+  }
+  return keyframes;
+}
+
+}  // namespace
+
+Panel::Panel(QObject* parent) : QObject(parent) {}
+
+QVariantList Panel::tabs() const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  QVariantList list;
+  for (const PanelTabs::Tab& tab : PanelTabs::tabs(*shared)) {
+    list.append(QVariantMap{{"view", qText(rawText(tab.view))},
+                            {"title", qText(tab.title)},
+                            {"hint", qText(tab.hint)},
+                            {"count", static_cast<qint64>(tab.count)},
+                            {"isCurrent", tab.isCurrent},
+                            {"holdsChosen", tab.holdsChosen}});
+  }
+  return list;
+}
+
+QString Panel::chosenHereText() const {
+  AppModel* shared = model();
+  return shared ? qText(PanelTabs::chosenHereText(*shared)) : QString();
+}
+
+void Panel::pressTab(const QString& view) const {
+  const auto known = panelViewFromRawText(view.toStdString());
+  if (AppModel* shared = model(); shared && known) PanelTabs::press(*shared, *known);
+}
+
+QString Panel::hint() const {
+  AppModel* shared = model();
+  return shared ? qText(AppModel::hint(shared->panelView())) : QString();
+}
+
+qreal Panel::columnWidth(const QVariantList& idealWidths, qreal proposedWidth, int columns, qreal spacing) const {
+  return EqualColumns::columnWidth(numbers(idealWidths), proposal(proposedWidth), columns, spacing);
+}
+
+QVariantMap Panel::equalColumns(const QVariantList& idealWidths, const QVariantList& heights, qreal proposedWidth,
+                                int columns, qreal spacing) const {
+  const std::vector<double> tall = numbers(heights);
+  const auto layout = EqualColumns::layout(
+      numbers(idealWidths), [&](std::size_t i, double) { return i < tall.size() ? tall[i] : 0.0; }, proposal(proposedWidth),
+      columns, spacing);
+  QVariantList frames;
+  for (const auto& frame : layout.frames) {
+    frames.append(QVariantMap{{"x", frame.x}, {"y", frame.y}, {"width", frame.width}, {"height", frame.height}});
+  }
+  return {{"columnWidth", layout.columnWidth}, {"width", layout.width}, {"height", layout.height}, {"frames", frames}};
+}
+
+bool Panel::handleKey(const QString& key) const {
+  AppModel* shared = model();
+  if (!shared) return false;
+  static const std::map<QString, PilePanel::Key> keys{{"down", PilePanel::Key::down},
+                                                      {"up", PilePanel::Key::up},
+                                                      {"return", PilePanel::Key::enter},
+                                                      {"space", PilePanel::Key::space}};
+  const auto found = keys.find(key);
+  return found != keys.end() && PilePanel::handleKey(*shared, found->second);
+}
+
+QVariantMap Panel::reaction(const QString& change) const {
+  AppModel* shared = model();
+  if (!shared) return {{"scrollTo", QString()}, {"toTop", false}, {"focuses", false}};
+  PilePanel::Reaction reaction;
+  if (change == "chosenThing") reaction = PilePanel::chosenThingChanged(*shared);
+  else if (change == "panelView") reaction = PilePanel::panelViewChanged(*shared);
+  else if (change == "chosenDoneItem") reaction = PilePanel::chosenDoneItemChanged(*shared);
+  else if (change == "followedChange") reaction = PilePanel::followedChangeChanged(*shared);
+  return {{"scrollTo", qText(reaction.scrollTo.value_or(""))},
+          {"toTop", reaction.toTop},
+          {"focuses", reaction.focuses}};
+}
+
+QString Panel::elsewhereText() const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  const auto entry = shared->entry(shared->chosenTrackerId());
+  return entry ? qText(ElsewhereStrip::text(entry->tracker.title)) : QString();
+}
+
+QVariantList Panel::elsewhereViews() const {
+  AppModel* shared = model();
+  if (!shared || !shared->entry(shared->chosenTrackerId())) return {};
+  QVariantList views;
+  for (const AppModel::PanelView view : shared->panelViewsElsewhere()) {
+    views.append(QVariantMap{{"view", qText(rawText(view))}, {"title", qText(AppModel::title(view))}});
+  }
+  return views;
+}
+
+QVariantList Panel::flash(bool reducesMotion) const { return keyframesList(ElsewhereStrip::flash(reducesMotion)); }
+
+QVariantList Panel::cancelledFlash(const QVariantList& keyframes, qreal time) const {
+  return keyframesList(ElsewhereStrip::cancelled(keyframesOf(keyframes), time));
+}
+
+qreal Panel::flashLength(const QVariantList& keyframes) const { return ElsewhereStrip::length(keyframesOf(keyframes)); }
+
+QVariantMap Panel::flashFrame(const QVariantList& keyframes, qreal time, qreal startLit, qreal startHop) const {
+  const auto frame = ElsewhereStrip::at(keyframesOf(keyframes), time, {startLit, startHop});
+  return {{"lit", frame.lit}, {"hop", frame.hop}};
+}
+
+QVariantMap Panel::emptyPile() const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  const EmptyPile::Content content = EmptyPile::content(*shared);
+  return {{"isNewBook", content.isNewBook},
+          {"illustration", qText(content.illustration)},
+          {"maxWidth", content.maxWidth},
+          {"title", qText(localizedString(content.titleKey))},
+          {"body", qText(localizedString(content.bodyKey))},
+          {"siblingLine", qText(content.siblingLine)},
+          {"returning", content.returning}};
+}
+
+QString Panel::currentDrop() const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  const auto drop = PanelDropDelegate::currentDrop(*shared);
+  return drop ? qText(rawText(*drop)) : QString();
+}
+
+QString Panel::dropTitle(const QString& drop) const {
+  const auto known = panelDropFromRawText(drop.toStdString());
+  return known ? qText(panelDropTitle(*known)) : QString();
+}
+
+bool Panel::performDrop(bool hasText, const QString& text) const {
+  AppModel* shared = model();
+  return shared && PanelDropDelegate::perform(*shared, hasText, text.toStdString());
+}
+
+QVariantMap Panel::doneItem(const QString& doneId, bool dark) const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  const std::string id = doneId.toStdString();
+  for (const AppModel::DoneItem& item : shared->doneItems()) {
+    if (item.id == id) return doneItemMap(*shared, item, dark);
+  }
+  return {};
+}
+
+void Panel::newTracker() const {
+  if (AppModel* shared = model()) shared->setAdding(true);
+}
+
+PileRows::PileRows(QObject* parent) : PileListModel(AppModelSingleton::create(nullptr, nullptr), parent) {}
+
+}  // namespace sorrelby

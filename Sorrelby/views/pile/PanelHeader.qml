@@ -1,0 +1,40 @@
+import QtQuick
+import Sorrelby
+
+// The head of the pile: the tabs (with their hints when the panel is wide) and, in a
+// narrow panel, the current view's hint in a petrol box under them.
+Column {
+    id: header
+
+    property bool isWide: false
+    readonly property PileRevision revision: PileRevision {}
+
+    topPadding: 14
+    bottomPadding: 2
+    spacing: 8
+
+    PanelTabs {
+        x: 14
+        width: header.width - 28
+        showsHints: header.isWide
+    }
+    Rectangle {
+        x: 14
+        width: header.width - 28
+        visible: !header.isWide
+        height: hint.implicitHeight + 12
+        radius: 8
+        color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.09)
+        StyledText {
+            id: hint
+            x: 10
+            y: 6
+            width: parent.width - 20
+            text: header.revision.value >= 0 ? Panel.hint() : ""
+            textStyle: "callout"
+            weight: Font.Medium
+            color: Theme.petrol
+            wrapMode: Text.Wrap
+        }
+    }
+}

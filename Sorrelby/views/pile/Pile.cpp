@@ -1,0 +1,171 @@
+#include "Sorrelby/views/pile/Pile.h"
+
+#include <algorithm>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/pile/CardActions.h"
+#include "Sorrelby/pile/DoneList.h"
+#include "Sorrelby/pile/PanelSequel.h"
+#include "Sorrelby/pile/PileCard.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/shell/AppTypes.h"
+#include "Sorrelby/widgets/ThingMenu.h"
+
+namespace sorrelby {
+namespace {
+
+AppModel* model() { return AppModelSingleton::create(nullptr, nullptr); }
+
+std::optional<AppModel::Entry> entryOf(const QString& trackerId) {
+  AppModel* shared = model();
+  if (!shared || trackerId.isEmpty()) return std::nullopt;
+  return shared->entry(trackerId.toStdString());
+}
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+Appearance appearance(bool dark) { return dark ? Appearance::dark : Appearance::light; }
+
+QString rich(const std::optional<TextRuns>& runs, bool dark) {
+  return runs ? qText(styledText(*runs, appearance(dark))) : QString();
+}
+
+std::optional<AppModel::DoneItem> doneItemOf(const QString& doneId) {
+  AppModel* shared = model();
+  if (!shared) return std::nullopt;
+  const std::string id = doneId.toStdString();
+  for (AppModel::DoneItem& item : shared->doneItems()) {
+    if (item.id == id) return std::move(item);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QVariantMap doneItemMap(AppModel& model, const AppModelTypes::DoneItem& item, bool dark) {
+  return {
+      {"id", qText(item.id)},
+      {"trackerId", qText(item.entry.tracker.id)},
+      {"category", qText(item.entry.tracker.category)},
+      {"doneOn", qText(DoneRow::doneOnText(item))},
+      {"next", rich(DoneRow::nextLine(model, item), dark)},
+      {"presumed", item.isPresumed},
+  };
+}
+
+Pile::Pile(QObject* parent) : QObject(parent) {}
+
+QVariantMap Pile::card(const QString& trackerId, bool dark) const {
+  const auto entry = entryOf(trackerId);
+  if (!entry) return {{"listed", false}};
+  AppModel& shared = *model();
+  const PileCard::Content content = PileCard::content(*entry, shared.today(), shared.hasTimeGrid());
+  const Tracker& tracker = entry->tracker;
+  QString recipient;
+  if (const auto name = shared.recipientName(tracker)) recipient = qText(localizedFormat("detail.forWhom", {*name}));
+  QString shared_;
+  if (const auto names = shared.sharedWithText(tracker.id)) shared_ = qText(localizedFormat("share.cardLine", {*names}));
+  const QString note = tracker.note ? qText(*tracker.note) : QString();
+  return {
+      {"listed", true},
+      {"title", qText(tracker.title)},
+      {"category", qText(tracker.category)},
+      {"recipient", recipient},
+      {"shared", shared_},
+      {"note", note},
+      {"noteAccessible", tracker.note ? qText(localizedFormat("card.note", {*tracker.note})) : QString()},
+      {"callChip", content.callChip},
+      {"lateSince", content.lateSince ? qText(content.lateSince->description()) : QString()},
+      {"status", rich(content.status, dark)},
+      {"rhythm", rich(content.rhythm, dark)},
+      {"target", content.target ? qText(*content.target) : QString()},
+      {"targetLate", content.targetTone == RunTone::coralText},
+      {"call", rich(content.call, dark)},
+      {"dragLabel", content.dragLabelKey ? qText(localizedString(*content.dragLabelKey)) : QString()},
+  };
+}
+
+QVariantMap Pile::compactLine(const QString& trackerId, bool full, bool dark) const {
+  const auto entry = entryOf(trackerId);
+  if (!entry) return {{"listed", false}};
+  const CompactCard::InfoLine line = CompactCard::infoLine(*entry, model()->today(), full);
+  return {
+      {"listed", true},
+      {"category", qText(entry->tracker.category)},
+      {"colorKey", qText(CategoryStyles::shared().style(entry->tracker.category).colorKey)},
+      {"lead", rich(line.lead, dark)},
+      {"callChip", line.callChip},
+      {"trail", line.trail.empty() ? QString() : rich(line.trail, dark)},
+  };
+}
+
+QString Pile::sequel(const QString& trackerId, const QString& view, bool dark) const {
+  const auto entry = entryOf(trackerId);
+  const auto panelView = panelViewFromRawText(view.toStdString());
+  if (!entry || !panelView) return {};
+  return rich(PanelSequel::line(*model(), *panelView, *entry), dark);
+}
+
+QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {
+  const auto entry = entryOf(trackerId);
+  if (!entry) return {};
+  QVariantList buttons;
+  for (const CardActions::Button& button : CardActions::buttons(Engine::offers(entry->cycle, entry->tracker.rule), drags)) {
+    buttons.append(QVariantMap{
+        {"symbol", qText(button.symbol)},
+        {"title", qText(localizedString(button.key))},
+        {"prominent", button.prominent},
+        {"kind", qText(CardActions::rawText(button.kind))},
+    });
+  }
+  return buttons;
+}
+
+void Pile::runCardAction(const QString& trackerId, const QString& kind) const {
+  const auto known = CardActions::kindFromRawText(kind.toStdString());
+  if (AppModel* shared = model(); shared && known) CardActions::run(*shared, trackerId.toStdString(), *known);
+}
+
+void Pile::complete(const QString& trackerId) const {
+  if (AppModel* shared = model()) shared->perform(Action::complete(), trackerId.toStdString());
+}
+
+void Pile::share(const QString& trackerId) const {
+  if (AppModel* shared = model()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::share);
+}
+
+void Pile::edit(const QString& trackerId) const {
+  if (AppModel* shared = model()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::edit);
+}
+
+QVariantList Pile::doneSections(bool dark) const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  QVariantList sections;
+  for (const DoneList::Section& section : DoneList::sections(shared->doneItems())) {
+    QVariantList items;
+    for (const AppModel::DoneItem& item : section.items) items.append(doneItemMap(*shared, item, dark));
+    sections.append(QVariantMap{{"key", QString::number(section.key)},
+                                {"title", qText(section.title)},
+                                {"isFirst", section.isFirst},
+                                {"items", items}});
+  }
+  return sections;
+}
+
+QString Pile::chosenDoneItem() const {
+  AppModel* shared = model();
+  if (!shared) return {};
+  return qText(shared->chosenDoneItemInPile().value_or(""));
+}
+
+void Pile::chooseDoneItem(const QString& doneId) const {
+  if (const auto item = doneItemOf(doneId)) model()->chooseDoneItem(*item);
+}
+
+void Pile::markNotDone(const QString& doneId) const {
+  if (const auto item = doneItemOf(doneId)) DoneRow::markNotDone(*model(), *item);
+}
+
+}  // namespace sorrelby

@@ -1,0 +1,241 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// The full card of the thing the pile highlights: badge, title, for whom and with whom
+// it is shared, the share and edit buttons, the lines that tell where it stands, its
+// note, its actions and, on a time grid, the invitation to drag it. The bookmark hangs
+// from its top edge. Clicks, the menu and dragging belong to the row that holds it.
+Item {
+    id: card
+
+    property string trackerId
+    // True while the done confirmation is up.
+    property bool confirmsDone: false
+    readonly property bool isHovered: hover.hovered
+
+    readonly property PileRevision revision: PileRevision {}
+    readonly property var content: revision.value >= 0 ? Pile.card(trackerId, Theme.isDark) : ({})
+    readonly property bool grid: AppModel.agendaMode === "day" || AppModel.agendaMode === "week"
+    readonly property bool stacksHeader: Theme.isAccessibilitySize
+
+    implicitWidth: 320
+    implicitHeight: body.implicitHeight + 32
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: content.title || ""
+
+    SoftShadow {
+        anchors.fill: parent
+        cornerRadius: 16
+        blur: card.isHovered ? 12 : 10
+        strength: card.isHovered ? 0.22 : 0.14
+        offsetY: 4
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Theme.paper
+    }
+
+    ColumnLayout {
+        id: body
+        x: 16
+        y: 16
+        width: card.width - 32
+        spacing: 12
+
+        // The header: side by side, or the buttons under the title at the accessibility sizes.
+        GridLayout {
+            Layout.fillWidth: true
+            columns: card.stacksHeader ? 1 : 3
+            rowSpacing: 10
+            columnSpacing: 12
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                Layout.rightMargin: card.stacksHeader ? 26 : 0
+                spacing: 12
+                CategoryBadge {
+                    Layout.alignment: Qt.AlignTop
+                    category: card.content.category || ""
+                    size: 40
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 3
+                    ThingTitle {
+                        Layout.fillWidth: true
+                        trackerId: card.trackerId
+                        font: Theme.font("title3", Font.Bold)
+                    }
+                    StyledText {
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: card.content.recipient || ""
+                        textStyle: "callout"
+                        weight: Font.Medium
+                        color: Theme.coralText
+                        wrapMode: Text.Wrap
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: (card.content.shared || "") !== ""
+                        spacing: 4
+                        Symbol {
+                            name: "person.2"
+                            color: Theme.secondaryLabel
+                            textStyle: "callout"
+                        }
+                        StyledText {
+                            Layout.fillWidth: true
+                            text: card.content.shared || ""
+                            textStyle: "callout"
+                            color: Theme.secondaryLabel
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+            }
+            Item {
+                visible: !card.stacksHeader
+                Layout.fillWidth: false
+                Layout.minimumWidth: 8
+                Layout.preferredWidth: 8
+            }
+            Row {
+                Layout.alignment: card.stacksHeader ? Qt.AlignLeft : (Qt.AlignTop | Qt.AlignRight)
+                Layout.rightMargin: card.stacksHeader ? 0 : 26
+                spacing: 8
+                CardButton {
+                    symbol: "square.and.arrow.up"
+                    label: Texts.plain("share.menu")
+                    onClicked: Pile.share(card.trackerId)
+                }
+                CardButton {
+                    symbol: "pencil"
+                    label: Texts.plain("edit.menu")
+                    onClicked: Pile.edit(card.trackerId)
+                }
+            }
+        }
+
+        // The lines: chips, then the status and sequel lines, or the rhythm line.
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            visible: chips.visible || status.visible || sequel.visible || rhythm.visible
+
+            AccessibleRow {
+                id: chips
+                visible: card.content.callChip || (card.content.lateSince || "") !== ""
+                alignment: Qt.AlignVCenter
+                spacing: 6
+                CallChip { visible: card.content.callChip || false }
+                LateChip {
+                    visible: (card.content.lateSince || "") !== ""
+                    since: card.content.lateSince || ""
+                }
+            }
+            RunsText {
+                id: status
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: card.content.status || ""
+                textStyle: "body"
+                weight: Font.Medium
+                wraps: true
+            }
+            PanelSequel {
+                id: sequel
+                Layout.fillWidth: true
+                trackerId: card.trackerId
+                revision: card.revision.value
+                textStyle: "callout"
+                visible: !card.content.target && text !== ""
+            }
+            RunsText {
+                id: rhythm
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: card.content.rhythm || ""
+                textStyle: "callout"
+                wraps: true
+            }
+        }
+        TargetLine {
+            Layout.fillWidth: true
+            visible: (card.content.target || "") !== ""
+            text: card.content.target || ""
+            late: card.content.targetLate || false
+        }
+        CallLine {
+            Layout.fillWidth: true
+            visible: (card.content.call || "") !== ""
+            runs: card.content.call || ""
+        }
+
+        // The note, at most four lines.
+        RowLayout {
+            Layout.fillWidth: true
+            visible: (card.content.note || "") !== ""
+            spacing: 6
+            Accessible.role: Accessible.StaticText
+            Accessible.name: card.content.noteAccessible || ""
+            Symbol {
+                Layout.alignment: Qt.AlignTop
+                name: "note.text"
+                color: Theme.secondaryLabel
+                textStyle: "callout"
+                Accessible.ignored: true
+            }
+            StyledText {
+                Layout.fillWidth: true
+                text: card.content.note || ""
+                textStyle: "callout"
+                color: Theme.secondaryLabel
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+        }
+
+        CardActions {
+            Layout.fillWidth: true
+            trackerId: card.trackerId
+            drags: card.grid
+            revision: card.revision.value
+            onConfirmDone: card.confirmsDone = true
+        }
+
+        DragLabel {
+            Layout.fillWidth: true
+            visible: text !== ""
+            text: card.content.dragLabel || ""
+        }
+    }
+
+    // The bookmark hanging from the top edge, 18 points in from the trailing side.
+    BookmarkButton {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.rightMargin: 18
+        trackerId: card.trackerId
+        showsEmpty: card.isHovered
+        isActive: true
+        ribbonWidth: 16
+        ribbonHeight: 30
+    }
+
+    HoverHandler { id: hover }
+
+    DoneConfirmation {
+        open: card.confirmsDone
+        trackerId: card.trackerId
+        onConfirmed: Pile.complete(card.trackerId)
+        onClosed: card.confirmsDone = false
+    }
+}

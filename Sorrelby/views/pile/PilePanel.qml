@@ -1,0 +1,278 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The pile beside (or below) the week agenda: its tabs and hint, the rows of the
+// current view (the highlighted thing as the full card, the others compact; the done
+// list in the done view), the elsewhere strip at its foot, and the zone shown while a
+// thing that it would take is dragged over it. The arrow keys walk the rows, Return
+// opens the current thing, Space flips its bookmark; a click anywhere gives it the
+// keyboard. Everything it shows comes from the model; it keeps only view state.
+FocusScope {
+    id: panel
+
+    // The edge that borders the agenda: "leading" or "top".
+    property string edge: "leading"
+    // The window's compact layout: no focus border.
+    property bool isCompact: false
+    // What a thing dragged over the panel would do; empty for none.
+    property string hoveredDrop: ""
+
+    readonly property bool isWide: width >= 560
+    readonly property bool hasKeyboard: activeFocus
+    readonly property bool headerScrolls: Theme.isAccessibilitySize
+    readonly property string view: AppModel.panelView
+    readonly property PileRevision revision: PileRevision {}
+    readonly property var elsewhere: revision.value >= 0 ? Panel.elsewhereViews() : []
+    readonly property alias rows: rowsModel
+    readonly property alias list: list
+
+    // A scroll waiting for the rows it names.
+    property var pendingScroll: null
+
+    implicitWidth: 380
+    implicitHeight: 600
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Pane
+
+    PileListModel {
+        id: rowsModel
+        onRefreshed: panel.applyPendingScroll()
+    }
+
+    // Scrolls to the row of `key`: to the top of the list, or only into sight.
+    function scrollTo(key, toTop) {
+        const index = rowsModel.indexOf(key)
+        if (index < 0)
+            return false
+        const from = list.contentY
+        list.positionViewAtIndex(index, toTop ? ListView.Beginning : ListView.Contain)
+        const to = list.contentY
+        if (Theme.reducesMotion || from === to)
+            return true
+        list.contentY = from
+        scroller.to = to
+        scroller.restart()
+        return true
+    }
+    function react(change) {
+        const reaction = Panel.reaction(change)
+        if (reaction.focuses)
+            panel.forceActiveFocus()
+        if (reaction.scrollTo === "")
+            return
+        panel.pendingScroll = reaction
+        Qt.callLater(panel.applyPendingScroll)
+    }
+    function applyPendingScroll() {
+        if (pendingScroll && scrollTo(pendingScroll.scrollTo, pendingScroll.toTop))
+            pendingScroll = null
+    }
+
+    Connections {
+        target: AppModel
+        function onChosenTrackerIdChanged() {
+            if (AppModel.chosenTrackerId !== "")
+                panel.react("chosenThing")
+        }
+        function onPanelViewChanged() { panel.react("panelView") }
+        function onChosenDoneItemIdChanged() { panel.react("chosenDoneItem") }
+        function onSelectionChanged() {
+            if (AppModel.panelView === "done")
+                panel.react("chosenDoneItem")
+        }
+        function onFollowedChangeChanged() { panel.react("followedChange") }
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
+            return
+        const names = { [Qt.Key_Down]: "down", [Qt.Key_Up]: "up", [Qt.Key_Return]: "return",
+                        [Qt.Key_Enter]: "return", [Qt.Key_Space]: "space" }
+        const name = names[event.key]
+        if (name !== undefined)
+            event.accepted = Panel.handleKey(name)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.cream
+    }
+
+    // A click anywhere gives the panel the keyboard and still reaches the row.
+    PointHandler {
+        onActiveChanged: if (active) panel.forceActiveFocus()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        PanelHeader {
+            Layout.fillWidth: true
+            visible: !panel.headerScrolls
+            isWide: panel.isWide
+        }
+
+        ListView {
+            id: list
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: rowsModel
+            spacing: 8
+            topMargin: 14
+            bottomMargin: 14
+            boundsBehavior: Flickable.StopAtBounds
+            currentIndex: -1
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Accessible.role: Accessible.List
+
+            NumberAnimation {
+                id: scroller
+                target: list
+                property: "contentY"
+                duration: Theme.spring.duration
+                easing.type: Theme.spring.easing
+            }
+
+            header: Column {
+                width: list.width
+                spacing: 8
+                bottomPadding: rowsModel.count > 0 ? 8 : 0
+
+                PanelHeader {
+                    width: parent.width
+                    visible: panel.headerScrolls
+                    isWide: panel.isWide
+                }
+                BackupOfferCard {
+                    x: 14
+                    width: parent.width - 28
+                    visible: panel.revision.value >= 0 && AppModel.shouldOfferBackup()
+                }
+                EmptyPile {
+                    x: 14
+                    width: parent.width - 28
+                    visible: panel.view === "toPlace" && rowsModel.count === 0
+                }
+                PanelNote {
+                    x: 14
+                    width: parent.width - 28
+                    visible: rowsModel.count === 0 && panel.view !== "toPlace"
+                    text: panel.view === "planned" ? Texts.plain("pile.plannedEmpty")
+                        : panel.view === "estimated" ? Texts.plain("pile.futureEmpty")
+                        : Texts.plain("pile.doneEmpty")
+                }
+            }
+
+            section.property: "section"
+            section.criteria: ViewSection.FullString
+            section.delegate: PanelSectionTitle {
+                required property string section
+                x: 14
+                width: list.width - 28
+                title: section
+                isFirst: rowsModel.count > 0 && section === rowsModel.valueAt(0, "section")
+            }
+
+            delegate: PileRow {
+                x: 14
+                width: list.width - 28
+            }
+
+            // The panel's own menu, outside the rows.
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: panelMenu.popup()
+            }
+        }
+
+        // The elsewhere strip slides in from the foot while it fades in.
+        Item {
+            id: foot
+            readonly property bool shown: panel.elsewhere.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: shown ? strip.implicitHeight : 0
+            Behavior on Layout.preferredHeight {
+                NumberAnimation { duration: Theme.spring.duration; easing.type: Theme.spring.easing }
+            }
+            clip: true
+            ElsewhereStrip {
+                id: strip
+                width: parent.width
+                height: implicitHeight
+                y: foot.shown ? 0 : height
+                opacity: foot.shown ? 1 : 0
+                Behavior on y { NumberAnimation { duration: Theme.spring.duration; easing.type: Theme.spring.easing } }
+                Behavior on opacity { NumberAnimation { duration: Theme.spring.duration } }
+                trackerId: foot.shown ? AppModel.chosenTrackerId : ""
+                category: foot.shown ? Interactions.thingCategory(AppModel.chosenTrackerId) : ""
+                views: panel.elsewhere
+                text: panel.revision.value >= 0 && foot.shown ? Panel.elsewhereText() : ""
+                onViewsChanged: if (views.length === 0) cancel()
+            }
+        }
+    }
+
+    // The line along the edge that borders the agenda.
+    Rectangle {
+        visible: panel.edge === "leading"
+        width: 1
+        height: parent.height
+        color: Theme.creamDeep
+    }
+    Rectangle {
+        visible: panel.edge === "top"
+        width: parent.width
+        height: 1
+        color: Theme.creamDeep
+    }
+    // The keyboard's border, while focused in the regular layout.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 2
+        border.color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b,
+                              panel.hasKeyboard && !panel.isCompact ? 0.45 : 0)
+    }
+
+    Menu {
+        id: panelMenu
+        MenuItem {
+            text: Texts.plain("menu.newTracker")
+            onTriggered: Panel.newTracker()
+        }
+    }
+
+    // Drops of things back onto the pile.
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/plain"]
+        function answer(drag) {
+            panel.hoveredDrop = Panel.currentDrop()
+            drag.accepted = panel.hoveredDrop !== "" && drag.hasText
+            if (drag.accepted)
+                drag.action = Qt.MoveAction
+        }
+        onEntered: (drag) => answer(drag)
+        onPositionChanged: (drag) => answer(drag)
+        onExited: panel.hoveredDrop = ""
+        onDropped: (drop) => {
+            const taken = Panel.performDrop(drop.hasText, drop.hasText ? drop.text : "")
+            panel.hoveredDrop = ""
+            if (taken) {
+                drop.action = Qt.MoveAction
+                drop.accept()
+            } else {
+                drop.accepted = false
+            }
+        }
+    }
+    PanelDropZone {
+        anchors.fill: parent
+        drop: panel.hoveredDrop
+    }
+}

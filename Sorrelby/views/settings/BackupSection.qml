@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// One section of the backup tab's grouped form: its rows in a rounded box, then its
+// footer notes in small secondary text under the box.
+ColumnLayout {
+    id: section
+
+    default property alias rows: box.data
+    property var notes: []
+
+    spacing: 6
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: box.implicitHeight + 24
+        radius: 8
+        color: Theme.controlBackground
+        border.width: 1
+        border.color: Theme.separator
+
+        ColumnLayout {
+            id: box
+            x: 14
+            y: 12
+            width: parent.width - 28
+            spacing: 10
+        }
+    }
+    Repeater {
+        model: section.notes
+        StyledText {
+            required property string modelData
+            Layout.fillWidth: true
+            Layout.leftMargin: 14
+            Layout.rightMargin: 14
+            text: modelData
+            textStyle: "caption1"
+            color: Theme.secondaryLabel
+            wrapMode: Text.Wrap
+        }
+    }
+}

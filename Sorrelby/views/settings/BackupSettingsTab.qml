@@ -1,0 +1,257 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The backup tab of the settings window, 520 points wide and as high as its state asks,
+// within what the screens leave: while backup is off, what it is and the button that
+// opens the wizard; while on, the status with a held mass deletion and a scheduled
+// deletion of the account, then the account, its devices and the account actions.
+// It hosts the backup wizard and the confirmations of removing a device, turning
+// backup off and erasing.
+Item {
+    id: root
+
+    // Whether the program updates itself (AppUpdater.isAvailable), set by the settings view.
+    property bool updaterAvailable: false
+
+    readonly property BackupTab tab: BackupTab {
+        model: AppModel
+        shown: root.visible
+        updaterAvailable: root.updaterAvailable
+        heightLimit: root.screensHeightLimit
+    }
+    // The smallest visible height among the screens, less 90; no screen, no limit.
+    readonly property real screensHeightLimit: {
+        const screens = Qt.application.screens
+        let smallest = Number.MAX_VALUE
+        for (let i = 0; i < screens.length; ++i)
+            smallest = Math.min(smallest, screens[i].desktopAvailableHeight - 90)
+        return smallest
+    }
+
+    implicitWidth: 520
+    implicitHeight: tab.tabHeight
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: flick.width - 40
+            spacing: 18
+
+            BackupSection {
+                objectName: "introduction"
+                Layout.fillWidth: true
+
+                StyledText {
+                    Layout.fillWidth: true
+                    text: Texts.plain("backup.intro")
+                    wrapMode: Text.Wrap
+                }
+                BackupLabel {
+                    Layout.fillWidth: true
+                    symbol: "lock.fill"
+                    text: Texts.plain("backup.privacy")
+                }
+                BackupLabel {
+                    objectName: "stopReason"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.circle"
+                    text: root.tab.stopText
+                    warning: true
+                }
+                BackupLabel {
+                    objectName: "eraseFailed"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.triangle"
+                    text: root.tab.eraseFailedText
+                    warning: true
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    visible: !root.tab.isOn
+                    Item { Layout.fillWidth: true }
+                    ActionButton {
+                        objectName: "turnOn"
+                        answerRole: "default"
+                        text: root.tab.turnOnTitle
+                        onClicked: root.tab.turnOn()
+                    }
+                }
+            }
+
+            BackupSection {
+                objectName: "status"
+                Layout.fillWidth: true
+                visible: root.tab.isOn
+                notes: [Texts.plain("backup.status.help"), Texts.plain("backup.status.otherDevice")]
+
+                BackupStatus {
+                    Layout.fillWidth: true
+                    tab: root.tab
+                }
+                MassDeletionQuestion {
+                    Layout.fillWidth: true
+                    visible: root.tab.holdsMassDeletion
+                    tab: root.tab
+                }
+                BackupLabel {
+                    objectName: "scheduledDeletion"
+                    Layout.fillWidth: true
+                    symbol: "clock"
+                    text: root.tab.scheduledDeletion
+                    warning: true
+                }
+                BackupLabel {
+                    objectName: "lastError"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.triangle"
+                    text: root.tab.lastErrorText
+                    warning: true
+                }
+                BackupLabel {
+                    objectName: "tokenWarning"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.triangle"
+                    text: root.tab.tokenWarning
+                    warning: true
+                }
+            }
+
+            BackupSection {
+                objectName: "account"
+                Layout.fillWidth: true
+                visible: root.tab.isOn
+                notes: [Texts.plain("backup.manageAccountHelp") + " " + Texts.plain("backup.manageAccountHelpSite")]
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    StyledText { text: Texts.plain("backup.account") }
+                    Item { Layout.fillWidth: true }
+                    StyledText {
+                        objectName: "email"
+                        Layout.maximumWidth: column.width * 0.6
+                        text: root.tab.email
+                        color: Theme.secondaryLabel
+                        elide: Text.ElideMiddle
+                    }
+                }
+                Repeater {
+                    model: root.tab.devices
+                    DeviceRow {
+                        required property string id
+                        Layout.fillWidth: true
+                        onRemove: root.tab.askRemoval(id)
+                    }
+                }
+                StyledText {
+                    objectName: "devicesUnavailable"
+                    Layout.fillWidth: true
+                    visible: root.tab.devicesUnreachable
+                    text: Texts.plain("backup.devices.unavailable")
+                    color: Theme.secondaryLabel
+                    wrapMode: Text.Wrap
+                }
+                BackupLabel {
+                    objectName: "refusal"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.triangle"
+                    text: root.tab.refusalText
+                    warning: true
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    ActionButton {
+                        objectName: "manageAccount"
+                        text: Texts.plain("backup.manageAccount")
+                        onClicked: root.tab.manageAccount()
+                    }
+                    Item { Layout.fillWidth: true }
+                    ActionButton {
+                        objectName: "disable"
+                        text: Texts.plain("backup.disable")
+                        onClicked: root.tab.askDisable()
+                    }
+                }
+            }
+        }
+    }
+
+    // The wizard, as a sheet, while the model asks for it; going away clears the request.
+    BackupWizard {
+        objectName: "backupWizard"
+        presented: AppModel.isBackupWizardPresented
+        onDismissed: AppModel.isBackupWizardPresented = false
+    }
+
+    // ---- Confirmations: one open at a time, as the tab's state says ----
+
+    readonly property var alerts: ({
+        "disable": disableAlert, "safeErase": safeEraseAlert, "erase": eraseAlert, "removeDevice": removalAlert
+    })
+
+    function showConfirmation() {
+        for (const key in alerts) {
+            const alert = alerts[key]
+            if (key === tab.confirmation) {
+                if (!alert.opened)
+                    alert.open()
+            } else if (alert.opened) {
+                alert.close()
+            }
+        }
+    }
+
+    property string shownConfirmation: tab.confirmation
+    onShownConfirmationChanged: showConfirmation()
+    Component.onCompleted: showConfirmation()
+
+    Alert {
+        id: removalAlert
+        objectName: "removalAlert"
+        title: root.tab.removalTitle
+        message: Texts.plain("backup.devices.removeMessage")
+        buttons: [{ text: Texts.plain("backup.cancel"), role: "cancel" },
+                  { text: Texts.plain("backup.devices.removeConfirm"), role: "destructive default" }]
+        onAnswered: (index) => index === 1 ? root.tab.confirmRemoval() : root.tab.cancel()
+    }
+    Alert {
+        id: disableAlert
+        objectName: "disableAlert"
+        title: Texts.plain("backup.disable.title")
+        message: Texts.plain("backup.disable.message")
+        buttons: [{ text: Texts.plain("backup.cancel"), role: "cancel" },
+                  { text: Texts.plain("backup.disable.confirm"), role: "default" },
+                  { text: Texts.plain("backup.disable.erase"), role: "destructive" }]
+        onAnswered: (index) => index === 1 ? root.tab.confirmDisable()
+                                           : index === 2 ? root.tab.checkBeforeErasing() : root.tab.cancel()
+    }
+    Alert {
+        id: safeEraseAlert
+        objectName: "safeEraseAlert"
+        title: Texts.plain("backup.eraseSafe.title")
+        message: Texts.plain("backup.eraseSafe.message")
+        buttons: [{ text: Texts.plain("backup.cancel"), role: "cancel default" },
+                  { text: Texts.plain("backup.eraseSafe.confirm"), role: "destructive" }]
+        onAnswered: (index) => index === 1 ? root.tab.eraseAfterCheck() : root.tab.cancel()
+    }
+    Alert {
+        id: eraseAlert
+        objectName: "eraseAlert"
+        title: Texts.plain("backup.erase.title")
+        message: Texts.plain("backup.erase.unsent")
+        buttons: [{ text: Texts.plain("backup.cancel"), role: "cancel default" },
+                  { text: Texts.plain("backup.erase.confirm"), role: "destructive" }]
+        onAnswered: (index) => index === 1 ? root.tab.erase() : root.tab.cancel()
+    }
+}

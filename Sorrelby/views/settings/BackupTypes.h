@@ -1,0 +1,34 @@
+#pragma once
+// The backup screens' decisions as QML types: BackupTab { model: AppModel } with its
+// device list, and BackupInvitation { model: AppModel } for the offer card and the
+// returning-user block.
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+#include "Sorrelby/settings/BackupInvitation.h"
+#include "Sorrelby/settings/BackupTab.h"
+#include "Sorrelby/settings/DeviceListModel.h"
+
+namespace sorrelby {
+
+struct BackupTabType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::BackupTab)
+  QML_NAMED_ELEMENT(BackupTab)
+};
+
+struct DeviceListModelType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::DeviceListModel)
+  QML_NAMED_ELEMENT(DeviceListModel)
+  QML_UNCREATABLE("The backup tab makes its device list.")
+};
+
+struct BackupInvitationType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::BackupInvitation)
+  QML_NAMED_ELEMENT(BackupInvitation)
+};
+
+}  // namespace sorrelby

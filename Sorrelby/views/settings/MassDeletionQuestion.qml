@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+import Sorrelby
+
+// The question about a mass deletion the sync driver holds back: what it would remove,
+// and the two answers, disabled while one is under way.
+ColumnLayout {
+    id: question
+
+    required property BackupTab tab
+
+    objectName: "massDeletion"
+    spacing: 10
+
+    RowLayout {
+        spacing: 8
+        Symbol {
+            name: "exclamationmark.triangle"
+            color: Theme.coralText
+            textStyle: "headline"
+        }
+        StyledText {
+            Layout.fillWidth: true
+            text: Texts.plain("backup.massDeletion.title")
+            textStyle: "headline"
+            color: Theme.coralText
+            wrapMode: Text.Wrap
+        }
+    }
+    StyledText {
+        Layout.fillWidth: true
+        text: question.tab.massDeletionMessage
+        wrapMode: Text.Wrap
+    }
+    RowLayout {
+        enabled: !question.tab.isAnswering
+        Item { Layout.fillWidth: true }
+        ActionButton {
+            objectName: "send"
+            answerRole: "destructive"
+            text: Texts.plain("backup.massDeletion.send")
+            onClicked: question.tab.answer(true)
+        }
+        ActionButton {
+            objectName: "putBack"
+            answerRole: "default"
+            text: Texts.plain("backup.massDeletion.putBack")
+            onClicked: question.tab.answer(false)
+        }
+    }
+}

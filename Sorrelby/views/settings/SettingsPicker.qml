@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// A labelled picker of a settings form. Its rows are {kind, text, value}: "option"
+// rows can be chosen; "header" and "separator" rows only group them and cannot be.
+// It shows the option whose value is `value`, and tells `picked` with the value of
+// the option the user chooses (the model then sets `value`).
+RowLayout {
+    id: picker
+
+    property string label
+    property var rows: []
+    property string value
+
+    signal picked(string value)
+
+    function indexOf(value) {
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].kind === "option" && rows[i].value === value)
+                return i
+        }
+        return -1
+    }
+
+    Layout.fillWidth: true
+    spacing: 12
+
+    StyledText {
+        Layout.fillWidth: true
+        text: picker.label
+        wrapMode: Text.Wrap
+    }
+
+    ComboBox {
+        id: box
+        objectName: "box"
+        Layout.preferredWidth: Math.min(Math.max(implicitWidth, 120), 300)
+        implicitContentWidthPolicy: ComboBox.WidestText
+        model: picker.rows
+        textRole: "text"
+        currentIndex: picker.indexOf(picker.value)
+        displayText: currentIndex >= 0 ? picker.rows[currentIndex].text : ""
+        font: Theme.font("body")
+        Accessible.name: picker.label
+
+        onActivated: function(index) {
+            const row = picker.rows[index]
+            if (row && row.kind === "option" && row.value !== picker.value)
+                picker.picked(row.value)
+            // The shown option is the model's, whatever was pressed.
+            currentIndex = Qt.binding(function() { return picker.indexOf(picker.value) })
+        }
+
+        delegate: ItemDelegate {
+            id: row
+            required property var modelData
+            required property int index
+            width: box.popup.width
+            enabled: modelData.kind === "option"
+            highlighted: box.highlightedIndex === index
+            padding: modelData.kind === "separator" ? 0 : 6
+            leftPadding: modelData.kind === "option" && picker.hasHeaders ? 22 : 10
+            implicitHeight: modelData.kind === "separator" ? 9 : implicitContentHeight + topPadding + bottomPadding
+            contentItem: Item {
+                implicitWidth: caption.implicitWidth
+                implicitHeight: row.modelData.kind === "separator" ? 1 : caption.implicitHeight
+                Rectangle {
+                    visible: row.modelData.kind === "separator"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    height: 1
+                    color: Theme.separator
+                }
+                StyledText {
+                    id: caption
+                    visible: row.modelData.kind !== "separator"
+                    width: parent.width
+                    text: row.modelData.text
+                    elide: Text.ElideRight
+                    textStyle: row.modelData.kind === "header" ? "subheadline" : "body"
+                    weight: row.modelData.kind === "header" ? Font.DemiBold : -1
+                    color: row.modelData.kind === "header" ? Theme.secondaryLabel
+                         : row.highlighted ? Theme.onAccentFill : Theme.label
+                }
+            }
+            Accessible.name: modelData.text
+        }
+    }
+
+    readonly property bool hasHeaders: {
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].kind === "header")
+                return true
+        }
+        return false
+    }
+}

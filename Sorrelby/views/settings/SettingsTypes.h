@@ -1,0 +1,46 @@
+#pragma once
+// The settings tabs' decisions, made in QML as GeneralSettings { model: AppModel },
+// AgendaSettings, ReadCalendarsSettings, RemindersSettings and ProfileSettings { ... }.
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+#include "Sorrelby/settings/AgendaSettings.h"
+#include "Sorrelby/settings/GeneralSettings.h"
+#include "Sorrelby/settings/ProfileSettings.h"
+#include "Sorrelby/settings/ReadCalendarsSettings.h"
+#include "Sorrelby/settings/RemindersSettings.h"
+
+namespace sorrelby {
+
+struct GeneralSettingsType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::GeneralSettings)
+  QML_NAMED_ELEMENT(GeneralSettings)
+};
+
+struct AgendaSettingsType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AgendaSettings)
+  QML_NAMED_ELEMENT(AgendaSettings)
+};
+
+struct ReadCalendarsSettingsType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ReadCalendarsSettings)
+  QML_NAMED_ELEMENT(ReadCalendarsSettings)
+};
+
+struct RemindersSettingsType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::RemindersSettings)
+  QML_NAMED_ELEMENT(RemindersSettings)
+};
+
+struct ProfileSettingsType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ProfileSettings)
+  QML_NAMED_ELEMENT(ProfileSettings)
+};
+
+}  // namespace sorrelby

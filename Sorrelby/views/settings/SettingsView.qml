@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The settings window's content: the strip of tabs (General, Agenda, Read calendars,
+// Reminders, Profile, Backup) over the tab shown, bound both ways to the model's
+// settingsTab. Every control inside takes petrol as its accent. Its implicit size is
+// the shown tab's, under the strip, so that the window fits the tab shown.
+Page {
+    id: view
+
+    // The software-update wrapper the General tab binds to; given by the window.
+    property var updater: null
+    // The backup tab's own view (BackupSettingsTab), given by the window; empty until then.
+    property Component backupTab: null
+
+    readonly property var tabs: SettingsLayout.tabs()
+    readonly property int currentIndex: {
+        for (let i = 0; i < tabs.length; ++i) {
+            if (tabs[i].tab === AppModel.settingsTab)
+                return i
+        }
+        return -1
+    }
+    readonly property Item currentTab: page.item
+
+    // The strip follows the model, also after a click broke its binding.
+    onCurrentIndexChanged: strip.setCurrentIndex(currentIndex)
+
+    implicitWidth: SettingsLayout.tabWidth
+    implicitHeight: strip.implicitHeight + (currentTab ? currentTab.implicitHeight : 0)
+
+    padding: 0
+    palette.highlight: Theme.petrol
+    palette.highlightedText: Theme.onAccentFill
+    palette.link: Theme.petrol
+
+    background: Rectangle { color: Theme.canvas }
+
+    header: TabBar {
+        id: strip
+        objectName: "strip"
+        currentIndex: view.currentIndex
+
+        Repeater {
+            model: view.tabs
+            TabButton {
+                required property var modelData
+                required property int index
+                objectName: "tab." + modelData.tab
+                text: modelData.title
+                icon.source: "image://icon/" + modelData.symbol + "?color="
+                             + encodeURIComponent((view.currentIndex === index ? Theme.petrol : Theme.secondaryLabel).toString())
+                icon.width: 20
+                icon.height: 20
+                icon.color: "transparent"
+                display: AbstractButton.TextUnderIcon
+                font: Theme.font("caption")
+                Accessible.name: modelData.title
+                onClicked: AppModel.settingsTab = modelData.tab
+            }
+        }
+    }
+
+    // The shown tab's page, made afresh each time it comes on screen.
+    Loader {
+        id: page
+        objectName: "page"
+        anchors.fill: parent
+        sourceComponent: {
+            switch (view.currentIndex >= 0 ? view.tabs[view.currentIndex].tab : "") {
+            case "general": return generalTab
+            case "agenda": return agendaTab
+            case "calendars": return calendarsTab
+            case "reminders": return remindersTab
+            case "profile": return profileTab
+            case "backup": return view.backupTab || emptyTab
+            }
+            return emptyTab
+        }
+    }
+
+    Component { id: generalTab; GeneralSettingsTab { updater: view.updater } }
+    Component { id: agendaTab; AgendaSettingsTab {} }
+    Component { id: calendarsTab; ReadCalendarsSettingsTab {} }
+    Component { id: remindersTab; RemindersSettingsTab {} }
+    Component { id: profileTab; ProfileSettingsTab {} }
+    Component { id: emptyTab; SettingsForm { preferredHeight: 540 } }
+}

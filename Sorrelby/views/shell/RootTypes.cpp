@@ -1,0 +1,107 @@
+#include "Sorrelby/views/shell/RootTypes.h"
+
+#include <QJSEngine>
+#include <QPointer>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/AppVersion.h"
+#include "Sorrelby/shell/BrandLink.h"
+#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/views/shell/AppTypes.h"
+
+namespace sorrelby {
+
+SheetHostState::SheetHostState(QObject* parent) : SheetHostState(AppModelSingleton::create(nullptr, nullptr), parent) {}
+
+SheetHostState::SheetHostState(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+  if (model_ == nullptr) return;
+  for (auto signal : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
+                      &AppModel::openedArticleIdChanged, &AppModel::contactSheetChanged,
+                      &AppModel::groupSheetChanged, &AppModel::listingChanged, &AppModel::stateChanged}) {
+    connect(model_, signal, this, &SheetHostState::update);
+  }
+  update();
+}
+
+void SheetHostState::update() {
+  // Clearing a stale field below tells again: the outer call finishes the work.
+  if (model_ == nullptr || updating_) return;
+  updating_ = true;
+  const auto& selected = model_->selectedTrackerId();
+  const auto entry = selected ? model_->entry(selected) : std::nullopt;
+  const auto& articleId = model_->openedArticleId();
+  const Article* article = articleId ? SheetChoice::findArticle(model_->content().news, articleId) : nullptr;
+  const SheetChoice choice = SheetChoice::choose(SheetFields{
+      .hasSelection = selected.has_value(),
+      .isSelectionListed = entry.has_value(),
+      .isAdding = model_->isAdding(),
+      .hasEventSheet = model_->eventSheet().has_value(),
+      .hasArticleId = articleId.has_value(),
+      .isArticleKnown = article != nullptr,
+      .hasContactSheet = model_->contactSheet().has_value(),
+      .hasGroupSheet = model_->groupSheet().has_value(),
+  });
+  const QString trackerId = choice.sheet == RootSheet::detail ? QString::fromStdString(*selected) : QString();
+  const QString shownArticleId = choice.sheet == RootSheet::article ? QString::fromStdString(article->id) : QString();
+  const QString shownArticleTitle = choice.sheet == RootSheet::article ? QString::fromStdString(article->title) : QString();
+  if (choice.clearsSelection) model_->setSelectedTrackerId(std::nullopt);
+  if (choice.clearsArticle) model_->setOpenedArticleId(std::nullopt);
+  updating_ = false;
+  if (choice == choice_ && trackerId == trackerId_ && shownArticleId == articleId_ &&
+      shownArticleTitle == articleTitle_) {
+    return;
+  }
+  choice_ = choice;
+  trackerId_ = trackerId;
+  articleId_ = shownArticleId;
+  articleTitle_ = shownArticleTitle;
+  emit changed();
+}
+
+void SheetHostState::dismiss(const QString& sheet) {
+  if (model_ == nullptr || sheet != this->sheet()) return;
+  switch (choice_.sheet) {
+    case RootSheet::none:
+      return;
+    case RootSheet::detail:
+      model_->setSelectedTrackerId(std::nullopt);
+      return;
+    case RootSheet::adding:
+      model_->setAdding(false);
+      return;
+    case RootSheet::event:
+      model_->setEventSheet(std::nullopt);
+      return;
+    case RootSheet::article:
+      model_->setOpenedArticleId(std::nullopt);
+      return;
+    case RootSheet::contact:
+      model_->setContactSheet(std::nullopt);
+      return;
+    case RootSheet::group:
+      model_->setGroupSheet(std::nullopt);
+      return;
+  }
+}
+
+QString Brand::version() const { return QString::fromLatin1(appVersionText); }
+QString Brand::link(const QString& text) const { return linkFennlightName(text); }
+QString Brand::credits() const { return aboutCredits(); }
+bool Brand::open(const QString& url) const { return openWebPage(url.toStdString()); }
+
+namespace {
+QPointer<AppUpdater>& providedUpdater() {
+  static QPointer<AppUpdater> updater;
+  return updater;
+}
+}  // namespace
+
+AppUpdater* Updaters::updater() const {
+  AppUpdater* updater = providedUpdater();
+  if (updater) QJSEngine::setObjectOwnership(updater, QJSEngine::CppOwnership);
+  return updater;
+}
+
+void Updaters::provide(AppUpdater* updater) { providedUpdater() = updater; }
+
+}  // namespace sorrelby

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import Sorrelby
+
+// The settings window: a second window beside the main one, holding the settings view
+// over the same model (so a change shows in the main window at once) and the updater.
+// It opens at the model's settings tab, takes the size of the tab shown, and closing
+// it only hides it.
+ThemedWindow {
+    id: settingsWindow
+
+    objectName: "settingsWindow"
+    title: Texts.plain("settings.windowTitle")
+    visible: false
+    width: view.implicitWidth
+    height: view.implicitHeight
+    minimumWidth: view.implicitWidth
+    maximumWidth: view.implicitWidth
+    palette.highlight: Theme.petrol
+
+    // The model knows while the window is up: from `present` to its closing.
+    onClosing: {
+        if (AppModel)
+            AppModel.isSettingsShown = false
+    }
+
+    // Brings the window up, in front and with the keyboard.
+    function present() {
+        if (AppModel)
+            AppModel.isSettingsShown = true
+        show()
+        raise()
+        requestActivate()
+    }
+
+    SettingsView {
+        id: view
+        objectName: "settingsView"
+        anchors.fill: parent
+        updater: Updaters.updater
+        backupTab: Component {
+            BackupSettingsTab { updaterAvailable: Updaters.updater !== null && Updaters.updater.isAvailable }
+        }
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Sorrelby
+
+// The to-do screen: every thing that has an urgency, in its group (now, within a
+// month, within three months, later), narrowed to the search text; the backup offer
+// card on top while nothing is searched. Nothing to do shows the empty state (and the
+// way back to a backup for a returning user); a search that finds nothing shows so.
+// A click chooses a row, a double click or Return opens it, the arrows walk the rows.
+FocusScope {
+    id: screen
+
+    readonly property alias rows: rowsModel
+    readonly property alias list: list
+    readonly property alias walk: walk
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Pane
+    Accessible.name: Texts.plain("sidebar.todo")
+
+    // Grows after each refresh of the rows, for what the rows read from the listing.
+    property int revision: 0
+
+    TodoListModel {
+        id: rowsModel
+        dark: Theme.isDark
+        onRefreshed: screen.revision++
+    }
+
+    // Nothing to do at all.
+    ColumnLayout {
+        objectName: "todoEmpty"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, Math.round(Theme.scaled(420)))
+        visible: rowsModel.content === "empty"
+        spacing: Math.round(Theme.scaled(14))
+
+        ContentUnavailable {
+            Layout.fillWidth: true
+            symbol: "checklist"
+            title: Texts.plain("sidebar.todo")
+            description: Texts.plain("todo.empty")
+        }
+        Loader {
+            Layout.alignment: Qt.AlignHCenter
+            active: rowsModel.content === "empty" && rowsModel.count >= 0 && AppModel.showsReturningUser()
+            sourceComponent: ReturningUserBlock {}
+        }
+    }
+
+    SearchNoResult {
+        objectName: "todoNoResult"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, implicitWidth)
+        visible: rowsModel.content === "noResult"
+    }
+
+    KeyboardWalk {
+        id: walk
+        anchors.fill: parent
+        visible: rowsModel.content === "list"
+        focus: true
+        order: rowsModel.walkOrder
+        leading: 0
+        columns: 1
+        chosen: AppModel.chosenTrackerId
+        choose: id => { AppModel.chosenTrackerId = id }
+        open: id => { AppModel.selectedTrackerId = id }
+
+        ListView {
+            id: list
+            objectName: "todoList"
+            anchors.fill: parent
+            clip: true
+            model: rowsModel
+            leftMargin: 12
+            rightMargin: 12
+            bottomMargin: 12
+            boundsBehavior: Flickable.StopAtBounds
+            currentIndex: -1
+            reuseItems: false
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Accessible.role: Accessible.List
+
+            readonly property real rowWidth: width - leftMargin - rightMargin
+
+            header: Column {
+                width: list.rowWidth
+                visible: rowsModel.showsOfferCard
+                height: visible ? implicitHeight : 0
+                bottomPadding: 8
+                BackupOfferCard {
+                    width: parent.width
+                }
+            }
+
+            section.property: "groupTitle"
+            section.criteria: ViewSection.FullString
+            section.delegate: Column {
+                required property string section
+                width: list.rowWidth
+                topPadding: 16
+                StyledText {
+                    x: 10
+                    width: parent.width - 20
+                    bottomPadding: 6
+                    text: parent.section
+                    textStyle: "subheadline"
+                    weight: Font.DemiBold
+                    color: Theme.secondaryLabel
+                    elide: Text.ElideRight
+                    Accessible.role: Accessible.Heading
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Theme.separator
+                }
+            }
+
+            delegate: Item {
+                id: cell
+                required property string trackerId
+                required property string category
+                required property string categoryName
+                required property string symbol
+                required property string status
+                required property string statusText
+                required property bool bookmarkOffered
+                required property bool chosen
+
+                width: list.rowWidth
+                implicitHeight: todoRow.implicitHeight + 6 + 1
+
+                Rectangle {
+                    x: 0
+                    y: 3
+                    width: parent.width
+                    height: todoRow.height
+                    radius: 8
+                    color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, cell.chosen ? 0.12 : 0)
+                    Behavior on color { ColorAnimation { duration: Theme.spring.duration; easing.type: Theme.spring.easing } }
+                }
+                TodoRow {
+                    id: todoRow
+                    x: 10
+                    y: 3
+                    width: parent.width - 20
+                    trackerId: cell.trackerId
+                    category: cell.category
+                    categoryName: cell.categoryName
+                    symbol: cell.symbol
+                    status: cell.status
+                    statusText: cell.statusText
+                    bookmarkOffered: cell.bookmarkOffered
+                    chosen: cell.chosen
+                    revision: screen.revision
+                }
+                Rectangle {
+                    x: 50
+                    y: parent.height - 1
+                    width: parent.width - 50
+                    height: 1
+                    color: Theme.separator
+                }
+            }
+        }
+    }
+
+    // A row chosen elsewhere, or walked to, that the list has not built yet is brought
+    // into sight; the walk scrolls to the rows already built.
+    Connections {
+        target: AppModel
+        function onChosenTrackerIdChanged() { Qt.callLater(screen.showChosen) }
+    }
+    function showChosen() {
+        const index = rowsModel.indexOf(AppModel.chosenTrackerId)
+        if (index >= 0 && list.itemAtIndex(index) === null)
+            list.positionViewAtIndex(index, ListView.Contain)
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The year frieze's view model (YearFriezeModel, in the app library) as the QML type
+// YearFriezeModel, and YearFriezeStates, which makes one over the model with the event
+// titles measured in the theme's caption-2 font (measured again when the text size
+// changes).
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+#include "Sorrelby/year/YearFriezeModel.h"
+
+namespace sorrelby {
+
+struct YearFriezeModelForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::YearFriezeModel)
+  QML_NAMED_ELEMENT(YearFriezeModel)
+  QML_UNCREATABLE("A YearFriezeModel is made by YearFriezeStates.make().")
+};
+
+class YearFriezeStates : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+ public:
+  using QObject::QObject;
+
+  // A new frieze over the model, owned by the caller's JavaScript; null without a model.
+  Q_INVOKABLE sorrelby::YearFriezeModel* make() const;
+
+  // The width of a text in the caption-2 font of the theme's current text size.
+  static double captionTwoWidth(const std::string& text);
+};
+
+}  // namespace sorrelby

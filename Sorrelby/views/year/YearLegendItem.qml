@@ -1,0 +1,56 @@
+import QtQuick
+import Sorrelby
+
+// One mark of the year legend with its label: a call bar with its phone, a bar to do,
+// a late bar, the appointment marker, a projected bar, or a long event's capsule.
+Row {
+    id: item
+
+    // "call", "do", "late", "booked", "projected" or "events".
+    property string kind
+    property string label
+
+    spacing: 6
+
+    Item {
+        width: 24
+        height: 10
+        anchors.verticalCenter: parent.verticalCenter
+
+        Rectangle {
+            visible: item.kind !== "booked"
+            anchors.fill: parent
+            radius: height / 2
+            color: item.kind === "late" ? Theme.coral : item.kind === "events" ? Theme.agendaGrey : Theme.petrol
+            opacity: item.kind === "projected" ? 0.3 : 1
+            border.width: item.kind === "events" ? 1 : 0
+            border.color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.35)
+
+            Symbol {
+                visible: item.kind === "call"
+                name: "phone.fill"
+                points: 8
+                color: Theme.onColor
+                x: 4
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        Rectangle {
+            visible: item.kind === "booked"
+            width: 12
+            height: 12
+            radius: 6
+            anchors.centerIn: parent
+            color: Theme.petrol
+            border.width: 2
+            border.color: Theme.paper
+        }
+    }
+
+    StyledText {
+        anchors.verticalCenter: parent.verticalCenter
+        text: item.label
+        textStyle: "caption"
+        color: Theme.secondaryLabel
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import Sorrelby
+
+// One thing under the twelve months: its badge, title, bookmark and due text, its
+// track, then what comes next (coral while it is late). A click chooses the thing, a
+// double click opens its detail.
+Item {
+    id: row
+
+    required property string trackerId
+    required property string category
+    required property string colorKey
+    required property string dueText
+    required property string nextText
+    required property bool isLate
+    required property var bars
+    required property bool hasMarker
+    required property real markerX
+    property YearFriezeModel frieze: null
+    property real trackWidth: 100
+
+    width: 230 + trackWidth + 130
+    height: 48
+    objectName: "yearRow." + trackerId
+
+    Item {
+        id: thingColumn
+        width: 230
+        height: parent.height
+        clip: true
+
+        CategoryBadge {
+            id: badge
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            category: row.category
+            size: 26
+        }
+
+        Column {
+            x: badge.x + badge.width + 10
+            width: thingColumn.width - x - 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+
+            Row {
+                spacing: 6
+                width: parent.width
+
+                // One line: a long title is cut at the column's edge.
+                Item {
+                    width: Math.min(title.implicitWidth, parent.width - bookmark.width - 6)
+                    height: title.implicitHeight
+                    clip: true
+                    EntryTitle {
+                        id: title
+                        trackerId: row.trackerId
+                        font: Theme.font("callout", Font.DemiBold)
+                    }
+                }
+                BookmarkButton {
+                    id: bookmark
+                    anchors.verticalCenter: parent.verticalCenter
+                    trackerId: row.trackerId
+                    showsEmpty: false
+                    ribbonWidth: 9
+                    ribbonHeight: 16
+                    isActive: true
+                }
+            }
+
+            StyledText {
+                width: parent.width
+                text: row.dueText
+                textStyle: "caption"
+                color: Theme.secondaryLabel
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    YearTrack {
+        x: 230
+        width: row.trackWidth
+        height: 48
+        bars: row.bars
+        hasMarker: row.hasMarker
+        markerX: row.markerX
+        color: Theme.categoryColor(row.colorKey)
+    }
+
+    StyledText {
+        x: 230 + row.trackWidth
+        width: 130
+        leftPadding: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.nextText
+        textStyle: "caption"
+        weight: Font.Medium
+        color: row.isLate ? Theme.coralText : Theme.secondaryLabel
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.08)
+    }
+
+    ItemClicks {
+        choose: () => { if (row.frieze) row.frieze.chooseThing(row.trackerId) }
+        open: () => { if (row.frieze) row.frieze.openThing(row.trackerId) }
+    }
+}

@@ -1,0 +1,266 @@
+#include "Sorrelby/year/YearFriezeModel.h"
+
+#include <QVariantMap>
+
+#include <exception>
+
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/year/YearTexts.h"
+
+namespace sorrelby {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+const char* kindName(YearWindow::Kind kind) {
+  switch (kind) {
+    case YearWindow::Kind::call: return "call";
+    case YearWindow::Kind::act: return "act";
+    case YearWindow::Kind::late: return "late";
+  }
+  return "act";
+}
+
+CalendarDate firstOfMonth(CalendarDate day) { return day.adding(1 - day.day()); }
+
+}  // namespace
+
+// ---- Rows ----
+
+int YearFriezeRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant YearFriezeRows::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
+  const YearRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const YearRowGeometry& geometry = geometry_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case trackerIdRole: return q(row.trackerId);
+    case categoryRole: return q(row.category);
+    case colorKeyRole: return row.colorKey;
+    case dueTextRole: return row.dueText;
+    case nextTextRole: return row.nextText;
+    case isLateRole: return row.isLate;
+    case barsRole: {
+      QVariantList bars;
+      bars.reserve(static_cast<qsizetype>(geometry.bars.size()));
+      for (const auto& bar : geometry.bars) {
+        bars.append(QVariantMap{{"left", bar.left},
+                                {"width", bar.width},
+                                {"kind", QString::fromLatin1(kindName(bar.kind))},
+                                {"projected", bar.projected},
+                                {"callMark", bar.callMark}});
+      }
+      return bars;
+    }
+    case hasMarkerRole: return geometry.marker.has_value();
+    case markerXRole: return geometry.marker.value_or(0);
+    default: return {};
+  }
+}
+
+QHash<int, QByteArray> YearFriezeRows::roleNames() const {
+  return {{trackerIdRole, "trackerId"}, {categoryRole, "category"}, {colorKeyRole, "colorKey"},
+          {dueTextRole, "dueText"},     {nextTextRole, "nextText"}, {isLateRole, "isLate"},
+          {barsRole, "bars"},           {hasMarkerRole, "hasMarker"}, {markerXRole, "markerX"}};
+}
+
+void YearFriezeRows::reset(std::vector<YearRow> rows, const YearAxis& axis) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  geometry_.clear();
+  geometry_.reserve(rows_.size());
+  for (const YearRow& row : rows_) geometry_.push_back(placeYearRow(row, axis));
+  endResetModel();
+}
+
+void YearFriezeRows::place(const YearAxis& axis) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) geometry_[i] = placeYearRow(rows_[i], axis);
+  if (!rows_.empty()) {
+    emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1), {barsRole, hasMarkerRole, markerXRole});
+  }
+}
+
+// ---- The frieze ----
+
+YearFriezeModel::YearFriezeModel(AppModel& model, Measure measure, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      measure_(std::move(measure)),
+      axis_(firstOfMonth(model.dayInFocus()), 0),
+      today_(model.today()),
+      rows_(this) {
+  connect(&model_, &AppModel::listingChanged, this, &YearFriezeModel::buildRows);
+  connect(&model_, &AppModel::currentDayChanged, this, [this] {
+    today_ = model_.today();
+    buildRows();
+  });
+  connect(&model_, &AppModel::focusDayChanged, this, &YearFriezeModel::followFocus);
+  connect(&model_, &AppModel::currentDayChanged, this, &YearFriezeModel::followFocus);
+  connect(&model_, &AppModel::yearEventsChanged, this, &YearFriezeModel::measureEvents);
+  connect(&model_, &AppModel::maskedForCaptureChanged, this, &YearFriezeModel::measureEvents);
+  buildRows();
+  measureEvents();
+}
+
+YearFriezeModel::~YearFriezeModel() = default;
+
+void YearFriezeModel::setMeasure(Measure measure) {
+  measure_ = std::move(measure);
+  measureEvents();
+}
+
+CalendarDate YearFriezeModel::focusMonth() const { return firstOfMonth(model_.dayInFocus()); }
+
+void YearFriezeModel::followFocus() {
+  if (chosenStart_) return;
+  if (focusMonth() == axis_.start()) return;
+  setStart(std::nullopt);
+}
+
+void YearFriezeModel::setStart(std::optional<CalendarDate> day) {
+  chosenStart_ = day ? std::optional(firstOfMonth(*day)) : std::nullopt;
+  const CalendarDate first = chosenStart_.value_or(focusMonth());
+  if (first == axis_.start()) return;
+  axis_ = YearAxis(first, cardWidth_);
+  emit startChanged();
+  buildRows();
+  measureEvents();
+}
+
+QString YearFriezeModel::startText() const { return q(axis_.start().description()); }
+
+void YearFriezeModel::setStartText(const QString& text) {
+  if (text.isEmpty()) return setStart(std::nullopt);
+  try {
+    setStart(CalendarDate::parsing(text.toStdString()));
+  } catch (const std::exception&) {
+    // A text that is no day changes nothing.
+  }
+}
+
+void YearFriezeModel::setCardWidth(qreal width) {
+  if (width == cardWidth_) return;
+  const double before = axis_.trackWidth();
+  cardWidth_ = width;
+  emit cardWidthChanged();
+  axis_ = YearAxis(axis_.start(), cardWidth_);
+  if (axis_.trackWidth() == before) return;
+  rows_.place(axis_);
+  place();
+}
+
+void YearFriezeModel::buildRows() {
+  const AppModel::Listing& listing = model_.listing();
+  const std::vector<AppModel::Entry> entries = model_.entriesForIds(listing.lists.year);
+  YearRowBuilder builder(axis_.start(), axis_.end(), CategoryStyles::shared(), texts_);
+  std::vector<YearRow> rows;
+  rows.reserve(entries.size());
+  for (const AppModel::Entry& entry : entries) rows.push_back(builder.row(entry, model_.engineInput(entry.tracker)));
+  ++rowBuilds_;
+  rows_.reset(std::move(rows), axis_);
+  place();
+}
+
+void YearFriezeModel::measureEvents() {
+  const bool masked = model_.maskAgendaTitles() || model_.maskedForCapture();
+  titles_ = measureYearEvents(model_.yearEvents(), masked, measure_);
+  const bool hadEvents = hasEvents_;
+  hasEvents_ = !titles_.empty();
+  place();
+  if (hadEvents != hasEvents_) emit legendChanged();
+}
+
+void YearFriezeModel::place() {
+  band_ = placeYearEvents(titles_, axis_);
+  emit geometryChanged();
+}
+
+qreal YearFriezeModel::contentHeight() const {
+  return YearAxis::contentHeight(band_.height, rows_.rows().size());
+}
+
+QVariantList YearFriezeModel::months() const {
+  QVariantList months;
+  for (int i = 0; i < 12; ++i) {
+    const YearAxis::MonthColumn column = axis_.month(i);
+    months.append(QVariantMap{
+        {"left", column.left},
+        {"right", column.right},
+        {"shaded", column.shaded},
+        {"yearLine", column.yearLine},
+        {"year", column.year ? QString::number(*column.year) : QString()},
+        {"name", q(YearTexts::monthName(column.monthStart, column.right - column.left))},
+    });
+  }
+  return months;
+}
+
+QVariantList YearFriezeModel::events() const {
+  QVariantList events;
+  for (const YearEventSpan& span : band_.spans) {
+    events.append(QVariantMap{
+        {"id", q(span.id)},
+        {"title", q(span.title)},
+        {"left", span.left},
+        {"right", span.right},
+        {"y", span.y},
+        {"titleKind", q(std::string(rawText(span.titleKind)))},
+        {"titleX", span.titleX.value_or(-1)},
+        {"tooltip", q(YearTexts::eventTooltip(span.title, span.first, span.last))},
+        {"accessibleLabel", q(YearTexts::eventAccessibleLabel(span.title, span.first, span.last))},
+    });
+  }
+  return events;
+}
+
+bool YearFriezeModel::hasToday() const { return axis_.todayX(today_).has_value(); }
+
+qreal YearFriezeModel::todayX() const { return axis_.todayX(today_).value_or(0); }
+
+QVariantList YearFriezeModel::legendItems() const {
+  static constexpr std::pair<const char*, const char*> items[] = {
+      {"call", "year.legendCall"}, {"do", "year.legendDo"},           {"late", "year.legendLate"},
+      {"booked", "year.legendBooked"}, {"projected", "year.legendProjected"}, {"events", "year.legendEvents"},
+  };
+  QVariantList legend;
+  for (const auto& [kind, key] : items) {
+    if (std::string_view(kind) == "events" && !hasEvents_) continue;
+    legend.append(QVariantMap{{"kind", QString::fromLatin1(kind)}, {"label", q(localizedString(key))}});
+  }
+  return legend;
+}
+
+const YearEventTitle* YearFriezeModel::eventTitled(const std::string& id) const {
+  for (const YearEventTitle& title : titles_) {
+    if (title.event.event.id == id) return &title;
+  }
+  return nullptr;
+}
+
+void YearFriezeModel::chooseThing(const QString& trackerId) {
+  model_.setChosenTrackerId(trackerId.isEmpty() ? std::nullopt : std::optional(trackerId.toStdString()));
+}
+
+void YearFriezeModel::openThing(const QString& trackerId) {
+  if (trackerId.isEmpty()) return;
+  model_.setSelectedTrackerId(trackerId.toStdString());
+}
+
+void YearFriezeModel::selectEvent(const QString& eventId) {
+  if (const YearEventTitle* title = eventTitled(eventId.toStdString())) {
+    model_.setSelection(AppModel::Selection::event(title->event.event));
+  }
+}
+
+void YearFriezeModel::openEvent(const QString& eventId) {
+  if (const YearEventTitle* title = eventTitled(eventId.toStdString())) {
+    model_.setEventSheet(AppModel::EventSheet::edit(title->event.event));
+  }
+}
+
+}  // namespace sorrelby

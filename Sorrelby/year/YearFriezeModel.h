@@ -1,0 +1,169 @@
+#pragma once
+// The year frieze's view model: twelve months from `start` on one axis, the month
+// header, the band of long calendar events and one row per thing of the listing's year
+// list, with the click actions. Main thread.
+//
+// Rows (texts and windows) are built when the listing, the first month or today change;
+// a change of the card's width places the rows, the months and the events again on the
+// new axis and never builds a window. Event titles are measured by the function given
+// at construction (the views' caption-2 font; a fake in tests), once per change of the
+// events or of the masking.
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Sorrelby/year/YearRows.h"
+#include "core/layout/YearAxis.h"
+
+namespace sorrelby {
+
+class AppModel;
+
+// The rows, one per thing of the year list, in its order; identity the tracker id.
+// Roles: trackerId, category, colorKey (palette key), dueText, nextText, isLate,
+// bars ([{left, width, kind ("call", "act", "late"), projected, callMark}], track x),
+// hasMarker and markerX (track x of the marker's left edge).
+class YearFriezeRows final : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  enum Role {
+    trackerIdRole = Qt::UserRole + 1,
+    categoryRole,
+    colorKeyRole,
+    dueTextRole,
+    nextTextRole,
+    isLateRole,
+    barsRole,
+    hasMarkerRole,
+    markerXRole,
+  };
+
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  const std::vector<YearRow>& rows() const noexcept { return rows_; }
+  const std::vector<YearRowGeometry>& geometry() const noexcept { return geometry_; }
+
+  // A new list of rows, placed on the axis: one reset.
+  void reset(std::vector<YearRow> rows, const YearAxis& axis);
+  // The same rows on another axis: the geometry roles of every row change.
+  void place(const YearAxis& axis);
+
+ private:
+  std::vector<YearRow> rows_;
+  std::vector<YearRowGeometry> geometry_;
+};
+
+class YearFriezeModel final : public QObject {
+  Q_OBJECT
+
+  // The first day of the first month, as a day text. Follows the first day of the
+  // model's focus month until a day is written; writing "" follows it again.
+  Q_PROPERTY(QString start READ startText WRITE setStartText NOTIFY startChanged)
+  // The card's width, as its scroll view last reported it; 0 at first.
+  Q_PROPERTY(qreal cardWidth READ cardWidth WRITE setCardWidth NOTIFY cardWidthChanged)
+  // The axis and the heights on it; told together on every new placement.
+  Q_PROPERTY(qreal trackWidth READ trackWidth NOTIFY geometryChanged)
+  Q_PROPERTY(qreal bandHeight READ bandHeight NOTIFY geometryChanged)
+  Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY geometryChanged)
+  Q_PROPERTY(int lines READ lines NOTIFY geometryChanged)
+  // The twelve months: [{left, right (track x), shaded, yearLine, year ("" or the
+  // year in plain digits), name}].
+  Q_PROPERTY(QVariantList months READ months NOTIFY geometryChanged)
+  // The event spans: [{id, title, left, right (track x), y, titleKind ("inside",
+  // "after", "before", "hidden"), titleX (track x; -1 for none), tooltip, accessibleLabel}].
+  Q_PROPERTY(QVariantList events READ events NOTIFY geometryChanged)
+  // Canvas x of the today line; hasToday false when today is outside the twelve months.
+  Q_PROPERTY(bool hasToday READ hasToday NOTIFY geometryChanged)
+  Q_PROPERTY(qreal todayX READ todayX NOTIFY geometryChanged)
+  // The legend's labels, in order: [{kind ("call", "do", "late", "booked",
+  // "projected", "events"), label}]; the events item only with year events.
+  Q_PROPERTY(QVariantList legendItems READ legendItems NOTIFY legendChanged)
+  Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
+
+ public:
+  // The width of a text in the caption-2 font, in points.
+  using Measure = std::function<double(const std::string&)>;
+
+  YearFriezeModel(AppModel& model, Measure measure, QObject* parent = nullptr);
+  ~YearFriezeModel() override;
+
+  // Another measure (the text size changed): the titles are measured and placed again.
+  void setMeasure(Measure measure);
+
+  CalendarDate start() const noexcept { return axis_.start(); }
+  // A day is moved to the first of its month; none follows the focus month.
+  void setStart(std::optional<CalendarDate> day);
+  QString startText() const;
+  void setStartText(const QString& text);
+  qreal cardWidth() const noexcept { return cardWidth_; }
+  void setCardWidth(qreal width);
+
+  const YearAxis& axis() const noexcept { return axis_; }
+  qreal trackWidth() const noexcept { return axis_.trackWidth(); }
+  qreal bandHeight() const noexcept { return band_.height; }
+  qreal contentHeight() const;
+  int lines() const noexcept { return static_cast<int>(band_.lines); }
+  QVariantList months() const;
+  QVariantList events() const;
+  const YearEventBand& band() const noexcept { return band_; }
+  bool hasToday() const;
+  qreal todayX() const;
+  QVariantList legendItems() const;
+  YearFriezeRows* rows() noexcept { return &rows_; }
+  const YearFriezeRows& rowList() const noexcept { return rows_; }
+
+  // How many times the rows were built (their texts and windows), for the tests.
+  std::int64_t rowBuilds() const noexcept { return rowBuilds_; }
+
+  // A single click on a row: the chosen thing. A double click: its detail.
+  Q_INVOKABLE void chooseThing(const QString& trackerId);
+  Q_INVOKABLE void openThing(const QString& trackerId);
+  // A single click on an event span: the selection. A double click: the event sheet.
+  Q_INVOKABLE void selectEvent(const QString& eventId);
+  Q_INVOKABLE void openEvent(const QString& eventId);
+
+ signals:
+  void startChanged();
+  void cardWidthChanged();
+  void geometryChanged();
+  void legendChanged();
+
+ private:
+  CalendarDate focusMonth() const;
+  void followFocus();
+  // Texts and windows of every row, then their placement.
+  void buildRows();
+  // Titles of the events, then their placement.
+  void measureEvents();
+  // Rows, events and months on the current axis.
+  void place();
+  const YearEventTitle* eventTitled(const std::string& id) const;
+
+  AppModel& model_;
+  Measure measure_;
+  std::optional<CalendarDate> chosenStart_;
+  double cardWidth_ = 0;
+  YearAxis axis_;
+  CalendarDate today_;
+  YearFriezeRows rows_;
+  YearTextCache texts_;
+  std::vector<YearEventTitle> titles_;
+  YearEventBand band_;
+  bool hasEvents_ = false;
+  std::int64_t rowBuilds_ = 0;
+};
+
+}  // namespace sorrelby

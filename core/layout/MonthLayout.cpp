@@ -1,0 +1,56 @@
+#include "core/layout/MonthLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorrelby::MonthLayout {
+namespace {
+
+double rowHeight(double height) { return std::isfinite(height) && height >= leastRowHeight ? height : leastRowHeight; }
+
+double rowWidth(double width) { return std::isfinite(width) && width >= 0 ? width : 0; }
+
+// Whole points toward zero, of a finite value kept well inside the integers.
+std::int64_t truncated(double value) {
+  return static_cast<std::int64_t>(std::trunc(std::clamp(value, -1e15, 1e15)));
+}
+
+}  // namespace
+
+WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<AgendaBand> bands) {
+  const double h = rowHeight(height);
+  const double w = rowWidth(width);
+  WeekRow row;
+  row.capacity = std::clamp<std::int64_t>(truncated((h - bandLayerTop) / bandPitch), 1, mostBandRows);
+  std::int64_t needed = 0;
+  for (const AgendaBand& band : bands) needed = std::max(needed, band.row + 1);
+  row.limit = needed <= row.capacity ? row.capacity : row.capacity - 1;
+  row.split = Engine::splitBands(std::move(bands), row.limit);
+  row.rows = row.split.rows;
+  row.reserved = static_cast<double>(row.rows) * bandPitch;
+  row.columnWidth = w / static_cast<double>(std::max<std::int64_t>(dayCount, 1));
+  row.bandFrames.reserve(row.split.shown.size());
+  for (const AgendaBand& band : row.split.shown) {
+    row.bandFrames.push_back(Frame{row.columnWidth * static_cast<double>(band.first) + bandInset,
+                                   static_cast<double>(band.row) * bandPitch,
+                                   row.columnWidth * static_cast<double>(band.last - band.first + 1) - 2 * bandInset,
+                                   bandHeight});
+  }
+  if (!row.split.hidden.empty()) {
+    row.moreFrame = Frame{bandInset, static_cast<double>(row.rows - 1) * bandPitch, 0, bandHeight};
+  }
+  return row;
+}
+
+CellFit cellFit(double height, double reserved, std::int64_t count) {
+  const double h = rowHeight(height);
+  const double kept = std::isfinite(reserved) ? reserved : 0;
+  const std::int64_t fit = truncated((h - cellFixedHeight - kept + cellSpacing) / itemLineHeight);
+  const std::int64_t items = std::max<std::int64_t>(count, 0);
+  if (std::max<std::int64_t>(fit, 0) >= items) return CellFit{items, std::nullopt};
+  if (fit <= 0) return CellFit{0, std::nullopt};
+  const std::int64_t shown = fit < 2 ? 0 : fit - 1;
+  return CellFit{shown, items - shown};
+}
+
+}  // namespace sorrelby::MonthLayout

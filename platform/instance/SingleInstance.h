@@ -1,0 +1,90 @@
+#pragma once
+// One program per data folder. The first process, elected by a lock file, listens on
+// a local socket that only its user may open; a later process sends it its texts
+// (its arguments, such as a sign-in link) and the launcher's activation token, waits
+// for the answer and ends. The first hands each message on with `received`.
+//
+// The lock and the socket live in $XDG_RUNTIME_DIR (else the temporary folder) and
+// are named after a hash of the key, the data folder's path: runs over folders of
+// their own never meet. A lock left by a process that died is taken over, and its
+// socket replaced.
+//
+// The message is one line of compact JSON, {"texts": [...], "token": "..."}, of at
+// most maxMessageBytes; a longer or malformed one is dropped unanswered. Main thread
+// only; the wait of a later process runs the event loop, so the first may even live
+// in the same process.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace sorrelby {
+
+class SingleInstance final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr qsizetype maxMessageBytes = 64 * 1024;
+
+  struct Message {
+    QStringList texts;
+    // The launcher's XDG_ACTIVATION_TOKEN; empty for none.
+    QString activationToken;
+  };
+
+  enum class Role {
+    // This process holds the folder: it listens, and `received` tells each message.
+    first,
+    // Another process holds the folder and took the message: this one ends.
+    forwarded,
+    // Another process holds the lock but did not answer in time: this one goes on
+    // as if alone (and then meets the held folder).
+    unreachable,
+  };
+
+  // Over `key` (the data folder's path). `folder` holds the lock and the socket; by
+  // default runtimeFolder().
+  explicit SingleInstance(const QString& key, QString folder = runtimeFolder(), QObject* parent = nullptr);
+  ~SingleInstance() override;
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // $XDG_RUNTIME_DIR when set to an existing folder, else the temporary folder.
+  static QString runtimeFolder();
+
+  // The lock file's and the socket's paths.
+  QString lockPath() const;
+  QString socketPath() const;
+
+  // Takes the lock and listens, or sends `message` to the holder and waits up to
+  // `wait` for its answer. Once only.
+  Role start(const Message& message, std::chrono::milliseconds wait = std::chrono::seconds(5));
+
+  // The message's line, and its reading (none for a text that is not one).
+  static QByteArray encode(const Message& message);
+  static std::optional<Message> decode(const QByteArray& line);
+
+ signals:
+  // A later process's message, in the order they came.
+  void received(const QStringList& texts, const QString& activationToken);
+
+ private:
+  bool listen();
+  bool send(const Message& message, std::chrono::milliseconds wait);
+  void accept();
+
+  QString folder_;
+  QString name_;
+  std::unique_ptr<QLockFile> lock_;
+  QLocalServer* server_ = nullptr;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,170 @@
+// What the week grid draws, over the model on fakes: the bands of a span, the floating
+// lane folded and cut by a narrow grid, the whole-day lane's rows beyond the third, and
+// the clicks on items. Today is Monday 2026-01-05 in UTC.
+
+#include <gtest/gtest.h>
+
+#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/agenda/WeekGridState.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/Messages.h"
+#include "tests/Sorrelby/model/ListingFixtures.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+using namespace listing;
+
+const CalendarDate wednesday = monday.adding(2);
+
+// Things that float over the week: each due around today, none placed.
+GlobalState floatingState(int count) {
+  GlobalState state;
+  for (int i = 0; i < count; ++i) {
+    Tracker tracker = thing("f" + std::to_string(i), Schedule::interval(DateDuration(0, 6, 0, 0)),
+                            "Thing " + std::to_string(i));
+    tracker.startDate = monday.adding(-180 + i);
+    add(state, tracker);
+  }
+  return state;
+}
+
+class WeekGridStateTest : public ::testing::Test {
+ protected:
+  WeekGridStateTest() { world.start(); }
+  AppModel& model() { return world.model(); }
+  ModelWorld world;
+};
+
+TEST_F(WeekGridStateTest, BandsForSpanAreTheCoreBandsWithTheirThings) {
+  model().setState(floatingState(4));
+  const CalendarDate first = monday;
+  const CalendarDate last = monday.adding(6);
+  const std::vector<WeekGrid::Band> bands = AgendaBands::bandsForSpan(model(), first, last, first.adding(-7));
+  const std::vector<AgendaBand> core = Engine::agendaBands(AgendaBands::bandThings(model(), last),
+                                                           model().listing().lists.bands, model().today(), first,
+                                                           last, first.adding(-7));
+  ASSERT_FALSE(core.empty());
+  ASSERT_EQ(bands.size(), core.size());
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    EXPECT_EQ(bands[i].band, core[i]);
+    EXPECT_EQ(bands[i].title, model().listing().byId.at(core[i].trackerId).tracker.title);
+    EXPECT_EQ(bands[i].category, "health");
+    EXPECT_FALSE(bands[i].colorKey.empty());
+  }
+  EXPECT_TRUE(AgendaBands::bandsForSpan(model(), std::nullopt, last, first).empty());
+  EXPECT_TRUE(AgendaBands::bandsForSpan(model(), first, std::nullopt, first).empty());
+  EXPECT_TRUE(AgendaBands::bandsForSpan(model(), first, last, std::nullopt).empty());
+  EXPECT_TRUE(AgendaBands::bandsForSpan(model(), last, first, first).empty());
+}
+
+TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLine) {
+  model().setState(floatingState(12));
+  WeekGridState state(&model());
+  state.setLaneWidth(700);
+  state.setGridHeight(2000);  // room for every row
+  state.rebuild();
+  ASSERT_TRUE(state.hasLaneBands());
+  const auto hiddenCount = [&state] {
+    int hidden = 0;
+    for (const QVariantMap& row : state.lane()->rows()) {
+      if (row["kind"] == "more") {
+        EXPECT_EQ(state.hiddenBands(row["key"].toString()).size(), row["count"].toInt());
+        hidden += row["count"].toInt();
+      }
+    }
+    return hidden;
+  };
+  EXPECT_EQ(hiddenCount(), 0);
+  const int allRows = state.laneRows();
+  ASSERT_GT(allRows, 2);
+
+  state.setGridHeight(100);  // two rows: one of bands, one for the mark
+  state.rebuild();
+  EXPECT_EQ(state.laneRows(), 2);
+  int laneMarks = 0;
+  for (const QVariantMap& row : state.lane()->rows()) {
+    EXPECT_LT(row["row"].toInt(), 2);
+    if (row["kind"] == "more" && !row["label"].toString().isEmpty()) {
+      ++laneMarks;
+      EXPECT_EQ(row["row"].toInt(), 1);
+      EXPECT_EQ(row["label"].toString().toStdString(),
+                formatMoreFloating(row["count"].toInt()));
+    }
+  }
+  EXPECT_EQ(laneMarks, 1);
+  EXPECT_GT(hiddenCount(), 0);
+
+  model().setFloatingLaneFolded(true);
+  state.rebuild();
+  EXPECT_TRUE(state.isFolded());
+  EXPECT_EQ(state.laneRows(), 1);
+  EXPECT_TRUE(state.laneLabels().isEmpty());
+  for (const QVariantMap& row : state.lane()->rows()) {
+    EXPECT_EQ(row["row"].toInt(), 0);
+    EXPECT_NE(row["kind"], "band");
+    EXPECT_FALSE(row["isProjected"].toBool());
+  }
+}
+
+TEST_F(WeekGridStateTest, FourthWholeDayRowGoesBehindMoreOnItsDay) {
+  GlobalState things;
+  for (const char* id : {"a", "b", "c", "d"}) {
+    add(things, thing(id));
+    add(things, id, appointment(std::string(id) + "o", wednesday));
+  }
+  model().setState(things);
+  WeekGridState state(&model());
+  EXPECT_EQ(state.dayCount(), 7);
+  EXPECT_EQ(state.wholeDayRows(), 3);
+  EXPECT_EQ(state.wholeDay()->count(), 3);
+  ASSERT_EQ(state.wholeDayMore()->count(), 1);
+  const QVariantMap more = state.wholeDayMore()->get(0);
+  EXPECT_EQ(more["dayIndex"].toInt(), 2);
+  EXPECT_EQ(more["count"].toInt(), 1);
+  EXPECT_EQ(more["label"].toString().toStdString(), localizedFormat("agenda.more", {"1"}));
+  // The walk reads the shown items of the day.
+  EXPECT_EQ(state.walkOrder().size(), 3);
+
+  state.openDay(2);
+  EXPECT_EQ(model().agendaMode(), AppModelTypes::AgendaMode::day);
+  EXPECT_EQ(model().focusDay(), wednesday);
+}
+
+TEST_F(WeekGridStateTest, ClicksChooseAndOpenByKind) {
+  GlobalState things;
+  add(things, thing("s"));
+  add(things, "s", appointment("so", wednesday, "09:00"));
+  add(things, thing("d"));
+  add(things, "d", appointment("d1", monday, "08:00", true));
+  model().setState(things);
+  WeekGridState state(&model());
+  QString booking;
+  QString done;
+  for (const QVariantMap& row : state.blocks()->rows()) {
+    if (row["id"] == "appointment-s") booking = row["key"].toString();
+    if (row["id"] == "done-d1") done = row["key"].toString();
+  }
+  ASSERT_FALSE(booking.isEmpty());
+  ASSERT_FALSE(done.isEmpty());
+
+  state.choose(booking);
+  EXPECT_EQ(model().selection(), AppModelTypes::Selection::booking("s"));
+  EXPECT_EQ(model().chosenTrackerId(), "s");
+  EXPECT_EQ(state.chosenKey(), booking);
+  EXPECT_FALSE(model().selectedTrackerId());
+  state.open(booking);
+  EXPECT_EQ(model().selectedTrackerId(), "s");
+
+  state.choose(done);
+  EXPECT_EQ(model().selection(), AppModelTypes::Selection::done("d1"));
+  EXPECT_EQ(state.chosenKey(), done);
+  state.open(done);
+  EXPECT_EQ(model().selectedTrackerId(), "d");
+  // The done block comes first in the walk: Monday before Wednesday.
+  EXPECT_EQ(state.walkOrder(), (QStringList{done, booking}));
+}
+
+}  // namespace
+}  // namespace sorrelby

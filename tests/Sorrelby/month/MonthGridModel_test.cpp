@@ -1,0 +1,229 @@
+// The month grid's state over the model on fakes: what a day cell lists and in which
+// order, the time and dot of a planned line, masked titles, what a click, a double
+// click and a drop do, the weekday header, and the weeks of a month. Today is Monday
+// 2026-01-05 in UTC.
+
+#include <gtest/gtest.h>
+
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/Sorrelby/model/ListingFixtures.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+using namespace listing;
+
+const CalendarDate wednesday = monday.adding(2);
+const CalendarDate thursday = monday.adding(3);
+
+Event ownEvent(std::string id, std::string title, CalendarDate day, std::optional<std::string> start,
+               std::optional<std::string> end) {
+  Event event;
+  event.id = std::move(id);
+  event.title = std::move(title);
+  event.startDate = day;
+  event.endDate = day;
+  event.allDay = !start;
+  event.startTime = std::move(start);
+  event.endTime = std::move(end);
+  if (!event.allDay) event.tz = "UTC";
+  return event;
+}
+
+void addEvent(GlobalState& state, const Event& event) {
+  state.events.set(event.id, Stamped<Event>(event, "2026-01-02T10:00:00.000Z", "device-a"));
+}
+
+class MonthGridModelTest : public ::testing::Test {
+ protected:
+  MonthGridModelTest() {
+    world.calendarStore.addSource({"src", "On this computer", CalendarStore::SourceType::local});
+    world.calendarStore.addCalendar({"home", "Home", DisplayColor{10, 20, 30, 255}, true, "src"});
+    CalendarStore::Event booked;
+    booked.calendarIdentifier = "home";
+    booked.title = "Checkup at the clinic";
+    booked.externalIdentifier = "uid-b";
+    booked.start = dateOn(WallTime{14 * 60}, noonDate(wednesday, Calendar::current()), Calendar::current());
+    booked.end = booked.start.adding(3600);
+    world.calendarStore.addEvent(booked);
+    world.start();
+
+    GlobalState state;
+    add(state, thing("t", Schedule::interval(DateDuration(1, 0, 0, 0)), "Optician"));
+    add(state, "t", appointment("to", wednesday, "10:00"));
+    add(state, thing("w", Schedule::interval(DateDuration(1, 0, 0, 0)), "Whole day"));
+    add(state, "w", appointment("wo", wednesday));
+    add(state, thing("b", Schedule::interval(DateDuration(1, 0, 0, 0)), "Checkup"));
+    Occurrence withEvent = appointment("bo", wednesday, "14:00");
+    withEvent.calendarEventUid = "uid-b";
+    add(state, "b", withEvent);
+    add(state, thing("o", Schedule::interval(DateDuration(1, 0, 0, 0)), "Haircut"));
+    add(state, "o", appointment("od", wednesday, "08:00", true));
+    addEvent(state, ownEvent("e1", "B", wednesday, "09:00", "10:00"));
+    addEvent(state, ownEvent("e2", "A", wednesday, "09:00", "09:30"));
+    addEvent(state, ownEvent("e3", "Early", wednesday, "08:30", "08:45"));
+    addEvent(state, ownEvent("e4", "Holiday", wednesday, std::nullopt, std::nullopt));
+    model().setState(state);
+    model().setAgendaMode(AppModelTypes::AgendaMode::month);
+    model().reloadVisibleEvents();
+  }
+
+  AppModel& model() { return world.model(); }
+
+  const MonthGridModel::Item* find(const std::vector<MonthGridModel::Item>& items, const std::string& prefix) {
+    for (const auto& item : items) {
+      if (item.id.rfind(prefix, 0) == 0) return &item;
+    }
+    ADD_FAILURE() << "no item " << prefix;
+    return nullptr;
+  }
+
+  ModelWorld world;
+};
+
+TEST_F(MonthGridModelTest, ADayListsSlotsDoneAllDayThenTimedByStart) {
+  MonthGridModel grid(&model());
+  std::vector<std::string> ids;
+  std::vector<std::string> titles;
+  for (const auto& item : grid.items(wednesday)) {
+    ids.push_back(item.id.substr(0, item.id.find('-') + 1));
+    titles.push_back(item.title);
+  }
+  // Three slots (in the listing's order), the done one, the whole-day event, then
+  // the timed events: 08:30 first, the two at 09:00 in the model's order.
+  EXPECT_EQ(ids, (std::vector<std::string>{"appointment-", "appointment-", "appointment-", "done-", "allday-",
+                                           "timed-", "timed-", "timed-"}));
+  EXPECT_EQ(std::vector<std::string>(titles.end() - 3, titles.end()), (std::vector<std::string>{"Early", "B", "A"}));
+  const auto items = grid.items(wednesday);
+  EXPECT_EQ(find(items, "done-")->id, "done-od");
+}
+
+TEST_F(MonthGridModelTest, SlotTimeTextAndDot) {
+  MonthGridModel grid(&model());
+  const auto items = grid.items(wednesday);
+  struct Case {
+    const char* id;
+    std::optional<std::string> time;
+    std::optional<DisplayColor> dot;
+  };
+  for (const Case& test : {Case{"appointment-b", formatTimeText("14:00"), DisplayColor{10, 20, 30, 255}},
+                           Case{"appointment-w", std::nullopt, std::nullopt},
+                           Case{"appointment-t", formatTimeText("10:00"), std::nullopt}}) {
+    const auto* item = find(items, test.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->timeText, test.time) << test.id;
+    EXPECT_EQ(item->dotColor, test.dot) << test.id;
+    EXPECT_EQ(item->colorKey, CategoryStyles::shared().style("health").colorKey) << test.id;
+  }
+  EXPECT_EQ(find(items, "appointment-b")->event->title, "Checkup at the clinic");
+  // Only a timed event the user may move can be dragged.
+  EXPECT_TRUE(find(items, "timed-")->dragEventId.has_value());
+
+  model().setMaskedForCapture(true);
+  const auto masked = grid.items(wednesday);
+  EXPECT_EQ(find(masked, "allday-")->title, localizedString("agenda.busy"));
+}
+
+TEST_F(MonthGridModelTest, ClicksByKindAndCount) {
+  MonthGridModel grid(&model());
+  const auto items = grid.items(wednesday);
+  const auto idOf = [&](const char* prefix) { return QString::fromStdString(find(items, prefix)->id); };
+
+  grid.choose(idOf("appointment-t"));
+  EXPECT_EQ(model().selection(), AppModelTypes::Selection::booking("t"));
+  EXPECT_EQ(model().chosenTrackerId(), "t");
+  grid.open(idOf("appointment-t"));
+  EXPECT_EQ(model().selectedTrackerId(), "t");
+  model().setSelectedTrackerId(std::nullopt);
+
+  grid.open(idOf("appointment-b"));  // booked: its event's sheet
+  ASSERT_TRUE(model().eventSheet());
+  EXPECT_EQ(std::get<AppModelTypes::EventSheet::Edit>(model().eventSheet()->value).event.title,
+            "Checkup at the clinic");
+  model().setEventSheet(std::nullopt);
+
+  grid.choose(idOf("done-"));
+  EXPECT_EQ(model().selection(), AppModelTypes::Selection::done("od"));
+  EXPECT_EQ(model().chosenTrackerId(), "o");
+  grid.open(idOf("done-"));
+  EXPECT_EQ(model().selectedTrackerId(), "o");
+  model().setSelectedTrackerId(std::nullopt);
+
+  for (const char* prefix : {"allday-", "timed-"}) {
+    grid.choose(idOf(prefix));
+    ASSERT_TRUE(model().selection()) << prefix;
+    EXPECT_TRUE(std::holds_alternative<AppModelTypes::Selection::Event>(model().selection()->value)) << prefix;
+    grid.open(idOf(prefix));
+    ASSERT_TRUE(model().eventSheet()) << prefix;
+    EXPECT_EQ(std::get<AppModelTypes::EventSheet::Edit>(model().eventSheet()->value).event.id,
+              find(items, prefix)->event->id)
+        << prefix;
+    model().setEventSheet(std::nullopt);
+  }
+
+  // The empty cell: once clears the choice, twice starts an event at the default start.
+  grid.clickCell("2026-01-08", 1);
+  EXPECT_FALSE(model().selection());
+  EXPECT_FALSE(model().chosenTrackerId());
+  EXPECT_FALSE(model().eventSheet());
+  grid.clickCell("2026-01-08", 2);
+  ASSERT_TRUE(model().eventSheet());
+  EXPECT_EQ(*model().eventSheet(), AppModelTypes::EventSheet::newEvent(thursday, WallTime{540}, 60));
+}
+
+TEST_F(MonthGridModelTest, DropMovesOnlyAnEventsDrag) {
+  MonthGridModel grid(&model());
+  const auto items = grid.items(wednesday);
+  const auto* timed = find(items, "timed-");
+  ASSERT_NE(timed, nullptr);
+  ASSERT_TRUE(timed->dragEventId);
+  const std::string moved = timed->event->eventIdentifier;
+  const GlobalState before = model().state();
+  grid.drop("event:unknown", "2026-01-08");
+  grid.drop("t", "2026-01-08");
+  EXPECT_EQ(model().state(), before);
+
+  grid.drop(QString::fromStdString("event:" + *timed->dragEventId), "2026-01-08");
+  const GlobalState after = model().state();
+  const auto* row = after.events.lookup(moved);
+  ASSERT_NE(row, nullptr);
+  const Event& event = row->value;
+  EXPECT_EQ(event.startDate, thursday);
+  EXPECT_EQ(event.startTime, "08:30");
+  EXPECT_EQ(event.endTime, "08:45");
+}
+
+TEST_F(MonthGridModelTest, HeaderAndWeeks) {
+  struct Language {
+    const char* locale;
+    QStringList header;
+  };
+  for (const Language& language :
+       {Language{"fr_FR", {"LUN.", "MAR.", "MER.", "JEU.", "VEN.", "SAM.", "DIM."}},
+        Language{"en_GB", {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}}}) {
+    LocaleScope locale(language.locale);
+    MonthGridModel grid(&model());
+    EXPECT_EQ(grid.header(), language.header) << language.locale;
+  }
+  model().setFocusDay(CalendarDate::fromYearMonthDay(2027, 2, 10));
+  MonthGridModel february(&model());
+  EXPECT_EQ(february.weeks().size(), 4);
+  EXPECT_EQ(february.month(), 2);
+  model().setFocusDay(CalendarDate::fromYearMonthDay(2026, 3, 10));
+  MonthGridModel march(&model());
+  ASSERT_EQ(march.weeks().size(), 6);
+  const QVariantList firstWeek = march.weeks().front().toMap()["days"].toList();
+  EXPECT_EQ(firstWeek.front().toMap()["day"].toString(), "2026-02-23");
+  EXPECT_FALSE(firstWeek.front().toMap()["inMonth"].toBool());
+  EXPECT_TRUE(firstWeek.back().toMap()["inMonth"].toBool());
+  EXPECT_TRUE(firstWeek.back().toMap()["isWeekend"].toBool());
+}
+
+}  // namespace
+}  // namespace sorrelby

@@ -1,0 +1,111 @@
+// The read-calendars tab's decisions over the model on fakes, through the real
+// calendar service: accounts and their boxes, the main calendar's mark, hidden
+// accounts and calendars, masked titles.
+
+#include <gtest/gtest.h>
+
+#include "Sorrelby/settings/ReadCalendarsSettings.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/Sorrelby/settings/SettingsFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+using Choice = AppModel::MainAgendaChoice;
+
+// One box as "title checked/unchecked enabled/disabled [greyed] [tooltip]".
+std::string describe(const ReadCalendarsSettings::Box& box) {
+  std::string text = box.title + (box.checked ? " checked" : " unchecked") + (box.enabled ? " enabled" : " disabled");
+  if (box.greyed) text += " greyed";
+  if (!box.tooltip.empty()) text += " " + box.tooltip;
+  return text;
+}
+
+// Each account as its name and switch, then its boxes.
+std::vector<std::string> describe(const std::vector<ReadCalendarsSettings::Row>& rows) {
+  std::vector<std::string> lines;
+  for (const auto& row : rows) {
+    lines.push_back(row.symbol + " " + row.name + (row.shown ? " on" : " off"));
+    for (const auto& box : row.calendars) lines.push_back("  " + describe(box));
+  }
+  return lines;
+}
+
+TEST(ReadCalendarsSettings, AccountsBoxesAndTheMainCalendar) {
+  const MainBundleScope strings(echoBundle());
+  struct Case {
+    const char* what;
+    std::function<void(AppModel&, ReadCalendarsSettings&)> change;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the default calendar is the main one", [](AppModel&, ReadCalendarsSettings&) {},
+       {"antenna.radiowaves.left.and.right [account.subscribed] on", "  Holidays checked enabled",
+        "icloud account.named([account.iCloud]|iCloud) on", "  Family. checked enabled", "  Shared checked enabled",
+        "desktopcomputer [account.thisDevice] on",
+        "  settings.mainAgendaMark(Home) checked disabled [settings.readCalendarsMainHint]"}},
+      {"the main calendar stays checked when listed as hidden",
+       [](AppModel&, ReadCalendarsSettings& s) { s.setCalendarShown("a-home", false); },
+       {"antenna.radiowaves.left.and.right [account.subscribed] on", "  Holidays checked enabled",
+        "icloud account.named([account.iCloud]|iCloud) on", "  Family. checked enabled", "  Shared checked enabled",
+        "desktopcomputer [account.thisDevice] on",
+        "  settings.mainAgendaMark(Home) checked disabled [settings.readCalendarsMainHint]"}},
+      {"a hidden account greys its boxes but the main calendar's",
+       [](AppModel& m, ReadCalendarsSettings& s) {
+         m.setMainAgendaChoice(Choice::calendar("b-family"));
+         s.setAccountShown("src-icloud", false);
+       },
+       {"antenna.radiowaves.left.and.right [account.subscribed] on", "  Holidays checked enabled",
+        "icloud account.named([account.iCloud]|iCloud) off",
+        "  settings.mainAgendaMark(Family.) checked disabled [settings.readCalendarsMainHint]",
+        "  Shared checked disabled greyed", "desktopcomputer [account.thisDevice] on", "  Home checked enabled"}},
+      {"hiding and showing an account keeps its calendars' boxes",
+       [](AppModel&, ReadCalendarsSettings& s) {
+         s.setCalendarShown("c-shared", false);
+         s.setAccountShown("src-icloud", false);
+         s.setAccountShown("src-icloud", true);
+       },
+       {"antenna.radiowaves.left.and.right [account.subscribed] on", "  Holidays checked enabled",
+        "icloud account.named([account.iCloud]|iCloud) on", "  Family. checked enabled", "  Shared unchecked enabled",
+        "desktopcomputer [account.thisDevice] on",
+        "  settings.mainAgendaMark(Home) checked disabled [settings.readCalendarsMainHint]"}},
+      {"masked titles", [](AppModel& m, ReadCalendarsSettings&) { m.setMaskedForCapture(true); },
+       {"antenna.radiowaves.left.and.right [account.subscribed] on", "  [settings.hiddenName] checked enabled",
+        "icloud account.named([account.iCloud]|[settings.hiddenName]) on", "  [settings.hiddenName] checked enabled",
+        "  [settings.hiddenName] checked enabled", "desktopcomputer [account.thisDevice] on",
+        "  settings.mainAgendaMark([settings.hiddenName]) checked disabled [settings.readCalendarsMainHint]"}},
+      {"the own agenda: no main calendar", [](AppModel& m, ReadCalendarsSettings&) {
+         m.setMainAgendaChoice(Choice::sorrelby());
+       },
+       {"antenna.radiowaves.left.and.right [account.subscribed] on", "  Holidays checked enabled",
+        "icloud account.named([account.iCloud]|iCloud) on", "  Family. checked enabled", "  Shared checked enabled",
+        "desktopcomputer [account.thisDevice] on", "  Home checked enabled"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelWorld world;
+    addSettingsCalendars(world.calendarStore);
+    AppModel& model = world.start();
+    ReadCalendarsSettings settings;
+    settings.setModel(&model);
+    c.change(model, settings);
+    EXPECT_EQ(describe(settings.accounts()), c.shown);
+  }
+}
+
+TEST(ReadCalendarsSettings, NoAccountsWithoutAccess) {
+  const MainBundleScope strings(echoBundle());
+  for (const auto status : {CalendarStore::AuthorizationStatus::denied, CalendarStore::AuthorizationStatus::notDetermined}) {
+    ModelWorld world;
+    addSettingsCalendars(world.calendarStore);
+    world.calendarStore.setStatus(status);
+    ReadCalendarsSettings settings;
+    settings.setModel(&world.start());
+    EXPECT_TRUE(settings.accounts().empty());
+    EXPECT_NE(settings.accessText(), "granted");
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby

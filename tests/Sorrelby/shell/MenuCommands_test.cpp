@@ -1,0 +1,174 @@
+// The menu bar's commands over a model on fakes: what each does, when it is enabled,
+// and that a disabled one does nothing when called anyway.
+
+#include "Sorrelby/shell/MenuCommands.h"
+
+#include <QSignalSpy>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Sorrelby/shell/AppUpdater.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/support/FakeUpdateBackend.h"
+
+namespace sorrelby {
+namespace {
+
+std::string shippedFile(const std::string& path) {
+  std::ifstream in(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources" / path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class MenuCommandsTest : public ::testing::Test {
+ protected:
+  MenuCommandsTest() : strings_(shippedResources(), "en") {}
+
+  // Commands over the started model, with undo and redo counted here.
+  MenuCommands& commands() {
+    if (!commands_) {
+      MenuCommands::Operations operations = MenuCommands::modelOperations(world.start());
+      operations.canUndo = [this] { return canUndo; };
+      operations.canRedo = [this] { return canRedo; };
+      operations.undo = [this] { log.push_back("undo"); };
+      operations.redo = [this] { log.push_back("redo"); };
+      commands_ = std::make_unique<MenuCommands>(world.model(), updater, std::move(operations),
+                                                 [this](const QUrl& url) { opened.push_back(url); });
+    }
+    return *commands_;
+  }
+
+  ModelWorld world;
+  std::shared_ptr<FakeUpdateBackend> backend = std::make_shared<FakeUpdateBackend>();
+  AppUpdater updater{backend};
+  bool canUndo = false;
+  bool canRedo = false;
+  std::vector<std::string> log;
+  std::vector<QUrl> opened;
+
+ private:
+  MainBundleScope strings_;
+  std::unique_ptr<MenuCommands> commands_;
+};
+
+struct SheetCase {
+  const char* name;
+  std::function<void(AppModel&)> open;
+};
+
+TEST_F(MenuCommandsTest, NewThingAndNewEventAreDisabledAndDoNothingWhileASheetIsUp) {
+  const std::vector<SheetCase> cases = {
+      {"a selected thing", [](AppModel& m) { m.setSelectedTrackerIdText("t1"); }},
+      {"the add sheet", [](AppModel& m) { m.setAdding(true); }},
+      {"an event sheet",
+       [](AppModel& m) {
+         m.setEventSheet(AppModel::EventSheet::newEvent(CalendarDate::fromYearMonthDay(2026, 1, 5), WallTime{600}, 60));
+       }},
+      {"an opened article", [](AppModel& m) { m.setOpenedArticleIdText("a1"); }},
+      {"a contact sheet", [](AppModel& m) { m.setContactSheet(AppModel::ContactSheet::newContact()); }},
+  };
+  for (const SheetCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    ModelWorld run;
+    AppModel& model = run.start();
+    MenuCommands menu(model, updater, MenuCommands::modelOperations(model), {});
+    EXPECT_TRUE(menu.canCreate());
+    QSignalSpy told(&menu, &MenuCommands::canCreateChanged);
+    row.open(model);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_FALSE(menu.canCreate());
+    const bool wasAdding = model.isAdding();
+    const auto sheet = model.eventSheet();
+    menu.newThing();
+    menu.newEvent();
+    EXPECT_EQ(model.isAdding(), wasAdding);
+    EXPECT_EQ(model.eventSheet(), sheet);
+  }
+}
+
+TEST_F(MenuCommandsTest, NewThingOpensTheAddSheetAndNewEventTheEventSheet) {
+  MenuCommands& menu = commands();
+  AppModel& model = world.model();
+  menu.newEvent();
+  ASSERT_TRUE(model.eventSheet().has_value());
+  EXPECT_TRUE(std::holds_alternative<AppModel::EventSheet::New>(model.eventSheet()->value));
+  EXPECT_FALSE(menu.canCreate());
+  model.setEventSheet(std::nullopt);
+  EXPECT_TRUE(menu.canCreate());
+  menu.newThing();
+  EXPECT_TRUE(model.isAdding());
+}
+
+TEST_F(MenuCommandsTest, AnAgendaModeShowsTheAgendaScreenFirstThenTheMode) {
+  MenuCommands& menu = commands();
+  AppModel& model = world.model();
+  model.setScreen(AppModel::Screen::todo);
+  std::vector<std::string> order;
+  QObject::connect(&model, &AppModel::screenChanged, [&] { order.push_back("screen"); });
+  QObject::connect(&model, &AppModel::agendaModeChanged, [&] { order.push_back("mode"); });
+  menu.showAgendaMode(2);  // Ctrl+3
+  EXPECT_EQ(order, (std::vector<std::string>{"screen", "mode"}));
+  EXPECT_EQ(model.screen(), AppModel::Screen::agenda);
+  EXPECT_EQ(model.agendaMode(), AppModel::AgendaMode::month);
+  menu.showAgendaMode(4);  // no such mode
+  EXPECT_EQ(model.agendaMode(), AppModel::AgendaMode::month);
+  EXPECT_EQ(menu.agendaModeTitles(), (QStringList{"Day", "Week", "Month", "Year"}));
+}
+
+TEST_F(MenuCommandsTest, UndoRedoAndTheUpdateCheckFollowWhatEnablesThem) {
+  MenuCommands& menu = commands();
+  menu.undo();
+  menu.redo();
+  EXPECT_TRUE(log.empty());
+  QSignalSpy undoTold(&menu, &MenuCommands::undoStateChanged);
+  canUndo = true;
+  menu.operationsChanged();
+  EXPECT_EQ(undoTold.count(), 1);
+  EXPECT_TRUE(menu.canUndo());
+  EXPECT_FALSE(menu.canRedo());
+  menu.undo();
+  menu.redo();
+  EXPECT_EQ(log, (std::vector<std::string>{"undo"}));
+
+  QSignalSpy updateTold(&menu, &MenuCommands::canCheckForUpdatesChanged);
+  EXPECT_FALSE(menu.canCheckForUpdates());
+  menu.checkForUpdates();
+  EXPECT_TRUE(backend->log().empty());
+  backend->setCanCheck(true);
+  backend->deliver();
+  EXPECT_EQ(updateTold.count(), 1);
+  EXPECT_TRUE(menu.canCheckForUpdates());
+  menu.checkForUpdates();
+  EXPECT_EQ(backend->log(), (std::vector<std::string>{"checkForUpdates"}));
+}
+
+TEST_F(MenuCommandsTest, HelpLinksJoinTheWebHostAndTheLocalizedPath) {
+  MenuCommands& menu = commands();
+  menu.openGuide();
+  menu.openOfficialSite();
+  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://www.sorrelby.example/guide"), QUrl("https://www.sorrelby.example/")}));
+  QSignalSpy about(&menu, &MenuCommands::aboutRequested);
+  menu.about();
+  EXPECT_EQ(about.count(), 1);
+}
+
+TEST_F(MenuCommandsTest, APathThatMakesNoAddressOpensNothing) {
+  MenuCommands& menu = commands();
+  for (const char* path : {"/a guide", "/%zz", ":80x/"}) {
+    SCOPED_TRACE(path);
+    MainBundleScope strings(std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
+        {"domains.json", shippedFile("domains.json")},
+        {"strings/en.json", std::string(R"({"brand.guidePath": ")") + path + R"(", "brand.homePath": "/"})"}}), "en");
+    menu.openGuide();
+    EXPECT_TRUE(opened.empty());
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby

@@ -1,0 +1,146 @@
+// The pile's cards offscreen over the demonstration state: every thing's full and
+// compact card in each view of the pile, on a time grid and off it, and the done list,
+// without a warning; the lines they show.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/pile/Pile.h"
+#include "tests/Sorrelby/views/ViewsFixture.h"
+
+namespace sorrelby {
+namespace {
+
+using PileCardsTest = ViewsTest;
+
+QStringList listedIds(AppModel& model) {
+  QStringList ids;
+  for (const AppModel::Entry& entry : model.listing().entries) ids << QString::fromStdString(entry.tracker.id);
+  return ids;
+}
+
+void saveShot(ViewsFixture& views, const QString& name) {
+  if (const QByteArray folder = qgetenv("SORRELBY_SHOTS"); !folder.isEmpty()) {
+    views.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+  }
+}
+
+constexpr const char* cardsQml = R"(
+import QtQuick
+import Sorrelby
+Flickable {
+    property var ids: []
+    width: 760
+    height: 900
+    contentHeight: columns.height
+    Row {
+        id: columns
+        spacing: 16
+        Column {
+            spacing: 12
+            Repeater {
+                model: ids
+                PileCard { required property string modelData; trackerId: modelData; width: 380 }
+            }
+        }
+        Column {
+            spacing: 8
+            Repeater {
+                model: ids
+                CompactCard { required property string modelData; trackerId: modelData; width: 340 }
+            }
+        }
+    }
+}
+)";
+
+TEST_F(PileCardsTest, EveryDemonstrationThingInEveryView) {
+  for (const char* language : {"fr", "en"}) {
+    SCOPED_TRACE(language);
+    ViewsFixture views;
+    views.setLanguage(language);
+    AppModel& model = views.model();
+    const QStringList ids = listedIds(model);
+    ASSERT_GT(ids.size(), 5);
+    for (const char* mode : {"week", "month"}) {
+      model.setAgendaModeText(mode);
+      for (const char* view : {"toPlace", "planned", "estimated", "done"}) {
+        SCOPED_TRACE(std::string(mode) + " " + view);
+        model.setPanelViewText(view);
+        QObject* cards = views.loadText(cardsQml, {{"ids", ids}}, 760, 900);
+        ASSERT_NE(cards, nullptr);
+        saveShot(views, QString("pile-cards-%1-%2-%3").arg(language, mode, view));
+      }
+    }
+  }
+}
+
+TEST_F(PileCardsTest, CardsTellTheirLines) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  AppModel& model = views.model();
+  Pile pile;
+  int withTarget = 0, withCall = 0, withStatus = 0;
+  for (const QString& id : listedIds(model)) {
+    const QVariantMap card = pile.card(id, false);
+    ASSERT_TRUE(card["listed"].toBool());
+    const bool target = !card["target"].toString().isEmpty();
+    withTarget += target;
+    withCall += !card["call"].toString().isEmpty();
+    withStatus += !card["status"].toString().isEmpty();
+    // A card shows either the status line or the target line, never both.
+    EXPECT_NE(target, !card["status"].toString().isEmpty()) << id.toStdString();
+    // On the week's time grid, a thing that can be dragged says so.
+    EXPECT_EQ(card["dragLabel"].toString().isEmpty(), !Engine::offers(model.entry(id.toStdString())->cycle,
+                                                                       model.entry(id.toStdString())->tracker.rule)
+                                                          .weekDrop.has_value());
+  }
+  EXPECT_GT(withTarget, 0);
+  EXPECT_GT(withCall, 0);
+  EXPECT_GT(withStatus, 0);
+  EXPECT_FALSE(pile.card("no-such-thing", false)["listed"].toBool());
+}
+
+TEST_F(PileCardsTest, DoneListWithAChosenRow) {
+  for (const char* language : {"fr", "en"}) {
+    SCOPED_TRACE(language);
+    ViewsFixture views;
+    views.setLanguage(language);
+    AppModel& model = views.model();
+    const auto items = model.doneItems();
+    ASSERT_FALSE(items.empty());
+    model.chooseDoneItem(items.front());
+    auto* list = qobject_cast<QQuickItem*>(views.loadText(R"(
+import QtQuick
+import Sorrelby
+Item {
+    width: 380
+    height: 900
+    property alias list: done
+    DoneList { id: done; width: 380 }
+}
+)", {}, 380, 900));
+    ASSERT_NE(list, nullptr);
+    QObject* done = list->property("list").value<QObject*>();
+    const QVariantList sections = done->property("sections").toList();
+    ASSERT_FALSE(sections.empty());
+    EXPECT_TRUE(sections.front().toMap()["isFirst"].toBool());
+    EXPECT_EQ(done->property("chosenDoneItem").toString().toStdString(), items.front().id);
+    saveShot(views, QString("pile-done-%1").arg(language));
+  }
+}
+
+TEST_F(PileCardsTest, EmptyDoneListShowsItsNote) {
+  ViewsFixture views;
+  views.model().setState(GlobalState{});
+  auto* list = qobject_cast<QQuickItem*>(views.loadView("DoneList", {{"width", 380}}, 380, 400));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->property("sections").toList().isEmpty());
+}
+
+}  // namespace
+}  // namespace sorrelby

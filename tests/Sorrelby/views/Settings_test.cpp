@@ -1,0 +1,176 @@
+// The settings view and its tabs offscreen over the model on fakes: each tab loads
+// without a warning, light and dark, in French and English, the agenda tab before
+// calendar access is asked and once granted, and with its alert up; the reminders
+// tab with one device, two and the denied notice; the profile tab with a wait zone. Where
+// SORRELBY_SHOTS names a folder, each drawing is saved there.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <functional>
+
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/AppUpdater.h"
+#include "tests/Sorrelby/settings/SettingsFixtures.h"
+#include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/support/DemoState.h"
+#include "tests/support/FakeCalendarStore.h"
+#include "tests/support/FakeSyncStatus.h"
+#include "tests/support/FakeUpdateBackend.h"
+#include "tests/support/RecordingNotificationCenter.h"
+#include "tests/support/FakeClock.h"
+#include "Sorrelby/store/StateStore.h"
+#include "core/state/ReaderProfile.h"
+
+namespace sorrelby {
+namespace {
+
+using SettingsViewTest = ViewsTest;
+using Access = CalendarService::Access;
+
+void save(ViewsFixture& views, const QString& name) {
+  if (const QByteArray folder = qgetenv("SORRELBY_SHOTS"); !folder.isEmpty()) {
+    views.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+  }
+}
+
+// An open occurrence booked after today: choosing a calendar moves it there.
+GlobalState bookedAfterToday() {
+  Occurrence booked;
+  booked.id = "o1";
+  booked.appointmentDate = ViewsFixture::today().adding(10);
+  GlobalState state = DemoState::make(ViewsFixture::today(), "fr");
+  state.occurrences.set("o1", Stamped<OccurrenceRecord>({"t1", booked}, "2025-03-05T09:00:00.000Z", "device"));
+  return state;
+}
+
+TEST_F(SettingsViewTest, EachTabLoadsInBothAppearancesAndLanguages) {
+  struct Stop {
+    const char* name;
+    const char* tab;
+    Access access;
+  };
+  const Stop stops[] = {
+      {"general", "general", Access::granted},     {"agenda-notAsked", "agenda", Access::notDetermined},
+      {"agenda", "agenda", Access::granted},       {"agenda-denied", "agenda", Access::denied},
+      {"calendars", "calendars", Access::granted}, {"reminders", "reminders", Access::granted},
+      {"profile", "profile", Access::granted},     {"backup", "backup", Access::granted},
+  };
+  AppUpdater updater(std::make_shared<FakeUpdateBackend>(FakeUpdateBackend::Values{.available = false}));
+  for (const bool dark : {false, true}) {
+    for (const char* language : {"fr", "en"}) {
+      for (const Stop& stop : stops) {
+        const std::string where = std::string(stop.name) + (dark ? " dark " : " light ") + language;
+        SCOPED_TRACE(where);
+        ViewsFixture views(dark ? std::vector<std::string>{"-appearance", "dark"} : std::vector<std::string>{});
+        addSettingsCalendars(views.calendarStore());
+        views.setLanguage(language);
+        views.model().setAgendaAccess(stop.access);
+        views.model().setSettingsTab(*settingsTabFromRawText(stop.tab));
+        auto* view = qobject_cast<QQuickItem*>(
+            views.loadView("SettingsView", {{"updater", QVariant::fromValue(&updater)}}, 520, 700));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->implicitWidth(), 520);
+        EXPECT_GT(view->implicitHeight(), 500);
+        auto* strip = view->findChild<QObject*>("strip");
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->property("currentItem").value<QObject*>()->objectName(), QString("tab.") + stop.tab);
+        save(views, QString("settings-%1-%2-%3").arg(stop.name, dark ? "dark" : "light", language));
+      }
+    }
+  }
+}
+
+TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
+  ViewsFixture views;
+  addSettingsCalendars(views.calendarStore());
+  views.model().setState(bookedAfterToday());
+  views.model().setMainAgendaChoice(AppModel::MainAgendaChoice::sorrelby());
+  views.model().setSettingsTab(AppModel::SettingsTab::agenda);
+  auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
+  ASSERT_NE(view, nullptr);
+  auto* alert = view->findChild<QObject*>("agendaChangeAlert");
+  ASSERT_NE(alert, nullptr);
+  EXPECT_FALSE(alert->property("visible").toBool());
+
+  views.model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("b-family"));
+  QTRY_VERIFY(alert->property("opened").toBool());
+  EXPECT_EQ(alert->property("message").toString().toStdString(),
+            views.model().agendaChangeNoticeText(BookingEvents::AgendaChange::toSystem, "Family."));
+  save(views, "settings-agenda-alert");
+  QMetaObject::invokeMethod(alert, "close");
+  QTRY_VERIFY(!views.model().agendaChangeNotice());
+
+  // The read-calendars tab: a box per calendar, the main one not switchable.
+  views.model().setSettingsTab(AppModel::SettingsTab::calendars);
+  QTRY_VERIFY(view->findChild<QObject*>("calendar.b-family") != nullptr);
+  auto* main = view->findChild<QObject*>("calendar.b-family")->findChild<QObject*>("check");
+  auto* other = view->findChild<QObject*>("calendar.c-shared")->findChild<QObject*>("check");
+  EXPECT_FALSE(main->property("enabled").toBool());
+  EXPECT_TRUE(other->property("enabled").toBool());
+  EXPECT_TRUE(main->property("checked").toBool());
+}
+
+TEST_F(SettingsViewTest, RemindersAndProfileStops) {
+  struct Stop {
+    const char* name;
+    std::function<void(ViewsFixture&)> setUp;
+  };
+  const Stop stops[] = {
+      {"reminders-oneDevice", [](ViewsFixture&) {}},
+      {"reminders-twoDevices",
+       [](ViewsFixture& views) {
+         views.syncStatus().setPhase(SyncStatus::Phase::on);
+         views.syncStatus().setDevices(std::vector<AccountDevice>{
+             {views.model().stateStore().deviceId(), "Portable", "linux", "2025-01-01T00:00:00.000Z", std::nullopt,
+              true},
+             {"phone-1", "Téléphone d’Anne", "ios", "2025-02-01T00:00:00.000Z", std::nullopt, false}});
+       }},
+      {"reminders-denied",
+       [](ViewsFixture& views) {
+         views.notificationCenter().setStatus(NotificationCenter::AuthorizationStatus::denied);
+       }},
+      {"profile-waitZone",
+       [](ViewsFixture& views) {
+         ReaderProfile profile = views.model().state().readerProfile();
+         profile.country = "FR";
+         profile.postalCode = "69003";
+         profile.birthYear = 1984;
+         profile.attributes = {"car"};
+         views.model().updateReaderProfile(profile);
+       }},
+  };
+  for (const bool dark : {false, true}) {
+    for (const char* language : {"fr", "en"}) {
+      for (const Stop& stop : stops) {
+        const std::string where = std::string(stop.name) + (dark ? " dark " : " light ") + language;
+        SCOPED_TRACE(where);
+        ViewsFixture views(dark ? std::vector<std::string>{"-appearance", "dark"} : std::vector<std::string>{});
+        views.setLanguage(language);
+        stop.setUp(views);
+        views.model().setSettingsTab(QString(stop.name).startsWith("profile") ? AppModel::SettingsTab::profile
+                                                                              : AppModel::SettingsTab::reminders);
+        auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
+        ASSERT_NE(view, nullptr);
+        QCoreApplication::processEvents();
+        views.mainExecutor().runPosted();
+        if (QString(stop.name) == "reminders-denied") {
+          QTRY_VERIFY(view->findChild<QQuickItem*>("denied")->isVisible());
+        }
+        if (QString(stop.name) == "reminders-twoDevices") {
+          EXPECT_TRUE(view->findChild<QQuickItem*>("device")->isVisible());
+          EXPECT_FALSE(view->findChild<QQuickItem*>("thisDevice")->isVisible());
+        }
+        save(views, QString("settings-%1-%2-%3").arg(stop.name, dark ? "dark" : "light", language));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby

@@ -1,0 +1,77 @@
+// The to-do screen offscreen over the demonstration state, without a warning: the list
+// with a chosen row (its buttons and actions shown on that row alone), the empty state
+// of a book with nothing to do, and no result for a search that finds nothing.
+
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+
+#include "Sorrelby/model/AppModel.h"
+#include "tests/Sorrelby/views/ViewsFixture.h"
+
+namespace sorrelby {
+namespace {
+
+using TodoListTest = ViewsTest;
+
+void saveShot(ViewsFixture& views, const QString& name) {
+  if (const QByteArray folder = qgetenv("SORRELBY_SHOTS"); !folder.isEmpty()) {
+    views.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
+  }
+}
+
+QQuickItem* loadList(ViewsFixture& views) {
+  return qobject_cast<QQuickItem*>(views.loadView("TodoListView", {{"width", 640}, {"height", 720}}, 640, 720));
+}
+
+QObject* rowsOf(QQuickItem* screen) { return screen->property("rows").value<QObject*>(); }
+
+// The shown rows' items named `name` that are visible.
+int visibleNamed(QQuickItem* item, const QString& name) {
+  int count = item->objectName() == name && item->isVisible() ? 1 : 0;
+  for (QQuickItem* child : item->childItems()) count += visibleNamed(child, name);
+  return count;
+}
+
+TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
+  for (const char* appearance : {"light", "dark"}) {
+    for (const char* language : {"fr", "en"}) {
+      SCOPED_TRACE(std::string(appearance) + " " + language);
+      ViewsFixture views({"-appearance", appearance});
+      views.setLanguage(language);
+      AppModel& model = views.model();
+      model.setScreenText("todo");
+      const auto order = model.listing().lists.todo.now;
+      ASSERT_FALSE(order.empty());
+      model.setChosenTrackerId(order.front());
+
+      QQuickItem* screen = loadList(views);
+      ASSERT_NE(screen, nullptr);
+      QObject* rows = rowsOf(screen);
+      EXPECT_EQ(rows->property("content").toString(), "list");
+      EXPECT_GT(rows->property("count").toInt(), 1);
+      EXPECT_EQ(visibleNamed(screen, "cardActions"), 1);
+      EXPECT_EQ(visibleNamed(screen, "share"), 1);
+      EXPECT_EQ(visibleNamed(screen, "edit"), 1);
+      const QString suffix = QString("-%1-%2").arg(appearance, language);
+      saveShot(views, "todo-list" + suffix);
+
+      model.setSearchText("zzzz qqqq");
+      QCoreApplication::processEvents();
+      EXPECT_EQ(rows->property("content").toString(), "noResult");
+      EXPECT_TRUE(findItem(screen, "todoNoResult")->isVisible());
+      EXPECT_FALSE(findItem(screen, "todoList")->isVisible());
+      saveShot(views, "todo-none" + suffix);
+
+      model.setState(GlobalState{});
+      QCoreApplication::processEvents();
+      EXPECT_EQ(rows->property("content").toString(), "empty");  // whatever the search
+      EXPECT_TRUE(findItem(screen, "todoEmpty")->isVisible());
+      EXPECT_FALSE(findItem(screen, "todoNoResult")->isVisible());
+      saveShot(views, "todo-empty" + suffix);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby

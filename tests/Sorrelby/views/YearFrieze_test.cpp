@@ -1,0 +1,94 @@
+// The year frieze offscreen over the model on fakes with the demonstration state and a
+// long calendar event: it loads in the agenda's year mode without a warning, draws a
+// row per thing of the year list and the event's capsule, and a click on a row chooses
+// the thing. With SORRELBY_VIEW_GRABS set to a folder, the frieze is saved there, wide
+// and narrow ("year-<width>-<language>-<appearance>.png"), for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+
+#include "Sorrelby/formatting/Calendar.h"
+#include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/model/AppModel.h"
+#include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/support/FakeCalendarStore.h"
+
+namespace sorrelby {
+namespace {
+
+using YearFriezeViewTest = ViewsTest;
+
+// A week of holidays from the Saturday after today, whole days, in the user's calendar.
+void addHolidays(ViewsFixture& views) {
+  views.calendarStore().addSource({"src-local", "Local", CalendarStore::SourceType::local});
+  views.calendarStore().addCalendar({"home", "Maison", DisplayColor{46, 125, 50, 255}, true, "src-local"});
+  CalendarStore::Event event;
+  event.calendarIdentifier = "home";
+  event.title = "Vacances à la montagne";
+  event.isAllDay = true;
+  const Calendar calendar = Calendar::current();
+  event.start = dateOn(WallTime{0}, noonDate(ViewsFixture::today().adding(10), calendar), calendar);
+  event.end = dateOn(WallTime{0}, noonDate(ViewsFixture::today().adding(19), calendar), calendar);
+  views.calendarStore().addEvent(event);
+}
+
+TEST_F(YearFriezeViewTest, LoadsInYearModeWithRowsAndEvents) {
+  for (const char* language : {"fr", "en"}) {
+    for (const char* appearance : {"light", "dark"}) {
+      SCOPED_TRACE(std::string(language) + " " + appearance);
+      ViewsFixture views({"-appearance", appearance});
+      views.setLanguage(language);
+      addHolidays(views);
+      views.model().setAgendaMode(AppModel::AgendaMode::year);
+      ASSERT_EQ(views.model().yearEvents().size(), 1u);
+
+      for (const int width : {1180, 720}) {
+        auto* view = qobject_cast<QQuickItem*>(
+            views.loadView("YearFrieze", {{"width", width}, {"height", 720}}, width, 720));
+        ASSERT_NE(view, nullptr);
+        QObject* frieze = view->property("frieze").value<QObject*>();
+        ASSERT_NE(frieze, nullptr);
+        // The scroll view reported its width: the axis is the card's less both columns.
+        EXPECT_GT(frieze->property("cardWidth").toDouble(), 600);
+        EXPECT_DOUBLE_EQ(frieze->property("trackWidth").toDouble(),
+                         std::max(100.0, frieze->property("cardWidth").toDouble() - 360));
+        const auto yearList = views.model().listing().lists.year;
+        ASSERT_FALSE(yearList.empty());
+        EXPECT_EQ(countItemsNamed(view, "yearRow."), static_cast<int>(yearList.size()));
+        EXPECT_NE(findItem(view, "yearEvent." + QString::fromStdString(views.model().yearEvents()[0].event.id)),
+                  nullptr);
+        EXPECT_TRUE(frieze->property("hasToday").toBool());
+
+        const QImage drawn = views.grab();
+        ASSERT_FALSE(drawn.isNull());
+        if (const QByteArray folder = qgetenv("SORRELBY_VIEW_GRABS"); !folder.isEmpty()) {
+          drawn.save(QString::fromUtf8(folder) + QStringLiteral("/year-%1-%2-%3.png").arg(width).arg(language, appearance));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(YearFriezeViewTest, AClickOnARowChoosesItsThing) {
+  ViewsFixture views;
+  views.model().setAgendaMode(AppModel::AgendaMode::year);
+  auto* view = qobject_cast<QQuickItem*>(views.loadView("YearFrieze", {{"width", 1180}, {"height", 720}}, 1180, 720));
+  ASSERT_NE(view, nullptr);
+  const std::string id = views.model().listing().lists.year.front();
+  QQuickItem* row = findItem(view, "yearRow." + QString::fromStdString(id));
+  ASSERT_NE(row, nullptr);
+  // In the track, clear of the badge and the bookmark.
+  const QPointF point = row->mapToScene(QPointF(230 + 40, row->height() / 2));
+  QTest::mouseClick(views.window(), Qt::LeftButton, {}, point.toPoint());
+  EXPECT_EQ(views.model().chosenTrackerId(), id);
+}
+
+}  // namespace
+}  // namespace sorrelby

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Sorrelby
+
+// The add sheet over the demonstration book, without an assistant (the program has
+// none on Linux): Return in the field, a typed own thing, a tile, and back to the list.
+Item {
+    id: root
+    width: 760
+    height: 900
+
+    Component {
+        id: sheetView
+        AddSheet {}
+    }
+
+    TestCase {
+        name: "AddSheet"
+        when: windowShown
+
+        property var addSheet: null
+        property var sheet: null
+
+        function init() {
+            failOnWarning(/.*/)
+            addSheet = AddSheets.make(false)
+            verify(addSheet !== null)
+            sheet = createTemporaryObject(sheetView, root, {addSheet: addSheet})
+            verify(sheet !== null)
+            sheet.open()
+            tryCompare(sheet, "opened", true)
+        }
+
+        function cleanup() {
+            sheet = null
+            addSheet = null
+        }
+
+        function child(name) {
+            const found = findChild(sheet.contentItem, name)
+            verify(found !== null, name)
+            return found
+        }
+
+        function typeText(text) {
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function test_returnInABlankFieldDoesNothing() {
+            const field = child("queryField")
+            tryCompare(field, "activeFocus", true)
+            typeText("  ")
+            keyClick(Qt.Key_Return)
+            compare(addSheet.form, null)
+            verify(sheet.opened)
+        }
+
+        function test_typedTextAndReturnOpenTheOwnThingForm() {
+            tryCompare(child("queryField"), "activeFocus", true)
+            typeText("dentiste")
+            compare(child("addButton").text, Texts.message("add.addTyped", ["dentiste"]))
+            keyClick(Qt.Key_Return)
+            verify(addSheet.form !== null)
+            compare(addSheet.form.title, "dentiste")
+            compare(addSheet.form.headingText, Texts.plain("add.newTitle"))
+            tryCompare(sheet, "shownForm", addSheet.form)
+            verify(!child("addPicker").visible)
+        }
+
+        function test_aTileOpensItsSuggestionAndBackKeepsTheList() {
+            addSheet.query = "dent"
+            mouseClick(child("chip-health"))
+            const tile = child("tile-dentist")
+            mouseClick(tile)
+            verify(addSheet.form !== null)
+            compare(addSheet.form.headingText, tile.text)
+            tryCompare(sheet, "shownForm", addSheet.form)
+            mouseClick(child("backButton"))
+            compare(addSheet.form, null)
+            compare(child("queryField").text, "dent")
+            verify(child("chip-health").isSelected)
+            verify(!child("chip-all").isSelected)
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import QtTest
+import Sorrelby
+
+// The month grid's empty cell: a click clears the choice, its menu's "new event" opens
+// the event sheet on its day at the default start; the span question offers its three
+// answers.
+Item {
+    id: host
+    width: 900
+    height: 700
+
+    MonthGrid {
+        id: grid
+        anchors.fill: parent
+    }
+
+    EventMoveConfirmation { id: confirmation }
+
+    TestCase {
+        name: "MonthGrid"
+        when: windowShown
+
+        function init() {
+            failOnWarning(/.*/)
+            AppModel.agendaMode = "month"
+        }
+
+        function cleanupTestCase() {
+            AppModel.agendaMode = "week"
+            AppModel.chosenTrackerId = ""
+        }
+
+        function test_emptyCellClicks() {
+            // The Saturday of the grid's second week: far from the demonstration's things.
+            const day = grid.gridModel.weeks[1].days[5].day
+            const cell = findChild(grid, "dayCell-" + day)
+            verify(cell !== null)
+            AppModel.chosenTrackerId = Items.trackerIds()[0]
+            mouseClick(cell, cell.width - 8, cell.height - 8)
+            compare(AppModel.chosenTrackerId, "")
+            mouseClick(cell, cell.width - 8, cell.height - 8, Qt.RightButton)
+            const item = findChild(cell, "newEventItem")
+            verify(item !== null)
+            tryCompare(item, "visible", true)
+            item.triggered()
+            tryCompare(AppModel, "hasOpenSheet", true)
+            const sheet = EventEditorStates.forOpenSheet()
+            verify(sheet !== null)
+            compare(sheet.startDay, day)
+            compare(sheet.startTime, "09:00")
+            sheet.cancel()
+            tryCompare(AppModel, "hasOpenSheet", false)
+        }
+
+        function test_spanQuestionButtons() {
+            const buttons = confirmation.alert.buttons
+            compare(buttons.length, 3)
+            compare(buttons[0].text, Texts.plain("move.cancel"))
+            compare(buttons[1].text, Texts.plain("event.spanThis"))
+            compare(buttons[2].text, Texts.plain("event.spanFuture"))
+            compare(confirmation.isAsking, false)
+        }
+    }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import QtTest
+import Sorrelby
+
+// The pile panel over the demonstration state: a click on a row chooses it and gives the
+// panel the keyboard; Down, Up, Return and Space; switching to a view that lists the
+// chosen thing brings its row to the top.
+Item {
+    id: host
+    width: 380
+    height: 360
+
+    PilePanel {
+        id: panel
+        anchors.fill: parent
+    }
+    TextInput { id: elsewhere; y: host.height - 10; width: 10; height: 10 }
+
+    TestCase {
+        name: "PilePanel"
+        when: windowShown
+
+        function rowItem(key) {
+            const index = panel.rows.indexOf(key)
+            return index < 0 ? null : panel.list.itemAtIndex(index)
+        }
+        function keyAt(index) { return panel.rows.valueAt(index, "trackerId") }
+
+        function init() {
+            failOnWarning(/.*/)
+            AppModel.selectedTrackerId = ""
+            AppModel.chosenTrackerId = ""
+            AppModel.panelView = "toPlace"
+            AppModel.agendaMode = "week"
+            // The to-place rows (no section), not those of the view before.
+            tryVerify(() => panel.rows.count > 2 && panel.rows.valueAt(0, "section") === "")
+            panel.list.positionViewAtBeginning()
+        }
+        function cleanupTestCase() {
+            AppModel.selectedTrackerId = ""
+            AppModel.chosenTrackerId = ""
+            AppModel.panelView = "toPlace"
+            AppModel.closeToast()
+        }
+
+        function test_clickChoosesAndFocuses() {
+            elsewhere.forceActiveFocus()
+            verify(!panel.activeFocus)
+            const second = keyAt(1)
+            panel.list.positionViewAtIndex(1, ListView.Beginning)
+            tryVerify(() => rowItem(second) !== null)
+            const row = rowItem(second)
+            mouseClick(row, 40, 12)
+            compare(AppModel.chosenTrackerId, second)
+            tryCompare(panel, "activeFocus", true)
+        }
+
+        function test_keys() {
+            panel.forceActiveFocus()
+            // Nothing chosen: the first row is the current one.
+            keyClick(Qt.Key_Down)
+            compare(AppModel.chosenTrackerId, keyAt(1))
+            keyClick(Qt.Key_Up)
+            compare(AppModel.chosenTrackerId, keyAt(0))
+            keyClick(Qt.Key_Up)
+            compare(AppModel.chosenTrackerId, keyAt(0))
+            keyClick(Qt.Key_Return)
+            compare(AppModel.selectedTrackerId, keyAt(0))
+            AppModel.selectedTrackerId = ""
+            const bookmarked = Widgets.isBookmarked(keyAt(0))
+            const first = keyAt(0)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => Widgets.isBookmarked(first) !== bookmarked)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => Widgets.isBookmarked(first) === bookmarked)
+        }
+
+        function test_switchingViewScrollsTheChosenRowToTheTop() {
+            AppModel.panelView = "estimated"
+            tryVerify(() => panel.rows.count > 0 && panel.rows.valueAt(0, "section") !== "")
+            const last = keyAt(panel.rows.count - 1)
+            AppModel.panelView = "toPlace"
+            AppModel.chosenTrackerId = last
+            AppModel.panelView = "estimated"
+            tryVerify(() => rowItem(last) !== null)
+            const row = rowItem(last)
+            // At the top of the list, unless the list ends before it can be.
+            tryVerify(() => Math.abs(row.y - panel.list.contentY) < 40 || panel.list.atYEnd, 2000)
+            tryCompare(panel.elsewhere, "length", 0)
+        }
+    }
+}

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Sorrelby
+
+// The settings view's strip follows the model's tab both ways: a request to open the
+// backup tab while General is shown switches the strip, and choosing a tab writes it.
+// The profile tab saves a typed postal code when its field loses the focus and when
+// another tab is chosen, never while typing.
+Item {
+    width: 560
+    height: 720
+
+    SettingsView {
+        id: view
+        anchors.fill: parent
+    }
+
+    // Follows the saved postal code: it never has the focus.
+    ProfileSettings {
+        id: saved
+        model: AppModel
+    }
+
+    TestCase {
+        name: "Settings"
+        when: windowShown
+
+        function init() {
+            failOnWarning(/.*/)
+            AppModel.settingsTab = "general"
+            AppModel.isSettingsRequested = false
+        }
+
+        function strip() { return findChild(view, "strip") }
+
+        function test_openingAtATabSwitchesTheStrip() {
+            compare(strip().currentItem.objectName, "tab.general")
+            SettingsLayout.openSettings(AppModel, "backup")
+            compare(AppModel.settingsTab, "backup")
+            compare(AppModel.isSettingsRequested, true)
+            compare(strip().currentItem.objectName, "tab.backup")
+        }
+
+        function test_choosingATabWritesTheModel() {
+            const agenda = findChild(view, "tab.agenda")
+            mouseClick(agenda)
+            compare(AppModel.settingsTab, "agenda")
+            compare(strip().currentItem.objectName, "tab.agenda")
+            const reminders = findChild(view, "tab.reminders")
+            mouseClick(reminders)
+            compare(AppModel.settingsTab, "reminders")
+        }
+
+        function typeText(text) {
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function test_postalCodeSavedOnFocusLossAndTabChange() {
+            AppModel.settingsTab = "profile"
+            let field = null
+            tryVerify(function() { field = findChild(view, "postalCode"); return field !== null })
+            const before = saved.postalCode
+            mouseClick(field)
+            tryCompare(field, "activeFocus", true)
+            typeText("69003")
+            compare(field.text, before + "69003")
+            compare(saved.postalCode, before)
+            mouseClick(findChild(view, "birthYear"))
+            tryCompare(field, "activeFocus", false)
+            compare(saved.postalCode, before + "69003")
+
+            mouseClick(field)
+            tryCompare(field, "activeFocus", true)
+            keyClick(Qt.Key_End)
+            for (let i = 0; i < 10; ++i)
+                keyClick(Qt.Key_Backspace)
+            typeText("75011")
+            compare(saved.postalCode, before + "69003")
+            AppModel.settingsTab = "general"
+            compare(saved.postalCode, "75011")
+        }
+    }
+}
