@@ -80,9 +80,13 @@ Item {
             shownState = editor
             return eventSheet.createObject(parent, {state: editor})
         }
-        case "article":
-            // The article sheet's own content comes with the news screen's sheet.
-            return placeholder.createObject(parent, {title: sheets.articleTitle, objectName: "articleSheet"})
+        case "article": {
+            const article = ArticleSheets.make(sheets.articleId)
+            if (article === null)
+                return null
+            shownState = article
+            return articleSheet.createObject(parent, {article: article})
+        }
         case "contact": {
             const contact = ContactsStates.contactEditor()
             if (contact === null)
@@ -143,6 +147,11 @@ Item {
     }
 
     Component {
+        id: articleSheet
+        ArticleSheet { objectName: "articleSheet" }
+    }
+
+    Component {
         id: contactSheet
         ContactEditorSheet { objectName: "contactSheet" }
     }
@@ -150,17 +159,5 @@ Item {
     Component {
         id: groupSheet
         GroupEditorSheet { objectName: "groupSheet" }
-    }
-
-    Component {
-        id: placeholder
-        SheetFrame {
-            id: frame
-            property string title
-            SheetPlaceholder {
-                title: frame.title
-                dismiss: function() { frame.close() }
-            }
-        }
     }
 }

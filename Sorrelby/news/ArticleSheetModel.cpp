@@ -1,0 +1,161 @@
+#include "Sorrelby/news/ArticleSheetModel.h"
+
+#include <QVariantMap>
+
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/theme/ThemeColor.h"
+#include "Sorrelby/todo/ThingLine.h"
+#include "core/news/NewsRules.h"
+
+namespace sorrelby {
+namespace {
+
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string localizedWith(std::string_view key, const std::vector<std::string>& arguments) {
+  std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  return localizedFormat(key, std::span<const std::string_view>(views));
+}
+
+// Holds the pending step's timer under the model: the model going takes it along.
+class PendingStep : public QObject {
+ public:
+  using QObject::QObject;
+  Cancellable timer;
+};
+
+}  // namespace
+
+ArticleSheetModel::ArticleSheetModel(AppModel& model, Article article, QObject* parent)
+    : QObject(parent), model_(&model), article_(std::move(article)) {
+  connect(&model, &AppModel::listingChanged, this, &ArticleSheetModel::changed);
+}
+
+QString ArticleSheetModel::articleId() const { return qText(article_.id); }
+QString ArticleSheetModel::category() const { return qText(article_.category); }
+QString ArticleSheetModel::badgeImage() const {
+  if (!model_ || !article_.suggestion) return {};
+  const auto entry = model_->catalogEntry(*article_.suggestion);
+  return entry && entry->image ? qText(*entry->image) : QString();
+}
+
+QString ArticleSheetModel::accentKey() const {
+  const std::string key = CategoryStyles::shared().style(article_.category).colorKey;
+  return qText(Color::paletteColor(key) ? key : std::string(Color::paletteSlate.name));
+}
+
+QString ArticleSheetModel::title() const { return qText(article_.title); }
+QString ArticleSheetModel::dayText() const { return qText(weekdayShortText(article_.publishedOn)); }
+
+QStringList ArticleSheetModel::paragraphs() const {
+  QStringList list;
+  for (const std::string& paragraph : article_.body) list.append(qText(paragraph));
+  return list;
+}
+
+QStringList ArticleSheetModel::reasons() const {
+  QStringList list;
+  for (const std::string& reason : article_.reasonTexts(localizedWith)) list.append(qText(reason));
+  return list;
+}
+
+std::string ArticleSheetModel::sourceTextFor(const std::string& publisher) {
+  std::string text = localizedFormat("news.source", {publisher});
+  if (publisher.empty() || publisher.back() != '.') return text;
+  const std::string doubled = publisher + ".";
+  for (std::size_t at = text.find(doubled); at != std::string::npos; at = text.find(doubled, at + publisher.size())) {
+    text.erase(at + publisher.size(), 1);
+  }
+  return text;
+}
+
+QString ArticleSheetModel::sourceText() const {
+  return article_.publisher ? qText(sourceTextFor(*article_.publisher)) : QString();
+}
+
+bool ArticleSheetModel::showsLink() const { return article_.publisher.has_value() && article_.url.has_value(); }
+
+std::vector<std::string> ArticleSheetModel::trackedIds() const {
+  std::vector<std::string> ids;
+  if (model_) {
+    for (const AppModelTypes::Entry& entry : model_->entriesForArticle(article_)) ids.push_back(entry.tracker.id);
+  }
+  return ids;
+}
+
+QVariantList ArticleSheetModel::tracked() const {
+  QVariantList rows;
+  if (!model_) return rows;
+  const CategoryStyles& styles = CategoryStyles::shared();
+  for (const AppModelTypes::Entry& entry : model_->entriesForArticle(article_)) {
+    const Tracker& tracker = entry.tracker;
+    const RunTone tone = ThingLine::statusTone(entry.cycle, RunTone::secondary);
+    const TextRuns status = ThingLine::statusText(entry, tone, true);
+    rows.append(QVariantMap{{"trackerId", qText(tracker.id)},
+                            {"category", qText(tracker.category)},
+                            {"categoryName", qText(styles.style(tracker.category).name)},
+                            {"symbol", qText(styles.symbolName(tracker.category))},
+                            {"status", qText(styledText(status, dark_ ? Appearance::dark : Appearance::light))},
+                            {"statusText", qText(plainText(status))}});
+  }
+  return rows;
+}
+
+bool ArticleSheetModel::showsAdd() const { return article_.suggestion.has_value(); }
+
+QString ArticleSheetModel::addText() const {
+  return qText(localizedString(trackedIds().empty() ? "news.add" : "news.addAnother"));
+}
+
+bool ArticleSheetModel::addIsProminent() const { return trackedIds().empty(); }
+
+void ArticleSheetModel::markRead() {
+  if (!model_) return;
+  const std::optional<std::string> read = model_->newsReadText();
+  const std::optional<std::string> marked =
+      NewsRules::markingRead(article_.id, read ? std::optional<std::string_view>(*read) : std::nullopt);
+  if (marked) model_->saveNewsRead(*marked);
+}
+
+void ArticleSheetModel::afterDismissal(std::function<void(AppModel&)> step) {
+  AppModel* model = model_.data();
+  if (model == nullptr) return;
+  // Never cancelled but by the model going: each press has its own step.
+  auto* pending = new PendingStep(model);
+  QPointer<AppModel> weak(model);
+  QPointer<PendingStep> self(pending);
+  pending->timer = model->clock().after(afterDismissalSeconds, [weak, self, step = std::move(step)] {
+    if (weak) step(*weak);
+    if (self) self->deleteLater();
+  });
+}
+
+void ArticleSheetModel::addSuggestion() {
+  if (!article_.suggestion) return;
+  emit dismissRequested();
+  afterDismissal([suggestion = *article_.suggestion](AppModel& model) {
+    model.setPendingSuggestionId(suggestion);
+    model.setAdding(true);
+  });
+}
+
+void ArticleSheetModel::openTracked(const QString& trackerId) {
+  emit dismissRequested();
+  afterDismissal([id = trackerId.toStdString()](AppModel& model) {
+    model.setSelectedTrackerId(id);
+    if (model.thingQuestion()) model.setThingQuestion(std::nullopt);
+  });
+}
+
+bool ArticleSheetModel::openSource() const { return article_.url && openWebPage(article_.url->toString().toStdString()); }
+
+}  // namespace sorrelby
