@@ -15,6 +15,7 @@
 #include "Sorrelby/theme/ThemeColor.h"
 #include "Sorrelby/todo/ThingLine.h"
 #include "core/news/NewsRules.h"
+#include "platform/time/Clock.h"
 
 namespace sorrelby {
 namespace {

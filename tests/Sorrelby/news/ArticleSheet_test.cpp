@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/news/ArticleSheetModel.h"
 #include "core/news/NewsRules.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
