@@ -38,7 +38,15 @@ class PendingStep : public QObject {
 
 ArticleSheetModel::ArticleSheetModel(AppModel& model, Article article, QObject* parent)
     : QObject(parent), model_(&model), article_(std::move(article)) {
-  connect(&model, &AppModel::listingChanged, this, &ArticleSheetModel::changed);
+  readTracked();
+  connect(&model, &AppModel::listingChanged, this, [this] {
+    readTracked();
+    emit changed();
+  });
+}
+
+void ArticleSheetModel::readTracked() {
+  tracked_ = model_ ? model_->entriesForArticle(article_) : std::vector<AppModelTypes::Entry>{};
 }
 
 QString ArticleSheetModel::articleId() const { return qText(article_.id); }
@@ -87,17 +95,14 @@ bool ArticleSheetModel::showsLink() const { return article_.publisher.has_value(
 
 std::vector<std::string> ArticleSheetModel::trackedIds() const {
   std::vector<std::string> ids;
-  if (model_) {
-    for (const AppModelTypes::Entry& entry : model_->entriesForArticle(article_)) ids.push_back(entry.tracker.id);
-  }
+  for (const AppModelTypes::Entry& entry : tracked_) ids.push_back(entry.tracker.id);
   return ids;
 }
 
 QVariantList ArticleSheetModel::tracked() const {
   QVariantList rows;
-  if (!model_) return rows;
   const CategoryStyles& styles = CategoryStyles::shared();
-  for (const AppModelTypes::Entry& entry : model_->entriesForArticle(article_)) {
+  for (const AppModelTypes::Entry& entry : tracked_) {
     const Tracker& tracker = entry.tracker;
     const RunTone tone = ThingLine::statusTone(entry.cycle, RunTone::secondary);
     const TextRuns status = ThingLine::statusText(entry, tone, true);
@@ -114,10 +119,10 @@ QVariantList ArticleSheetModel::tracked() const {
 bool ArticleSheetModel::showsAdd() const { return article_.suggestion.has_value(); }
 
 QString ArticleSheetModel::addText() const {
-  return qText(localizedString(trackedIds().empty() ? "news.add" : "news.addAnother"));
+  return qText(localizedString(tracked_.empty() ? "news.add" : "news.addAnother"));
 }
 
-bool ArticleSheetModel::addIsProminent() const { return trackedIds().empty(); }
+bool ArticleSheetModel::addIsProminent() const { return tracked_.empty(); }
 
 void ArticleSheetModel::markRead() {
   if (!model_) return;

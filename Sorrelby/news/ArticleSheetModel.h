@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/news/Article.h"
 
 namespace sorrelby {
@@ -91,8 +92,13 @@ class ArticleSheetModel : public QObject {
   // Runs `step` afterDismissalSeconds later, while the model exists.
   void afterDismissal(std::function<void(AppModel&)> step);
 
+  // Reads the things made from the suggestion again, after a change of the listing.
+  void readTracked();
+
   QPointer<AppModel> model_;
   Article article_;
+  // The things made from the suggestion, as the listing last had them.
+  std::vector<AppModelTypes::Entry> tracked_;
   bool dark_ = false;
 };
 
