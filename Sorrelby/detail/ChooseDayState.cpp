@@ -1,5 +1,7 @@
 #include "Sorrelby/detail/ChooseDayState.h"
 
+#include "Sorrelby/agenda/DropConfirmations.h"
+
 #include <string>
 #include <utility>
 
@@ -154,39 +156,41 @@ std::optional<ChooseDayState::Kept> ChooseDayState::shownConfirmation() const {
 
 bool ChooseDayState::confirm() {
   const auto kept = shownConfirmation();
-  const QPointer<AppModel> model = model_;
-  if (model.isNull() || !kept) return false;
-  bool applied = false;
-  switch (*kept) {
-    case Kept::place: {
-      const AppModel::PendingPlace confirmed = *std::exchange(place_, std::nullopt);
-      emit confirmationChanged();
-      applied = model.data()->confirmPlace(confirmed);
-      break;
-    }
-    case Kept::move: {
-      const AppModel::PendingMove confirmed = *std::exchange(move_, std::nullopt);
-      emit confirmationChanged();
-      applied = model.data()->confirmMove(confirmed);
-      break;
-    }
-    case Kept::completion: {
-      const AppModel::PendingCompletion confirmed = *std::exchange(completion_, std::nullopt);
-      emit confirmationChanged();
-      applied = model.data()->completeOnDay(confirmed.trackerId, confirmed.day, confirmed.time);
-      break;
-    }
-  }
+  if (model_.isNull() || !kept) return false;
+  DropConfirmation confirmation(model_.data());
+  confirmation.setKeeper(this);
+  static constexpr const char* kinds[] = {"place", "move", "completion"};
+  confirmation.setKind(QString::fromLatin1(kinds[static_cast<int>(*kept)]));
+  const bool applied = confirmation.confirm();
+  finishConfirmation(applied);
+  return applied;
+}
+
+void ChooseDayState::finishConfirmation(bool applied) {
   // The model may go while its operation runs.
-  AppModel* still = model.data();
-  if (still == nullptr) return applied;
+  AppModel* still = model_.data();
+  if (still == nullptr) return;
   if (applied) {
     still->setHasChosenDay(true);
     close();
   } else if (!still->errorMessage().has_value()) {
     emit still->systemBeep();
   }
-  return applied;
+}
+
+void ChooseDayState::setPlace(std::optional<AppModel::PendingPlace> place) {
+  place_ = std::move(place);
+  emit confirmationChanged();
+}
+
+void ChooseDayState::setMove(std::optional<AppModel::PendingMove> move) {
+  move_ = std::move(move);
+  emit confirmationChanged();
+}
+
+void ChooseDayState::setCompletion(std::optional<AppModel::PendingCompletion> completion) {
+  completion_ = std::move(completion);
+  emit confirmationChanged();
 }
 
 void ChooseDayState::cancelConfirmation() {
@@ -269,36 +273,19 @@ QString ChooseDayState::colorKeyText() const { return q(CategoryStyles::shared()
 QVariantMap ChooseDayState::confirmationMap() const {
   const auto kept = shownConfirmation();
   if (!kept) return {{"kind", QString()}};
-  std::string title;
-  std::string message;
-  std::string confirm;
+  ConfirmationTexts texts;
   switch (*kept) {
-    case Kept::place:
-      title = place_->isTask ? formatPlanQuestionTitle(place_->title) : formatBookQuestionTitle(place_->title);
-      message = formatDropWhen(place_->day, place_->time);
-      if (place_->then) message += " " + *place_->then;
-      confirm = place_->isTask ? "drop.ask.planConfirm" : "drop.ask.bookConfirm";
-      break;
-    case Kept::move:
-      title = localizedFormat("move.title", {move_->title});
-      message = localizedFormat("move.fromTo", {formatDropWhen(move_->fromDay, move_->fromTime),
-                                                formatDropWhen(move_->day, move_->time)});
-      confirm = "move.confirm";
-      break;
-    case Kept::completion:
-      title = localizedString("done.confirmTitle");
-      message = localizedFormat("done.confirmMessage",
-                                {completion_->title, formatDropWhen(completion_->day, completion_->time)});
-      confirm = "action.done";
-      break;
+    case Kept::place: texts = confirmationTexts(*place_); break;
+    case Kept::move: texts = confirmationTexts(*move_); break;
+    case Kept::completion: texts = confirmationTexts(*completion_); break;
   }
   static constexpr const char* kinds[] = {"place", "move", "completion"};
   return {
       {"kind", QString::fromLatin1(kinds[static_cast<int>(*kept)])},
-      {"title", q(title)},
-      {"message", q(message)},
-      {"cancel", q(localizedString("move.cancel"))},
-      {"confirm", q(localizedString(confirm))},
+      {"title", q(texts.title)},
+      {"message", q(texts.message)},
+      {"cancel", q(texts.cancel)},
+      {"confirm", q(texts.confirm)},
   };
 }
 

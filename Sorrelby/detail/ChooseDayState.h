@@ -87,6 +87,13 @@ class ChooseDayState final : public QObject {
   const std::optional<AppModel::PendingPlace>& place() const noexcept { return place_; }
   const std::optional<AppModel::PendingMove>& move() const noexcept { return move_; }
   const std::optional<AppModel::PendingCompletion>& completion() const noexcept { return completion_; }
+  // The kept copies, assigned by the form's confirmations (none to cancel).
+  void setPlace(std::optional<AppModel::PendingPlace> place);
+  void setMove(std::optional<AppModel::PendingMove> move);
+  void setCompletion(std::optional<AppModel::PendingCompletion> completion);
+  // After a kept confirmation ran: applied sets the tip and closes the form; refused
+  // keeps it open, with the beep when the model gave no message.
+  Q_INVOKABLE void finishConfirmation(bool applied);
   // The kept confirmation the form shows: the first set of place, move, completion.
   std::optional<Kept> shownConfirmation() const;
   // Confirms the shown one through the model. Applied: the tip is set and the form

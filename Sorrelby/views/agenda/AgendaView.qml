@@ -21,6 +21,12 @@ Item {
 
     DeleteKeys { objectName: "deleteKeys" }
 
+    // The confirmations of drops on the agenda, over the model's pending values.
+    PlaceConfirmation {}
+    MoveConfirmation {}
+    CompletionConfirmation {}
+    ReplanConfirmation {}
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

@@ -133,6 +133,16 @@ Item {
         size: Math.round(Theme.scaled(16))
     }
 
+    // A thing's band is dragged onto the week (not from the pile).
+    Loader {
+        anchors.fill: parent
+        active: bandView.visible && (bandView.band.trackerId || "") !== ""
+        sourceComponent: WeekDrag {
+            trackerId: bandView.band.trackerId || ""
+            fromPanel: false
+        }
+    }
+
     AgendaItem {
         selection: bandView.band.trackerId ? { kind: "band", id: bandView.band.trackerId } : null
         title: bandView.band.title || null

@@ -156,6 +156,25 @@ Item {
         }
     }
 
+    // Drag sources: a thing's block (not from the pile) and a done block.
+    Loader {
+        anchors.fill: parent
+        active: blockView.isThing && blockView.visible
+        sourceComponent: WeekDrag {
+            trackerId: blockView.block.trackerId || ""
+            fromPanel: false
+        }
+    }
+    Loader {
+        anchors.fill: parent
+        active: blockView.isDone && blockView.visible
+        sourceComponent: DoneDrag {
+            trackerId: blockView.block.trackerId || ""
+            occurrenceId: blockView.block.occurrenceId || ""
+            category: blockView.block.category || ""
+        }
+    }
+
     AgendaItem {
         id: agendaItem
         selection: blockView.block.selectionKind ? { kind: blockView.block.selectionKind, id: blockView.block.selectionId }

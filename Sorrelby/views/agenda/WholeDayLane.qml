@@ -13,8 +13,10 @@ Item {
     readonly property real rowHeight: Math.round(Theme.scaled(22))
     readonly property int rows: gridState ? gridState.wholeDayRows : 0
     readonly property bool hasMore: gridState !== null && gridState.wholeDayMore.count > 0
+    // While a thing or done item is dragged the lane keeps a row to drop it on.
+    readonly property int shownRows: Math.max(rows, AppModel.draggingTrackerId !== "" ? 1 : 0)
 
-    implicitHeight: rows > 0 || hasMore ? (rows + (hasMore ? 1 : 0)) * rowHeight + 6 : 0
+    implicitHeight: shownRows > 0 || hasMore ? (shownRows + (hasMore ? 1 : 0)) * rowHeight + 6 : 0
     visible: implicitHeight > 0
 
     Repeater {

@@ -40,10 +40,11 @@ Item {
         category: doneDrag.category
         // Drawn out of sight: it is only grabbed.
         x: -2 * width
+        onWidthChanged: doneDrag._grabPreview()
     }
 
     function _grabPreview() {
-        if (draggable && hostWindow && hostWindow.visible)
+        if (draggable && hostWindow && hostWindow.visible && preview.width >= 1 && preview.height >= 1)
             preview.grabToImage(result => doneDrag.Drag.imageSource = result.url)
     }
 

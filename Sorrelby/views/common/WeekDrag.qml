@@ -55,12 +55,13 @@ Item {
         category: weekDrag.category
         // Drawn out of sight: it is only grabbed.
         x: -2 * width
+        onWidthChanged: weekDrag._grabPreview()
     }
 
     function _grabPreview() {
-        if (!draggable || !hostWindow || !hostWindow.visible)
+        if (!draggable || !hostWindow || !hostWindow.visible || !(preview.width >= 1 && preview.height >= 1))
             return
-        preview.grabToImage(result => weekDrag.Drag.imageSource = result.url)
+        preview.grabToImage(result => weekDrag.Drag.imageSource = result.url, Qt.size(Math.ceil(preview.width), Math.ceil(preview.height)))
     }
 
     onDraggableChanged: _grabPreview()

@@ -24,14 +24,6 @@ ColumnLayout {
     Connections {
         target: form.dayState
         function onClosed() { form.closeRequested() }
-        function onConfirmationChanged() { form.showConfirmation() }
-    }
-
-    function showConfirmation() {
-        if (form.dayState && form.dayState.confirmation.kind !== "")
-            confirmation.open()
-        else
-            confirmation.close()
     }
 
     StyledText {
@@ -93,21 +85,17 @@ ColumnLayout {
         }
     }
 
-    // The placing, move or completion the form took over from a pick.
-    Alert {
-        id: confirmation
-        objectName: "confirmation"
-        title: form.dayState ? form.dayState.confirmation.title || "" : ""
-        message: form.dayState ? form.dayState.confirmation.message || "" : ""
-        buttons: form.dayState && form.dayState.confirmation.kind !== ""
-                 ? [{ text: form.dayState.confirmation.cancel, role: "cancel" },
-                    { text: form.dayState.confirmation.confirm, role: "default" }]
-                 : []
-        onAnswered: (index) => {
-            if (index === 1)
-                form.dayState.confirm()
-            else
-                form.dayState.cancelConfirmation()
-        }
+    // The placing, move or completion the form took over from a pick, over its copies.
+    PlaceConfirmation {
+        keeper: form.dayState
+        onConfirmed: (applied) => form.dayState.finishConfirmation(applied)
+    }
+    MoveConfirmation {
+        keeper: form.dayState
+        onConfirmed: (applied) => form.dayState.finishConfirmation(applied)
+    }
+    CompletionConfirmation {
+        keeper: form.dayState
+        onConfirmed: (applied) => form.dayState.finishConfirmation(applied)
     }
 }

@@ -776,6 +776,10 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     // The main window's frame: the about dialog and the settings window
     {"about.credits", UsedStringKey::Kind::message, 1},
     {"settings.windowTitle", UsedStringKey::Kind::plain, 0},
+    // Week agenda drops: the replan confirmation
+    {"replan.title", UsedStringKey::Kind::message, 1},
+    {"replan.message", UsedStringKey::Kind::message, 1},
+    {"replan.confirm", UsedStringKey::Kind::plain, 0},
 };
 
 }  // namespace sorrelby

@@ -55,7 +55,7 @@ Item {
             verify(button !== null)
             mouseClick(button)
             compare(form.dayState.confirmation.kind, "place")
-            const question = findNamed(form, "confirmation")
+            const question = findNamed(form, "placeConfirmation")
             tryCompare(question, "opened", true)
 
             keyClick(Qt.Key_Escape)

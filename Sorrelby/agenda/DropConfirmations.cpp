@@ -1,0 +1,164 @@
+#include "Sorrelby/agenda/DropConfirmations.h"
+
+#include <utility>
+
+#include "Sorrelby/detail/ChooseDayState.h"
+#include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/formatting/ThingPhrases.h"
+
+namespace sorrelby {
+
+ConfirmationTexts confirmationTexts(const AppModel::PendingPlace& place) {
+  std::string message = formatDropWhen(place.day, place.time);
+  if (place.then) message += " " + *place.then;
+  return {place.isTask ? formatPlanQuestionTitle(place.title) : formatBookQuestionTitle(place.title), message,
+          localizedString("move.cancel"),
+          localizedString(place.isTask ? "drop.ask.planConfirm" : "drop.ask.bookConfirm")};
+}
+
+ConfirmationTexts confirmationTexts(const AppModel::PendingMove& move) {
+  return {localizedFormat("move.title", {move.title}),
+          localizedFormat("move.fromTo", {formatDropWhen(move.fromDay, move.fromTime), formatDropWhen(move.day, move.time)}),
+          localizedString("move.cancel"), localizedString("move.confirm")};
+}
+
+ConfirmationTexts confirmationTexts(const AppModel::PendingCompletion& completion) {
+  return {localizedString("done.confirmTitle"),
+          localizedFormat("done.confirmMessage", {completion.title, formatDropWhen(completion.day, completion.time)}),
+          localizedString("move.cancel"), localizedString("action.done")};
+}
+
+ConfirmationTexts confirmationTexts(const AppModel::PendingReplan& replan) {
+  return {localizedFormat("replan.title", {replan.done.title}),
+          localizedFormat("replan.message", {formatDropWhen(replan.day, replan.time)}), localizedString("move.cancel"),
+          localizedString("replan.confirm")};
+}
+
+namespace {
+
+constexpr const char* kindNames[] = {"place", "move", "completion", "replan"};
+
+}  // namespace
+
+DropConfirmation::DropConfirmation(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+  if (model == nullptr) return;
+  for (auto signal : {&AppModel::pendingPlaceChanged, &AppModel::pendingMoveChanged,
+                      &AppModel::pendingCompletionChanged, &AppModel::pendingReplanChanged}) {
+    connect(model, signal, this, [this] {
+      if (keeper_.isNull()) emit changed();
+    });
+  }
+  // The drop-when phrases name days from today.
+  connect(model, &AppModel::currentDayChanged, this, &DropConfirmation::changed);
+}
+
+QString DropConfirmation::kind() const { return QString::fromLatin1(kindNames[static_cast<int>(kind_)]); }
+
+void DropConfirmation::setKind(const QString& kind) {
+  for (int i = 0; i < 4; ++i) {
+    if (kind == QLatin1String(kindNames[i]) && kind_ != static_cast<Kind>(i)) {
+      kind_ = static_cast<Kind>(i);
+      emit changed();
+    }
+  }
+}
+
+QObject* DropConfirmation::keeper() const { return keeper_.data(); }
+
+void DropConfirmation::setKeeper(QObject* keeper) {
+  auto* state = qobject_cast<ChooseDayState*>(keeper);
+  if (state == keeper_.data()) return;
+  disconnect(keeperConnection_);
+  keeper_ = state;
+  if (state != nullptr) {
+    keeperConnection_ = connect(state, &ChooseDayState::confirmationChanged, this, &DropConfirmation::changed);
+  }
+  emit changed();
+}
+
+std::optional<ConfirmationTexts> DropConfirmation::texts() const {
+  const ChooseDayState* kept = keeper_.data();
+  const AppModel* model = model_.data();
+  if (kept == nullptr && model == nullptr) return std::nullopt;
+  switch (kind_) {
+    case Kind::place: {
+      const auto& value = kept != nullptr ? kept->place() : model->pendingPlace();
+      return value ? std::optional(confirmationTexts(*value)) : std::nullopt;
+    }
+    case Kind::move: {
+      const auto& value = kept != nullptr ? kept->move() : model->pendingMove();
+      return value ? std::optional(confirmationTexts(*value)) : std::nullopt;
+    }
+    case Kind::completion: {
+      const auto& value = kept != nullptr ? kept->completion() : model->pendingCompletion();
+      return value ? std::optional(confirmationTexts(*value)) : std::nullopt;
+    }
+    case Kind::replan:
+      if (kept != nullptr || !model->pendingReplan()) return std::nullopt;
+      return confirmationTexts(*model->pendingReplan());
+  }
+  return std::nullopt;
+}
+
+bool DropConfirmation::isAsking() const { return texts().has_value(); }
+
+QString DropConfirmation::text(std::string ConfirmationTexts::* field) const {
+  const auto all = texts();
+  return all ? QString::fromStdString((*all).*field) : QString();
+}
+
+void DropConfirmation::clear() {
+  if (ChooseDayState* kept = keeper_.data()) {
+    switch (kind_) {
+      case Kind::place: kept->setPlace(std::nullopt); break;
+      case Kind::move: kept->setMove(std::nullopt); break;
+      case Kind::completion: kept->setCompletion(std::nullopt); break;
+      case Kind::replan: break;
+    }
+    return;
+  }
+  AppModel* model = model_.data();
+  if (model == nullptr) return;
+  switch (kind_) {
+    case Kind::place: model->setPendingPlace(std::nullopt); break;
+    case Kind::move: model->setPendingMove(std::nullopt); break;
+    case Kind::completion: model->setPendingCompletion(std::nullopt); break;
+    case Kind::replan: model->setPendingReplan(std::nullopt); break;
+  }
+}
+
+bool DropConfirmation::confirm() {
+  const QPointer<AppModel> model = model_;
+  const ChooseDayState* kept = keeper_.data();
+  if (model.isNull() || !isAsking()) return false;
+  // The value is taken before the operation runs: an operation that asks again sets it anew.
+  switch (kind_) {
+    case Kind::place: {
+      const auto value = kept != nullptr ? *kept->place() : *model->pendingPlace();
+      clear();
+      return model.data()->confirmPlace(value);
+    }
+    case Kind::move: {
+      const auto value = kept != nullptr ? *kept->move() : *model->pendingMove();
+      clear();
+      return model.data()->confirmMove(value);
+    }
+    case Kind::completion: {
+      const auto value = kept != nullptr ? *kept->completion() : *model->pendingCompletion();
+      clear();
+      return model.data()->completeOnDay(value.trackerId, value.day, value.time);
+    }
+    case Kind::replan: {
+      const auto value = *model->pendingReplan();
+      clear();
+      model.data()->confirmReplan(value);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DropConfirmation::cancel() { clear(); }
+
+}  // namespace sorrelby

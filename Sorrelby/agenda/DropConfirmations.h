@@ -1,0 +1,88 @@
+#pragma once
+// The confirmations of drops on the agenda and on the choose-a-day form: placing a thing,
+// moving it (or a completion), completing it on a day, and taking a completion back to
+// plan it later. Each reads and assigns one pending value, by default the model's
+// pending field, or the copy a keeper holds (the choose-a-day form keeps its own), and
+// confirms through the model's operation, reporting whether it applied.
+
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "Sorrelby/model/AppModel.h"
+
+namespace sorrelby {
+
+class ChooseDayState;
+
+struct ConfirmationTexts {
+  std::string title;
+  std::string message;
+  std::string cancel;
+  std::string confirm;
+};
+
+// Place: the plan question's title for a task, else the booking question's; the drop-when
+// phrase and the drop question after it; "drop.ask.planConfirm" or "drop.ask.bookConfirm".
+ConfirmationTexts confirmationTexts(const AppModel::PendingPlace& place);
+// Move: "move.title", from and to by the drop-when phrase ("move.fromTo"), "move.confirm".
+ConfirmationTexts confirmationTexts(const AppModel::PendingMove& move);
+// Completion: "done.confirmTitle", the title done on the drop-when phrase, "action.done".
+ConfirmationTexts confirmationTexts(const AppModel::PendingCompletion& completion);
+// Replan: "replan.title" with the title, "replan.message" with the drop-when phrase,
+// "replan.confirm".
+ConfirmationTexts confirmationTexts(const AppModel::PendingReplan& replan);
+
+// One confirmation for QML: `kind` ("place", "move", "completion", "replan") chooses the
+// pending value; `keeper` null reads the model's, a ChooseDayState its kept copies (it
+// keeps no replan). Texts follow the value.
+class DropConfirmation : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
+  Q_PROPERTY(QObject* keeper READ keeper WRITE setKeeper NOTIFY changed)
+  Q_PROPERTY(bool isAsking READ isAsking NOTIFY changed)
+  Q_PROPERTY(QString title READ title NOTIFY changed)
+  Q_PROPERTY(QString message READ message NOTIFY changed)
+  Q_PROPERTY(QString cancelText READ cancelText NOTIFY changed)
+  Q_PROPERTY(QString confirmText READ confirmText NOTIFY changed)
+
+ public:
+  enum class Kind { place, move, completion, replan };
+
+  explicit DropConfirmation(AppModel* model, QObject* parent = nullptr);
+
+  QString kind() const;
+  void setKind(const QString& kind);
+  QObject* keeper() const;
+  void setKeeper(QObject* keeper);
+
+  bool isAsking() const;
+  QString title() const { return text(&ConfirmationTexts::title); }
+  QString message() const { return text(&ConfirmationTexts::message); }
+  QString cancelText() const { return text(&ConfirmationTexts::cancel); }
+  QString confirmText() const { return text(&ConfirmationTexts::confirm); }
+
+  // Takes the value (assigning none) and runs its operation; true when it applied. A
+  // replan reports true once asked, as the model gives no result for it.
+  Q_INVOKABLE bool confirm();
+  // Assigns none.
+  Q_INVOKABLE void cancel();
+
+ signals:
+  void changed();
+
+ private:
+  std::optional<ConfirmationTexts> texts() const;
+  QString text(std::string ConfirmationTexts::* field) const;
+  void clear();
+
+  QPointer<AppModel> model_;
+  QPointer<ChooseDayState> keeper_;
+  QMetaObject::Connection keeperConnection_;
+  Kind kind_ = Kind::place;
+};
+
+}  // namespace sorrelby

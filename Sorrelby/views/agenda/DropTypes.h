@@ -1,0 +1,28 @@
+#pragma once
+// The week grid's drops and the drop confirmations as QML types over the program's model.
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "Sorrelby/agenda/DropConfirmations.h"
+#include "Sorrelby/agenda/WeekDrops.h"
+
+namespace sorrelby {
+
+class WeekDropModel : public WeekDropTarget {
+  Q_OBJECT
+  QML_ELEMENT
+
+ public:
+  explicit WeekDropModel(QObject* parent = nullptr);
+};
+
+class DropConfirmationModel : public DropConfirmation {
+  Q_OBJECT
+  QML_ELEMENT
+
+ public:
+  explicit DropConfirmationModel(QObject* parent = nullptr);
+};
+
+}  // namespace sorrelby
