@@ -200,6 +200,12 @@ void WeekDropTarget::newEvent(const QString& dayText, int start, int minutes) {
   model->setEventSheet(AppModel::EventSheet::newEvent(*day, WallTime{start}, minutes));
 }
 
+QString WeekDropTarget::eventSheetId() const {
+  const AppModel* model = model_.data();
+  if (model == nullptr || !model->eventSheet()) return {};
+  return QString::fromStdString(model->eventSheet()->id());
+}
+
 QString WeekDropTarget::timeRange(int from, int to) const {
   return QString::fromStdString(formatTimeText(wallTimeText(WallTime{from})) + " \u2013 " +
                                 formatTimeText(wallTimeText(WallTime{to})));

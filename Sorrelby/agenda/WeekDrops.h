@@ -91,6 +91,8 @@ class WeekDropTarget : public QObject {
   Q_INVOKABLE void explainEventNotMovable(const QString& eventId);
   // Opens the sheet of a new event on the day at `start` for `minutes`.
   Q_INVOKABLE void newEvent(const QString& day, int start, int minutes);
+  // The event sheet's id ("new-" + day, start, length; "" while none is open).
+  Q_INVOKABLE QString eventSheetId() const;
   // "9:00 – 10:30".
   Q_INVOKABLE QString timeRange(int from, int to) const;
   // A click on empty space of the grid.

@@ -24,6 +24,9 @@ Alert {
         { text: pending.confirmText, role: "default" }
     ]
 
+    // Assigns none, as the cancel button does.
+    function cancel() { pending.cancel() }
+
     function follow() {
         if (pending.isAsking)
             open()
