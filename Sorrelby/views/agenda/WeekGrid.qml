@@ -53,7 +53,7 @@ Item {
             return
         }
         shown.dayIndex = dayIndex
-        shown.wholeDay = pointer === null
+        shown.wholeDay = shown.start === undefined
         grid.ghost = shown
     }
     function hideGhost(dayIndex, wholeDay) {
@@ -112,7 +112,7 @@ Item {
                         required property int index
                         x: grid.gutter + index * grid.dayWidth
                         width: grid.dayWidth
-                        height: parent.height
+                        height: parent ? parent.height : 0
                         Accessible.role: Accessible.StaticText
                         Accessible.name: modelData.name
                         Row {
