@@ -119,7 +119,11 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
        }},
       {"chooseday-confirmation", pickLastFreeHour},
       // The agenda's four modes, its folded lane.
-      {"agenda-day", [](Context& context) { showMode(context, "day"); }},
+      {"agenda-day",
+       [](Context& context) {
+         showSheet(context, [](AppModel&) {});
+         showMode(context, "day");
+       }},
       {"agenda-month", [](Context& context) { showMode(context, "month"); }},
       {"agenda-year", [](Context& context) { showMode(context, "year"); }},
       {"agenda-week", [](Context& context) { showMode(context, "week"); }},
