@@ -11,9 +11,11 @@ Item {
     objectName: "dropGhost"
 
     property var ghost: null
+    // In the whole-day lane: one line, centred, with the lane items' smaller insets.
+    property bool wholeDay: false
     readonly property bool refused: ghost !== null && ghost.kind === "refused"
     readonly property color tint: ghost && ghost.colorKey ? Theme.categoryColor(ghost.colorKey) : Theme.agendaGrey
-    readonly property var insets: Clouds.insets(height, 7, 7)
+    readonly property var insets: wholeDay ? Clouds.insets(height, 5, 5) : Clouds.insets(height, 7, 7)
 
     visible: ghost !== null
     enabled: false
@@ -47,15 +49,17 @@ Item {
     StyledText {
         visible: !ghostView.refused
         anchors.fill: parent
-        anchors.topMargin: ghostView.insets.top
-        anchors.bottomMargin: ghostView.insets.bottom
+        anchors.topMargin: ghostView.wholeDay ? 0 : ghostView.insets.top
+        anchors.bottomMargin: ghostView.wholeDay ? 0 : ghostView.insets.bottom
         anchors.leftMargin: ghostView.insets.leading
         anchors.rightMargin: ghostView.insets.trailing
         text: ghostView.ghost ? ghostView.ghost.text || "" : ""
         textStyle: "caption"
         weight: Font.DemiBold
         color: Theme.label
-        wrapMode: Text.Wrap
+        verticalAlignment: ghostView.wholeDay ? Text.AlignVCenter : Text.AlignTop
+        wrapMode: ghostView.wholeDay ? Text.NoWrap : Text.Wrap
+        maximumLineCount: ghostView.wholeDay ? 1 : 100
         elide: Text.ElideRight
         clip: true
     }

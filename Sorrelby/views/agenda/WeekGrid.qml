@@ -11,16 +11,13 @@ import Sorrelby
 // things and done items (the ghost under the pointer shows where they would land);
 // calendar events the user may change are moved by dragging and stretched by their
 // bottom edge; a drag on empty hours draws a new event and a double click opens one;
-// a click on empty hours clears the selection. `dropLayer` is loaded over the hours'
-// day columns (with `grid` and `hoursArea` set), and `hourPressed` tells a press on an
-// empty place of the hours with its day index and minute.
+// a click on empty hours clears the selection. `hourPressed` tells a press on an empty
+// place of the hours with its day index and minute.
 Item {
     id: grid
     objectName: "weekGrid"
 
     readonly property alias gridState: gridModel
-    // The layer of drag targets and ghosts over the hours, loaded with this grid.
-    property Component dropLayer: null
     signal hourPressed(int dayIndex, real minute)
 
     readonly property real gutter: Math.round(Theme.scaled(56))
@@ -172,6 +169,7 @@ Item {
                     }
                 }
                 DropGhost {
+                    wholeDay: true
                     ghost: grid.ghost && grid.ghost.wholeDay ? grid.ghost : null
                     x: grid.gutter + (ghost ? ghost.dayIndex : 0) * grid.dayWidth + 2
                     y: 3
@@ -428,12 +426,6 @@ Item {
                         weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
-                }
-
-                Loader {
-                    anchors.fill: parent
-                    active: grid.dropLayer !== null
-                    sourceComponent: grid.dropLayer
                 }
             }
         }

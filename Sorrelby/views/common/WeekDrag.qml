@@ -53,8 +53,9 @@ Item {
     DragPreview {
         id: preview
         category: weekDrag.category
-        // Drawn out of sight: it is only grabbed.
-        x: -2 * width
+        // Drawn far outside the window, where nothing shows it: it is only grabbed
+        // (a grab renders the item wherever it lies).
+        x: -100000
         onWidthChanged: weekDrag._grabPreview()
     }
 

@@ -56,6 +56,7 @@ TEST_F(WeekDropsViewTest, GhostsAndConfirmationsLightAndDarkInBothLanguages) {
       keep("-ghost");
       QMetaObject::invokeMethod(grid, "showGhost", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
       EXPECT_EQ(grid->property("ghost").toMap().value("kind").toString(), "place");
+      EXPECT_FALSE(grid->property("ghost").toMap().value("text").toString().isEmpty());
       keep("-ghost-wholeday");
       model.setDraggingTrackerId(std::nullopt);
       EXPECT_FALSE(grid->property("ghost").toMap().contains("kind"));
