@@ -24,6 +24,9 @@ AppShell::AppShell(AppModel& model, Options options, QObject* parent)
       compact_(model.defaults().boolValue(compactKey).value_or(false)) {
   connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
   connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
+  if (const auto setAside = model.stateStore().database().setAsideFile()) {
+    setAsideNotice_ = text(localizedFormat("window.bookSetAside", {setAside->fileName, setAside->reason}));
+  }
 }
 
 AppShell::AppShell(const StateStore::Unavailable& unavailable, QObject* parent)
@@ -51,6 +54,12 @@ QString AppShell::localized(const QString& key) const { return text(localizedStr
 
 QString AppShell::quitFailure() const {
   return delegate_.saveFailed() ? text(localizedString("quit.saveFailed")) : QString();
+}
+
+void AppShell::dismissSetAsideNotice() {
+  if (setAsideNotice_.isEmpty()) return;
+  setAsideNotice_.clear();
+  emit setAsideNoticeChanged();
 }
 
 AppDelegate::Options AppShell::delegateOptions(const Options& options) {

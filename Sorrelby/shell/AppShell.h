@@ -37,6 +37,9 @@ class AppShell final : public QObject {
   Q_PROPERTY(bool hasModel READ hasModel CONSTANT)
   // "quit.saveFailed" while a quit is refused; empty otherwise.
   Q_PROPERTY(QString quitFailure READ quitFailure NOTIFY quitFailureChanged)
+  // The book this run found unreadable and moved away before starting a fresh one:
+  // the notice to show once ("window.bookSetAside"); empty otherwise or once dismissed.
+  Q_PROPERTY(QString setAsideNotice READ setAsideNotice NOTIFY setAsideNoticeChanged)
   // The menu bar's commands; none without a model.
   Q_PROPERTY(QObject* commands READ commands NOTIFY commandsChanged)
   // ---- Split layout ----
@@ -67,6 +70,8 @@ class AppShell final : public QObject {
   QString statusLine() const;
   bool hasModel() const noexcept { return !model_.isNull(); }
   QString quitFailure() const;
+  QString setAsideNotice() const { return setAsideNotice_; }
+  Q_INVOKABLE void dismissSetAsideNotice();
   // Whether the run is over (finished was told).
   bool isFinished() const noexcept { return delegate_.hasEnded(); }
   AppDelegate& delegate() noexcept { return delegate_; }
@@ -100,6 +105,7 @@ class AppShell final : public QObject {
  signals:
   void statusLineChanged();
   void quitFailureChanged();
+  void setAsideNoticeChanged();
   void commandsChanged();
   // The run is over; the program exits with `status`. Told once.
   void finished(int status);
@@ -110,6 +116,7 @@ class AppShell final : public QObject {
   QPointer<AppModel> model_;
   // Why the book could not be opened; the model is then absent.
   QString unavailable_;
+  QString setAsideNotice_;
   std::function<void(AppModel&)> onLaunch_;
   QPointer<QObject> commands_;
   bool launched_ = false;

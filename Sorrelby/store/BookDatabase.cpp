@@ -192,6 +192,10 @@ std::optional<BookDatabase::Failure> BookDatabase::unavailable() {
   return queue_.sync([this] { return unavailable_; });
 }
 
+std::optional<BookDatabase::SetAsideFile> BookDatabase::setAsideFile() {
+  return queue_.sync([this] { return setAsideFile_; });
+}
+
 // MARK: - Opening
 
 void BookDatabase::open() {
@@ -335,6 +339,7 @@ void BookDatabase::setAside(const std::string& reason) {
     }
   }
 
+  setAsideFile_ = SetAsideFile{reason, std::filesystem::path(target).filename().string()};
   writtenBook_ = GlobalState();
   writtenAccount_.reset();
   writtenMemory_ = Memory();

@@ -84,6 +84,13 @@ class BookDatabase {
   // Why the file cannot be used, when it cannot: it was left in place, reads
   // throw this failure and writes return it. None while the database works.
   std::optional<Failure> unavailable();
+  // An unreadable file this run moved away before starting a fresh one: why, and the
+  // name it now has in the same folder. None when nothing was set aside.
+  struct SetAsideFile {
+    std::string reason;
+    std::string fileName;
+  };
+  std::optional<SetAsideFile> setAsideFile();
 
   // The stored state. Damaged lines are left out (and left in the file),
   // printed one by one. Throws Failure when the database is unavailable or the
@@ -148,6 +155,7 @@ class BookDatabase {
   // The file holds a schema version above ours: used as it is, never set aside.
   bool newerSchema_ = false;
   std::optional<Failure> unavailable_;
+  std::optional<SetAsideFile> setAsideFile_;
   // The kept copies: what the file holds.
   GlobalState writtenBook_;
   std::optional<GlobalState> writtenAccount_;

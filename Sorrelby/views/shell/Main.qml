@@ -93,6 +93,20 @@ ThemedWindow {
         }
     }
 
+    // The book found unreadable at the start: where it went and why, told once.
+    Alert {
+        id: setAsideNotice
+        objectName: "bookSetAside"
+        title: Texts.plain("window.bookSetAsideTitle")
+        message: Shell.setAsideNotice
+        buttons: [{ text: Texts.plain("action.close"), role: "default" }]
+        onAnswered: Shell.dismissSetAsideNotice()
+        Component.onCompleted: {
+            if (Shell.setAsideNotice !== "")
+                Qt.callLater(setAsideNotice.open)
+        }
+    }
+
     Connections {
         target: Shell
         function onQuitFailureChanged() {

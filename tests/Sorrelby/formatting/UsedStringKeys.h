@@ -46,6 +46,8 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     {"card.foldDoBy", UsedStringKey::Kind::message, 1},
     {"toast.doneOn", UsedStringKey::Kind::message, 2},
     {"window.bookUnavailable", UsedStringKey::Kind::message, 1},
+    {"window.bookSetAside", UsedStringKey::Kind::message, 2},
+    {"window.bookSetAsideTitle", UsedStringKey::Kind::plain, 0},
     {"drop.when", UsedStringKey::Kind::message, 2},
     {"toast.undone", UsedStringKey::Kind::message, 1},
     {"toast.redone", UsedStringKey::Kind::message, 1},

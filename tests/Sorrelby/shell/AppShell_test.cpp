@@ -3,6 +3,9 @@
 
 #include <QSignalSpy>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
@@ -46,6 +49,27 @@ TEST_F(AppShellTest, WithoutABookTheLineSaysWhyAndQuittingWritesNothing) {
   held.requestQuit();
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+}
+
+TEST_F(AppShellTest, AnUnreadableBookSetAsideAtTheStartIsToldOnceWithItsNewName) {
+  {
+    AppShell first(world.start());
+    EXPECT_EQ(first.setAsideNotice(), "");
+  }
+  world.stop();
+  std::filesystem::remove(world.dataFolder() / "book.sqlite-wal");
+  std::filesystem::remove(world.dataFolder() / "book.sqlite-shm");
+  std::ofstream(world.dataFolder() / "book.sqlite", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+
+  AppShell shell(world.start());
+  const std::string notice = shell.setAsideNotice().toStdString();
+  EXPECT_NE(notice.find("“book.unreadable-"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Reason: file is not a database"), std::string::npos) << notice;
+  QSignalSpy told(&shell, &AppShell::setAsideNoticeChanged);
+  shell.dismissSetAsideNotice();
+  shell.dismissSetAsideNotice();
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(shell.setAsideNotice(), "");
 }
 
 TEST_F(AppShellTest, ASuccessfulQuitStampsTheSaveWithTheCorrectedClock) {
