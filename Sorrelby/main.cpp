@@ -26,6 +26,7 @@
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/program/ProgramShell.h"
+#include "Sorrelby/program/TestHook.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/CloudSyncNotices.h"
@@ -78,6 +79,8 @@ std::vector<std::string> launchArguments(const QStringList& arguments) {
 }
 
 int run(QGuiApplication& application) {
+  // The test-only driver's argument is no link and no setting.
+  const QStringList arguments = TestHook::withoutTestArguments(application.arguments());
   const auto defaultsFile = SettingsUserDefaults::standardFile();
   const auto dataFolder = DataFolder::standardLocation();
   if (!defaultsFile || !dataFolder) {
@@ -87,11 +90,11 @@ int run(QGuiApplication& application) {
   }
   // One program per data folder: a later launch hands its arguments over and ends.
   SingleInstance instance(QString::fromStdString(dataFolder->string()));
-  if (const auto forwarded = forwardToFirstInstance(instance, application.arguments())) return *forwarded;
+  if (const auto forwarded = forwardToFirstInstance(instance, arguments)) return *forwarded;
 
   SettingsUserDefaults defaults(*defaultsFile,
                                 SettingsUserDefaults::Options{.launchArguments =
-                                                                  launchArguments(application.arguments())});
+                                                                  launchArguments(arguments)});
 
   ApplicationStateActivity activity;
   QObject::connect(&application, &QGuiApplication::applicationStateChanged, &activity,
@@ -176,7 +179,7 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(Views::mainWindowUrl()));
-  programShell.launch(engine, application.arguments());
+  programShell.launch(engine, arguments);
 
   // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
   std::unique_ptr<ScreenshotTour> tour;
@@ -190,6 +193,11 @@ int run(QGuiApplication& application) {
       shell->requestQuit();
     });
     tour->start();
+  }
+  // With "--test-hook=<socket>": the end-to-end tests' driver of the window.
+  std::unique_ptr<TestHook> testHook;
+  if (const auto hookSocket = TestHook::socketFrom(application.arguments()); hookSocket && window) {
+    testHook = std::make_unique<TestHook>(*window, *hookSocket, [&shell] { shell->requestQuit(); });
   }
   // The window's status line goes to standard output too, once the window is up.
   std::printf("%s\n", shell->statusLine().toStdString().c_str());

@@ -1,0 +1,137 @@
+// The main journeys through the real program: its window under a display of the
+// test's own, driven by the accessible names a screen reader reads, and its book on
+// disk read back once it has quit.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QString>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/Subprocess.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorrelby {
+namespace {
+
+// The book's table sizes and its schema version, through the sqlite3 tool as any
+// other program reads the file.
+std::string bookSummary(const std::filesystem::path& book) {
+  const auto result = runCommand({"sqlite3", "-readonly", book.string(),
+                                  "SELECT 'lines', count(*) FROM line; SELECT 'memory', count(*) FROM journal_memory; "
+                                  "PRAGMA user_version;"});
+  return result.exitCode == 0 ? result.output : "<sqlite3 failed> " + result.output;
+}
+
+// Every line of the book, in key order.
+std::string bookLines(const std::filesystem::path& book) {
+  return runCommand({"sqlite3", "-readonly", book.string(), "SELECT tbl, id, book, alive FROM line ORDER BY tbl, id;"})
+      .output;
+}
+
+// Whether a shown name starts with `prefix` (names that end on today's dates).
+bool showsNameStartingWith(ProgramWindow& window, const QString& prefix) {
+  for (const QString& name : window.shownNameList()) {
+    if (name.trimmed().startsWith(prefix)) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> setAsideFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".unreadable-") != std::string::npos) names.push_back(name);
+  }
+  return names;
+}
+
+class Journeys : public ::testing::Test {
+ protected:
+  TestDesktop desktop_{SORRELBY_EXECUTABLE};
+};
+
+TEST_F(Journeys, FirstStartOpensOnTheAgendaWithTheNewBooksEmptyPileAndWritesOnlyTheSchema) {
+  ProgramWindow window(desktop_);
+  ASSERT_TRUE(window.waitFor("A brand-new book")) << window.shownNames();
+  EXPECT_TRUE(window.find("Agenda").selected) << window.shownNames();
+  EXPECT_EQ(window.quit(), 0) << window.log();
+
+  EXPECT_EQ(bookSummary(desktop_.book()), "lines|0\nmemory|0\n1\n");
+}
+
+TEST_F(Journeys, AYearlyAppointmentAddedFromTheCatalogueShowsInThePileAndToDoAndOutlivesARestart) {
+  std::string written;
+  {
+    ProgramWindow window(desktop_);
+    ASSERT_TRUE(window.click("Add")) << window.shownNames();
+    ASSERT_TRUE(window.click("Dental check-up")) << window.shownNames();
+    // The thing form, filled from the catalogue: every year, due within a month.
+    ASSERT_TRUE(window.waitFor("Every year")) << window.shownNames();
+    ASSERT_TRUE(window.click("Add")) << window.shownNames();
+    ASSERT_TRUE(window.waitForGone("How often?")) << window.shownNames();
+    EXPECT_TRUE(eventually([&] { return showsNameStartingWith(window, "Dental check-up: added, back on"); }))
+        << window.shownNames();
+
+    // In the pile's coming things, soon; in the to-do list, within a month.
+    ASSERT_TRUE(window.click("Coming")) << window.shownNames();
+    EXPECT_TRUE(window.waitFor("What comes back later, on an estimated date.")) << window.shownNames();
+    EXPECT_TRUE(window.find("Dental check-up").visible);
+    EXPECT_TRUE(showsNameStartingWith(window, "Every year · Next on")) << window.shownNames();
+    ASSERT_TRUE(window.click("To do")) << window.shownNames();
+    EXPECT_TRUE(window.waitFor("Within a month")) << window.shownNames();
+    for (const char* other : {"Now", "Within three months", "Later"}) EXPECT_FALSE(window.find(other).visible) << other;
+    EXPECT_TRUE(window.find("Dental check-up").visible);
+    EXPECT_EQ(window.quit(), 0) << window.log();
+    written = bookLines(desktop_.book());
+    EXPECT_NE(written.find("Dental check-up"), std::string::npos) << written;
+  }
+
+  // Started again: the same thing in the same place, and the book as it was.
+  ProgramWindow window(desktop_);
+  ASSERT_TRUE(window.click("To do")) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Within a month")) << window.shownNames();
+  EXPECT_TRUE(window.find("Dental check-up").visible) << window.shownNames();
+  EXPECT_TRUE(showsNameStartingWith(window, "Every year · Next on")) << window.shownNames();
+  EXPECT_EQ(window.quit(), 0) << window.log();
+  EXPECT_EQ(bookLines(desktop_.book()), written);
+}
+
+TEST_F(Journeys, AGarbageBookIsSetAsideAndASecondLaunchRaisesTheFirstWindow) {
+  std::filesystem::create_directories(desktop_.dataFolder());
+  const std::string garbage(4096, '\x5a');
+  writeFile(desktop_.book(), garbage);
+
+  ProgramWindow window(desktop_);
+  ASSERT_TRUE(window.waitFor("A brand-new book")) << window.shownNames();
+  const auto setAside = setAsideFiles(desktop_.dataFolder());
+  ASSERT_EQ(setAside.size(), 1u);
+  EXPECT_EQ(readFile(desktop_.dataFolder() / setAside.front()), garbage);
+  EXPECT_NE(window.log().find("set aside"), std::string::npos) << window.log();
+
+  // A second launch over the same data folder hands over to the first and ends; the
+  // first window is shown and active, and no second book is opened.
+  ASSERT_TRUE(window.request({{"op", "hide"}}).value("ok").toBool());
+  ASSERT_FALSE(window.request({{"op", "window"}}).value("visible").toBool());
+  Subprocess::Options options;
+  options.environment = desktop_.environment();
+  options.log = desktop_.bus().folder() / "second.txt";
+  Subprocess second({desktop_.program().string()}, options);
+  EXPECT_EQ(exitCodeWithin(second), 0) << readFile(desktop_.bus().folder() / "second.txt");
+  EXPECT_TRUE(eventually([&] {
+    const auto shown = window.request({{"op", "window"}});
+    return shown.value("visible").toBool() && shown.value("active").toBool();
+  })) << window.log();
+  EXPECT_EQ(setAsideFiles(desktop_.dataFolder()).size(), 1u);
+
+  EXPECT_EQ(window.quit(), 0) << window.log();
+  EXPECT_EQ(bookSummary(desktop_.book()), "lines|0\nmemory|0\n1\n");
+}
+
+}  // namespace
+}  // namespace sorrelby
