@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -85,6 +86,7 @@ QStringList TestHook::withoutTestArguments(const QStringList& arguments) {
 
 TestHook::TestHook(QQuickWindow& window, const QString& socket, std::function<void()> quit)
     : window_(&window), quit_(std::move(quit)) {
+  clock_.start();
   QObject::connect(&window, &QQuickWindow::frameSwapped, this, [this] {
     if (firstFrame_) return;
     firstFrame_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -168,11 +170,18 @@ QByteArray TestHook::answer(const QByteArray& line) {
         window->requestActivate();
         const QPointF middle = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
         const QPointF global = window->mapToGlobal(middle);
-        QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
+        // Stamped with the time, so that only clicks asked together make a double click.
+        const auto now = static_cast<quint64>(clock_.elapsed()) + 1;
+        for (int click = 0; click < std::clamp(request.value("count").toInt(1), 1, 3); ++click) {
+          QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton,
                             Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &release);
+          press.setTimestamp(now);
+          QCoreApplication::sendEvent(window, &press);
+          QMouseEvent release(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton, Qt::NoButton,
+                              Qt::NoModifier);
+          release.setTimestamp(now);
+          QCoreApplication::sendEvent(window, &release);
+        }
       }
     }
   } else if (op == "keys") {

@@ -7,7 +7,8 @@
 //   {"op":"window"}               -> {"ok":true,"visible":b,"active":b,"title":T}
 //   {"op":"hide"}                 -> hides the window (a later launch shows it again)
 //   {"op":"names"}                -> {"ok":true,"names":[...]} (every visible accessible name)
-//   {"op":"click","name":N}       -> presses and releases the mouse on the item's middle
+//   {"op":"click","name":N,"count":c} -> presses and releases the mouse on the item's middle,
+//                                    c times (2: a double click)
 //   {"op":"keys","text":T}        -> types T to the item that has the focus
 //   {"op":"key","key":K,"modifiers":M}  -> one key (Qt::Key values)
 //   {"op":"firstFrame"}           -> {"ok":true,"frame":ns} once the window's first frame is
@@ -18,6 +19,7 @@
 // top (a sheet over the window); "selected" tells whether any shown one is selected.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
@@ -52,6 +54,7 @@ class TestHook : public QObject {
   QLocalServer server_;
   std::function<void()> quit_;
   std::optional<qint64> firstFrame_;
+  QElapsedTimer clock_;
 };
 
 }  // namespace sorrelby

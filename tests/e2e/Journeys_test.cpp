@@ -60,6 +60,7 @@ TEST_F(Journeys, FirstStartOpensOnTheAgendaWithTheNewBooksEmptyPileAndWritesOnly
   ProgramWindow window(desktop_);
   ASSERT_TRUE(window.waitFor("A brand-new book")) << window.shownNames();
   EXPECT_TRUE(window.find("Agenda").selected) << window.shownNames();
+  EXPECT_FALSE(window.find("To do").selected);
   EXPECT_EQ(window.quit(), 0) << window.log();
 
   EXPECT_EQ(bookSummary(desktop_.book()), "lines|0\nmemory|0\n1\n");

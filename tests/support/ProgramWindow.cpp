@@ -175,9 +175,9 @@ std::string ProgramWindow::shownNames() {
   return names;
 }
 
-bool ProgramWindow::click(const QString& name) {
+bool ProgramWindow::click(const QString& name, int count) {
   if (!waitFor(name)) return false;
-  return request({{"op", "click"}, {"name", name}}).value("ok").toBool();
+  return request({{"op", "click"}, {"name", name}, {"count", count}}).value("ok").toBool();
 }
 
 void ProgramWindow::type(const QString& text) { request({{"op", "keys"}, {"text", text}}); }

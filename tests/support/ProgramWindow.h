@@ -75,7 +75,7 @@ class ProgramWindow {
   // The same, one a line (for failure messages).
   std::string shownNames();
   // Waits for the item to be shown, then clicks its middle; false when it never showed.
-  bool click(const QString& name);
+  bool click(const QString& name, int count = 1);
   void type(const QString& text);
   void key(int key, int modifiers = 0);
 
