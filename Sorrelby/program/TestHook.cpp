@@ -56,12 +56,9 @@ void collect(QQuickItem* item, std::vector<QQuickItem*>& items) {
 
 std::vector<QQuickItem*> itemsOf(QQuickWindow& window) {
   std::vector<QQuickItem*> items;
+  // Open popups and sheets are under the window's overlay, in the content item; a closed
+  // one has no parent item and is not drawn.
   collect(window.contentItem(), items);
-  // Popups and sheets shown over the window have their own root items.
-  for (QObject* child : window.findChildren<QQuickItem*>()) {
-    auto* item = static_cast<QQuickItem*>(child);
-    if (item->window() == &window && item->parentItem() == nullptr && item != window.contentItem()) collect(item, items);
-  }
   return items;
 }
 
@@ -163,6 +160,14 @@ QByteArray TestHook::answer(const QByteArray& line) {
     reply.insert("count", count);
     reply.insert("selected", selected);
     reply.insert("text", found != nullptr ? shownText(found) : QString());
+    if (found != nullptr) {
+      // Where it is drawn, and how opaque: a sheet or menu still moving in is no place to click yet.
+      const QRectF box = found->mapRectToScene(QRectF(0, 0, found->width(), found->height()));
+      reply.insert("box", QJsonArray{box.x(), box.y(), box.width(), box.height()});
+      double opacity = 1;
+      for (QQuickItem* up = found; up != nullptr; up = up->parentItem()) opacity *= up->opacity();
+      reply.insert("opacity", opacity);
+    }
     if (op == "click") {
       if (!visible) {
         reply = failure("no shown item named " + wanted);

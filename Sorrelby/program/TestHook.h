@@ -3,7 +3,8 @@
 // test-only launch argument "--test-hook=<socket path>". It listens on that local
 // socket (made only by this user, in a folder the test owns) and answers one JSON
 // object per line:
-//   {"op":"find","name":N}        -> {"ok":true,"found":b,"visible":b,"text":T,"count":k,"selected":b}
+//   {"op":"find","name":N}        -> {"ok":true,"found":b,"visible":b,"text":T,"count":k,"selected":b,
+//                                     "box":[x,y,w,h],"opacity":o}
 //   {"op":"window"}               -> {"ok":true,"visible":b,"active":b,"title":T}
 //   {"op":"hide"}                 -> hides the window (a later launch shows it again)
 //   {"op":"names"}                -> {"ok":true,"names":[...]} (every visible accessible name)

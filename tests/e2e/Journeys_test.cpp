@@ -103,6 +103,40 @@ TEST_F(Journeys, AYearlyAppointmentAddedFromTheCatalogueShowsInThePileAndToDoAnd
   EXPECT_EQ(bookLines(desktop_.book()), written);
 }
 
+TEST_F(Journeys, AContactAddedOnTheContactsScreenIsOfferedByTheThingForm) {
+  ProgramWindow window(desktop_);
+  ASSERT_TRUE(window.click("Contacts")) << window.shownNames();
+  ASSERT_TRUE(window.click("New contact")) << window.shownNames();
+  ASSERT_TRUE(window.click("First name")) << window.shownNames();
+  window.type("Ana");
+  ASSERT_TRUE(window.click("Last name")) << window.shownNames();
+  window.type("Martin");
+  ASSERT_TRUE(window.click("Save")) << window.shownNames();
+  ASSERT_TRUE(window.waitFor("Add a thing for Ana Martin")) << window.shownNames();
+  ASSERT_TRUE(window.waitForGone("First name")) << window.shownNames();
+
+  ASSERT_TRUE(window.click("Agenda")) << window.shownNames();
+  ASSERT_TRUE(eventually([&] { return window.find("Agenda").selected; })) << window.shownNames();
+  ASSERT_TRUE(window.click("Add")) << window.shownNames();
+  ASSERT_TRUE(window.click("Dental check-up")) << window.shownNames();
+  // "For whom?" offers the new contact; the thing is then hers.
+  ASSERT_TRUE(window.click("For me")) << window.shownNames();
+  ASSERT_TRUE(window.click("Ana Martin")) << window.shownNames();
+  ASSERT_TRUE(window.click("Add")) << window.shownNames();
+  ASSERT_TRUE(window.waitForGone("How often?")) << window.shownNames();
+  EXPECT_EQ(window.quit(), 0) << window.log();
+
+  const auto contact = runCommand({"sqlite3", "-readonly", desktop_.book().string(),
+                                   "SELECT id FROM line WHERE tbl LIKE 'contact%' AND book LIKE '%\"Ana\"%';"});
+  ASSERT_EQ(contact.exitCode, 0);
+  const std::string contactId = contact.output.substr(0, contact.output.find('\n'));
+  ASSERT_FALSE(contactId.empty()) << bookLines(desktop_.book());
+  const auto things = runCommand({"sqlite3", "-readonly", desktop_.book().string(),
+                                  "SELECT count(*) FROM line WHERE tbl LIKE 'tracker%' AND book LIKE '%" + contactId +
+                                      "%' AND book LIKE '%Dental check-up%';"});
+  EXPECT_EQ(things.output, "1\n") << bookLines(desktop_.book());
+}
+
 TEST_F(Journeys, AGarbageBookIsSetAsideAndASecondLaunchRaisesTheFirstWindow) {
   std::filesystem::create_directories(desktop_.dataFolder());
   const std::string garbage(4096, '\x5a');

@@ -152,7 +152,13 @@ ProgramWindow::Found ProgramWindow::find(const QString& name) {
                .visible = answer.value("visible").toBool(),
                .count = answer.value("count").toInt(),
                .text = answer.value("text").toString(),
-               .selected = answer.value("selected").toBool()};
+               .selected = answer.value("selected").toBool(),
+               .box = [&] {
+                 std::vector<double> box;
+                 for (const QJsonValue side : answer.value("box").toArray()) box.push_back(side.toDouble());
+                 return box;
+               }(),
+               .opacity = answer.value("opacity").toDouble()};
 }
 
 bool ProgramWindow::waitFor(const QString& name, int limitMilliseconds) {
@@ -176,7 +182,16 @@ std::string ProgramWindow::shownNames() {
 }
 
 bool ProgramWindow::click(const QString& name, int count) {
-  if (!waitFor(name)) return false;
+  // Still over a few polls (a fifth of a second), as a person's eye waits for a menu to open.
+  std::vector<double> last;
+  auto stillSince = Clock::now();
+  const bool settled = eventually([&] {
+    const Found now = find(name);
+    if (!now.visible || now.opacity < 0.999 || now.box != last) stillSince = Clock::now();
+    last = now.box;
+    return Clock::now() - stillSince >= std::chrono::milliseconds(200);
+  });
+  if (!settled) return false;
   return request({{"op", "click"}, {"name", name}, {"count", count}}).value("ok").toBool();
 }
 

@@ -64,6 +64,8 @@ class ProgramWindow {
     int count = 0;
     QString text;
     bool selected = false;
+    std::vector<double> box;  // x, y, width, height in the window
+    double opacity = 0;
   };
   Found find(const QString& name);
   // Waits until an item of that name is shown (true) or the deadline passes (false).
@@ -74,7 +76,8 @@ class ProgramWindow {
   std::vector<QString> shownNameList();
   // The same, one a line (for failure messages).
   std::string shownNames();
-  // Waits for the item to be shown, then clicks its middle; false when it never showed.
+  // Waits for the item to be shown, fully opaque and still (no sheet or menu moving in),
+  // then clicks its middle `count` times; false when it never was.
   bool click(const QString& name, int count = 1);
   void type(const QString& text);
   void key(int key, int modifiers = 0);
