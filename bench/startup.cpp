@@ -63,11 +63,11 @@ GlobalState bookState() {
 // The desktop, with the book written in its data folder.
 TestDesktop& desktop() {
   static const auto made = [] {
-    auto made = std::make_unique<TestDesktop>(SORRELBY_EXECUTABLE);
-    std::filesystem::create_directories(made->dataFolder());
-    BookDatabase book(made->book());
+    auto desktop = std::make_unique<TestDesktop>(SORRELBY_EXECUTABLE);
+    std::filesystem::create_directories(desktop->dataFolder());
+    BookDatabase book(desktop->book());
     if (book.writeBook(bookState())) throw std::runtime_error("the book could not be written");
-    return made;
+    return desktop;
   }();
   return *made;
 }
