@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QString>
+#include <Qt>
 
 #include <filesystem>
 #include <string>
@@ -51,6 +52,16 @@ std::vector<std::string> setAsideFiles(const std::filesystem::path& folder) {
   return names;
 }
 
+// Adds the catalogue's yearly "Dental check-up" through the add sheet and the thing
+// form, as offered: every year, due within a month.
+void addDentalCheckUp(ProgramWindow& window) {
+  ASSERT_TRUE(window.click("Add")) << window.shownNames();
+  ASSERT_TRUE(window.click("Dental check-up")) << window.shownNames();
+  ASSERT_TRUE(window.waitFor("Every year")) << window.shownNames();
+  ASSERT_TRUE(window.click("Add")) << window.shownNames();
+  ASSERT_TRUE(window.waitForGone("How often?")) << window.shownNames();
+}
+
 class Journeys : public ::testing::Test {
  protected:
   TestDesktop desktop_{SORRELBY_EXECUTABLE};
@@ -70,12 +81,7 @@ TEST_F(Journeys, AYearlyAppointmentAddedFromTheCatalogueShowsInThePileAndToDoAnd
   std::string written;
   {
     ProgramWindow window(desktop_);
-    ASSERT_TRUE(window.click("Add")) << window.shownNames();
-    ASSERT_TRUE(window.click("Dental check-up")) << window.shownNames();
-    // The thing form, filled from the catalogue: every year, due within a month.
-    ASSERT_TRUE(window.waitFor("Every year")) << window.shownNames();
-    ASSERT_TRUE(window.click("Add")) << window.shownNames();
-    ASSERT_TRUE(window.waitForGone("How often?")) << window.shownNames();
+    ASSERT_NO_FATAL_FAILURE(addDentalCheckUp(window));
     EXPECT_TRUE(eventually([&] { return showsNameStartingWith(window, "Dental check-up: added, back on"); }))
         << window.shownNames();
 
@@ -166,6 +172,49 @@ TEST_F(Journeys, AGarbageBookIsSetAsideAndASecondLaunchRaisesTheFirstWindow) {
 
   EXPECT_EQ(window.quit(), 0) << window.log();
   EXPECT_EQ(bookSummary(desktop_.book()), "lines|0\nmemory|0\n1\n");
+}
+
+TEST_F(Journeys, AThingCompletedFromItsDetailIsPlannedForItsNextCycleAndUndoAndRedoFollow) {
+  {
+    ProgramWindow window(desktop_, {"-today", "2025-03-05"});
+    ASSERT_NO_FATAL_FAILURE(addDentalCheckUp(window));
+    EXPECT_EQ(window.quit(), 0) << window.log();
+  }
+  // Five weeks on it is late: the to-do list offers to book it or to tell when it was done.
+  ProgramWindow window(desktop_, {"-today", "2025-04-08"});
+  ASSERT_TRUE(window.click("To do")) << window.shownNames();
+  ASSERT_TRUE(window.click("Dental check-up")) << window.shownNames();
+  ASSERT_TRUE(window.click("Already done…")) << window.shownNames();
+  ASSERT_TRUE(window.waitFor("When was it done?")) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("April 8, 2025")) << window.shownNames();
+  // The sheet's own button is drawn over the row's of the same name.
+  ASSERT_TRUE(window.click("Mark as done")) << window.shownNames();
+  ASSERT_TRUE(window.waitForGone("When was it done?")) << window.shownNames();
+
+  const auto showsNext = [&] { return showsNameStartingWith(window, "Every year · Next in April 2026"); };
+  const auto showsLate = [&] { return showsNameStartingWith(window, "Every year · Late since"); };
+  EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
+  EXPECT_TRUE(window.find("Later").visible) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Dental check-up: done. Back in April 2026.")) << window.shownNames();
+
+  ASSERT_TRUE(window.click("Undo")) << window.shownNames();
+  EXPECT_TRUE(eventually(showsLate)) << window.shownNames();
+  EXPECT_TRUE(window.find("Now").visible) << window.shownNames();
+  EXPECT_FALSE(window.find("Later").visible) << window.shownNames();
+
+  ASSERT_TRUE(window.click("Redo")) << window.shownNames();
+  EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
+  EXPECT_TRUE(window.find("Later").visible) << window.shownNames();
+  EXPECT_EQ(window.quit(), 0) << window.log();
+
+  // One occurrence, done on the day told.
+  EXPECT_EQ(runCommand({"sqlite3", "-readonly", desktop_.book().string(),
+                        "SELECT json_extract(book, '$.value.occurrence.outcome'), "
+                        "json_extract(book, '$.value.occurrence.completedOn') FROM line "
+                        "WHERE tbl = 'occurrences' AND json_extract(book, '$.deletedAt') IS NULL;"})
+                .output,
+            "done|2025-04-08\n")
+      << bookLines(desktop_.book());
 }
 
 }  // namespace
