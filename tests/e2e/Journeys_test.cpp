@@ -9,7 +9,9 @@
 #include <QString>
 #include <Qt>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,10 +37,14 @@ std::string bookLines(const std::filesystem::path& book) {
       .output;
 }
 
-// Whether a shown name starts with `prefix` (names that end on today's dates).
+// Whether a shown name starts with `prefix` (names that end on today's dates). Times
+// are formatted with narrow no-break spaces ("9:00 AM"): any space matches a space.
 bool showsNameStartingWith(ProgramWindow& window, const QString& prefix) {
+  const auto spaced = [](QString text) {
+    return text.replace(QChar(0x202F), QChar(' ')).replace(QChar(0x00A0), QChar(' ')).trimmed();
+  };
   for (const QString& name : window.shownNameList()) {
-    if (name.trimmed().startsWith(prefix)) return true;
+    if (spaced(name).startsWith(prefix)) return true;
   }
   return false;
 }
@@ -65,6 +71,87 @@ void addDentalCheckUp(ProgramWindow& window) {
 class Journeys : public ::testing::Test {
  protected:
   TestDesktop desktop_{SORRELBY_EXECUTABLE};
+
+  std::filesystem::path calendars() const { return desktop_.bus().home() / "calendars"; }
+
+  // A calendar folder "Home" that the program may read, and the arguments that point it
+  // there on a set day.
+  std::vector<std::string> calendarArguments(const char* today) {
+    std::filesystem::create_directories(calendars() / "home");
+    writeFile(calendars() / "home" / "displayname", "Home\n");
+    return {"-calendars.root", calendars().string(), "-calendars.access", "true", "-today", today};
+  }
+
+  // The dental check-up added on March 5, 2040, late on April 8 and booked through its
+  // booking form for Tuesday, April 10 at the default 9:00; the window of April 8.
+  std::unique_ptr<ProgramWindow> lateDentalCheckUpBooked() {
+    {
+      ProgramWindow window(desktop_, calendarArguments("2040-03-05"));
+      addDentalCheckUp(window);
+      if (::testing::Test::HasFatalFailure() || window.quit() != 0) return nullptr;
+    }
+    auto window = std::make_unique<ProgramWindow>(desktop_, calendarArguments("2040-04-08"));
+    const bool booked = window->click("To do") && window->click("Dental check-up") &&
+                        window->click("Book an appointment") && window->click("April 8, 2040") &&
+                        window->click("10") && window->waitFor("April 10, 2040") && window->click("Save") &&
+                        window->waitForGone("Your appointment") &&
+                        eventually([&] {
+                          return showsNameStartingWith(*window, "Every year · Appointment on Tue, Apr 10 at 9:00 AM");
+                        });
+    EXPECT_TRUE(booked) << window->shownNames();
+    return booked ? std::move(window) : nullptr;
+  }
+
+  // The one event file of the calendar "Home"; empty when there is none.
+  std::filesystem::path eventFile() const {
+    std::filesystem::path found;
+    for (const auto& entry : std::filesystem::directory_iterator(calendars() / "home")) {
+      if (entry.path().extension() == ".ics") found = entry.path();
+    }
+    return found;
+  }
+
+  // The events of April 2040 as khal lists them: title|start|end a line, on a
+  // configuration and cache of the test's own.
+  std::string khalList() {
+    const auto folder = desktop_.bus().folder() / "khal";
+    std::filesystem::create_directories(folder / "cache");
+    writeFile(folder / "config",
+              "[calendars]\n[[home]]\npath = " + (calendars() / "home").string() +
+                  "\ntype = calendar\n[locale]\nlocal_timezone = UTC\ndefault_timezone = UTC\n"
+                  "timeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
+                  "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
+                  "[default]\ndefault_calendar = home\n[sqlite]\npath = " +
+                  (folder / "cache" / "khal.db").string() + "\n");
+    std::filesystem::remove(folder / "cache" / "khal.db");
+    const std::string base = folder.string();
+    const CommandResult result = runCommand(
+        {"khal", "-c", (folder / "config").string(), "list", "--day-format", "", "--format", "{title}|{start}|{end}",
+         "2040-04-01", "2040-04-30"},
+        "",
+        environmentWith({{"HOME", base}, {"XDG_CONFIG_HOME", base + "/config"}, {"XDG_DATA_HOME", base + "/data"},
+                         {"XDG_CACHE_HOME", base + "/cache"}, {"TZ", "UTC"}, {"LANG", "C.UTF-8"},
+                         {"LC_ALL", "C.UTF-8"}}));
+    return result.exitCode == 0 ? result.output : "<khal failed> " + result.output;
+  }
+
+  // A later launch over the same data folder, which hands over to the first and ends;
+  // its exit code.
+  int secondLaunch() {
+    Subprocess::Options options;
+    options.environment = desktop_.environment();
+    options.log = desktop_.bus().folder() / "second.txt";
+    Subprocess second({desktop_.program().string()}, options);
+    return exitCodeWithin(second);
+  }
+
+  // One field of each occurrence the book keeps (deleted ones left out), a line each.
+  std::string occurrenceFields(const std::string& field) {
+    return runCommand({"sqlite3", "-readonly", desktop_.book().string(),
+                       "SELECT json_extract(book, '$.value.occurrence." + field +
+                           "') FROM line WHERE tbl = 'occurrences' AND json_extract(book, '$.deletedAt') IS NULL;"})
+        .output;
+  }
 };
 
 TEST_F(Journeys, FirstStartOpensOnTheAgendaWithTheNewBooksEmptyPileAndWritesOnlyTheSchema) {
@@ -159,11 +246,7 @@ TEST_F(Journeys, AGarbageBookIsSetAsideAndASecondLaunchRaisesTheFirstWindow) {
   // first window is shown and active, and no second book is opened.
   ASSERT_TRUE(window.request({{"op", "hide"}}).value("ok").toBool());
   ASSERT_FALSE(window.request({{"op", "window"}}).value("visible").toBool());
-  Subprocess::Options options;
-  options.environment = desktop_.environment();
-  options.log = desktop_.bus().folder() / "second.txt";
-  Subprocess second({desktop_.program().string()}, options);
-  EXPECT_EQ(exitCodeWithin(second), 0) << readFile(desktop_.bus().folder() / "second.txt");
+  EXPECT_EQ(secondLaunch(), 0) << readFile(desktop_.bus().folder() / "second.txt");
   EXPECT_TRUE(eventually([&] {
     const auto shown = window.request({{"op", "window"}});
     return shown.value("visible").toBool() && shown.value("active").toBool();
@@ -215,6 +298,31 @@ TEST_F(Journeys, AThingCompletedFromItsDetailIsPlannedForItsNextCycleAndUndoAndR
                 .output,
             "done|2025-04-08\n")
       << bookLines(desktop_.book());
+}
+
+TEST_F(Journeys, ABookingIsWrittenToTheCalendarFolderAndFollowsItsEventMovedByAnotherProgram) {
+  auto window = lateDentalCheckUpBooked();
+  ASSERT_TRUE(window);
+  const auto event = eventFile();
+  ASSERT_FALSE(event.empty());
+  EXPECT_EQ(khalList(), "Dental check-up|2040-04-10 09:00|2040-04-10 10:00\n");
+
+  // Another program moves it to the next day, replacing the file as calendar tools do;
+  // the window, hidden meanwhile, follows once it is shown and active again.
+  ASSERT_TRUE(window->request({{"op", "hide"}}).value("ok").toBool());
+  std::string text = readFile(event);
+  for (auto at = text.find("20400410T"); at != std::string::npos; at = text.find("20400410T")) text.replace(at, 8, "20400411");
+  writeFile(event.string() + ".new", text);
+  std::filesystem::rename(event.string() + ".new", event);
+  EXPECT_EQ(khalList(), "Dental check-up|2040-04-11 09:00|2040-04-11 10:00\n");
+  ASSERT_EQ(secondLaunch(), 0);
+  EXPECT_TRUE(eventually([&] {
+    return showsNameStartingWith(*window, "Dental check-up: appointment moved to Wed, Apr 11 at 9:00 AM, as in the calendar.");
+  })) << window->shownNames();
+  EXPECT_TRUE(showsNameStartingWith(*window, "Every year · Appointment on Wed, Apr 11 at 9:00 AM"))
+      << window->shownNames();
+  EXPECT_EQ(window->quit(), 0) << window->log();
+  EXPECT_EQ(occurrenceFields("appointmentDate"), "2040-04-11\n") << bookLines(desktop_.book());
 }
 
 }  // namespace

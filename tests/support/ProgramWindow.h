@@ -30,6 +30,7 @@ class TestDesktop {
   TestDesktop& operator=(const TestDesktop&) = delete;
 
   PrivateSessionBus& bus() { return bus_; }
+  const PrivateSessionBus& bus() const { return bus_; }
   const std::filesystem::path& program() const { return program_; }
   const std::string& display() const { return display_; }
   // The program's data folder, where its book is.
