@@ -325,5 +325,34 @@ TEST_F(Journeys, ABookingIsWrittenToTheCalendarFolderAndFollowsItsEventMovedByAn
   EXPECT_EQ(occurrenceFields("appointmentDate"), "2040-04-11\n") << bookLines(desktop_.book());
 }
 
+TEST_F(Journeys, TheMonthAndYearViewsShowTheBookedAppointmentOnItsDay) {
+  auto window = lateDentalCheckUpBooked();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(window->click("Agenda")) << window->shownNames();
+
+  // The month: the appointment's line in Tuesday April 10's cell, right of its number
+  // and left of Wednesday's, under it and over the next week's, and at its time.
+  ASSERT_TRUE(window->click("Month")) << window->shownNames();
+  ASSERT_TRUE(window->waitFor("Tuesday, April 10")) << window->shownNames();
+  const auto number = window->find("Tuesday, April 10").box;
+  const auto nextDay = window->find("Wednesday, April 11").box;
+  const auto nextWeek = window->find("Tuesday, April 17").box;
+  const auto line = window->find("Dental check-up").box;
+  for (const auto& box : {number, nextDay, nextWeek, line}) ASSERT_EQ(box.size(), 4u) << window->shownNames();
+  EXPECT_TRUE(line[0] >= number[0] && line[0] < nextDay[0] && line[1] >= number[1] && line[1] < nextWeek[1])
+      << "line " << line[0] << "," << line[1] << "; number " << number[0] << "," << number[1] << "; next day "
+      << nextDay[0] << "; next week " << nextWeek[1];
+  const auto names = window->shownNameList();
+  const auto from = std::find(names.begin(), names.end(), "Tuesday, April 10");
+  const auto to = std::find(from, names.end(), "Wednesday, April 11");
+  EXPECT_NE(std::find(from, to, "9:00\u202FAM"), to) << window->shownNames();
+
+  // The year: the thing's row marks the booked day.
+  ASSERT_TRUE(window->click("Year")) << window->shownNames();
+  EXPECT_TRUE(window->waitFor("Booked Tue, Apr 10")) << window->shownNames();
+  EXPECT_TRUE(window->find("April 2040 – March 2041").visible) << window->shownNames();
+  EXPECT_EQ(window->quit(), 0) << window->log();
+}
+
 }  // namespace
 }  // namespace sorrelby
