@@ -26,6 +26,7 @@
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/program/ProgramShell.h"
+#include "Sorrelby/program/ShiftedClock.h"
 #include "Sorrelby/program/TestHook.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
@@ -105,7 +106,11 @@ int run(QGuiApplication& application) {
   auto bundle = std::make_shared<QtResourceBundle>();
   ResourceBundle::setMain(bundle, readAppLanguageOverride(defaults));
 
-  SystemClock clock;
+  SystemClock systemClock;
+  // With "--test-now=<moment>" (end-to-end tests only): the run starts at that moment.
+  std::optional<ShiftedClock> shiftedClock;
+  if (const auto start = ShiftedClock::startFrom(application.arguments())) shiftedClock.emplace(systemClock, *start);
+  Clock& clock = shiftedClock ? static_cast<Clock&>(*shiftedClock) : systemClock;
   QtMainExecutor main;
   auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
   std::unique_ptr<AppServices> services;

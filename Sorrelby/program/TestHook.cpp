@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "Sorrelby/program/ShiftedClock.h"
+
 namespace sorrelby {
 namespace {
 
@@ -76,7 +78,7 @@ std::optional<QString> TestHook::socketFrom(const QStringList& arguments) {
 QStringList TestHook::withoutTestArguments(const QStringList& arguments) {
   QStringList rest;
   for (const QString& argument : arguments) {
-    if (!argument.startsWith(hookPrefix)) rest.push_back(argument);
+    if (!argument.startsWith(hookPrefix) && !argument.startsWith(ShiftedClock::argumentPrefix())) rest.push_back(argument);
   }
   return rest;
 }

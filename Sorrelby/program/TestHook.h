@@ -38,7 +38,8 @@ class TestHook : public QObject {
  public:
   // The socket path of "--test-hook=<path>" among the arguments; none without it.
   static std::optional<QString> socketFrom(const QStringList& arguments);
-  // The arguments without the test-only ones, for the rest of the program.
+  // The arguments without the test-only ones (this driver's and the shifted clock's),
+  // for the rest of the program.
   static QStringList withoutTestArguments(const QStringList& arguments);
 
   // Listens on `socket` over `window`; `quit` is what the window's close button does.

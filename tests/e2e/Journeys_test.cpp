@@ -10,12 +10,16 @@
 #include <Qt>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/BusMonitor.h"
+#include "tests/support/DunstOnPrivateBus.h"
 #include "tests/support/ProgramWindow.h"
+#include "tests/support/QtEvents.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/TempFolder.h"
 
@@ -352,6 +356,45 @@ TEST_F(Journeys, TheMonthAndYearViewsShowTheBookedAppointmentOnItsDay) {
   EXPECT_TRUE(window->waitFor("Booked Tue, Apr 10")) << window->shownNames();
   EXPECT_TRUE(window->find("April 2040 – March 2041").visible) << window->shownNames();
   EXPECT_EQ(window->quit(), 0) << window->log();
+}
+
+TEST_F(Journeys, TheReminderOfAThingToBookReachesTheNotificationServerAndItsClickShowsTheThing) {
+  coreApplication();
+  DunstOnPrivateBus dunst(desktop_.bus(), "[urgency_normal]\ntimeout = 0\n");
+  // Added on Monday March 5, 2040: its first reminder to book is planned for Thursday
+  // at the reminder time, 9:30.
+  {
+    ProgramWindow window(desktop_, {"--test-now=2040-03-05T10:00:00Z"});
+    ASSERT_NO_FATAL_FAILURE(addDentalCheckUp(window));
+    EXPECT_TRUE(eventually([&] {
+      return readFile(desktop_.dataFolder() / "notifications.json").find("\"r:me:2040-03-08\"") != std::string::npos;
+    })) << readFile(desktop_.dataFolder() / "notifications.json");
+    EXPECT_EQ(window.quit(), 0) << window.log();
+  }
+
+  // Started again a few seconds before it, on the to-do screen: the reminder goes out.
+  BusMonitor monitor(desktop_.bus().address(), {"interface='org.freedesktop.Notifications'"});
+  ProgramWindow window(desktop_, {"--test-now=2040-03-08T09:29:55Z"});
+  ASSERT_TRUE(window.click("To do")) << window.shownNames();
+  ASSERT_TRUE(monitor.waitFor("member=Notify", 1, std::chrono::seconds(30))) << monitor.output();
+  ASSERT_TRUE(monitor.waitFor("   int32 -1\n")) << monitor.output();
+  EXPECT_EQ(monitor.count("string \"Book Dental check-up soon.\""), 1u) << monitor.output();
+  EXPECT_FALSE(window.find("Call by Thu, Mar 22 (14 days left). Appointments usually take 2 weeks to get.").visible);
+
+  // Its click (dunst's default action, as `dunstctl action 0` asks) brings the hidden
+  // window forward on the agenda, with the thing's card chosen in the pile.
+  ASSERT_TRUE(window.request({{"op", "hide"}}).value("ok").toBool());
+  ASSERT_EQ(runCommand({"gdbus", "call", "--session", "--dest", "org.freedesktop.Notifications", "--object-path",
+                        "/org/freedesktop/Notifications", "--method", "org.dunstproject.cmd0.NotificationAction", "0"},
+                       {}, environmentWith(desktop_.bus().variables()))
+                .exitCode,
+            0);
+  EXPECT_TRUE(eventually([&] { return window.request({{"op", "window"}}).value("visible").toBool(); }));
+  EXPECT_TRUE(eventually([&] { return window.find("Agenda").selected; })) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Call by Thu, Mar 22 (14 days left). Appointments usually take 2 weeks to get."))
+      << window.shownNames();
+  EXPECT_TRUE(window.find("Share…").visible) << window.shownNames();  // shown on the chosen card only
+  EXPECT_EQ(window.quit(), 0) << window.log();
 }
 
 }  // namespace
