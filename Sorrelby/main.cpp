@@ -28,6 +28,8 @@
 #include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/program/ShiftedClock.h"
 #include "Sorrelby/program/TestHook.h"
+#include "Sorrelby/program/TestService.h"
+#include "Sorrelby/resources/ApiHostBundle.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/CloudSyncNotices.h"
@@ -103,7 +105,21 @@ int run(QGuiApplication& application) {
   activity.setState(application.applicationState());
 
   // The program's own resources, compiled in, and the language it runs in.
-  auto bundle = std::make_shared<QtResourceBundle>();
+  std::shared_ptr<const ResourceBundle> bundle = std::make_shared<QtResourceBundle>();
+  // With "--test-service=<loopback host:port>" (end-to-end tests only): the backup
+  // service the program speaks to, and the certificate it trusts besides the system's.
+  std::optional<TestService> testService;
+  std::shared_ptr<HttpTransport> session;
+  try {
+    testService = TestService::from(application.arguments());
+    session = testService ? std::make_shared<CurlTransport>(CurlTransport::Settings{
+                                .extraTrustedCertificatePEM = testService->certificatePEM})
+                          : std::make_shared<CurlTransport>();
+  } catch (const std::invalid_argument& refusal) {
+    std::fprintf(stderr, "sorrelby: %s\n", refusal.what());
+    return 1;
+  }
+  if (testService) bundle = std::make_shared<ApiHostBundle>(bundle, testService->apiHost);
   ResourceBundle::setMain(bundle, readAppLanguageOverride(defaults));
 
   SystemClock systemClock;
@@ -124,7 +140,7 @@ int run(QGuiApplication& application) {
         .defaults = defaults,
         .clock = clock,
         .main = main,
-        .session = std::make_shared<CurlTransport>(),
+        .session = session,
         .bundle = bundle,
         .activity = activity,
         .dataFolder = *dataFolder,

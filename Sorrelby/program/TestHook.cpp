@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Sorrelby/program/ShiftedClock.h"
+#include "Sorrelby/program/TestService.h"
 
 namespace sorrelby {
 namespace {
@@ -78,7 +79,9 @@ std::optional<QString> TestHook::socketFrom(const QStringList& arguments) {
 QStringList TestHook::withoutTestArguments(const QStringList& arguments) {
   QStringList rest;
   for (const QString& argument : arguments) {
-    if (!argument.startsWith(hookPrefix) && !argument.startsWith(ShiftedClock::argumentPrefix())) rest.push_back(argument);
+    if (!argument.startsWith(hookPrefix) && !argument.startsWith(ShiftedClock::argumentPrefix()) &&
+        !TestService::isArgument(argument))
+      rest.push_back(argument);
   }
   return rest;
 }
