@@ -26,6 +26,10 @@
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/program/ProgramShell.h"
+#include "Sorrelby/program/ShiftedClock.h"
+#include "Sorrelby/program/TestHook.h"
+#include "Sorrelby/program/TestService.h"
+#include "Sorrelby/resources/ApiHostBundle.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/CloudSyncNotices.h"
@@ -78,6 +82,8 @@ std::vector<std::string> launchArguments(const QStringList& arguments) {
 }
 
 int run(QGuiApplication& application) {
+  // The test-only driver's argument is no link and no setting.
+  const QStringList arguments = TestHook::withoutTestArguments(application.arguments());
   const auto defaultsFile = SettingsUserDefaults::standardFile();
   const auto dataFolder = DataFolder::standardLocation();
   if (!defaultsFile || !dataFolder) {
@@ -87,11 +93,11 @@ int run(QGuiApplication& application) {
   }
   // One program per data folder: a later launch hands its arguments over and ends.
   SingleInstance instance(QString::fromStdString(dataFolder->string()));
-  if (const auto forwarded = forwardToFirstInstance(instance, application.arguments())) return *forwarded;
+  if (const auto forwarded = forwardToFirstInstance(instance, arguments)) return *forwarded;
 
   SettingsUserDefaults defaults(*defaultsFile,
                                 SettingsUserDefaults::Options{.launchArguments =
-                                                                  launchArguments(application.arguments())});
+                                                                  launchArguments(arguments)});
 
   ApplicationStateActivity activity;
   QObject::connect(&application, &QGuiApplication::applicationStateChanged, &activity,
@@ -99,10 +105,28 @@ int run(QGuiApplication& application) {
   activity.setState(application.applicationState());
 
   // The program's own resources, compiled in, and the language it runs in.
-  auto bundle = std::make_shared<QtResourceBundle>();
+  std::shared_ptr<const ResourceBundle> bundle = std::make_shared<QtResourceBundle>();
+  // With "--test-service=<loopback host:port>" (end-to-end tests only): the backup
+  // service the program speaks to, and the certificate it trusts besides the system's.
+  std::optional<TestService> testService;
+  std::shared_ptr<HttpTransport> session;
+  try {
+    testService = TestService::from(application.arguments());
+    session = testService ? std::make_shared<CurlTransport>(CurlTransport::Settings{
+                                .extraTrustedCertificatePEM = testService->certificatePEM})
+                          : std::make_shared<CurlTransport>();
+  } catch (const std::invalid_argument& refusal) {
+    std::fprintf(stderr, "sorrelby: %s\n", refusal.what());
+    return 1;
+  }
+  if (testService) bundle = std::make_shared<ApiHostBundle>(bundle, testService->apiHost);
   ResourceBundle::setMain(bundle, readAppLanguageOverride(defaults));
 
-  SystemClock clock;
+  SystemClock systemClock;
+  // With "--test-now=<moment>" (end-to-end tests only): the run starts at that moment.
+  std::optional<ShiftedClock> shiftedClock;
+  if (const auto start = ShiftedClock::startFrom(application.arguments())) shiftedClock.emplace(systemClock, *start);
+  Clock& clock = shiftedClock ? static_cast<Clock&>(*shiftedClock) : systemClock;
   QtMainExecutor main;
   auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
   std::unique_ptr<AppServices> services;
@@ -116,7 +140,7 @@ int run(QGuiApplication& application) {
         .defaults = defaults,
         .clock = clock,
         .main = main,
-        .session = std::make_shared<CurlTransport>(),
+        .session = session,
         .bundle = bundle,
         .activity = activity,
         .dataFolder = *dataFolder,
@@ -176,7 +200,7 @@ int run(QGuiApplication& application) {
       &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
       Qt::QueuedConnection);
   engine.load(QUrl(Views::mainWindowUrl()));
-  programShell.launch(engine, application.arguments());
+  programShell.launch(engine, arguments);
 
   // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
   std::unique_ptr<ScreenshotTour> tour;
@@ -190,6 +214,11 @@ int run(QGuiApplication& application) {
       shell->requestQuit();
     });
     tour->start();
+  }
+  // With "--test-hook=<socket>": the end-to-end tests' driver of the window.
+  std::unique_ptr<TestHook> testHook;
+  if (const auto hookSocket = TestHook::socketFrom(application.arguments()); hookSocket && window) {
+    testHook = std::make_unique<TestHook>(*window, *hookSocket, [&shell] { shell->requestQuit(); });
   }
   // The window's status line goes to standard output too, once the window is up.
   std::printf("%s\n", shell->statusLine().toStdString().c_str());
