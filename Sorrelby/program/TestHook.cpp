@@ -65,6 +65,17 @@ std::vector<QQuickItem*> itemsOf(QQuickWindow& window) {
   return items;
 }
 
+// The main window, then the program's other shown windows (settings): a second window
+// is drawn over the first.
+std::vector<QQuickWindow*> windowsOver(QQuickWindow& main) {
+  std::vector<QQuickWindow*> windows{&main};
+  for (QWindow* other : QGuiApplication::topLevelWindows()) {
+    auto* quick = qobject_cast<QQuickWindow*>(other);
+    if (quick != nullptr && quick != &main && quick->isVisible()) windows.push_back(quick);
+  }
+  return windows;
+}
+
 QJsonObject failure(const QString& why) { return {{"ok", false}, {"error", why}}; }
 
 }  // namespace
@@ -123,6 +134,10 @@ QByteArray TestHook::answer(const QByteArray& line) {
   const QString op = request.value("op").toString();
   QQuickWindow* window = window_.data();
   QJsonObject reply{{"ok", true}};
+  // Typing goes to the window clicked last while it is shown.
+  if (window != nullptr && (op == "keys" || op == "key") && typedInto_ && typedInto_->isVisible()) {
+    window = typedInto_.data();
+  }
   if (window == nullptr) {
     reply = failure("no window");
   } else if (op == "firstFrame") {
@@ -135,29 +150,35 @@ QByteArray TestHook::answer(const QByteArray& line) {
     window->hide();
   } else if (op == "names") {
     QJsonArray names;
-    for (QQuickItem* item : itemsOf(*window)) {
-      const QString name = accessibleName(item);
-      if (!name.isEmpty() && shown(item, *window)) names.append(name);
+    for (QQuickWindow* each : windowsOver(*window)) {
+      for (QQuickItem* item : itemsOf(*each)) {
+        const QString name = accessibleName(item);
+        if (!name.isEmpty() && shown(item, *each)) names.append(name);
+      }
     }
     reply.insert("names", names);
   } else if (op == "find" || op == "click") {
     const QString wanted = request.value("name").toString();
     QQuickItem* found = nullptr;
+    QQuickWindow* foundIn = window;
     bool visible = false;
     bool selected = false;
     int count = 0;
-    for (QQuickItem* item : itemsOf(*window)) {
-      if (accessibleName(item) != wanted) continue;
-      const bool itemShown = shown(item, *window);
-      if (itemShown) {
-        ++count;
-        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
-        selected = selected || (face != nullptr && (face->state().selected || face->state().checked));
-      }
-      // The last shown one is drawn on top (a sheet over the window).
-      if (found == nullptr || itemShown) {
-        found = item;
-        visible = visible || itemShown;
+    for (QQuickWindow* each : windowsOver(*window)) {
+      for (QQuickItem* item : itemsOf(*each)) {
+        if (accessibleName(item) != wanted) continue;
+        const bool itemShown = shown(item, *each);
+        if (itemShown) {
+          ++count;
+          const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item);
+          selected = selected || (face != nullptr && (face->state().selected || face->state().checked));
+        }
+        // The last shown one is drawn on top (a sheet over the window, a window over another).
+        if (found == nullptr || itemShown) {
+          found = item;
+          foundIn = each;
+          visible = visible || itemShown;
+        }
       }
     }
     reply.insert("found", found != nullptr);
@@ -177,6 +198,8 @@ QByteArray TestHook::answer(const QByteArray& line) {
       if (!visible) {
         reply = failure("no shown item named " + wanted);
       } else {
+        window = foundIn;
+        typedInto_ = window;
         window->requestActivate();
         const QPointF middle = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
         const QPointF global = window->mapToGlobal(middle);

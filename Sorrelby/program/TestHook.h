@@ -53,6 +53,8 @@ class TestHook : public QObject {
   QByteArray answer(const QByteArray& line);
 
   QPointer<QQuickWindow> window_;
+  // The window of the last click, which keys go to.
+  QPointer<QQuickWindow> typedInto_;
   QLocalServer server_;
   std::function<void()> quit_;
   std::optional<qint64> firstFrame_;

@@ -31,7 +31,9 @@ Item {
     }
 
     implicitWidth: 520
-    implicitHeight: tab.tabHeight
+    // The window grows to hold the wizard while it is up: a sheet taller than the tab
+    // would otherwise lose its buttons below the window's edge.
+    implicitHeight: Math.max(tab.tabHeight, wizard.visible ? wizard.implicitHeight + 40 : 0)
 
     Flickable {
         id: flick
@@ -189,6 +191,7 @@ Item {
 
     // The wizard, as a sheet, while the model asks for it; going away clears the request.
     BackupWizard {
+        id: wizard
         objectName: "backupWizard"
         presented: AppModel.isBackupWizardPresented
         onDismissed: AppModel.isBackupWizardPresented = false
