@@ -245,6 +245,11 @@ TEST_F(Journeys, AGarbageBookIsSetAsideAndASecondLaunchRaisesTheFirstWindow) {
   ASSERT_EQ(setAside.size(), 1u);
   EXPECT_EQ(readFile(desktop_.dataFolder() / setAside.front()), garbage);
   EXPECT_NE(window.log().find("set aside"), std::string::npos) << window.log();
+  // The window tells where the old file went and why, once.
+  ASSERT_TRUE(window.waitFor("A new book was started")) << window.shownNames();
+  EXPECT_TRUE(showsNameStartingWith(window, "Your book could not be read")) << window.shownNames();
+  ASSERT_TRUE(window.click("Close")) << window.shownNames();
+  EXPECT_TRUE(window.waitForGone("A new book was started")) << window.shownNames();
 
   // A second launch over the same data folder hands over to the first and ends; the
   // first window is shown and active, and no second book is opened.
