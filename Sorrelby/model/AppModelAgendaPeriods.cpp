@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
@@ -161,15 +162,17 @@ WeekHours AppModel::weekHours() const {
 
 bool AppModel::showsDemoAgenda() const {
   if (agendaAccess_ == CalendarService::Access::granted) return false;
-  std::set<std::string, std::less<>> owned;
-  for (const auto& [id, record] : state_.occurrences) {
-    owned.insert(id);
-    if (record.value.occurrence.eventId) owned.insert(*record.value.occurrence.eventId);
-  }
+  // Every stored event must stand for an occurrence: by the occurrence's id, or as
+  // its event. The week grid asks once per day, so the occurrences are walked only
+  // for the few events not found by id, and the walk stops once all are found.
+  std::set<std::string_view> unowned;
   for (const auto& [id, event] : state_.events) {
-    if (!owned.contains(id)) return false;
+    if (!state_.occurrences.contains(id)) unowned.insert(id);
   }
-  return true;
+  for (auto record = state_.occurrences.begin(); !unowned.empty() && record != state_.occurrences.end(); ++record) {
+    if (const auto& eventId = record->second.value.occurrence.eventId) unowned.erase(*eventId);
+  }
+  return unowned.empty();
 }
 
 const std::vector<ProjectedWindow>& AppModel::projectedDays(const Tracker& tracker, CalendarDate lastDay) {

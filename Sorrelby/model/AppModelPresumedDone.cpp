@@ -4,9 +4,13 @@
 // so that the same appointment is not told twice. Moving today back before an
 // announced appointment forgets it, so that it is told again once past.
 
+#include <set>
+#include <string_view>
+
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "core/engine/EngineConfig.h"
 #include "core/engine/ListedThing.h"
 #include "core/engine/PresumedTelling.h"
 
@@ -15,10 +19,22 @@ namespace sorrelby {
 void AppModel::announcePresumedDone() {
   if (!undoManager_ || toast_) return;
   const Listing& current = listing();
+  // Only things with a recent presumed-done cycle can be told: the engine reads the
+  // others' occurrences only when they share a tracker id with one of those, so
+  // the rest are not copied (most often none is left).
+  const CalendarDate cutoff = today().adding(-EngineConfig::presumedTellDays);
+  std::set<std::string_view> candidates;
+  for (const Entry& listed : current.entries) {
+    const Cycle& cycle = listed.cycle;
+    if (cycle.presumedDone && cycle.presumedDoneOn && *cycle.presumedDoneOn >= cutoff) {
+      candidates.insert(listed.tracker.id);
+    }
+  }
+  if (candidates.empty()) return;
   const auto& occurrences = occurrencesByTracker();
   std::vector<Engine::ListedThing> things;
-  things.reserve(current.entries.size());
   for (const Entry& listed : current.entries) {
+    if (!candidates.contains(listed.tracker.id)) continue;
     const auto found = occurrences.find(listed.tracker.id);
     things.emplace_back(listed.tracker, listed.cycle,
                         found == occurrences.end() ? std::vector<Occurrence>{} : found->second);

@@ -1,6 +1,10 @@
 #include "Sorrelby/model/ListingBuild.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -41,33 +45,73 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   const auto occurrences = state.occurrencesByTracker();
   const auto anchors = state.anchorsByTracker();
 
-  Listing built;
-  std::vector<Engine::ListedThing> things;
-  things.reserve(trackers.size());
-  for (const Tracker* tracker : trackers) {
+  // Each thing's cycle reads only its own rows: large books are cut into runs of
+  // things worked out side by side on helper threads, then joined in id order.
+  struct Worked {
+    std::optional<Cycle> cycle;
+    std::optional<Cycle> next;
+    std::string failure;
+    std::vector<Occurrence> occurrences;
+  };
+  std::vector<Worked> worked(trackers.size());
+  const auto work = [&](std::size_t index) {
+    const Tracker* tracker = trackers[index];
+    Worked& result = worked[index];
     EngineInput input{.today = today, .tracker = *tracker, .occurrences = {}, .anchors = {}, .now = now};
     if (const auto found = occurrences.find(tracker->id); found != occurrences.end()) {
       input.occurrences.reserve(found->second.size());
       for (const Occurrence* occurrence : found->second) input.occurrences.push_back(*occurrence);
     }
     if (const auto found = anchors.find(tracker->id); found != anchors.end()) input.anchors = found->second;
-    std::optional<Cycle> cycle;
     try {
-      cycle = Engine::computeCycle(input);
+      result.cycle = Engine::computeCycle(input);
     } catch (const EngineError& error) {
-      built.failures.emplace_back(tracker->id, std::string(error.code()));
-      continue;
+      result.failure = std::string(error.code());
+      return;
     } catch (const CoreError& error) {
-      built.failures.emplace_back(tracker->id, coreErrorCode(error));
-      continue;
+      result.failure = coreErrorCode(error);
+      return;
     }
     try {
-      if (auto next = Engine::next(input)) built.nextTimes.emplace(tracker->id, std::move(*next));
+      result.next = Engine::next(input);
     } catch (const EngineError&) {
       // No next time: the thing is listed all the same.
     } catch (const CoreError&) {
     }
-    things.emplace_back(*tracker, std::move(*cycle), std::move(input.occurrences));
+    result.occurrences = std::move(input.occurrences);
+  };
+  constexpr std::size_t thingsPerRun = 1024;
+  const std::size_t runs = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
+                                                 std::max<std::size_t>(1, trackers.size() / thingsPerRun));
+  std::vector<std::exception_ptr> errors(runs);
+  const auto workRun = [&](std::size_t run) {
+    try {
+      for (std::size_t i = trackers.size() * run / runs; i < trackers.size() * (run + 1) / runs; ++i) work(i);
+    } catch (...) {
+      errors[run] = std::current_exception();  // only running out of memory gets here
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t run = 1; run < runs; ++run) helpers.emplace_back(workRun, run);
+    workRun(0);
+  }  // the helpers join here
+  for (const auto& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
+
+  Listing built;
+  std::vector<Engine::ListedThing> things;
+  things.reserve(trackers.size());
+  for (std::size_t i = 0; i < trackers.size(); ++i) {
+    const Tracker* tracker = trackers[i];
+    Worked& result = worked[i];
+    if (!result.cycle) {
+      built.failures.emplace_back(tracker->id, std::move(result.failure));
+      continue;
+    }
+    if (result.next) built.nextTimes.emplace(tracker->id, std::move(*result.next));
+    things.emplace_back(*tracker, std::move(*result.cycle), std::move(result.occurrences));
   }
 
   built.entries.reserve(things.size());

@@ -159,10 +159,10 @@ TEST(AgendaPeriods, WeekHoursAreTheSyncedSettingWhenValidElseTheSlotRules) {
 TEST(AgendaPeriods, TheDemonstrationWeekShowsWithoutAccessWhileEveryOwnEventBelongsToAnOccurrence) {
   ModelWorld world;
   AppModel& model = world.start();
-  auto withEvent = [](std::optional<std::string> occurrenceEventId) {
+  auto withEvent = [](std::optional<std::string> occurrenceEventId, std::string eventId = "event-1") {
     GlobalState state;
     Event event;
-    event.id = "event-1";
+    event.id = std::move(eventId);
     event.title = "Dentist";
     event.startDate = event.endDate = day(2026, 1, 7);
     state.events.set(event.id, Stamped<Event>(event, stamp, "device-a"));
@@ -177,6 +177,8 @@ TEST(AgendaPeriods, TheDemonstrationWeekShowsWithoutAccessWhileEveryOwnEventBelo
   model.setAgendaAccess(CalendarService::Access::denied);
   EXPECT_TRUE(model.showsDemoAgenda());  // no own event
   model.setState(withEvent("event-1"));
+  EXPECT_TRUE(model.showsDemoAgenda());
+  model.setState(withEvent(std::nullopt, "occurrence-1"));  // the event of the occurrence's own id
   EXPECT_TRUE(model.showsDemoAgenda());
   model.setState(withEvent(std::nullopt));
   EXPECT_FALSE(model.showsDemoAgenda());

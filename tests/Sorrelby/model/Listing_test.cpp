@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/ListingBuild.h"
@@ -70,6 +71,40 @@ TEST(ListingBuild, NoThingsGiveTheEmptyListing) {
   EXPECT_TRUE(listing.entries.empty());
   EXPECT_EQ(listing.lists, Lists{});
   EXPECT_EQ(listing.display, BookingEvents::Display{});
+}
+
+// A book large enough to be worked out in several runs side by side lists each
+// thing as a book of that thing alone does, its failures in id order.
+TEST(ListingBuild, ALargeBookListsEachThingAsItsOwnBookDoes) {
+  GlobalState state;
+  std::vector<GlobalState> alone;
+  for (int i = 0; i < 3000; ++i) {
+    char id[8];
+    std::snprintf(id, sizeof id, "t%04d", i);
+    GlobalState own;
+    for (GlobalState* book : {&state, &own}) {
+      add(*book, thing(id));
+      add(*book, id, appointment(std::string(id) + "-1", monday.adding(i % 40 - 20), "10:00", i % 3 == 0));
+      // Every seventh thing has a second open occurrence, which no cycle allows.
+      if (i % 7 == 0) add(*book, id, appointment(std::string(id) + "-2", monday.adding(i % 40), "11:00"));
+    }
+    alone.push_back(std::move(own));
+  }
+  const LocalDateTime now(monday, 540);
+  const Listing listing = buildListing(state, monday, now);
+  std::vector<std::pair<std::string, std::string>> failures;
+  for (const GlobalState& own : alone) {
+    const Listing single = buildListing(own, monday, now);
+    failures.insert(failures.end(), single.failures.begin(), single.failures.end());
+    for (const auto& [id, entry] : single.byId) {
+      ASSERT_TRUE(listing.byId.contains(id)) << id;
+      EXPECT_EQ(listing.byId.at(id).cycle, entry.cycle) << id;
+      EXPECT_EQ(listing.nextTimes.contains(id), single.nextTimes.contains(id)) << id;
+    }
+  }
+  EXPECT_EQ(listing.failures, failures);
+  EXPECT_FALSE(failures.empty());
+  EXPECT_EQ(listing.entries.size() + listing.failures.size(), 3000u);
 }
 
 class ListingModel : public ::testing::Test {
