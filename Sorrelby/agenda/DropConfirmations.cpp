@@ -150,9 +150,11 @@ bool DropConfirmation::confirm() {
       return model.data()->completeOnDay(value.trackerId, value.day, value.time);
     }
     case Kind::replan: {
-      const auto value = *model->pendingReplan();
+      AppModel* const app = model.data();
+      if (app == nullptr || !app->pendingReplan().has_value()) return false;
+      const AppModelTypes::PendingReplan value = *app->pendingReplan();
       clear();
-      model.data()->confirmReplan(value);
+      app->confirmReplan(value);
       return true;
     }
   }
