@@ -67,6 +67,11 @@ std::string localizedFormat(std::string_view key, std::span<const std::string_vi
   return withoutDoubledPeriods(fillPlaceholders(localizedString(key), arguments), arguments);
 }
 
+std::string localizedWith(std::string_view key, const std::vector<std::string>& arguments) {
+  std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  return localizedFormat(key, std::span<const std::string_view>(views));
+}
+
 std::string localizedFormat(std::string_view key, std::initializer_list<std::string_view> arguments) {
   return localizedFormat(key, std::span<const std::string_view>(arguments.begin(), arguments.size()));
 }

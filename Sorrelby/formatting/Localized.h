@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unicode/locid.h>
 
@@ -45,6 +46,8 @@ std::string localizedCount(std::string_view key, std::int64_t count);
 // Message lookup: the key's text filled with the arguments, then the trailing-period rule.
 std::string localizedFormat(std::string_view key, std::initializer_list<std::string_view> arguments);
 std::string localizedFormat(std::string_view key, std::span<const std::string_view> arguments);
+// The message lookup over owned texts, as readers that take a text function call it.
+std::string localizedWith(std::string_view key, const std::vector<std::string>& arguments);
 // The message lookup with three texts.
 std::string formatLocalizedMessage(std::string_view key, std::string_view first, std::string_view second,
                                    std::string_view third);

@@ -22,11 +22,6 @@ namespace {
 
 QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-std::string localizedWith(std::string_view key, const std::vector<std::string>& arguments) {
-  std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  return localizedFormat(key, std::span<const std::string_view>(views));
-}
-
 // Holds the pending step's timer under the model: the model going takes it along.
 class PendingStep : public QObject {
  public:

@@ -21,11 +21,6 @@ QStringList qtTexts(const std::vector<std::string>& texts) {
   return list;
 }
 
-std::string localizedWith(std::string_view key, const std::vector<std::string>& arguments) {
-  std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  return localizedFormat(key, std::span<const std::string_view>(views));
-}
-
 }  // namespace
 
 NewsArticlesModel::NewsArticlesModel(QObject* parent) : QAbstractListModel(parent) {}
