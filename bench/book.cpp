@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Sorrelby/store/BookDatabase.h"
+#include "bench/BenchSmoke.h"
 #include "core/journal/BookLines.h"
 #include "core/journal/RecordKeys.h"
 
@@ -26,8 +27,10 @@ namespace {
 
 using namespace sorrelby;
 
-constexpr int bookLineCount = 100'000;
-constexpr int changedRecordCount = 1'000;
+// The smoke run reads a book a hundred times smaller.
+const int scale = benchSmoke() ? 100 : 1;
+const int bookLineCount = 100'000 / scale;
+const int changedRecordCount = 1'000 / scale;
 
 std::string stamp(int second) {
   char text[32];
@@ -47,26 +50,26 @@ std::string id(const char* prefix, int n) {
 GlobalState bookState() {
   GlobalState state;
   int line = 0;
-  for (int i = 0; i < 10'000; ++i, ++line) {
+  for (int i = 0; i < 10'000 / scale; ++i, ++line) {
     Tracker tracker;
     tracker.id = id("tracker", i);
     tracker.title = "Contrôle technique de la voiture n°" + std::to_string(i);
     tracker.category = "car";
-    tracker.contactId = id("contact", i % 5000);
+    tracker.contactId = id("contact", i % (5000 / scale));
     tracker.startDate = CalendarDate(20000 + i % 700);
     tracker.note = "Apporter la carte grise\net le \"carnet\"";
     state.trackers.set(tracker.id, Stamped<Tracker>(tracker, stamp(line), "mac-1a2b3c4d"));
   }
-  for (int i = 0; i < 5'000; ++i, ++line) {
+  for (int i = 0; i < 5'000 / scale; ++i, ++line) {
     Contact contact;
     contact.id = id("contact", i);
     contact.firstName = "Éloïse";
     contact.lastName = "Martin-" + std::to_string(i);
     state.contacts.set(contact.id, Stamped<Contact>(contact, stamp(line), "mac-1a2b3c4d"));
   }
-  for (int i = 0; i < 60'000; ++i, ++line) {
+  for (int i = 0; i < 60'000 / scale; ++i, ++line) {
     OccurrenceRecord record;
-    record.trackerId = id("tracker", i % 10'000);
+    record.trackerId = id("tracker", i % (10'000 / scale));
     record.occurrence.id = id("occurrence", i);
     record.occurrence.dueDate = CalendarDate(19000 + i % 2000);
     record.occurrence.appointmentDate = CalendarDate(19010 + i % 2000);
@@ -76,7 +79,7 @@ GlobalState bookState() {
     record.occurrence.completedOn = CalendarDate(19010 + i % 2000);
     state.occurrences.set(record.occurrence.id, Stamped<OccurrenceRecord>(record, stamp(line), "mac-1a2b3c4d"));
   }
-  for (int i = 0; i < 15'000; ++i, ++line) {
+  for (int i = 0; i < 15'000 / scale; ++i, ++line) {
     Event event;
     event.id = id("event", i);
     event.title = "Rendez-vous chez le dentiste";
@@ -107,7 +110,7 @@ class BookFile {
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
     state_ = bookState();
-    if (lineCount(state_) != bookLineCount) throw std::logic_error("the book does not hold 100,000 lines");
+    if (lineCount(state_) != bookLineCount) throw std::logic_error("the book does not hold its lines");
     BookDatabase db(file());
     if (db.writeBook(state_)) throw std::runtime_error("the book could not be written");
   }

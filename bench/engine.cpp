@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSmoke.h"
 #include "bench/Ids.h"
 #include "core/engine/Engine.h"
 
 namespace sorrelby {
 namespace {
 
-constexpr std::size_t thingCount = 10'000;
+const std::size_t thingCount = benchSmoke() ? 100 : 10'000;
 constexpr std::size_t occurrencesPerThing = 20;
 const CalendarDate today = CalendarDate::fromYearMonthDay(2025, 6, 14);
 const LocalDateTime now(today, 14 * 60 + 5);

@@ -8,13 +8,14 @@
 #include <string_view>
 
 #include "LayoutFixture.h"
+#include "bench/BenchSmoke.h"
 #include "core/layout/ListSearch.h"
 #include "core/layout/Lists.h"
 
 namespace sorrelby {
 namespace {
 
-constexpr std::size_t thingCount = 10'000;
+const std::size_t thingCount = benchSmoke() ? 100 : 10'000;
 
 const benchfixture::Listing& theListing() {
   static const benchfixture::Listing listing = benchfixture::listing(thingCount);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/BenchSmoke.h"
 #include "bench/StateFixture.h"
 #include "core/merge/Merge.h"
 #include "core/state/GlobalState.h"
@@ -24,7 +25,10 @@ void BM_FullMerge(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(Merge::merge({a, b}));
   bench.counters["records"] = static_cast<double>(bench.range(0));
 }
-BENCHMARK(BM_FullMerge)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullMerge)->Apply([](benchmark::internal::Benchmark* b) {
+  b->Arg(10'000);
+  if (!benchSmoke()) b->Arg(100'000);
+})->Unit(benchmark::kMillisecond);
 
 // The pairwise merge of a batch into a state that is a merge result (as the
 // journal pass's running state is after its first batch).
@@ -36,17 +40,21 @@ void BM_PairwiseMerge(benchmark::State& bench) {
   bench.counters["batch"] = static_cast<double>(bench.range(1));
 }
 BENCHMARK(BM_PairwiseMerge)
-    ->Args({10'000, 1'000})
-    ->Args({100'000, 1'000})
-    ->Args({1'000'000, 1'000})
-    ->Args({100'000, 100})
-    ->Args({100'000, 10'000})
-    ->Args({1'000'000, 10'000})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      b->Args({10'000, 1'000});
+      if (benchSmoke()) return;
+      b->Args({100'000, 1'000})
+          ->Args({1'000'000, 1'000})
+          ->Args({100'000, 100})
+          ->Args({100'000, 10'000})
+          ->Args({1'000'000, 10'000});
+    })
     ->Unit(benchmark::kMicrosecond);
 
-// The container's floor under the pairwise merge: the same batch written with
-// CowTable alone into copies of the same tables (every record and tombstone of
-// the batch set, no precedence, no settling), to compare BM_PairwiseMerge with.
+// The container's floor under the pairwise merge: the same writes as the merge
+// makes, with CowTable alone, into copies of the same tables: every record and
+// tombstone of the batch set and every row a tombstone names erased, with no
+// precedence and no settling. BM_PairwiseMerge compares with it.
 void BM_CowTableInsertFloor(benchmark::State& bench) {
   const GlobalState base = Merge::merge({makeState(bench.range(0))});
   const GlobalState batch = makeBatch(base, bench.range(1));
@@ -54,16 +62,24 @@ void BM_CowTableInsertFloor(benchmark::State& bench) {
     GlobalState result = base;
     for (const auto& [id, record] : batch.occurrences) result.occurrences.set(id, record);
     for (const auto& [id, record] : batch.events) result.events.set(id, record);
-    for (const auto& [key, tombstone] : batch.tombstones) result.tombstones.set(key, tombstone);
+    for (const auto& [key, tombstone] : batch.tombstones) {
+      result.tombstones.set(key, tombstone);
+      const auto slash = key.find('/');
+      if (key.compare(0, slash, "events") == 0) result.events.erase(std::string_view(key).substr(slash + 1));
+      if (key.compare(0, slash, "occurrences") == 0) {
+        result.occurrences.erase(std::string_view(key).substr(slash + 1));
+      }
+    }
     benchmark::DoNotOptimize(result);
   }
   bench.counters["state"] = static_cast<double>(bench.range(0));
   bench.counters["batch"] = static_cast<double>(bench.range(1));
 }
 BENCHMARK(BM_CowTableInsertFloor)
-    ->Args({10'000, 1'000})
-    ->Args({100'000, 1'000})
-    ->Args({1'000'000, 1'000})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      b->Args({10'000, 1'000});
+      if (!benchSmoke()) b->Args({100'000, 1'000})->Args({1'000'000, 1'000});
+    })
     ->Unit(benchmark::kMicrosecond);
 
 // A batch whose every tracker ends up with two open occurrences to settle.
@@ -72,7 +88,7 @@ void BM_PairwiseMergeSettlingOccurrences(benchmark::State& bench) {
   const GlobalState batch = makeBatch(base, bench.range(1), true);
   for (auto _ : bench) benchmark::DoNotOptimize(Merge::apply(batch, base));
 }
-BENCHMARK(BM_PairwiseMergeSettlingOccurrences)->Args({100'000, 1'000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairwiseMergeSettlingOccurrences)->Args({benchSmoke() ? 10'000 : 100'000, 1'000})->Unit(benchmark::kMicrosecond);
 
 // The same, two states that differ in 1%: the second applied to the first.
 void BM_PairwiseMergeOfTwoStates(benchmark::State& bench) {
@@ -82,7 +98,7 @@ void BM_PairwiseMergeOfTwoStates(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(Merge::apply(batch, a));
   benchmark::DoNotOptimize(b);
 }
-BENCHMARK(BM_PairwiseMergeOfTwoStates)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairwiseMergeOfTwoStates)->Arg(benchSmoke() ? 10'000 : 100'000)->Unit(benchmark::kMicrosecond);
 
 // A base that no merge gave back: the first merge into it walks its trackers
 // and occurrences once. Only the merge is timed: the bases are made beforehand
@@ -103,7 +119,7 @@ void BM_PairwiseMergeFirstIntoAFreshBase(benchmark::State& bench) {
   std::size_t next = 0;
   for (auto _ : bench) results.push_back(Merge::apply(batch, bases[next++]));
 }
-BENCHMARK(BM_PairwiseMergeFirstIntoAFreshBase)->Arg(100'000)->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairwiseMergeFirstIntoAFreshBase)->Arg(benchSmoke() ? 10'000 : 100'000)->Iterations(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sorrelby
