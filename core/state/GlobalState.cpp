@@ -13,78 +13,37 @@ namespace sorrelby {
 
 namespace {
 
-bool isASCII(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-}  // namespace
-
-namespace {
-
-// An occurrence with the form of its id that occurrences sort by.
-struct Found {
-  // The composed form of the id where it differs from the id (a non-ASCII id).
-  std::string composed;
-  const Occurrence* occurrence;
-  std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(occurrence->id) : composed; }
-};
-
-Found found(const Occurrence& occurrence) {
-  const std::string& id = occurrence.id;
-  return {isASCII(id) ? std::string() : Text::nfc(id), &occurrence};
-}
-
-// UTF-8 byte order is scalar order; stable, so equal ids keep row id order.
-void sortById(std::vector<Found>& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Found& a, const Found& b) { return a.sortKey() < b.sortKey(); });
+AnchorDays anchorDaysOf(const AnchorIndex::Range& anchors) {
+  AnchorDays days;
+  for (const AnchorRecord& anchor : anchors) days.insert_or_assign(anchor.key, anchor.date);
+  return days;
 }
 
 }  // namespace
 
 std::vector<Occurrence> GlobalState::occurrencesOf(std::string_view trackerId) const {
-  std::vector<Found> list;
-  for (const auto& [rowId, row] : occurrences) {
-    if (row.value.trackerId == trackerId) list.push_back(found(row.value.occurrence));
-  }
-  sortById(list);
-  std::vector<Occurrence> result;
-  result.reserve(list.size());
-  for (const Found& f : list) result.push_back(*f.occurrence);
-  return result;
+  return occurrenceRangeOf(trackerId).copies();
 }
 
 std::unordered_map<std::string_view, std::vector<const Occurrence*>> GlobalState::occurrencesByTracker() const {
   std::unordered_map<std::string_view, std::vector<const Occurrence*>> result;
-  for (const auto& [rowId, row] : occurrences) result[row.value.trackerId].push_back(&row.value.occurrence);
-  for (auto& [trackerId, list] : result) {
-    const bool ascii = std::all_of(list.begin(), list.end(), [](const Occurrence* o) { return isASCII(o->id); });
-    if (ascii) {
-      std::stable_sort(list.begin(), list.end(), [](const Occurrence* a, const Occurrence* b) { return a->id < b->id; });
-      continue;
-    }
-    std::vector<Found> sorted;
-    sorted.reserve(list.size());
-    for (const Occurrence* occurrence : list) sorted.push_back(found(*occurrence));
-    sortById(sorted);
-    for (std::size_t i = 0; i < sorted.size(); ++i) list[i] = sorted[i].occurrence;
-  }
+  occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
+    std::vector<const Occurrence*>& list = result[trackerId];
+    list.reserve(range.size());
+    for (const Occurrence& occurrence : range) list.push_back(&occurrence);
+  });
   return result;
 }
 
 std::map<std::string, AnchorDays, std::less<>> GlobalState::anchorsByTracker() const {
   std::map<std::string, AnchorDays, std::less<>> result;
-  for (const auto& [rowId, row] : anchors) result[row.value.trackerId].insert_or_assign(row.value.key, row.value.date);
+  anchors.index().forEachTracker([&](std::string_view trackerId, const AnchorIndex::Range& range) {
+    result.emplace(trackerId, anchorDaysOf(range));
+  });
   return result;
 }
 
-AnchorDays GlobalState::anchorsOf(std::string_view trackerId) const {
-  AnchorDays days;
-  for (const auto& [rowId, row] : anchors) {
-    if (row.value.trackerId == trackerId) days.insert_or_assign(row.value.key, row.value.date);
-  }
-  return days;
-}
+AnchorDays GlobalState::anchorsOf(std::string_view trackerId) const { return anchorDaysOf(anchors.index().of(trackerId)); }
 
 bool GlobalState::isEmpty() const {
   bool empty = tombstones.empty();

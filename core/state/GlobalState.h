@@ -2,9 +2,11 @@
 // The whole of the user's synced data as one value: nine tables of stamped
 // records, the tombstones of deleted records, and the rows carried unread.
 //
-// Every table is a CowTable: copying a state copies eleven pointers, and an edit
-// of one row copies only a path of that one table, so copies are cheap and
-// independent. Tables are ordered by row id (by the scalars of the composed ids,
+// Every table is a CowTable: copying a state copies a few pointers, and an edit
+// of one row copies only a path of that one table (and of its index), so copies
+// are cheap and independent. The occurrences and anchors tables carry their
+// records by tracker as their index, so reading one thing's records never walks
+// the others. Tables are ordered by row id (by the scalars of the composed ids,
 // which is byte order for ASCII ids), so every walk over the state goes in one
 // fixed order on every device; where several rows compete (two occurrences with one
 // id, two anchors with one key), that order decides.
@@ -25,6 +27,7 @@
 #include "core/state/Event.h"
 #include "core/state/ReaderProfile.h"
 #include "core/state/Stamped.h"
+#include "core/state/TrackerIndex.h"
 #include "core/state/TrackerRecords.h"
 #include "core/values/CalendarDate.h"
 #include "core/values/CowTable.h"
@@ -33,7 +36,8 @@ namespace sorrelby {
 
 class JSONValue;
 
-// Row id -> stamped record.
+// Row id -> stamped record. The occurrences and anchors tables file their records
+// by tracker as they go (TrackerIndex).
 template <class T>
 using StampedTable = CowTable<Stamped<T>>;
 // Row id -> carried row.
@@ -67,12 +71,17 @@ struct GlobalState {
   // occurrences(of:): the occurrences whose record names `trackerId` (exact text),
   // sorted by occurrence id in the Unicode scalar order of the composed forms;
   // matched by the record, never by the row id. Equal ids keep row id order.
+  // Costs the occurrences of that tracker.
   std::vector<Occurrence> occurrencesOf(std::string_view trackerId) const;
+  // The same, read in place (valid while this state, or a copy of it, lives unchanged).
+  OccurrenceIndex::Range occurrenceRangeOf(std::string_view trackerId) const {
+    return occurrences.index().of(trackerId);
+  }
   // anchors(of:): anchor key -> day for the anchor records that name `trackerId`.
   // Where two records carry one key, the one under the later row id wins.
   AnchorDays anchorsOf(std::string_view trackerId) const;
-  // The same for every tracker at once, in one walk of each table: tracker id ->
-  // its occurrences (in occurrencesOf's order; ids and occurrences point into this
+  // The same for every tracker at once, read off the indexes: tracker id -> its
+  // occurrences (in occurrencesOf's order; ids and occurrences point into this
   // state's rows, so they hold while the state is unchanged) and its anchor days
   // (as anchorsOf).
   std::unordered_map<std::string_view, std::vector<const Occurrence*>> occurrencesByTracker() const;

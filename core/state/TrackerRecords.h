@@ -6,6 +6,7 @@
 
 #include "core/engine/Occurrence.h"
 #include "core/values/CalendarDate.h"
+#include "core/values/CowTable.h"
 
 namespace sorrelby {
 
@@ -27,6 +28,21 @@ struct AnchorRecord {
   CalendarDate date;
 
   friend bool operator==(const AnchorRecord&, const AnchorRecord&) = default;
+};
+
+template <class T>
+struct Stamped;
+template <class Record>
+class TrackerIndex;
+
+// Tables of these records file them by tracker as they go (TrackerIndex.h).
+template <>
+struct CowTableIndex<Stamped<OccurrenceRecord>> {
+  using type = TrackerIndex<OccurrenceRecord>;
+};
+template <>
+struct CowTableIndex<Stamped<AnchorRecord>> {
+  using type = TrackerIndex<AnchorRecord>;
 };
 
 // {"trackerId", "occurrence"}, both required.

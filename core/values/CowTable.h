@@ -15,6 +15,11 @@
 //
 // Nodes are never changed after they are built and their counts are atomic, so
 // copies may be read and edited on different threads at the same time.
+//
+// A table may carry an index of its rows (CowTableIndex<V>): a persistent
+// value kept beside the tree, told of every row that comes or goes by the very
+// edits that change the table, so it never has to walk the table to stay true.
+// It is copied with the table and plays no part in comparing tables.
 
 #include <algorithm>
 #include <cstddef>
@@ -29,36 +34,73 @@
 
 namespace sorrelby {
 
+// The index of a table that keeps none.
+struct NoRowIndex {
+  template <class RowPtr>
+  void update(const RowPtr&, const RowPtr&) noexcept {}
+  template <class RowPtr>
+  static NoRowIndex built(const std::vector<RowPtr>&) noexcept {
+    return {};
+  }
+};
+
+// The index that a table of V keeps: none, unless specialised for V (where V is
+// declared, so that every table of V carries the same index).
+template <class V>
+struct CowTableIndex {
+  using type = NoRowIndex;
+};
+
+template <class V>
+class CowTable;
+
 namespace detail {
 // The composed (NFC) form of a key that is not already composed; empty for a key
 // that is its own composed form (every ASCII key).
 std::string composedKeyIfDifferent(std::string_view key);
+
+// One row of a table, with the form of its key that the table orders by. Rows are
+// immutable and shared, by the tables that hold them and by their indexes.
+template <class V>
+struct CowRow {
+  template <class Key, class Value>
+  CowRow(Key&& key, Value&& value)
+      : row(std::forward<Key>(key), std::forward<Value>(value)), composed(composedKeyIfDifferent(row.first)) {}
+  std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(row.first) : composed; }
+  std::pair<const std::string, V> row;
+  // The composed form of the key, when it differs from the key.
+  std::string composed;
+};
+template <class V>
+class PreparedCowRow {
+ public:
+  template <class Key, class Value>
+  PreparedCowRow(Key&& key, Value&& value)
+      : entry_(std::make_shared<const CowRow<V>>(std::forward<Key>(key), std::forward<Value>(value))) {}
+
+ private:
+  template <class>
+  friend class sorrelby::CowTable;
+  std::shared_ptr<const CowRow<V>> entry_;
+};
 }  // namespace detail
 
 template <class V>
 class CowTable {
  public:
+  // Told of each row that goes and comes, update(before, after) with either one
+  // null, and built at once from the sorted unique rows by built(rows).
+  using Index = typename CowTableIndex<V>::type;
   using key_type = std::string;
   using mapped_type = V;
   using value_type = std::pair<const std::string, V>;
+  using Row = detail::CowRow<V>;
+  using RowPtr = std::shared_ptr<const Row>;
 
  private:
   struct Node;
-  struct Entry;
+  using Entry = Row;
   using NodePtr = std::shared_ptr<const Node>;
-  using RowPtr = std::shared_ptr<const Entry>;
-
-  // One row, with the form of its key that the table orders by.
-  struct Entry {
-    template <class Key, class Value>
-    Entry(Key&& key, Value&& value)
-        : row(std::forward<Key>(key), std::forward<Value>(value)),
-          composed(detail::composedKeyIfDifferent(row.first)) {}
-    std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(row.first) : composed; }
-    value_type row;
-    // The composed form of the key, when it differs from the key.
-    std::string composed;
-  };
 
   // The form of a probe key to compare with Entry::sortKey(): itself or its composed form.
   class Probe {
@@ -127,16 +169,7 @@ class CowTable {
 
   // A row made ahead of its table, on any thread: fromPreparedRows then builds
   // the table without moving any value again.
-  class PreparedRow {
-   public:
-    template <class Key, class Value>
-    PreparedRow(Key&& key, Value&& value)
-        : entry_(std::make_shared<const Entry>(std::forward<Key>(key), std::forward<Value>(value))) {}
-
-   private:
-    friend class CowTable;
-    RowPtr entry_;
-  };
+  using PreparedRow = detail::PreparedCowRow<V>;
 
   // Rows in any order; where two rows share a key, the later one is kept.
   CowTable(std::initializer_list<value_type> rows) {
@@ -172,6 +205,7 @@ class CowTable {
       }
     }
     CowTable table;
+    table.index_ = Index::built(unique);
     table.root_ = build(unique, 0, unique.size());
     return table;
   }
@@ -203,18 +237,35 @@ class CowTable {
   // Inserts the row, or replaces the row whose key is canonically equivalent
   // (its key spelling too).
   void set(std::string key, V value) {
-    auto row = std::make_shared<const Entry>(std::move(key), std::move(value));
-    root_ = inserting(root_, row);
+    RowPtr row = std::make_shared<const Entry>(std::move(key), std::move(value));
+    RowPtr replaced;
+    NodePtr root = inserting(root_, row, replaced);
+    // The index is edited on a copy, so that a failure leaves the table as it was.
+    Index index = index_;
+    index.update(replaced, row);
+    root_ = std::move(root);
+    index_ = std::move(index);
   }
 
   // Removes the row whose key is canonically equivalent to `key`; returns whether there was one.
   bool erase(std::string_view key) {
-    bool found = false;
-    root_ = erasing(root_, Probe(key), found);
-    return found;
+    RowPtr removed;
+    NodePtr root = erasing(root_, Probe(key), removed);
+    if (!removed) return false;
+    Index index = index_;
+    index.update(removed, RowPtr());
+    root_ = std::move(root);
+    index_ = std::move(index);
+    return true;
   }
 
-  void clear() noexcept { root_.reset(); }
+  void clear() noexcept {
+    root_.reset();
+    index_ = Index();
+  }
+
+  // The index of the rows, as the last edit left it.
+  const Index& index() const noexcept { return index_; }
 
   // True when both tables hold the very same rows without having copied them
   // (the one is a copy of the other, and neither was edited since).
@@ -283,11 +334,13 @@ class CowTable {
     return node(std::move(row), std::move(left), std::move(right));
   }
 
-  static NodePtr inserting(const NodePtr& at, const RowPtr& row) {
+  // `replaced` receives the row that `row` replaces, if any.
+  static NodePtr inserting(const NodePtr& at, const RowPtr& row, RowPtr& replaced) {
     if (!at) return node(row, nullptr, nullptr);
     const int order = row->sortKey().compare(at->row->sortKey());
-    if (order < 0) return balanced(at->row, inserting(at->left, row), at->right);
-    if (order > 0) return balanced(at->row, at->left, inserting(at->right, row));
+    if (order < 0) return balanced(at->row, inserting(at->left, row, replaced), at->right);
+    if (order > 0) return balanced(at->row, at->left, inserting(at->right, row, replaced));
+    replaced = at->row;
     return node(row, at->left, at->right);
   }
 
@@ -323,23 +376,25 @@ class CowTable {
     return balanced(std::move(row), left, std::move(rest));
   }
 
-  // Returns `at` itself when the key is not there, so nothing is copied.
-  static NodePtr erasing(const NodePtr& at, const Probe& key, bool& found) {
+  // Returns `at` itself when the key is not there, so nothing is copied; `removed`
+  // receives the row taken out.
+  static NodePtr erasing(const NodePtr& at, const Probe& key, RowPtr& removed) {
     if (!at) return nullptr;
     const int order = key.compare(*at->row);
     if (order == 0) {
-      found = true;
+      removed = at->row;
       return joined(at->left, at->right);
     }
     if (order < 0) {
-      NodePtr left = erasing(at->left, key, found);
-      return found ? balanced(at->row, std::move(left), at->right) : at;
+      NodePtr left = erasing(at->left, key, removed);
+      return removed ? balanced(at->row, std::move(left), at->right) : at;
     }
-    NodePtr right = erasing(at->right, key, found);
-    return found ? balanced(at->row, at->left, std::move(right)) : at;
+    NodePtr right = erasing(at->right, key, removed);
+    return removed ? balanced(at->row, at->left, std::move(right)) : at;
   }
 
   NodePtr root_;
+  [[no_unique_address]] Index index_;
 };
 
 }  // namespace sorrelby

@@ -1,0 +1,258 @@
+#pragma once
+// The records of each tracker, kept by a table of the synced state as its index
+// (see CowTable): every record of the occurrences (or anchors) table filed under
+// the tracker id it names. A tracker's occurrences come in the order of
+// GlobalState::occurrencesOf (by the Unicode scalars of the composed occurrence
+// ids, equal ids in row order); its anchors in row order.
+//
+// The index is itself a table of small lists, one per tracker: an edit of one
+// record copies the list of its tracker and a path of that table, and a copy of
+// the index copies one pointer. Reading one tracker's records walks only them.
+// Tracker ids that are canonically equivalent share one list (the merge counts
+// them as one tracker), in which each exact spelling has a run of its own (the
+// readers match the exact text).
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/engine/Occurrence.h"
+#include "core/state/Stamped.h"
+#include "core/state/TrackerRecords.h"
+#include "core/values/CowTable.h"
+
+namespace sorrelby {
+
+// What an index reads of its records: the item a reader walks, and the id that
+// orders a tracker's records before their row ids (none for anchors).
+template <class Record>
+struct TrackerIndexed;
+
+template <>
+struct TrackerIndexed<OccurrenceRecord> {
+  using Item = Occurrence;
+  static const Occurrence& item(const OccurrenceRecord& record) noexcept { return record.occurrence; }
+  static std::string_view sortId(const OccurrenceRecord& record) noexcept { return record.occurrence.id; }
+};
+
+template <>
+struct TrackerIndexed<AnchorRecord> {
+  using Item = AnchorRecord;
+  static const AnchorRecord& item(const AnchorRecord& record) noexcept { return record; }
+  static std::string_view sortId(const AnchorRecord&) noexcept { return {}; }
+};
+
+template <class Record>
+class TrackerIndex {
+ public:
+  using Row = detail::CowRow<Stamped<Record>>;
+  using RowPtr = std::shared_ptr<const Row>;
+  using Item = typename TrackerIndexed<Record>::Item;
+
+  // One record of a tracker, shared with the table, and the form of its sort id
+  // that it is ordered by, worked out once when the record came in.
+  struct Entry {
+    explicit Entry(RowPtr from)
+        : row(std::move(from)), composedId(detail::composedKeyIfDifferent(TrackerIndexed<Record>::sortId(record().value))) {}
+    RowPtr row;
+    // The composed form of the sort id, when it differs from the id.
+    std::string composedId;
+
+    const std::string& rowId() const noexcept { return row->row.first; }
+    const std::string& trackerId() const noexcept { return row->row.second.value.trackerId; }
+    const Stamped<Record>& record() const noexcept { return row->row.second; }
+    const Item& item() const noexcept { return TrackerIndexed<Record>::item(row->row.second.value); }
+    std::string_view sortId() const noexcept {
+      return composedId.empty() ? TrackerIndexed<Record>::sortId(record().value) : std::string_view(composedId);
+    }
+    // By the exact tracker id, then by sort id, then by row id (the table's order).
+    friend bool operator<(const Entry& a, const Entry& b) noexcept {
+      if (const int order = a.trackerId().compare(b.trackerId()); order != 0) return order < 0;
+      if (const int order = a.sortId().compare(b.sortId()); order != 0) return order < 0;
+      return a.row->sortKey() < b.row->sortKey();
+    }
+  };
+  using Entries = std::vector<Entry>;
+
+  // The records of one tracker, in order, read in place: valid while some state
+  // holding these very records lives (a copy of the state will do).
+  class Range {
+   public:
+    class iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = Item;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const Item*;
+      using reference = const Item&;
+
+      iterator() = default;
+      explicit iterator(const Entry* at) : at_(at) {}
+      reference operator*() const { return at_->item(); }
+      pointer operator->() const { return &at_->item(); }
+      iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      iterator operator++(int) {
+        iterator before = *this;
+        ++at_;
+        return before;
+      }
+      difference_type operator-(const iterator& other) const { return at_ - other.at_; }
+      friend bool operator==(const iterator&, const iterator&) = default;
+
+     private:
+      const Entry* at_ = nullptr;
+    };
+
+    Range() = default;
+    explicit Range(std::span<const Entry> entries) : entries_(entries) {}
+    iterator begin() const { return iterator(entries_.data()); }
+    iterator end() const { return iterator(entries_.data() + entries_.size()); }
+    std::size_t size() const noexcept { return entries_.size(); }
+    bool empty() const noexcept { return entries_.empty(); }
+    const Item& operator[](std::size_t i) const { return entries_[i].item(); }
+    std::span<const Entry> entries() const noexcept { return entries_; }
+    // Copies of the items.
+    std::vector<Item> copies() const { return std::vector<Item>(begin(), end()); }
+
+   private:
+    std::span<const Entry> entries_;
+  };
+
+  // The index's side of CowTable: a record goes (before) and one comes (after),
+  // either null; and the index of a whole table at once.
+  void update(const RowPtr& before, const RowPtr& after) {
+    if (before && after && before->row.second.value.trackerId == after->row.second.value.trackerId) {
+      Entries entries = without(before);
+      insert(entries, after);
+      byTracker_.set(after->row.second.value.trackerId, std::move(entries));
+      return;
+    }
+    if (before) {
+      Entries entries = without(before);
+      if (entries.empty()) {
+        byTracker_.erase(before->row.second.value.trackerId);
+      } else {
+        byTracker_.set(before->row.second.value.trackerId, std::move(entries));
+      }
+    }
+    if (after) {
+      Entries entries;
+      if (const Entries* held = byTracker_.lookup(after->row.second.value.trackerId)) {
+        entries.reserve(held->size() + 1);
+        entries.assign(held->begin(), held->end());
+      }
+      insert(entries, after);
+      byTracker_.set(after->row.second.value.trackerId, std::move(entries));
+    }
+  }
+
+  static TrackerIndex built(const std::vector<RowPtr>& rows) {
+    struct Item {
+      std::string_view list;  // the composed tracker id
+      Entry entry;
+    };
+    std::deque<std::string> composed;  // the composed tracker ids that differ from the ids
+    std::vector<Item> items;
+    items.reserve(rows.size());
+    for (const RowPtr& row : rows) {
+      const std::string& trackerId = row->row.second.value.trackerId;
+      std::string_view list = trackerId;
+      if (std::string key = detail::composedKeyIfDifferent(trackerId); !key.empty()) {
+        list = composed.emplace_back(std::move(key));
+      }
+      items.push_back({list, Entry(row)});
+    }
+    // The rows come in table order, which a stable sort keeps among equal ids.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (const int order = a.list.compare(b.list); order != 0) return order < 0;
+      if (const int order = a.entry.trackerId().compare(b.entry.trackerId()); order != 0) return order < 0;
+      return a.entry.sortId() < b.entry.sortId();
+    });
+    std::vector<std::pair<std::string, Entries>> lists;
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t end = i + 1;
+      while (end < items.size() && items[end].list == items[i].list) ++end;
+      Entries entries;
+      entries.reserve(end - i);
+      for (std::size_t j = i; j < end; ++j) entries.push_back(std::move(items[j].entry));
+      lists.emplace_back(std::string(items[i].list), std::move(entries));
+      i = end;
+    }
+    TrackerIndex index;
+    index.byTracker_ = CowTable<Entries>::fromRows(std::move(lists));
+    return index;
+  }
+
+  // The records that name exactly `trackerId`.
+  Range of(std::string_view trackerId) const {
+    const Entries* entries = byTracker_.lookup(trackerId);
+    if (entries == nullptr) return {};
+    // Most often every record spells the id alike.
+    if (entries->front().trackerId() == trackerId && entries->back().trackerId() == trackerId) return Range(*entries);
+    const auto [from, to] = std::equal_range(entries->begin(), entries->end(), trackerId, SpellingLess{});
+    return Range(std::span<const Entry>(entries->data() + (from - entries->begin()), static_cast<std::size_t>(to - from)));
+  }
+
+  // The records of every tracker id canonically equivalent to `trackerId`, by
+  // exact id first.
+  Range ofEquivalent(std::string_view trackerId) const {
+    const Entries* entries = byTracker_.lookup(trackerId);
+    return entries != nullptr ? Range(*entries) : Range();
+  }
+
+  // Calls f(trackerId, range) for every tracker id that some record names, in no
+  // particular order; trackerId points into the records.
+  template <class F>
+  void forEachTracker(F&& f) const {
+    for (const auto& [key, entries] : byTracker_) {
+      for (auto from = entries.begin(); from != entries.end();) {
+        const std::string& trackerId = from->trackerId();
+        auto to = from + 1;
+        while (to != entries.end() && to->trackerId() == trackerId) ++to;
+        f(std::string_view(trackerId), Range(std::span<const Entry>(&*from, static_cast<std::size_t>(to - from))));
+        from = to;
+      }
+    }
+  }
+
+ private:
+  struct SpellingLess {
+    bool operator()(const Entry& a, std::string_view b) const noexcept { return a.trackerId() < b; }
+    bool operator()(std::string_view a, const Entry& b) const noexcept { return a < b.trackerId(); }
+  };
+
+  // The list of `row`'s tracker without `row`.
+  Entries without(const RowPtr& row) const {
+    Entries entries;
+    if (const Entries* held = byTracker_.lookup(row->row.second.value.trackerId)) {
+      entries.reserve(held->size() + 1);
+      for (const Entry& entry : *held) {
+        if (entry.row != row) entries.push_back(entry);
+      }
+    }
+    return entries;
+  }
+
+  static void insert(Entries& entries, const RowPtr& row) {
+    Entry entry(row);
+    const auto at = std::upper_bound(entries.begin(), entries.end(), entry);
+    entries.insert(at, std::move(entry));
+  }
+
+  CowTable<Entries> byTracker_;
+};
+
+using OccurrenceIndex = TrackerIndex<OccurrenceRecord>;
+using AnchorIndex = TrackerIndex<AnchorRecord>;
+
+}  // namespace sorrelby

@@ -1,0 +1,197 @@
+// The occurrences and anchors of each tracker, as the tables' indexes keep them,
+// against a walk of the whole table, after random sequences of edits, merges,
+// reverts and loads; and copies of a state keep indexes of their own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/journal/BookLines.h"
+#include "core/merge/Merge.h"
+#include "core/state/GlobalState.h"
+#include "core/sync/StateRevert.h"
+#include "core/text/Text.h"
+#include "core/values/JSONValue.h"
+
+namespace sorrelby {
+namespace {
+
+// Tracker and occurrence ids from small pools, so that records meet: ASCII ones,
+// one spelled composed and decomposed (canonically equivalent, different texts),
+// one starting with DEL.
+const std::vector<std::string> trackerIds = {"t1", "t2", "t10", "caf\u00e9", "cafe\u0301", "\x7f" "t", ""};
+const std::vector<std::string> occurrenceIds = {"o1", "o2", "o10", "oz", "o\u00e9", "oe\u0301", "o1"};
+
+// What the index must give: every record of the table that names `trackerId`,
+// by composed occurrence id, equal ids in row order.
+std::vector<Occurrence> scannedOccurrences(const GlobalState& state, const std::string& trackerId) {
+  std::vector<std::pair<std::string, Occurrence>> found;
+  for (const auto& [rowId, row] : state.occurrences) {
+    if (row.value.trackerId == trackerId) found.emplace_back(Text::nfc(row.value.occurrence.id), row.value.occurrence);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Occurrence> result;
+  for (auto& [key, occurrence] : found) result.push_back(std::move(occurrence));
+  return result;
+}
+
+AnchorDays scannedAnchors(const GlobalState& state, const std::string& trackerId) {
+  AnchorDays days;
+  for (const auto& [rowId, row] : state.anchors) {
+    if (row.value.trackerId == trackerId) days.insert_or_assign(row.value.key, row.value.date);
+  }
+  return days;
+}
+
+void expectIndexesMatchScan(const GlobalState& state, const std::string& context) {
+  SCOPED_TRACE(context);
+  std::set<std::string> named;
+  for (const auto& [rowId, row] : state.occurrences) named.insert(row.value.trackerId);
+  const auto all = state.occurrencesByTracker();
+  EXPECT_EQ(all.size(), named.size());
+  for (const std::string& trackerId : trackerIds) {
+    const std::vector<Occurrence> expected = scannedOccurrences(state, trackerId);
+    EXPECT_EQ(state.occurrencesOf(trackerId), expected) << trackerId;
+    const auto range = state.occurrenceRangeOf(trackerId);
+    EXPECT_EQ(std::vector<Occurrence>(range.begin(), range.end()), expected) << trackerId;
+    const auto gathered = all.find(trackerId);
+    ASSERT_EQ(gathered != all.end(), !expected.empty()) << trackerId;
+    if (gathered != all.end()) {
+      std::vector<Occurrence> copies;
+      for (const Occurrence* o : gathered->second) copies.push_back(*o);
+      EXPECT_EQ(copies, expected) << trackerId;
+    }
+    EXPECT_EQ(state.anchorsOf(trackerId), scannedAnchors(state, trackerId)) << trackerId;
+  }
+  for (const auto& [trackerId, days] : state.anchorsByTracker()) {
+    EXPECT_EQ(days, scannedAnchors(state, trackerId)) << trackerId;
+  }
+}
+
+class RandomStates {
+ public:
+  explicit RandomStates(unsigned seed) : random_(seed) {}
+
+  template <class T>
+  const T& pick(const std::vector<T>& list) {
+    return list[random_() % list.size()];
+  }
+  std::string stamp() { return "2024-05-" + std::to_string(10 + random_() % 10) + "T10:00:00.000Z"; }
+  std::string rowId() { return "r" + std::to_string(random_() % 40); }
+
+  Stamped<OccurrenceRecord> occurrence() {
+    OccurrenceRecord record{pick(trackerIds), {}};
+    record.occurrence.id = pick(occurrenceIds);
+    if (random_() % 2) record.occurrence.outcome = Outcome::done;
+    record.occurrence.dueDate = CalendarDate(20000 + static_cast<std::int64_t>(random_() % 100));
+    return Stamped<OccurrenceRecord>(std::move(record), stamp(), random_() % 2 ? "dev-a" : "dev-b");
+  }
+  Stamped<AnchorRecord> anchor() {
+    return Stamped<AnchorRecord>(AnchorRecord{pick(trackerIds), random_() % 2 ? "birth" : "passport",
+                                              CalendarDate(20000 + static_cast<std::int64_t>(random_() % 100))},
+                                 stamp(), "dev-a");
+  }
+
+  // One random change of the state's rows.
+  void edit(GlobalState& state) {
+    switch (random_() % 6) {
+      case 0:
+      case 1: state.occurrences.set(rowId(), occurrence()); break;
+      case 2: state.occurrences.erase(rowId()); break;
+      case 3: state.anchors.set(rowId(), anchor()); break;
+      case 4: state.anchors.erase(rowId()); break;
+      default:
+        state.tombstones.set(GlobalState::tombstoneKey("occurrences", rowId()), Tombstone{stamp(), "dev-c"});
+        break;
+    }
+  }
+
+  GlobalState batch() {
+    GlobalState batch;
+    const auto edits = random_() % 8;
+    for (unsigned i = 0; i < edits; ++i) edit(batch);
+    return batch;
+  }
+
+  unsigned next() { return static_cast<unsigned>(random_()); }
+
+ private:
+  std::mt19937 random_;
+};
+
+GlobalState loadedThroughBookLines(const GlobalState& state) {
+  std::map<std::string, std::string> lines;
+  for (auto& [key, line] : bookLines(state)) lines.emplace(key, std::move(line.text));
+  return readBookLines(lines).state;
+}
+
+GlobalState loadedThroughStateText(const GlobalState& state) {
+  std::string text;
+  appendJSONText(text, state);
+  GlobalState read;
+  fromJSON(JSONValue::parse(text), read);
+  return read;
+}
+
+class TrackerIndexProperty : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TrackerIndexProperty, IndexesEqualAWalkOfTheTablesAfterEverySequence) {
+  RandomStates random(GetParam());
+  GlobalState state;
+  std::vector<GlobalState> earlier;
+  for (int step = 0; step < 60; ++step) {
+    std::string did;
+    switch (random.next() % 8) {
+      case 0: state = Merge::apply(random.batch(), state); did = "apply"; break;
+      case 1: state = Merge::merge({state, random.batch()}); did = "merge"; break;
+      case 2:
+        if (!earlier.empty()) {
+          GlobalState reverted = state;
+          revert(reverted, earlier[random.next() % earlier.size()], state, "2024-06-01T00:00:00.000Z", "dev-r",
+                 {"occurrences", "anchors"});
+          state = std::move(reverted);
+        }
+        did = "revert";
+        break;
+      case 3: state = loadedThroughBookLines(state); did = "book load"; break;
+      case 4: state = loadedThroughStateText(state); did = "state file load"; break;
+      default: random.edit(state); did = "edit"; break;
+    }
+    earlier.push_back(state);
+    expectIndexesMatchScan(state, "step " + std::to_string(step) + ": " + did);
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TrackerIndexProperty, ::testing::Values(1u, 2u, 3u, 17u, 99u, 2024u, 31337u));
+
+TEST(TrackerIndexTest, EditsOfACopyLeaveTheOriginalsIndexAlone) {
+  RandomStates random(7);
+  GlobalState original;
+  for (int i = 0; i < 80; ++i) random.edit(original);
+  std::map<std::string, std::vector<Occurrence>> before;
+  std::map<std::string, AnchorDays> anchorsBefore;
+  for (const std::string& trackerId : trackerIds) {
+    before[trackerId] = original.occurrencesOf(trackerId);
+    anchorsBefore[trackerId] = original.anchorsOf(trackerId);
+  }
+  GlobalState copy = original;
+  for (int i = 0; i < 80; ++i) random.edit(copy);
+  copy.occurrences.clear();
+  copy.occurrences.set("r1", random.occurrence());
+  expectIndexesMatchScan(copy, "copy");
+  expectIndexesMatchScan(original, "original");
+  for (const std::string& trackerId : trackerIds) {
+    EXPECT_EQ(original.occurrencesOf(trackerId), before[trackerId]) << trackerId;
+    EXPECT_EQ(original.anchorsOf(trackerId), anchorsBefore[trackerId]) << trackerId;
+  }
+}
+
+}  // namespace
+}  // namespace sorrelby
