@@ -19,12 +19,13 @@ namespace {
 // Facts remembered about the tables that merges give back.
 //
 // A pairwise merge must not walk its base: yet it has to know whether the base
-// still holds a free-text for-whom, and which open occurrences each tracker of
-// the base has. Both facts are derived once from a table and remembered under
-// that table's identity (copy-on-write tables share their rows until edited),
-// and every merge remembers them for the tables it gives back, updated along
-// with its edits. A run of pairwise merges, each on the result of the last,
-// thus never walks the state. A table that is not remembered is walked once.
+// still holds a free-text for-whom, and whether some tracker of the base has
+// more than one open occurrence. Both facts are derived once from a table and
+// remembered under that table's identity (copy-on-write tables share their rows
+// until edited), and every merge remembers them for the tables it gives back.
+// A run of pairwise merges, each on the result of the last, thus never walks the
+// state. A table that is not remembered is walked once. The open occurrences of
+// the trackers a merge touches are read off the occurrences' own index.
 // Results never depend on what is remembered.
 
 template <class Table, class Fact>
@@ -75,98 +76,43 @@ struct KeyLess {
   bool operator()(std::string_view a, std::string_view b) const { return compareKeys(a, b) < 0; }
 };
 
-// The open occurrence records of each tracker: tracker -> their ids, in key
-// order. Trackers are grouped by text equality, which is canonical equivalence.
-// A merge finds through it, without walking the occurrences, the trackers it
-// left with more than one open occurrence.
-class OpenOccurrences {
- public:
-  using Ids = std::vector<std::string>;
-  using Crowded = std::set<std::string, KeyLess>;
+// Trackers to settle, each once: ids that are canonically equivalent name one tracker.
+using Crowded = std::set<std::string, KeyLess>;
 
-  static std::string groupKey(std::string_view trackerId) {
-    return Text::isASCII(trackerId) ? std::string(trackerId) : Text::nfc(trackerId);
+// The open occurrence records of the tracker `trackerId` and of every tracker id
+// canonically equivalent to it, read off the table's index: their row ids.
+std::vector<std::string> openRecordIds(const StampedTable<OccurrenceRecord>& occurrences,
+                                       std::string_view trackerId) {
+  std::vector<std::string> ids;
+  for (const auto& entry : occurrences.index().ofEquivalent(trackerId).entries()) {
+    if (entry.item().isOpen()) ids.push_back(entry.rowId());
   }
+  return ids;
+}
 
-  // Walks the table; the trackers with two or more open occurrences go to `crowded`.
-  static OpenOccurrences of(const StampedTable<OccurrenceRecord>& occurrences, Crowded& crowded) {
-    // (tracker, id) of every open occurrence, ids in key order; sorted by tracker
-    // keeping that order, each tracker's ids form one run.
-    std::vector<std::pair<std::string, const std::string*>> open;
-    for (const auto& [id, record] : occurrences) {
-      if (record.value.occurrence.isOpen()) open.emplace_back(groupKey(record.value.trackerId), &id);
-    }
-    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<std::string, Ids>> rows;
-    for (auto& [key, id] : open) {
-      if (rows.empty() || rows.back().first != key) {
-        rows.emplace_back(std::move(key), Ids{});
-      } else if (rows.back().second.size() == 1) {
-        crowded.insert(rows.back().first);
-      }
-      rows.back().second.push_back(*id);
-    }
-    OpenOccurrences index;
-    index.byTracker_ = CowTable<Ids>::fromRows(std::move(rows));
-    return index;
+bool holdsTwoOpen(const StampedTable<OccurrenceRecord>& occurrences, std::string_view trackerId) {
+  std::size_t open = 0;
+  for (const auto& entry : occurrences.index().ofEquivalent(trackerId).entries()) {
+    if (entry.item().isOpen() && ++open == 2) return true;
   }
+  return false;
+}
 
-  // Notes that the record under `id` changed from `before` to `after` (either
-  // may be null); a tracker left with two or more open occurrences goes to `crowded`.
-  void update(const std::string& id, const Stamped<OccurrenceRecord>* before, const Stamped<OccurrenceRecord>* after,
-              Crowded& crowded) {
-    if (before != nullptr && before->value.occurrence.isOpen()) {
-      Ids& ids = edited(groupKey(before->value.trackerId));
-      const auto at = std::lower_bound(ids.begin(), ids.end(), id, KeyLess{});
-      if (at != ids.end() && compareKeys(*at, id) == 0) ids.erase(at);
-    }
-    if (after != nullptr && after->value.occurrence.isOpen()) {
-      const std::string key = groupKey(after->value.trackerId);
-      Ids& ids = edited(key);
-      const auto at = std::lower_bound(ids.begin(), ids.end(), id, KeyLess{});
-      if (at == ids.end() || compareKeys(*at, id) != 0) ids.insert(at, id);
-      if (ids.size() >= 2) crowded.insert(key);
-    }
-  }
-
-  // The ids of the open occurrences of the tracker `key`.
-  Ids of(std::string_view key) const {
-    if (const auto pending = edits_.find(key); pending != edits_.end()) return pending->second;
-    const Ids* ids = byTracker_.lookup(key);
-    return ids != nullptr ? *ids : Ids{};
-  }
-
-  // Writes the edits into the index: one write per tracker touched.
-  void commit() {
-    for (auto& [key, ids] : edits_) {
-      if (ids.empty()) {
-        byTracker_.erase(key);
-      } else {
-        byTracker_.set(key, std::move(ids));
-      }
-    }
-    edits_.clear();
-  }
-
- private:
-  Ids& edited(const std::string& key) {
-    auto pending = edits_.find(key);
-    if (pending == edits_.end()) pending = edits_.emplace(key, of(key)).first;
-    return pending->second;
-  }
-
-  CowTable<Ids> byTracker_;
-  // The trackers edited since the last commit, with their open occurrences.
-  std::map<std::string, Ids, KeyLess> edits_;
-};
+// Every tracker of the table with two or more open occurrences, into `crowded`.
+void crowdedTrackers(const StampedTable<OccurrenceRecord>& occurrences, Crowded& crowded) {
+  occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range&) {
+    if (holdsTwoOpen(occurrences, trackerId)) crowded.emplace(trackerId);
+  });
+}
 
 Memo<StampedTable<Tracker>, Unit>& migratedTrackers() {
   static Memo<StampedTable<Tracker>, Unit> memo;
   return memo;
 }
 
-Memo<StampedTable<OccurrenceRecord>, OpenOccurrences>& openOccurrences() {
-  static Memo<StampedTable<OccurrenceRecord>, OpenOccurrences> memo;
+// Occurrence tables known to hold at most one open occurrence per tracker.
+Memo<StampedTable<OccurrenceRecord>, Unit>& settledOccurrences() {
+  static Memo<StampedTable<OccurrenceRecord>, Unit> memo;
   return memo;
 }
 
@@ -178,23 +124,19 @@ bool baseNeedsMigration(const GlobalState& state) {
   return false;
 }
 
-// The open occurrences of `occurrences`; trackers with more than one go to `crowded`.
-// Only tables without such trackers are remembered.
-OpenOccurrences openOccurrencesOf(const StampedTable<OccurrenceRecord>& occurrences,
-                                  OpenOccurrences::Crowded& crowded) {
-  if (auto known = openOccurrences().find(occurrences)) return std::move(*known);
-  OpenOccurrences open = OpenOccurrences::of(occurrences, crowded);
-  if (crowded.empty()) openOccurrences().remember(occurrences, open);
-  return open;
+// The trackers of `occurrences` with more than one open occurrence, into `crowded`;
+// a table without any is remembered.
+void crowdedTrackersOfBase(const StampedTable<OccurrenceRecord>& occurrences, Crowded& crowded) {
+  if (settledOccurrences().find(occurrences)) return;
+  crowdedTrackers(occurrences, crowded);
+  if (crowded.empty()) settledOccurrences().remember(occurrences, Unit{});
 }
 
 // Facts of a merge's result: its trackers need no migration (every tracker came
-// from a state that needed none), and its open occurrences are `open`, at most
-// one per tracker.
-void rememberResult(const GlobalState& result, OpenOccurrences open) {
-  open.commit();
+// from a state that needed none), and it holds at most one open occurrence per tracker.
+void rememberResult(const GlobalState& result) {
   migratedTrackers().remember(result.trackers, Unit{});
-  openOccurrences().remember(result.occurrences, std::move(open));
+  settledOccurrences().remember(result.occurrences, Unit{});
 }
 
 // ---------------------------------------------------------------------------
@@ -207,11 +149,11 @@ std::string recordKey(std::string_view table, std::string_view id) {
   return key;
 }
 
-// Of the open occurrences `ids` of one tracker, the greatest by (updatedAt,
-// updatedBy, record id) stays; every other is removed and tombstoned with its
-// own stamp pair. The ids come in table order, and only a strictly greater
-// record replaces the keeper.
-void settleOpenOccurrences(GlobalState& state, const std::vector<std::string>& ids, OpenOccurrences& index) {
+// Of the open occurrences of one tracker, the greatest by (updatedAt, updatedBy,
+// record id) stays; every other is removed and tombstoned with its own stamp
+// pair. Record ids differ, so the keeper does not depend on the order they come in.
+void settleOpenOccurrences(GlobalState& state, std::string_view trackerId) {
+  const std::vector<std::string> ids = openRecordIds(state.occurrences, trackerId);
   struct Candidate {
     const std::string* id;
     const Stamped<OccurrenceRecord>* record;
@@ -237,17 +179,15 @@ void settleOpenOccurrences(GlobalState& state, const std::vector<std::string>& i
     if (i == keeper) continue;
     removals.emplace_back(*group[i].id, Tombstone{group[i].record->updatedAt, group[i].record->updatedBy});
   }
-  OpenOccurrences::Crowded none;
   for (auto& [id, tombstone] : removals) {
-    index.update(id, state.occurrences.lookup(id), nullptr, none);
     state.occurrences.erase(id);
     state.tombstones.set(recordKey("occurrences", id), std::move(tombstone));
   }
 }
 
-// Settles every tracker of `crowded`, as `index` names its open occurrences.
-void keepOneOpenOccurrence(GlobalState& state, OpenOccurrences& index, const OpenOccurrences::Crowded& crowded) {
-  for (const auto& key : crowded) settleOpenOccurrences(state, index.of(key), index);
+// Settles every tracker of `crowded`.
+void keepOneOpenOccurrence(GlobalState& state, const Crowded& crowded) {
+  for (const auto& trackerId : crowded) settleOpenOccurrences(state, trackerId);
 }
 
 // ---------------------------------------------------------------------------
@@ -434,16 +374,14 @@ std::optional<std::pair<std::string_view, std::string_view>> splitRecordKey(std:
 }
 
 // One pairwise merge under way: `result` starts as a copy of `base` and is
-// edited at the keys that `incoming` names; `open` follows the open
-// occurrences of `result`, and `crowded` gathers the trackers left with more
-// than one.
+// edited at the keys that `incoming` names; `crowded` gathers the trackers
+// left with more than one open occurrence.
 struct PairMerge {
   const GlobalState& incoming;
   const GlobalState& base;
   MentionedIds mentioned;
   GlobalState result;
-  OpenOccurrences open;
-  OpenOccurrences::Crowded crowded;
+  Crowded crowded;
 };
 
 // Settles, in the result, each id of the table `name` that `incoming` names:
@@ -505,13 +443,17 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
     if (field != nullptr) {
       StampedTable<T>& table = result.*field;
       if (held != keepTyped) {
-        if constexpr (std::is_same_v<T, OccurrenceRecord>) {
-          merge.open.update(id, held, keepTyped, merge.crowded);
-        }
         if (keepTyped != nullptr) {
           table.set(id, *keepTyped);
         } else {
           table.erase(id);
+        }
+        // Only an open occurrence that comes in can leave its tracker with two.
+        if constexpr (std::is_same_v<T, OccurrenceRecord>) {
+          if (keepTyped != nullptr && keepTyped->value.occurrence.isOpen() &&
+              holdsTwoOpen(table, keepTyped->value.trackerId)) {
+            merge.crowded.emplace(keepTyped->value.trackerId);
+          }
         }
       }
     }
@@ -640,17 +582,17 @@ GlobalState merge(const std::vector<GlobalState>& states) {
   // Tables known only as carried rows: their winners land in the opaque map.
   for (const auto& name : otherNames) table(name, Field<std::string>{nullptr});
 
-  OpenOccurrences::Crowded crowded;
-  OpenOccurrences open = OpenOccurrences::of(result.occurrences, crowded);
-  keepOneOpenOccurrence(result, open, crowded);
-  rememberResult(result, std::move(open));
+  Crowded crowded;
+  crowdedTrackers(result.occurrences, crowded);
+  keepOneOpenOccurrence(result, crowded);
+  rememberResult(result);
   return result;
 }
 
 GlobalState apply(const GlobalState& incoming, const GlobalState& base) {
   if (incoming.needsMigration() || baseNeedsMigration(base)) return merge({base, incoming});
 
-  PairMerge merge{incoming, base, {}, base, {}, {}};
+  PairMerge merge{incoming, base, {}, base, {}};
   GlobalState& result = merge.result;
   for (const auto& [key, tombstone] : incoming.tombstones) {
     const Tombstone* held = result.tombstones.lookup(key);
@@ -669,7 +611,7 @@ GlobalState apply(const GlobalState& incoming, const GlobalState& base) {
     for (const auto& [id, record] : table) ids.insert(id);
   }
 
-  merge.open = openOccurrencesOf(base.occurrences, merge.crowded);
+  crowdedTrackersOfBase(base.occurrences, merge.crowded);
   mergePairTable<Contact>("contacts", &GlobalState::contacts, merge);
   mergePairTable<ContactGroup>("groups", &GlobalState::groups, merge);
   mergePairTable<GroupMember>("groupMembers", &GlobalState::groupMembers, merge);
@@ -683,15 +625,15 @@ GlobalState apply(const GlobalState& incoming, const GlobalState& base) {
     if (!isKnownTable(name)) mergePairTable<std::string>(name, nullptr, merge);
   }
 
-  keepOneOpenOccurrence(result, merge.open, merge.crowded);
-  rememberResult(result, std::move(merge.open));
+  keepOneOpenOccurrence(result, merge.crowded);
+  rememberResult(result);
   return std::move(result);
 }
 
 void keepOneOpenOccurrence(GlobalState& state) {
-  OpenOccurrences::Crowded crowded;
-  OpenOccurrences open = OpenOccurrences::of(state.occurrences, crowded);
-  keepOneOpenOccurrence(state, open, crowded);
+  Crowded crowded;
+  crowdedTrackers(state.occurrences, crowded);
+  keepOneOpenOccurrence(state, crowded);
 }
 
 }  // namespace sorrelby::Merge
