@@ -1655,12 +1655,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // Today as the projections last read it; forgotten at each change of the override,
   // of the clock's day, zone or setting, and at each wake-up.
   std::optional<CalendarDate> projectionDay_;
-  // What the projections of one cache read, gathered at its first miss: the moment,
-  // and every thing's occurrences (pointing into state_) and anchors.
+  // What the projections of one cache read, taken at its first miss: the moment.
   struct ProjectionInputs {
     LocalDateTime now;
-    std::unordered_map<std::string_view, std::vector<const Occurrence*>> occurrences;
-    std::map<std::string, AnchorDays, std::less<>> anchors;
   };
   std::optional<ProjectionInputs> projectionInputs_;
 

@@ -201,23 +201,15 @@ const std::vector<ProjectedWindow>& AppModel::projectedDays(const Tracker& track
   key += lastDayText.second;
   const auto found = projectionCache_.windows.find(key);
   if (found != projectionCache_.windows.end()) return found->second;
-  // The things' records are gathered in one walk of the state for the whole cache,
-  // with the moment of that walk: a cache holds one moment's windows.
-  if (!projectionInputs_) {
-    projectionInputs_ = ProjectionInputs{LocalDateTime(day, now().minutes()), state_.occurrencesByTracker(),
-                                         state_.anchorsByTracker()};
-  }
+  // A cache holds one moment's windows: the moment of its first miss. The thing's
+  // records are read off the state's indexes.
+  if (!projectionInputs_) projectionInputs_ = ProjectionInputs{LocalDateTime(day, now().minutes())};
   EngineInput input;
   input.now = projectionInputs_->now;
   input.today = day;
   input.tracker = tracker;
-  if (const auto own = projectionInputs_->occurrences.find(tracker.id); own != projectionInputs_->occurrences.end()) {
-    input.occurrences.reserve(own->second.size());
-    for (const Occurrence* occurrence : own->second) input.occurrences.push_back(*occurrence);
-  }
-  if (const auto days = projectionInputs_->anchors.find(tracker.id); days != projectionInputs_->anchors.end()) {
-    input.anchors = days->second;
-  }
+  input.occurrences = state_.occurrencesOf(tracker.id);
+  input.anchors = state_.anchorsOf(tracker.id);
   std::vector<ProjectedWindow> windows;
   try {
     windows = Engine::projectedWindows(input, lastDay);

@@ -19,13 +19,11 @@ namespace sorrelby {
 
 const std::map<std::string, std::vector<Occurrence>, std::less<>>& AppModel::occurrencesByTracker() {
   if (occurrencesRevision_ == stateRevision_) return occurrencesByTracker_;
-  // Copies of the state's one-walk gathering, in occurrencesOf's order.
+  // Copies read off the state's index, in occurrencesOf's order.
   occurrencesByTracker_.clear();
-  for (const auto& [trackerId, list] : state_.occurrencesByTracker()) {
-    std::vector<Occurrence>& occurrences = occurrencesByTracker_[std::string(trackerId)];
-    occurrences.reserve(list.size());
-    for (const Occurrence* occurrence : list) occurrences.push_back(*occurrence);
-  }
+  state_.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
+    occurrencesByTracker_.emplace(trackerId, range.copies());
+  });
   occurrencesRevision_ = stateRevision_;
   return occurrencesByTracker_;
 }

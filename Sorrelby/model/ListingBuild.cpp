@@ -42,9 +42,6 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   for (const auto& [rowId, row] : state.trackers) trackers.push_back(&row.value);
   std::ranges::sort(trackers, [](const Tracker* a, const Tracker* b) { return a->id < b->id; });
 
-  const auto occurrences = state.occurrencesByTracker();
-  const auto anchors = state.anchorsByTracker();
-
   // Each thing's cycle reads only its own rows: large books are cut into runs of
   // things worked out side by side on helper threads, then joined in id order.
   struct Worked {
@@ -57,12 +54,12 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   const auto work = [&](std::size_t index) {
     const Tracker* tracker = trackers[index];
     Worked& result = worked[index];
-    EngineInput input{.today = today, .tracker = *tracker, .occurrences = {}, .anchors = {}, .now = now};
-    if (const auto found = occurrences.find(tracker->id); found != occurrences.end()) {
-      input.occurrences.reserve(found->second.size());
-      for (const Occurrence* occurrence : found->second) input.occurrences.push_back(*occurrence);
-    }
-    if (const auto found = anchors.find(tracker->id); found != anchors.end()) input.anchors = found->second;
+    // Read off the state's indexes: only this thing's records are walked.
+    EngineInput input{.today = today,
+                      .tracker = *tracker,
+                      .occurrences = state.occurrencesOf(tracker->id),
+                      .anchors = state.anchorsOf(tracker->id),
+                      .now = now};
     try {
       result.cycle = Engine::computeCycle(input);
     } catch (const EngineError& error) {
