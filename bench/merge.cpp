@@ -11,6 +11,7 @@
 #include "bench/StateFixture.h"
 #include "core/merge/Merge.h"
 #include "core/state/GlobalState.h"
+#include "bench/BenchSmoke.h"
 
 namespace sorrelby {
 namespace {
@@ -24,7 +25,12 @@ void BM_FullMerge(benchmark::State& bench) {
   for (auto _ : bench) benchmark::DoNotOptimize(Merge::merge({a, b}));
   bench.counters["records"] = static_cast<double>(bench.range(0));
 }
-BENCHMARK(BM_FullMerge)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullMerge)
+    ->Arg(10'000)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (!benchSmoke()) b->Arg(100'000);
+    })
+    ->Unit(benchmark::kMillisecond);
 
 // The pairwise merge of a batch into a state that is a merge result (as the
 // journal pass's running state is after its first batch).
@@ -37,11 +43,14 @@ void BM_PairwiseMerge(benchmark::State& bench) {
 }
 BENCHMARK(BM_PairwiseMerge)
     ->Args({10'000, 1'000})
-    ->Args({100'000, 1'000})
-    ->Args({1'000'000, 1'000})
-    ->Args({100'000, 100})
-    ->Args({100'000, 10'000})
-    ->Args({1'000'000, 10'000})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (benchSmoke()) return;
+      b->Args({100'000, 1'000})
+          ->Args({1'000'000, 1'000})
+          ->Args({100'000, 100})
+          ->Args({100'000, 10'000})
+          ->Args({1'000'000, 10'000});
+    })
     ->Unit(benchmark::kMicrosecond);
 
 // The container's floor under the pairwise merge: the same batch written with
@@ -62,8 +71,9 @@ void BM_CowTableInsertFloor(benchmark::State& bench) {
 }
 BENCHMARK(BM_CowTableInsertFloor)
     ->Args({10'000, 1'000})
-    ->Args({100'000, 1'000})
-    ->Args({1'000'000, 1'000})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (!benchSmoke()) b->Args({100'000, 1'000})->Args({1'000'000, 1'000});
+    })
     ->Unit(benchmark::kMicrosecond);
 
 // A batch whose every tracker ends up with two open occurrences to settle.
@@ -103,7 +113,7 @@ void BM_PairwiseMergeFirstIntoAFreshBase(benchmark::State& bench) {
   std::size_t next = 0;
   for (auto _ : bench) results.push_back(Merge::apply(batch, bases[next++]));
 }
-BENCHMARK(BM_PairwiseMergeFirstIntoAFreshBase)->Arg(100'000)->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairwiseMergeFirstIntoAFreshBase)->Arg(100'000)->Iterations(benchSmoke() ? 1 : 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sorrelby

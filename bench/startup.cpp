@@ -20,6 +20,7 @@
 #include "core/state/GlobalState.h"
 #include "bench/Ids.h"
 #include "tests/support/ProgramWindow.h"
+#include "bench/BenchSmoke.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ using namespace sorrelby;
 using Clock = std::chrono::steady_clock;
 using bench::uuidLike;
 
-constexpr int thingCount = 10'000;
+// The smoke run starts the program on a small book: it only checks that it starts.
+const int thingCount = benchSmoke() ? 100 : 10'000;
 constexpr int occurrencesPerThing = 20;
 
 // Every thing done 19 times over the years before, its next one open.
@@ -88,7 +90,7 @@ void BM_SqliteReadsTheBooksLines(benchmark::State& state) {
   }
   sqliteSeconds = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SqliteReadsTheBooksLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SqliteReadsTheBooksLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 10);
 
 // Launch to first frame; each run quits the program before the next one starts.
 void BM_FirstFrame(benchmark::State& state) {
@@ -111,7 +113,7 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["x_sqlite3"] = total / static_cast<double>(state.iterations()) / sqliteSeconds;
   }
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 5);
 
 }  // namespace
 
