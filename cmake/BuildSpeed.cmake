@@ -1,0 +1,38 @@
+# What keeps a clean build short on a small machine (CI may have two cores): the
+# widest headers precompiled once per library and once per kind of test program, and,
+# where the sources allow it, each test program compiled as a few unity sources.
+#
+# SORRELBY_PCH=OFF or SORRELBY_UNITY_TESTS=OFF give the plain build, e.g. to find an
+# include a source forgot, which a precompiled header or a unity batch would hide.
+
+option(SORRELBY_PCH "Precompile the widest headers of the libraries and the tests" ON)
+# Off by default: many test files still define helpers of the same name in their
+# anonymous namespaces (day(), PrintTo, Row...), which a unity batch makes clash.
+option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
+set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
+
+# The standard headers nearly every source includes.
+set(SORRELBY_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <optional> <set>
+    <string> <string_view> <utility> <vector>)
+
+# Precompiles `headers` for the sources of `target`.
+function(sorrelby_precompile target)
+  if(SORRELBY_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# Uses the precompiled headers of `from` in `target` (the same flags and definitions).
+function(sorrelby_precompile_from target from)
+  if(SORRELBY_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
+# Compiles the sources of the test program `target` in unity batches.
+function(sorrelby_unity_test target)
+  if(SORRELBY_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                          UNITY_BUILD_BATCH_SIZE ${SORRELBY_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
