@@ -5,7 +5,11 @@
 # SORRELBY_PCH=OFF or SORRELBY_UNITY_TESTS=OFF give the plain build, e.g. to find an
 # include a source forgot, which a precompiled header or a unity batch would hide.
 
-option(SORRELBY_PCH "Precompile the widest headers of the libraries and the tests" ON)
+option(SORRELBY_PCH "Precompile the widest headers of the app library" ON)
+# Off by default: a test's own compile gains less from the header (gtest, the model, Qt
+# Core: 350 MB with debug information) than loading it costs, 0.9 to 1.1 times the
+# plain compile's CPU time as measured on a loaded machine.
+option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
 # Off by default: many test files still define helpers of the same name in their
 # anonymous namespaces (day(), PrintTo, Row...), which a unity batch makes clash.
 option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
@@ -22,10 +26,11 @@ function(sorrelby_precompile target)
   endif()
 endfunction()
 
-# Uses the precompiled headers of `from` in `target` (the same flags and definitions).
-function(sorrelby_precompile_from target from)
-  if(SORRELBY_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${from})
+# The test programs' precompiled headers: `target` makes its own from `headers`, or,
+# given REUSE_FROM `from` (the same flags and definitions), uses that one's.
+function(sorrelby_precompile_test target)
+  if(SORRELBY_PCH_TESTS)
+    target_precompile_headers(${target} ${ARGN})
   endif()
 endfunction()
 
