@@ -1,6 +1,6 @@
-# What keeps a clean build short on a small machine (CI may have two cores): the
-# widest headers precompiled once per library and once per kind of test program, and,
-# where the sources allow it, each test program compiled as a few unity sources.
+# What keeps a clean build short on a small machine (CI may have two cores): the app
+# library's widest headers precompiled once; as options, a precompiled header per kind
+# of test program and each test program compiled as a few unity sources.
 #
 # SORRELBY_PCH=OFF or SORRELBY_UNITY_TESTS=OFF give the plain build, e.g. to find an
 # include a source forgot, which a precompiled header or a unity batch would hide.
