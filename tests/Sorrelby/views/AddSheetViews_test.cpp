@@ -143,7 +143,7 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
 
         // A tile: the form in the picker's place, on that suggestion.
         world.sheet->setQuery("");
-        QTest::qWait(20);
+        EXPECT_TRUE(waitUntil([&] { return world.shown("tile-dentist"); }));
         world.click("tile-dentist");
         EXPECT_TRUE(waitUntil([&] { return !world.shown("addPicker"); }));
         ASSERT_NE(world.sheet->form(), nullptr);
@@ -174,7 +174,7 @@ TEST_F(AddSheetViewTest, TakingTheOfferStartsAFreshFormOnTheSuggestionAndBackKee
   ASSERT_FALSE(own->offerText().isEmpty());
   QTRY_VERIFY_WITH_TIMEOUT(world.shown("takeOffer"), kViewWaitLimit);
   world.click("takeOffer");
-  QTest::qWait(20);
+  EXPECT_TRUE(waitUntil([&] { return world.sheet->form() != nullptr && world.sheet->form() != own; }));
   ThingFormView* onSuggestion = world.sheet->form();
   ASSERT_NE(onSuggestion, nullptr);
   EXPECT_NE(onSuggestion, own);
@@ -183,7 +183,7 @@ TEST_F(AddSheetViewTest, TakingTheOfferStartsAFreshFormOnTheSuggestionAndBackKee
 
   // Back: the list as it was left, without the proposal.
   world.click("backButton");
-  QTest::qWait(20);
+  EXPECT_TRUE(waitUntil([&] { return world.sheet->form() == nullptr && world.shown("addPicker"); }));
   EXPECT_EQ(world.sheet->form(), nullptr);
   EXPECT_TRUE(world.shown("addPicker"));
   EXPECT_EQ(world.text("queryField").toStdString(), title);
