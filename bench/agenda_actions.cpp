@@ -10,6 +10,7 @@
 
 #include "Sorrelby/model/UndoStack.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "bench/BenchSmoke.h"
 
 namespace sorrelby {
 namespace {
@@ -82,7 +83,7 @@ void BM_PerformCompleteThenListing(benchmark::State& state) {
   }
   state.counters["applied"] = static_cast<double>(applied);
 }
-BENCHMARK(BM_PerformCompleteThenListing)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_PerformCompleteThenListing)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 200);
 
 void BM_ListingRebuildAfterChange(benchmark::State& state) {
   Fixture& f = fixture();
@@ -95,7 +96,7 @@ void BM_ListingRebuildAfterChange(benchmark::State& state) {
     benchmark::DoNotOptimize(f.model.listing().entries.size());
   }
 }
-BENCHMARK(BM_ListingRebuildAfterChange)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ListingRebuildAfterChange)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 200);
 
 }  // namespace
 }  // namespace sorrelby

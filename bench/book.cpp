@@ -22,6 +22,7 @@
 #include "bench/BenchSmoke.h"
 #include "core/journal/BookLines.h"
 #include "core/journal/RecordKeys.h"
+#include "bench/BenchSmoke.h"
 
 namespace {
 
@@ -145,7 +146,11 @@ void BM_LoadBook(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * bookLineCount),
                                                  benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LoadBook)->ArgName("threads")->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadBook)->ArgName("threads")->Arg(2)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (!benchSmoke()) b->Arg(8);
+    })
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The decoding part of a load alone, on one thread: the lines of the book,
 // already in memory in key order, read into a state as the database reads them

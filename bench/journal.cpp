@@ -22,6 +22,7 @@
 #include "core/journal/RecordKeys.h"
 #include "core/merge/Merge.h"
 #include "tests/support/FakeJournal.h"
+#include "bench/BenchSmoke.h"
 
 namespace sorrelby {
 namespace {
@@ -93,7 +94,7 @@ void BM_PassWithNothingToReadOrSend(benchmark::State& bench) {
     if (report.sent != 0 || report.read != 0) bench.SkipWithError("the quiet pass read or sent");
   }
 }
-BENCHMARK(BM_PassWithNothingToReadOrSend)->Iterations(passes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassWithNothingToReadOrSend)->Iterations(benchSmoke() ? 1 : passes)->Unit(benchmark::kMillisecond);
 
 void BM_PassSendingAThousandLines(benchmark::State& bench) {
   const Synced& device = synced();
@@ -107,7 +108,7 @@ void BM_PassSendingAThousandLines(benchmark::State& bench) {
   }
   bench.counters["lines"] = static_cast<double>(lineCount(unsent(book, device.memory.account)));
 }
-BENCHMARK(BM_PassSendingAThousandLines)->Iterations(passes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassSendingAThousandLines)->Iterations(benchSmoke() ? 1 : passes)->Unit(benchmark::kMillisecond);
 
 void BM_PackingTheThousandLines(benchmark::State& bench) {
   const GlobalState lines = unsent(changedBook(), synced().memory.account);

@@ -119,7 +119,7 @@ void BM_PairwiseMergeFirstIntoAFreshBase(benchmark::State& bench) {
   std::size_t next = 0;
   for (auto _ : bench) results.push_back(Merge::apply(batch, bases[next++]));
 }
-BENCHMARK(BM_PairwiseMergeFirstIntoAFreshBase)->Arg(benchSmoke() ? 10'000 : 100'000)->Iterations(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairwiseMergeFirstIntoAFreshBase)->Arg(benchSmoke() ? 10'000 : 100'000)->Iterations(benchSmoke() ? 1 : 10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sorrelby

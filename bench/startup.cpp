@@ -29,7 +29,7 @@ namespace {
 using namespace sorrelby;
 using Clock = std::chrono::steady_clock;
 
-int thingCount() { return benchSmoke() ? 1'000 : 10'000; }
+int thingCount() { return benchSmoke() ? 100 : 10'000; }
 
 // A desktop with a generated book of `things` things in its data folder.
 std::unique_ptr<TestDesktop> desktopWithBook(int things) {

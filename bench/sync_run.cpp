@@ -15,6 +15,7 @@
 #include "core/merge/StateEdits.h"
 #include "tests/support/FakeBackupService.h"
 #include "tests/support/SyncTestHost.h"
+#include "bench/BenchSmoke.h"
 
 namespace sorrelby {
 namespace {
@@ -86,7 +87,7 @@ void BM_SyncRunNothingToSend(benchmark::State& state) {
   state.counters["whole_ms"] = benchmark::Counter(wholeSeconds * 1000 / static_cast<double>(state.iterations()));
   state.counters["passes"] = static_cast<double>(rig.host->cloud().passCount());
 }
-BENCHMARK(BM_SyncRunNothingToSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SyncRunNothingToSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 10);
 
 }  // namespace
 }  // namespace sorrelby

@@ -11,6 +11,7 @@
 #include "Sorrelby/agenda/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "bench/BenchSmoke.h"
 
 namespace sorrelby {
 namespace {
@@ -100,7 +101,7 @@ void BM_WeekGridRebuild(benchmark::State& state) {
   state.counters["wholeDay"] = f.grid->wholeDay()->count();
   state.counters["lane"] = f.grid->lane()->count();
 }
-BENCHMARK(BM_WeekGridRebuild)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_WeekGridRebuild)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 100);
 
 // Its parts, for where the time goes: the blocks of the seven days, and the lane's bands.
 Fixture& shared() {
@@ -114,7 +115,7 @@ void BM_WeekBlocks(benchmark::State& state) {
     for (int i = 0; i < 7; ++i) benchmark::DoNotOptimize(f.model.weekBlocks(monday.adding(i)).size());
   }
 }
-BENCHMARK(BM_WeekBlocks)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_WeekBlocks)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 100);
 
 void BM_FloatingBands(benchmark::State& state) {
   Fixture& f = shared();
@@ -122,13 +123,13 @@ void BM_FloatingBands(benchmark::State& state) {
     benchmark::DoNotOptimize(AgendaBands::floatingBands(f.model, monday, monday.adding(6)).size());
   }
 }
-BENCHMARK(BM_FloatingBands)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_FloatingBands)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 100);
 
 void BM_BandThings(benchmark::State& state) {
   Fixture& f = shared();
   for (auto _ : state) benchmark::DoNotOptimize(AgendaBands::bandThings(f.model, monday.adding(6)).size());
 }
-BENCHMARK(BM_BandThings)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_BandThings)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 100);
 
 }  // namespace
 }  // namespace sorrelby

@@ -161,7 +161,7 @@ class Journeys : public ::testing::Test {
 TEST_F(Journeys, FirstStartOpensOnTheAgendaWithTheNewBooksEmptyPileAndWritesOnlyTheSchema) {
   ProgramWindow window(desktop_);
   ASSERT_TRUE(window.waitFor("A brand-new book")) << window.shownNames();
-  EXPECT_TRUE(window.find("Agenda").selected) << window.shownNames();
+  EXPECT_TRUE(window.waitUntil("Agenda", [](const auto& tab) { return tab.selected; })) << window.shownNames();
   EXPECT_FALSE(window.find("To do").selected);
   EXPECT_EQ(window.quit(), 0) << window.log();
 
@@ -179,12 +179,12 @@ TEST_F(Journeys, AYearlyAppointmentAddedFromTheCatalogueShowsInThePileAndToDoAnd
     // In the pile's coming things, soon; in the to-do list, within a month.
     ASSERT_TRUE(window.click("Coming")) << window.shownNames();
     EXPECT_TRUE(window.waitFor("What comes back later, on an estimated date.")) << window.shownNames();
-    EXPECT_TRUE(window.find("Dental check-up").visible);
-    EXPECT_TRUE(showsNameStartingWith(window, "Every year · Next on")) << window.shownNames();
+    EXPECT_TRUE(window.waitFor("Dental check-up"));
+    EXPECT_TRUE(eventually([&] { return showsNameStartingWith(window, "Every year · Next on"); })) << window.shownNames();
     ASSERT_TRUE(window.click("To do")) << window.shownNames();
     EXPECT_TRUE(window.waitFor("Within a month")) << window.shownNames();
-    for (const char* other : {"Now", "Within three months", "Later"}) EXPECT_FALSE(window.find(other).visible) << other;
-    EXPECT_TRUE(window.find("Dental check-up").visible);
+    for (const char* other : {"Now", "Within three months", "Later"}) EXPECT_TRUE(window.waitForGone(other)) << other;
+    EXPECT_TRUE(window.waitFor("Dental check-up"));
     EXPECT_EQ(window.quit(), 0) << window.log();
     written = bookLines(desktop_.book());
     EXPECT_NE(written.find("Dental check-up"), std::string::npos) << written;
@@ -194,8 +194,8 @@ TEST_F(Journeys, AYearlyAppointmentAddedFromTheCatalogueShowsInThePileAndToDoAnd
   ProgramWindow window(desktop_);
   ASSERT_TRUE(window.click("To do")) << window.shownNames();
   EXPECT_TRUE(window.waitFor("Within a month")) << window.shownNames();
-  EXPECT_TRUE(window.find("Dental check-up").visible) << window.shownNames();
-  EXPECT_TRUE(showsNameStartingWith(window, "Every year · Next on")) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Dental check-up")) << window.shownNames();
+  EXPECT_TRUE(eventually([&] { return showsNameStartingWith(window, "Every year · Next on"); })) << window.shownNames();
   EXPECT_EQ(window.quit(), 0) << window.log();
   EXPECT_EQ(bookLines(desktop_.book()), written);
 }
@@ -286,17 +286,17 @@ TEST_F(Journeys, AThingCompletedFromItsDetailIsPlannedForItsNextCycleAndUndoAndR
   const auto showsNext = [&] { return showsNameStartingWith(window, "Every year · Next in April 2026"); };
   const auto showsLate = [&] { return showsNameStartingWith(window, "Every year · Late since"); };
   EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
-  EXPECT_TRUE(window.find("Later").visible) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Later")) << window.shownNames();
   EXPECT_TRUE(window.waitFor("Dental check-up: done. Back in April 2026.")) << window.shownNames();
 
   ASSERT_TRUE(window.click("Undo")) << window.shownNames();
   EXPECT_TRUE(eventually(showsLate)) << window.shownNames();
-  EXPECT_TRUE(window.find("Now").visible) << window.shownNames();
-  EXPECT_FALSE(window.find("Later").visible) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Now")) << window.shownNames();
+  EXPECT_TRUE(window.waitForGone("Later")) << window.shownNames();
 
   ASSERT_TRUE(window.click("Redo")) << window.shownNames();
   EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
-  EXPECT_TRUE(window.find("Later").visible) << window.shownNames();
+  EXPECT_TRUE(window.waitFor("Later")) << window.shownNames();
   EXPECT_EQ(window.quit(), 0) << window.log();
 
   // One occurrence, done on the day told.
@@ -343,23 +343,34 @@ TEST_F(Journeys, TheMonthAndYearViewsShowTheBookedAppointmentOnItsDay) {
   // and left of Wednesday's, under it and over the next week's, and at its time.
   ASSERT_TRUE(window->click("Month")) << window->shownNames();
   ASSERT_TRUE(window->waitFor("Tuesday, April 10")) << window->shownNames();
-  const auto number = window->find("Tuesday, April 10").box;
-  const auto nextDay = window->find("Wednesday, April 11").box;
-  const auto nextWeek = window->find("Tuesday, April 17").box;
-  const auto line = window->find("Dental check-up").box;
+  // Read until the grid has settled: the month comes in while its cells are laid out.
+  std::vector<double> number, nextDay, nextWeek, line;
+  const auto lineInItsCell = [&] {
+    number = window->find("Tuesday, April 10").box;
+    nextDay = window->find("Wednesday, April 11").box;
+    nextWeek = window->find("Tuesday, April 17").box;
+    line = window->find("Dental check-up").box;
+    for (const auto* box : {&number, &nextDay, &nextWeek, &line}) {
+      if (box->size() != 4u) return false;
+    }
+    return line[0] >= number[0] && line[0] < nextDay[0] && line[1] >= number[1] && line[1] < nextWeek[1];
+  };
+  EXPECT_TRUE(eventually(lineInItsCell)) << window->shownNames();
   for (const auto& box : {number, nextDay, nextWeek, line}) ASSERT_EQ(box.size(), 4u) << window->shownNames();
-  EXPECT_TRUE(line[0] >= number[0] && line[0] < nextDay[0] && line[1] >= number[1] && line[1] < nextWeek[1])
+  EXPECT_TRUE(lineInItsCell())
       << "line " << line[0] << "," << line[1] << "; number " << number[0] << "," << number[1] << "; next day "
       << nextDay[0] << "; next week " << nextWeek[1];
-  const auto names = window->shownNameList();
-  const auto from = std::find(names.begin(), names.end(), "Tuesday, April 10");
-  const auto to = std::find(from, names.end(), "Wednesday, April 11");
-  EXPECT_NE(std::find(from, to, "9:00\u202FAM"), to) << window->shownNames();
+  EXPECT_TRUE(eventually([&] {
+    const auto names = window->shownNameList();
+    const auto from = std::find(names.begin(), names.end(), "Tuesday, April 10");
+    const auto to = std::find(from, names.end(), "Wednesday, April 11");
+    return std::find(from, to, "9:00\u202FAM") != to;
+  })) << window->shownNames();
 
   // The year: the thing's row marks the booked day.
   ASSERT_TRUE(window->click("Year")) << window->shownNames();
   EXPECT_TRUE(window->waitFor("Booked Tue, Apr 10")) << window->shownNames();
-  EXPECT_TRUE(window->find("April 2040 – March 2041").visible) << window->shownNames();
+  EXPECT_TRUE(window->waitFor("April 2040 – March 2041")) << window->shownNames();
   EXPECT_EQ(window->quit(), 0) << window->log();
 }
 
@@ -398,7 +409,7 @@ TEST_F(Journeys, TheReminderOfAThingToBookReachesTheNotificationServerAndItsClic
   EXPECT_TRUE(eventually([&] { return window.find("Agenda").selected; })) << window.shownNames();
   EXPECT_TRUE(window.waitFor("Call by Thu, Mar 22 (14 days left). Appointments usually take 2 weeks to get."))
       << window.shownNames();
-  EXPECT_TRUE(window.find("Share…").visible) << window.shownNames();  // shown on the chosen card only
+  EXPECT_TRUE(window.waitFor("Share…")) << window.shownNames();  // shown on the chosen card only
   EXPECT_EQ(window.quit(), 0) << window.log();
 }
 

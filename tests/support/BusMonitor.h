@@ -26,7 +26,7 @@ class BusMonitor {
   // Runs Qt's events until the output holds `text` `times` times (or the limit has
   // passed); returns whether it does.
   bool waitFor(const std::string& text, std::size_t times = 1,
-               std::chrono::milliseconds limit = std::chrono::seconds(10));
+               std::chrono::milliseconds limit = std::chrono::seconds(30));
   // How often `text` occurs in what was read so far.
   std::size_t count(const std::string& text) const;
   const std::string& output() const { return output_; }

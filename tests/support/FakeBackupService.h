@@ -159,7 +159,7 @@ class FakeBackupService {
   // Waits until `count` requests in all have arrived at the hold of `path`; false
   // when they did not within `limit`, which only keeps a broken test from hanging.
   bool waitForHeld(const std::string& path, int count = 1,
-                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+                   std::chrono::milliseconds limit = std::chrono::seconds(30));
   // Off: the in-process transport fails every request as a transport failure.
   void setReachable(bool reachable);
   // What the in-process transport does before handling a request.

@@ -26,7 +26,7 @@ class FakeMainExecutor final : public MainExecutor {
   std::size_t pending() const;
   // Waits until some work is posted (by a worker), without running it; false when
   // none came within `limit`, which only keeps a broken test from hanging.
-  bool waitForPosted(std::chrono::milliseconds limit = std::chrono::seconds(10));
+  bool waitForPosted(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
  private:
   mutable std::mutex mutex_;

@@ -60,7 +60,7 @@ LocalHttpsServer::LocalHttpsServer(const TestCertificate& certificate, Handler h
   // The socket listens already: connections wait in its queue until the loop runs.
   running_->thread = std::thread([&server] { server.listen_after_bind(); });
   // stop() only ends a loop that runs: wait for it, a bounded while.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   if (!server.is_running()) {
     running_->thread.detach();

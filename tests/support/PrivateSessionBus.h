@@ -42,7 +42,7 @@ class PrivateSessionBus {
   bool hasOwner(const std::string& name) const;
   // Waits until the name has an owner (told by the bus), at most `limitMilliseconds`;
   // returns whether it has one.
-  bool waitForOwner(const std::string& name, unsigned limitMilliseconds = 10000) const;
+  bool waitForOwner(const std::string& name, unsigned limitMilliseconds = 30000) const;
 
  private:
   TempFolder folder_;

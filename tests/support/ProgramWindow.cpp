@@ -79,7 +79,7 @@ TestDesktop::TestDesktop(std::filesystem::path program) : program_(std::move(pro
       options);
   // The display number is written once the server accepts connections.
   std::string pending;
-  const auto number = readLine(xvfb_->extraFd(), pending, Clock::now() + std::chrono::seconds(20));
+  const auto number = readLine(xvfb_->extraFd(), pending, Clock::now() + std::chrono::milliseconds(kProcessWaitLimit));
   if (!number || number->empty()) throw std::runtime_error("Xvfb did not start, see " + options.log.string());
   display_ = ":" + *number;
 }
@@ -119,14 +119,14 @@ ProgramWindow::ProgramWindow(TestDesktop& desktop, std::vector<std::string> argu
   const bool connected = eventually([&] {
     connection_ = connectTo(socket_);
     return connection_ >= 0 || ::kill(process_->pid(), 0) != 0;
-  }, 20'000);
+  }, kProcessWaitLimit);
   if (!connected || connection_ < 0) throw std::runtime_error("the program's driver never answered:\n" + log());
   const bool drawn = eventually([&] {
     const QJsonObject answer = request({{"op", "firstFrame"}});
     if (!answer.value("frame").isDouble()) return false;
     firstFrame_ = static_cast<long long>(answer.value("frame").toDouble());
     return true;
-  }, 20'000);
+  }, kProcessWaitLimit);
   if (!drawn) throw std::runtime_error("the window drew no frame:\n" + log());
 }
 
@@ -141,7 +141,7 @@ QJsonObject ProgramWindow::request(const QJsonObject& command) {
   if (::send(connection_, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) != line.size()) {
     return {{"ok", false}, {"error", "the driver is gone"}};
   }
-  const auto answer = readLine(connection_, pending_, Clock::now() + std::chrono::seconds(10));
+  const auto answer = readLine(connection_, pending_, Clock::now() + std::chrono::milliseconds(kProcessWaitLimit));
   if (!answer) return {{"ok", false}, {"error", "no answer"}};
   return QJsonDocument::fromJson(QByteArray::fromStdString(*answer)).object();
 }
@@ -167,6 +167,11 @@ bool ProgramWindow::waitFor(const QString& name, int limitMilliseconds) {
 
 bool ProgramWindow::waitForGone(const QString& name, int limitMilliseconds) {
   return eventually([&] { return !find(name).visible; }, limitMilliseconds);
+}
+
+bool ProgramWindow::waitUntil(const QString& name, const std::function<bool(const Found&)>& holds,
+                              int limitMilliseconds) {
+  return eventually([&] { return holds(find(name)); }, limitMilliseconds);
 }
 
 std::vector<QString> ProgramWindow::shownNameList() {

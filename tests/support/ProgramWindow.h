@@ -2,8 +2,13 @@
 // The real program under test (the end-to-end journeys and the startup benchmark): a desktop of the test's own (a private session bus,
 // HOME and the XDG folders in its temporary folder, an Xvfb display on a free number),
 // and the `sorrelby` executable started there with its test-only driver, which finds,
-// clicks and reads the window's items by their accessible names. Every wait is
-// bounded by a deadline; every process is stopped by its pid.
+// clicks and reads the window's items by their accessible names. Every wait is on a
+// condition, bounded by a deadline; every process is stopped by its pid.
+//
+// The window changes on its own time (animations, queued refreshes, the model's
+// threads): a test reads what it expects through a wait (waitFor, waitForGone,
+// waitUntil, eventually), not through one find(). The deadlines are ceilings for a
+// broken run on two busy cores, not the time a step is expected to take.
 
 #include <QJsonObject>
 #include <QString>
@@ -19,6 +24,11 @@
 #include "tests/support/Subprocess.h"
 
 namespace sorrelby {
+
+// The ceiling of a wait on the window or on a file it writes.
+inline constexpr int kWindowWaitLimit = 30'000;
+// The ceiling of a wait on a process: its start, its driver's answer, its end.
+inline constexpr int kProcessWaitLimit = 60'000;
 
 // The private bus, the display and the folders the program keeps its data in.
 class TestDesktop {
@@ -70,9 +80,12 @@ class ProgramWindow {
   };
   Found find(const QString& name);
   // Waits until an item of that name is shown (true) or the deadline passes (false).
-  bool waitFor(const QString& name, int limitMilliseconds = 10'000);
+  bool waitFor(const QString& name, int limitMilliseconds = kWindowWaitLimit);
   // Waits until no item of that name is shown.
-  bool waitForGone(const QString& name, int limitMilliseconds = 10'000);
+  bool waitForGone(const QString& name, int limitMilliseconds = kWindowWaitLimit);
+  // Waits until what is found under that name satisfies `holds` (e.g. is selected).
+  bool waitUntil(const QString& name, const std::function<bool(const Found&)>& holds,
+                 int limitMilliseconds = kWindowWaitLimit);
   // Every accessible name shown now, in the order of the window's items.
   std::vector<QString> shownNameList();
   // The same, one a line (for failure messages).
@@ -85,7 +98,7 @@ class ProgramWindow {
 
   // Asks the window to quit, as its close button does; the exit code, or -1 when the
   // program did not end within the deadline (it is then killed).
-  int quit(int limitMilliseconds = 15'000);
+  int quit(int limitMilliseconds = kProcessWaitLimit);
   // The program's log (standard error and output).
   std::string log() const;
   // Steady-clock time (ns) of the window's first frame.
@@ -103,9 +116,9 @@ class ProgramWindow {
 
 // Waits for the process to end: its exit code, or -1 when it did not end within the
 // deadline (it is then stopped).
-int exitCodeWithin(Subprocess& process, int limitMilliseconds = 15'000);
+int exitCodeWithin(Subprocess& process, int limitMilliseconds = kProcessWaitLimit);
 
 // Waits for `condition` with a deadline, polling; whether it held in time.
-bool eventually(const std::function<bool()>& condition, int limitMilliseconds = 10'000);
+bool eventually(const std::function<bool()>& condition, int limitMilliseconds = kWindowWaitLimit);
 
 }  // namespace sorrelby

@@ -15,6 +15,6 @@ QCoreApplication& coreApplication();
 // Runs Qt's events until `done` gives true, or until `limit` has passed; returns
 // done(). The limit only keeps a broken test from hanging.
 bool processEventsUntil(const std::function<bool()>& done,
-                        std::chrono::milliseconds limit = std::chrono::seconds(10));
+                        std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 }  // namespace sorrelby

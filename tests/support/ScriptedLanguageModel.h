@@ -40,7 +40,7 @@ class ScriptedLanguageModel final : public LanguageModel {
   void hold();
   void release();
   // Waits until `count` requests were made (their answers may still be held).
-  bool waitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
+  bool waitForRequests(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
   std::vector<SessionRecord> sessions() const;
   std::vector<Request> requests() const;

@@ -22,6 +22,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedLanguageModel.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -47,7 +48,7 @@ class SheetWorld {
     QObject::connect(sheet.get(), &AddSheetView::close, [this] { ++closes; });
     view = views.loadView("AddSheet", {{"addSheet", QVariant::fromValue<QObject*>(sheet.get())}}, width, height);
     if (view) {
-      EXPECT_TRUE(QTest::qWaitFor([this] { return view->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([this] { return view->property("opened").toBool(); }));
     }
     return view;
   }
@@ -116,17 +117,15 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
 
         // A query that matches, then one that matches nothing.
         world.sheet->setQuery("dent");
-        QTest::qWait(20);
-        EXPECT_TRUE(world.shown("tile-dentist"));
+        EXPECT_TRUE(waitUntil([&] { return world.shown("tile-dentist"); }));
         EXPECT_FALSE(world.shown("group-home"));
         EXPECT_FALSE(world.shown("noMatchNote"));
         world.click("chip-health");
-        QTest::qWait(20);
+        EXPECT_TRUE(waitUntil([&] { return world.sheet->state().filters() == Categories::FilterSet{"health"}; }));
         EXPECT_EQ(world.sheet->state().filters(), (Categories::FilterSet{"health"}));
         world.saveGrab("filtered-" + layout, language, appearance);
         world.sheet->setQuery("zzz");
-        QTest::qWait(20);
-        EXPECT_TRUE(world.shown("noMatchNote"));
+        EXPECT_TRUE(waitUntil([&] { return world.shown("noMatchNote"); }));
         EXPECT_FALSE(world.shown("group-health"));
         world.saveGrab("nomatch-" + layout, language, appearance);
 
@@ -135,8 +134,7 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
         world.sheet->appear();
         world.sheet->setQuery("vidange de la voiture");
         world.sheet->submit();
-        QTest::qWait(20);
-        EXPECT_TRUE(world.sheet->isReading());
+        EXPECT_TRUE(waitUntil([&] { return world.sheet->isReading(); }));
         EXPECT_EQ(world.text("addButton"), plain("add.assistWorking"));
         world.languageModel.release();
         world.languageModel.queueAnswer("{}");
@@ -145,10 +143,9 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
 
         // A tile: the form in the picker's place, on that suggestion.
         world.sheet->setQuery("");
-        QTest::qWait(20);
+        EXPECT_TRUE(waitUntil([&] { return world.shown("tile-dentist"); }));
         world.click("tile-dentist");
-        QTest::qWait(50);
-        EXPECT_FALSE(world.shown("addPicker"));
+        EXPECT_TRUE(waitUntil([&] { return !world.shown("addPicker"); }));
         ASSERT_NE(world.sheet->form(), nullptr);
         EXPECT_TRUE(world.shown(compact ? "wizardPage" : "editPage"));
         EXPECT_EQ(world.sheet->form()->headingText().toStdString(),
@@ -175,18 +172,18 @@ TEST_F(AddSheetViewTest, TakingTheOfferStartsAFreshFormOnTheSuggestionAndBackKee
   ASSERT_NE(own, nullptr);
   EXPECT_TRUE(own->isAssisted());
   ASSERT_FALSE(own->offerText().isEmpty());
-  QTRY_VERIFY(world.shown("takeOffer"));
+  QTRY_VERIFY_WITH_TIMEOUT(world.shown("takeOffer"), kViewWaitLimit);
   world.click("takeOffer");
-  QTest::qWait(20);
+  EXPECT_TRUE(waitUntil([&] { return world.sheet->form() != nullptr && world.sheet->form() != own; }));
   ThingFormView* onSuggestion = world.sheet->form();
   ASSERT_NE(onSuggestion, nullptr);
   EXPECT_NE(onSuggestion, own);
   EXPECT_EQ(onSuggestion->headingText().toStdString(), title);
-  QTRY_VERIFY(world.shown("ownInstead"));
+  QTRY_VERIFY_WITH_TIMEOUT(world.shown("ownInstead"), kViewWaitLimit);
 
   // Back: the list as it was left, without the proposal.
   world.click("backButton");
-  QTest::qWait(20);
+  EXPECT_TRUE(waitUntil([&] { return world.sheet->form() == nullptr && world.shown("addPicker"); }));
   EXPECT_EQ(world.sheet->form(), nullptr);
   EXPECT_TRUE(world.shown("addPicker"));
   EXPECT_EQ(world.text("queryField").toStdString(), title);
@@ -200,7 +197,7 @@ TEST_F(AddSheetViewTest, EscapeClosesTheSheetAndClearsWhomItWasFor) {
   world.model().setAddingFor(Recipient::user());
   ASSERT_NE(world.show(false), nullptr);
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY(!world.view->property("visible").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(!world.view->property("visible").toBool(), kViewWaitLimit);
   EXPECT_EQ(world.closes, 1);
   EXPECT_EQ(world.model().addingFor(), std::nullopt);
   EXPECT_FALSE(world.model().isAdding());

@@ -17,6 +17,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeBackupService.h"
 #include "tests/support/SyncTestHost.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(BackupWizardViewTest, TheTabPresentsTheWizard) {
   views.model().setBackupWizardPresented(true);
   EXPECT_TRUE(wizard->property("visible").toBool());
   QMetaObject::invokeMethod(wizard, "close");
-  QTRY_VERIFY(!views.model().isBackupWizardPresented());
+  QTRY_VERIFY_WITH_TIMEOUT(!views.model().isBackupWizardPresented(), kViewWaitLimit);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -51,7 +52,7 @@ class ScreenWorld {
   // The open sheet with this object name, once it is up.
   QObject* sheet(const char* name) {
     QObject* found = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
       for (QObject* child : views.window()->findChildren<QObject*>())
         if (child->objectName() == QLatin1String(name) && child->property("opened").toBool())
           found = child;
@@ -100,7 +101,7 @@ TEST_F(ContactsViewTest, WalkOpenAndCloseTheEditors) {
       ASSERT_NE(world.sheet("groupSheet"), nullptr);
       world.grab("group");
       world.key(Qt::Key_Escape);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !world.views.model().groupSheet(); }));
+      EXPECT_TRUE(waitUntil([&] { return !world.views.model().groupSheet(); }));
       EXPECT_EQ(world.views.model().state(), before);
 
       // The first contact's editor and its delete confirmation.
@@ -117,14 +118,14 @@ TEST_F(ContactsViewTest, WalkOpenAndCloseTheEditors) {
       QMetaObject::invokeMethod(remove, "clicked");
       QObject* confirmation = contactSheet->findChild<QObject*>("deleteConfirmation");
       ASSERT_NE(confirmation, nullptr);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return confirmation->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([&] { return confirmation->property("opened").toBool(); }));
       world.grab("delete");
       world.key(Qt::Key_Escape);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !confirmation->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([&] { return !confirmation->property("opened").toBool(); }));
       QQuickItem* cancel = world.item("cancelButton");
       ASSERT_NE(cancel, nullptr);
       QMetaObject::invokeMethod(cancel, "clicked");
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !world.views.model().contactSheet(); }));
+      EXPECT_TRUE(waitUntil([&] { return !world.views.model().contactSheet(); }));
       EXPECT_EQ(world.views.model().state(), before);
     }
   }

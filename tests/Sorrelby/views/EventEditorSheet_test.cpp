@@ -17,6 +17,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeCalendarStore.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -76,7 +77,7 @@ class SheetWorld {
     state = std::make_unique<EventEditorSheet>(model(), opened);
     sheet = views.loadView("EventEditorSheet", {{"state", QVariant::fromValue<QObject*>(state.get())}}, 640, 760);
     if (sheet) {
-      EXPECT_TRUE(QTest::qWaitFor([this] { return sheet->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([this] { return sheet->property("opened").toBool(); }));
     }
     return sheet;
   }
@@ -188,7 +189,7 @@ TEST_F(EventEditorViewTest, ATypedTitleAndReturnSaveAndDismiss) {
   world.type("Dentiste");
   EXPECT_TRUE(save->isEnabled());
   world.key(Qt::Key_Return);
-  QTRY_VERIFY(!world.isOpen());
+  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
   ASSERT_EQ(world.model().state().events.size(), 1u);
   EXPECT_EQ(world.model().state().events.begin()->second.value.title, "Dentiste");
   EXPECT_FALSE(world.model().eventSheet());
@@ -218,12 +219,12 @@ TEST_F(EventEditorViewTest, EscapeClosesTheDayGridFirstThenTheSheetWithoutSaving
     if (child->inherits("QQuickPopup")) grid = child;
   }
   ASSERT_NE(grid, nullptr);
-  QTRY_VERIFY(grid->property("opened").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(grid->property("opened").toBool(), kViewWaitLimit);
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY(!grid->property("visible").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(!grid->property("visible").toBool(), kViewWaitLimit);
   EXPECT_TRUE(world.isOpen());
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY(!world.isOpen());
+  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
   EXPECT_EQ(world.model().state().events.size(), 0u);
   EXPECT_FALSE(world.model().eventSheet());
 }
@@ -234,7 +235,7 @@ TEST_F(EventEditorViewTest, DeletingWithFutureEventsHandsTheSpanOver) {
   QMetaObject::invokeMethod(world.item("spanFuture"), "clicked");
   EXPECT_EQ(world.state->span(), CalendarService::Span::futureEvents);
   QMetaObject::invokeMethod(world.item("deleteButton"), "clicked");
-  QTRY_VERIFY(!world.isOpen());
+  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
   const auto& call = world.views.calendarStore().calls().back();
   EXPECT_EQ(call.kind, FakeCalendarStore::Call::Kind::remove);
   EXPECT_EQ(call.span, CalendarStore::Span::futureEvents);
@@ -249,7 +250,7 @@ TEST_F(EventEditorViewTest, AFailedSaveStaysWithItsErrorWhichClosingClears) {
   EXPECT_TRUE(world.shown("errorText"));
   EXPECT_EQ(world.text("errorText"), plain("event.saveFailed"));
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY(!world.isOpen());
+  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
   EXPECT_FALSE(world.model().errorMessage());
 }
 

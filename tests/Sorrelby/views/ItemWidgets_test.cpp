@@ -21,6 +21,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/DemoState.h"
 #include "tests/support/FakeClock.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(ItemWidgetsTest, GalleryLoadsLightAndDarkInBothLanguages) {
       gallery->setProperty("opensMenu", false);
       gallery->setProperty("asksDone", true);
       auto* alert = gallery->findChild<QObject*>("doneConfirmation")->property("alert").value<QObject*>();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return alert->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([&] { return alert->property("opened").toBool(); }));
       const QImage asked = views.grab();
       gallery->setProperty("asksDone", false);
       if (!shots.isEmpty()) {

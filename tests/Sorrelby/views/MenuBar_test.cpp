@@ -13,6 +13,7 @@
 #include "Sorrelby/shell/MenuCommands.h"
 #include "platform/updates/NoUpdater.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(MenuBarTest, TheMenuBarsKeysReachTheCommands) {
   auto* window = qobject_cast<QQuickWindow*>(views.loadView("Main"));
   ASSERT_NE(window, nullptr);
   window->requestActivate();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, kViewWaitLimit));
   ASSERT_NE(window->findChild<QObject*>(QStringLiteral("menuBar")), nullptr);
 
   model.setScreen(AppModel::Screen::todo);

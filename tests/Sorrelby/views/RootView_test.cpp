@@ -20,6 +20,7 @@
 #include "Sorrelby/shell/MenuCommands.h"
 #include "platform/updates/NoUpdater.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -58,14 +59,14 @@ class RootViewTest : public ViewsTest {
   // The sheet on screen with this name, once it is open; null when none opens.
   QObject* openSheet(const char* name) {
     QObject* found = nullptr;
-    const bool opened = QTest::qWaitFor([&] {
+    const bool opened = waitUntil([&] {
       found = window->findChild<QObject*>(QString::fromLatin1(name));
       return found != nullptr && found->property("opened").toBool();
     });
     return opened ? found : nullptr;
   }
   bool noSheetLeft(const char* name) {
-    return QTest::qWaitFor([&] { return window->findChild<QObject*>(QString::fromLatin1(name)) == nullptr; });
+    return waitUntil([&] { return window->findChild<QObject*>(QString::fromLatin1(name)) == nullptr; });
   }
   QString shownSheet() { return root->findChild<QObject*>("sheetHost")->property("sheets").value<QObject*>()->property("sheet").toString(); }
   // A look at the main window, or another one: SORRELBY_VIEW_GRABS names a folder.
@@ -128,7 +129,7 @@ TEST_F(RootViewTest, TheDetailFollowsTheSelectionAndGoesWithItsThing) {
   }
   ASSERT_FALSE(other.empty());
   model().setSelectedTrackerId(other);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
+  EXPECT_TRUE(waitUntil([&] { return watched.isNull(); }));
   QObject* second = openSheet("detailSheet");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(model().selectedTrackerId(), other);
@@ -215,7 +216,7 @@ TEST_F(RootViewTest, AboutOpensFromTheMenuWithLinkedCredits) {
   const QString credits = about->findChild<QObject*>("aboutCredits")->property("text").toString();
   EXPECT_TRUE(credits.contains("<a href=\"https://fennlight.app/\">Fennlight</a>")) << credits.toStdString();
   about->requestActivate();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(about, kViewWaitLimit));
   QTest::keyClick(about, Qt::Key_Escape);
   EXPECT_FALSE(about->isVisible());
 }

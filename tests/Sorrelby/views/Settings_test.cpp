@@ -24,6 +24,7 @@
 #include "tests/support/FakeUpdateBackend.h"
 #include "tests/support/RecordingNotificationCenter.h"
 #include "tests/support/FakeClock.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 #include "Sorrelby/store/StateStore.h"
 #include "core/state/ReaderProfile.h"
 
@@ -99,16 +100,16 @@ TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
   EXPECT_FALSE(alert->property("visible").toBool());
 
   views.model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("b-family"));
-  QTRY_VERIFY(alert->property("opened").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), kViewWaitLimit);
   EXPECT_EQ(alert->property("message").toString().toStdString(),
             views.model().agendaChangeNoticeText(BookingEvents::AgendaChange::toSystem, "Family."));
   save(views, "settings-agenda-alert");
   QMetaObject::invokeMethod(alert, "close");
-  QTRY_VERIFY(!views.model().agendaChangeNotice());
+  QTRY_VERIFY_WITH_TIMEOUT(!views.model().agendaChangeNotice(), kViewWaitLimit);
 
   // The read-calendars tab: a box per calendar, the main one not switchable.
   views.model().setSettingsTab(AppModel::SettingsTab::calendars);
-  QTRY_VERIFY(view->findChild<QObject*>("calendar.b-family") != nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QObject*>("calendar.b-family") != nullptr, kViewWaitLimit);
   auto* main = view->findChild<QObject*>("calendar.b-family")->findChild<QObject*>("check");
   auto* other = view->findChild<QObject*>("calendar.c-shared")->findChild<QObject*>("check");
   EXPECT_FALSE(main->property("enabled").toBool());
@@ -160,7 +161,7 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
         QCoreApplication::processEvents();
         views.mainExecutor().runPosted();
         if (QString(stop.name) == "reminders-denied") {
-          QTRY_VERIFY(view->findChild<QQuickItem*>("denied")->isVisible());
+          QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QQuickItem*>("denied")->isVisible(), kViewWaitLimit);
         }
         if (QString(stop.name) == "reminders-twoDevices") {
           EXPECT_TRUE(view->findChild<QQuickItem*>("device")->isVisible());

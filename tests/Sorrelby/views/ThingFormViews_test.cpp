@@ -17,6 +17,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/views/editor/ThingFormView.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -186,8 +187,7 @@ TEST_F(ThingFormViewTest, EachArrangementLoadsAndShowsWhatItsStateDecides) {
             EXPECT_TRUE(world.shown("row-note"));
             EXPECT_TRUE(world.shown("editHeader"));
             world.form->pushStep("who");
-            QTest::qWait(50);
-            EXPECT_TRUE(world.shown("stepPage-who"));
+            EXPECT_TRUE(waitUntil([&] { return world.shown("stepPage-who"); }));
             EXPECT_TRUE(world.shown("forWhomRadios"));
             break;
         }
@@ -205,10 +205,10 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     ASSERT_NE(world.show(world.existing(true)), nullptr);
     ASSERT_EQ(modeOf(world), Mode::appointment);
     world.click("row-appointment");
-    QTRY_VERIFY(world.shown("stepPage-appointment"));
+    QTRY_VERIFY_WITH_TIMEOUT(world.shown("stepPage-appointment"), kViewWaitLimit);
     const auto before = world.model().stateRevision();
     world.click("radio-1");
-    QTRY_VERIFY(!world.shown("stepPage-appointment"));
+    QTRY_VERIFY_WITH_TIMEOUT(!world.shown("stepPage-appointment"), kViewWaitLimit);
     EXPECT_TRUE(world.form->path().isEmpty());
     EXPECT_EQ(modeOf(world), Mode::task);
     const auto saved = world.model().stateRevision();
@@ -223,7 +223,7 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     FormWorld world;
     ASSERT_NE(world.show(world.existing(true)), nullptr);
     world.form->pushStep("appointment");
-    QTRY_VERIFY(world.shown("stepPage-appointment"));
+    QTRY_VERIFY_WITH_TIMEOUT(world.shown("stepPage-appointment"), kViewWaitLimit);
     world.form->choose("mode", 1, false);
     EXPECT_EQ(modeOf(world), Mode::appointment);
     world.click("closeButton");
@@ -238,11 +238,11 @@ TEST_F(ThingFormViewTest, DeletingAsksFirst) {
   world.click("deleteButton");
   QObject* alert = world.view->findChild<QObject*>("deleteConfirmation");
   ASSERT_NE(alert, nullptr);
-  QTRY_VERIFY(alert->property("opened").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), kViewWaitLimit);
   EXPECT_TRUE(world.model().entry(demoDentist).has_value());
   world.saveGrab("delete-confirmation", "fr", "light");
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY(!alert->property("visible").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), kViewWaitLimit);
   EXPECT_FALSE(world.form->confirmsDelete());
   EXPECT_TRUE(world.model().entry(demoDentist).has_value());
   EXPECT_EQ(world.dones, 0);

@@ -18,6 +18,7 @@
 #include "Sorrelby/model/UndoStack.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -37,7 +38,7 @@ class SheetWorld {
   QObject* open(TypesSheetMode mode) {
     views.model().setTypesSheet(mode);
     QObject* sheet = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(waitUntil([&] {
       sheet = host->property("shown").value<QObject*>();
       return sheet && sheet->property("opened").toBool();
     }));
@@ -86,15 +87,15 @@ TEST_F(TypesSheetViewTest, BothModesLoadAndTheNewRowTakesTheFocus) {
       QMetaObject::invokeMethod(swatch, "open");
       QObject* menu = swatch->findChild<QObject*>("paletteMenu");
       ASSERT_NE(menu, nullptr);
-      EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([menu] { return menu->property("opened").toBool(); }));
       world.grab("palette");
       QTest::keyClick(world.views.window(), Qt::Key_Escape);
-      EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->property("opened").toBool(); }));
+      EXPECT_TRUE(waitUntil([menu] { return !menu->property("opened").toBool(); }));
 
       // Escape on the sheet: nothing written, the sheet gone.
       const GlobalState before = world.views.model().state();
       QTest::keyClick(world.views.window(), Qt::Key_Escape);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return world.host->property("shown").value<QObject*>() == nullptr; }));
+      EXPECT_TRUE(waitUntil([&] { return world.host->property("shown").value<QObject*>() == nullptr; }));
       EXPECT_EQ(world.views.model().typesSheet(), std::nullopt);
       EXPECT_EQ(world.views.model().state(), before);
 
@@ -110,13 +111,13 @@ TEST_F(TypesSheetViewTest, BothModesLoadAndTheNewRowTakesTheFocus) {
       const QString added = state->property("focused").toString();
       QQuickItem* field = findItem(world.item("typesRow." + added), "nameField");
       ASSERT_NE(field, nullptr);
-      EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasActiveFocus(); }));
+      EXPECT_TRUE(waitUntil([field] { return field->hasActiveFocus(); }));
       for (const char c : std::string("Bikes")) QTest::keyClick(world.views.window(), c);
       world.grab("new");
 
       // Done: the new category is saved and becomes the host's.
       QTest::keyClick(world.views.window(), Qt::Key_Return);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return world.host->property("shown").value<QObject*>() == nullptr; }));
+      EXPECT_TRUE(waitUntil([&] { return world.host->property("shown").value<QObject*>() == nullptr; }));
       EXPECT_EQ(world.host->property("category").toString(), added);
       const auto* record = world.views.model().state().categories.lookup(added.toStdString());
       ASSERT_NE(record, nullptr);

@@ -7,6 +7,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -66,10 +67,10 @@ TEST_F(WeekDropsViewTest, GhostsAndConfirmationsLightAndDarkInBothLanguages) {
       const auto asks = [&](const char* objectName) {
         auto* alert = host->findChild<QObject*>(objectName);
         EXPECT_NE(alert, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return alert->property("opened").toBool(); })) << objectName;
+        EXPECT_TRUE(waitUntil([&] { return alert->property("opened").toBool(); })) << objectName;
         keep(QString("-") + objectName);
         QMetaObject::invokeMethod(alert, "cancel");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !alert->property("visible").toBool(); })) << objectName;
+        EXPECT_TRUE(waitUntil([&] { return !alert->property("visible").toBool(); })) << objectName;
       };
       model.setPendingPlace(AppModel::PendingPlace{thing, "Dentiste", false, thursday, WallTime{600}, std::nullopt});
       asks("place");

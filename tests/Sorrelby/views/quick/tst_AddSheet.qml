@@ -18,6 +18,8 @@ Item {
     TestCase {
         name: "AddSheet"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         property var addSheet: null
         property var sheet: null
@@ -29,7 +31,7 @@ Item {
             sheet = createTemporaryObject(sheetView, root, {addSheet: addSheet})
             verify(sheet !== null)
             sheet.open()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, patience)
         }
 
         function cleanup() {
@@ -50,7 +52,7 @@ Item {
 
         function test_returnInABlankFieldDoesNothing() {
             const field = child("queryField")
-            tryCompare(field, "activeFocus", true)
+            tryCompare(field, "activeFocus", true, patience)
             typeText("  ")
             keyClick(Qt.Key_Return)
             compare(addSheet.form, null)
@@ -58,14 +60,14 @@ Item {
         }
 
         function test_typedTextAndReturnOpenTheOwnThingForm() {
-            tryCompare(child("queryField"), "activeFocus", true)
+            tryCompare(child("queryField"), "activeFocus", true, patience)
             typeText("dentiste")
             compare(child("addButton").text, Texts.message("add.addTyped", ["dentiste"]))
             keyClick(Qt.Key_Return)
             verify(addSheet.form !== null)
             compare(addSheet.form.title, "dentiste")
             compare(addSheet.form.headingText, Texts.plain("add.newTitle"))
-            tryCompare(sheet, "shownForm", addSheet.form)
+            tryCompare(sheet, "shownForm", addSheet.form, patience)
             verify(!child("addPicker").visible)
         }
 
@@ -76,7 +78,7 @@ Item {
             mouseClick(tile)
             verify(addSheet.form !== null)
             compare(addSheet.form.headingText, tile.text)
-            tryCompare(sheet, "shownForm", addSheet.form)
+            tryCompare(sheet, "shownForm", addSheet.form, patience)
             mouseClick(child("backButton"))
             compare(addSheet.form, null)
             compare(child("queryField").text, "dent")

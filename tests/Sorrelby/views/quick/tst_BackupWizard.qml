@@ -18,6 +18,8 @@ Item {
     TestCase {
         name: "BackupWizard"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -30,7 +32,7 @@ Item {
 
         function openWizard(wizard) {
             wizard.presented = true
-            tryCompare(wizard, "opened", true)
+            tryCompare(wizard, "opened", true, patience)
         }
 
         function test_escapeClosesAndEmptiesThePassword() {
@@ -41,7 +43,7 @@ Item {
             keyClick(Qt.Key_E)
             compare(wizard.state.password, "se")
             keyClick(Qt.Key_Escape)
-            tryCompare(wizard, "visible", false)
+            tryCompare(wizard, "visible", false, patience)
             compare(dismissals.count, 1)
             compare(wizard.state.password, "")
         }

@@ -26,6 +26,8 @@ Item {
     TestCase {
         name: "ChooseDay"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function findNamed(item, name) {
             if (item.objectName === name)
@@ -43,7 +45,7 @@ Item {
         function test_freeHourThenEscapeTwice() {
             failOnWarning(/.*/)
             sheet.open()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, patience)
             const rows = form.dayState.rows
             let hour = -1
             for (let i = 0; i < rows.length && hour < 0; ++i) {
@@ -56,17 +58,17 @@ Item {
             mouseClick(button)
             compare(form.dayState.confirmation.kind, "place")
             const question = findNamed(form, "placeConfirmation")
-            tryCompare(question, "opened", true)
+            tryCompare(question, "opened", true, patience)
 
             keyClick(Qt.Key_Escape)
-            tryCompare(question, "visible", false)
+            tryCompare(question, "visible", false, patience)
             compare(form.dayState.confirmation.kind, "")
             verify(sheet.opened)
             compare(closes.count, 0)
 
             keyClick(Qt.Key_Escape)
             compare(closes.count, 1)
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, patience)
         }
     }
 }

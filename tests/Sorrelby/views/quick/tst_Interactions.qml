@@ -56,6 +56,8 @@ Item {
     TestCase {
         name: "Interactions"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -75,20 +77,20 @@ Item {
             elsewhere.forceActiveFocus()
             mouseClick(walk, 50, 75)
             compare(host.chosenId, "r1")
-            tryCompare(walk, "hasKeyboard", true)
+            tryCompare(walk, "hasKeyboard", true, patience)
         }
 
         function test_arrowsWalkAndKeepTheChosenRowInView() {
             // The rows past the view's bottom are made in the background; the walk
             // scrolls to rows that exist.
-            tryVerify(() => list.itemAtIndex(4) !== null)
+            tryVerify(() => list.itemAtIndex(4) !== null, patience)
             mouseClick(walk, 50, 25)
             compare(host.chosenId, "r0")
             for (let i = 0; i < 4; ++i)
                 keyClick(Qt.Key_Down)
             compare(host.chosenId, "r4")
             // The least scrolling: the last row's bottom at the view's bottom.
-            tryCompare(list, "contentY", 250 - 120)
+            tryCompare(list, "contentY", 250 - 120, patience)
             keyClick(Qt.Key_Down)
             compare(host.chosenId, "r4")
             keyClick(Qt.Key_Up)
@@ -123,7 +125,7 @@ Item {
             mouseMove(card, 32, 20)
             mouseRelease(card, 32, 20)
             compare(card.clicks, before + 1)
-            tryCompare(AppModel, "hasToast", true)
+            tryCompare(AppModel, "hasToast", true, patience)
         }
     }
 }

@@ -31,6 +31,8 @@ Item {
     TestCase {
         name: "ItemDetail"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function findNamed(item, name) {
             if (item.objectName === name)
@@ -47,7 +49,7 @@ Item {
             failOnWarning(/.*/)
             loader.sourceComponent = form
             sheet.open()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, patience)
             closes.clear(); closes.target = loader.item
             others.clear(); others.target = findNamed(loader.item, "otherAnswer")
             mains.clear(); mains.target = findNamed(loader.item, "mainAnswer")

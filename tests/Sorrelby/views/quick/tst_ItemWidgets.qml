@@ -31,6 +31,8 @@ Item {
     TestCase {
         name: "ItemWidgets"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -44,14 +46,14 @@ Item {
 
         function ask() {
             root.asking = true
-            tryCompare(alert(), "opened", true)
+            tryCompare(alert(), "opened", true, patience)
             verify(alert().message !== "")
         }
 
         function test_returnCancels() {
             ask()
             keyClick(Qt.Key_Return)
-            tryCompare(alert(), "visible", false)
+            tryCompare(alert(), "visible", false, patience)
             compare(confirmed.count, 0)
             compare(closings.count, 1)
             compare(root.asking, false)
@@ -60,7 +62,7 @@ Item {
         function test_escapeCancels() {
             ask()
             keyClick(Qt.Key_Escape)
-            tryCompare(alert(), "visible", false)
+            tryCompare(alert(), "visible", false, patience)
             compare(confirmed.count, 0)
             compare(closings.count, 1)
         }
@@ -79,7 +81,7 @@ Item {
             find(alert().contentItem)
             verify(confirm !== null)
             mouseClick(confirm)
-            tryCompare(alert(), "visible", false)
+            tryCompare(alert(), "visible", false, patience)
             compare(confirmed.count, 1)
             compare(closings.count, 1)
         }
@@ -94,7 +96,7 @@ Item {
             compare(active.bookmarked, true)
             compare(active.look.text, Texts.plain("bookmark.remove"))
             mouseClick(active)
-            tryCompare(active, "bookmarked", false)
+            tryCompare(active, "bookmarked", false, patience)
             compare(active.look.text, Texts.plain("bookmark.add"))
             // Without showsEmpty it stays in its frame, unseen and deaf.
             compare(active.width, 20)

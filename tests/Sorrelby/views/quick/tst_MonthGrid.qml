@@ -20,6 +20,8 @@ Item {
     TestCase {
         name: "MonthGrid"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -42,15 +44,15 @@ Item {
             mouseClick(cell, cell.width - 8, cell.height - 8, Qt.RightButton)
             const item = findChild(cell, "newEventItem")
             verify(item !== null)
-            tryCompare(item, "visible", true)
+            tryCompare(item, "visible", true, patience)
             item.triggered()
-            tryCompare(AppModel, "hasOpenSheet", true)
+            tryCompare(AppModel, "hasOpenSheet", true, patience)
             const sheet = EventEditorStates.forOpenSheet()
             verify(sheet !== null)
             compare(sheet.startDay, day)
             compare(sheet.startTime, "09:00")
             sheet.cancel()
-            tryCompare(AppModel, "hasOpenSheet", false)
+            tryCompare(AppModel, "hasOpenSheet", false, patience)
         }
 
         function test_spanQuestionButtons() {

@@ -19,6 +19,8 @@ Item {
     TestCase {
         name: "PilePanel"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function rowItem(key) {
             const index = panel.rows.indexOf(key)
@@ -33,7 +35,7 @@ Item {
             AppModel.panelView = "toPlace"
             AppModel.agendaMode = "week"
             // The to-place rows (no section), not those of the view before.
-            tryVerify(() => panel.rows.count > 2 && panel.rows.valueAt(0, "section") === "")
+            tryVerify(() => panel.rows.count > 2 && panel.rows.valueAt(0, "section") === "", patience)
             panel.list.positionViewAtBeginning()
         }
         function cleanupTestCase() {
@@ -48,11 +50,11 @@ Item {
             verify(!panel.activeFocus)
             const second = keyAt(1)
             panel.list.positionViewAtIndex(1, ListView.Beginning)
-            tryVerify(() => rowItem(second) !== null)
+            tryVerify(() => rowItem(second) !== null, patience)
             const row = rowItem(second)
             mouseClick(row, 40, 12)
             compare(AppModel.chosenTrackerId, second)
-            tryCompare(panel, "activeFocus", true)
+            tryCompare(panel, "activeFocus", true, patience)
         }
 
         function test_keys() {
@@ -70,23 +72,26 @@ Item {
             const bookmarked = Widgets.isBookmarked(keyAt(0))
             const first = keyAt(0)
             keyClick(Qt.Key_Space)
-            tryVerify(() => Widgets.isBookmarked(first) !== bookmarked)
+            tryVerify(() => Widgets.isBookmarked(first) !== bookmarked, patience)
             keyClick(Qt.Key_Space)
-            tryVerify(() => Widgets.isBookmarked(first) === bookmarked)
+            tryVerify(() => Widgets.isBookmarked(first) === bookmarked, patience)
         }
 
         function test_switchingViewScrollsTheChosenRowToTheTop() {
             AppModel.panelView = "estimated"
-            tryVerify(() => panel.rows.count > 0 && panel.rows.valueAt(0, "section") !== "")
+            tryVerify(() => panel.rows.count > 0 && panel.rows.valueAt(0, "section") !== "", patience)
             const last = keyAt(panel.rows.count - 1)
             AppModel.panelView = "toPlace"
             AppModel.chosenTrackerId = last
             AppModel.panelView = "estimated"
-            tryVerify(() => rowItem(last) !== null)
-            const row = rowItem(last)
-            // At the top of the list, unless the list ends before it can be.
-            tryVerify(() => Math.abs(row.y - panel.list.contentY) < 40 || panel.list.atYEnd, 2000)
-            tryCompare(panel.elsewhere, "length", 0)
+            // At the top of the list, unless the list ends before it can be. The row is looked
+            // up on each try: the list may make its delegate again while the rows refresh and
+            // the scroll runs.
+            tryVerify(() => {
+                const row = rowItem(last)
+                return row !== null && (Math.abs(row.y - panel.list.contentY) < 40 || panel.list.atYEnd)
+            }, patience)
+            tryCompare(panel.elsewhere, "length", 0, patience)
         }
     }
 }

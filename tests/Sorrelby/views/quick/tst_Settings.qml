@@ -25,6 +25,8 @@ Item {
     TestCase {
         name: "Settings"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -60,19 +62,19 @@ Item {
         function test_postalCodeSavedOnFocusLossAndTabChange() {
             AppModel.settingsTab = "profile"
             let field = null
-            tryVerify(function() { field = findChild(view, "postalCode"); return field !== null })
+            tryVerify(function() { field = findChild(view, "postalCode"); return field !== null }, patience)
             const before = saved.postalCode
             mouseClick(field)
-            tryCompare(field, "activeFocus", true)
+            tryCompare(field, "activeFocus", true, patience)
             typeText("69003")
             compare(field.text, before + "69003")
             compare(saved.postalCode, before)
             mouseClick(findChild(view, "birthYear"))
-            tryCompare(field, "activeFocus", false)
+            tryCompare(field, "activeFocus", false, patience)
             compare(saved.postalCode, before + "69003")
 
             mouseClick(field)
-            tryCompare(field, "activeFocus", true)
+            tryCompare(field, "activeFocus", true, patience)
             keyClick(Qt.Key_End)
             for (let i = 0; i < 10; ++i)
                 keyClick(Qt.Key_Backspace)

@@ -36,6 +36,8 @@ Item {
     TestCase {
         name: "Sheets"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -50,7 +52,7 @@ Item {
 
         function openAlert() {
             alert.open()
-            tryCompare(alert, "opened", true)
+            tryCompare(alert, "opened", true, patience)
         }
 
         function test_returnPressesTheDefault() {
@@ -58,7 +60,7 @@ Item {
             keyClick(Qt.Key_Return)
             compare(answers.count, 1)
             compare(answers.signalArguments[0][0], 2)
-            tryCompare(alert, "visible", false)
+            tryCompare(alert, "visible", false, patience)
         }
 
         function test_escapePressesTheCancel() {
@@ -66,12 +68,12 @@ Item {
             keyClick(Qt.Key_Escape)
             compare(answers.count, 1)
             compare(answers.signalArguments[0][0], 0)
-            tryCompare(alert, "visible", false)
+            tryCompare(alert, "visible", false, patience)
         }
 
         function test_escapeWithoutACancelButtonChangesNothing() {
             sheet.open()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, patience)
             typed.forceActiveFocus()
             keyClick(Qt.Key_D)
             keyClick(Qt.Key_R)

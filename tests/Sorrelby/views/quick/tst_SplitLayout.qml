@@ -20,6 +20,8 @@ Item {
     TestCase {
         name: "SplitLayout"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -75,11 +77,11 @@ Item {
         function test_theMenusNewThingAsksForTheAddSheet() {
             mouseClick(child("addMenuButton"))
             const menu = child("addMenu")
-            tryCompare(menu, "opened", true)
+            tryCompare(menu, "opened", true, patience)
             const item = child("newTrackerItem")
             mouseClick(item)
             compare(AppModel.isAdding, true)
-            tryCompare(menu, "visible", false)
+            tryCompare(menu, "visible", false, patience)
         }
 
         function test_theSettingsButtonAsksForTheSettings() {

@@ -30,6 +30,8 @@ Item {
     TestCase {
         name: "ThingForm"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         property var state: null
         property var view: null
@@ -54,7 +56,7 @@ Item {
             made.back.connect(() => backs += 1)
             view = createTemporaryObject(formView, root, {form: made})
             verify(view !== null)
-            waitForRendering(view)
+            waitForRendering(view, patience)
             return view
         }
 
@@ -66,7 +68,7 @@ Item {
             const frame = createTemporaryObject(sheetView, root, {form: made})
             verify(frame !== null)
             frame.open()
-            tryCompare(frame, "opened", true)
+            tryCompare(frame, "opened", true, patience)
             view = frame.contentItem
             return view
         }
@@ -132,7 +134,7 @@ Item {
             const total = state.progressTotal
             while (state.pageStep !== "appointment")
                 mouseClick(child("advanceButton"))
-            waitForRendering(view)
+            waitForRendering(view, patience)
             // The second row of the radio group: "add.appointmentNo".
             mouseClick(child("radio-1"))
             compare(state.steps.indexOf("wait"), -1)

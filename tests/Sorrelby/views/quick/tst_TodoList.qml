@@ -18,6 +18,8 @@ Item {
     TestCase {
         name: "TodoList"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function rowItem(id) {
             const index = screen.rows.indexOf(id)
@@ -51,13 +53,13 @@ Item {
         }
         function pressDone(id) {
             AppModel.chosenTrackerId = id
-            tryVerify(() => rowItem(id) !== null && screen.rows.value(id, "chosen"))
+            tryVerify(() => rowItem(id) !== null && screen.rows.value(id, "chosen"), patience)
             // The button's own press: a synthetic click may land while the list still scrolls.
             let done = null
-            tryVerify(() => (done = findText(rowItem(id), Texts.plain("action.done"))) !== null)
+            tryVerify(() => (done = findText(rowItem(id), Texts.plain("action.done"))) !== null, patience)
             done.clicked()
             const alert = findDialog(rowItem(id))
-            tryCompare(alert, "opened", true)
+            tryCompare(alert, "opened", true, patience)
             return alert
         }
         function findDialog(item) {
@@ -77,7 +79,7 @@ Item {
             AppModel.selectedTrackerId = ""
             AppModel.chosenTrackerId = ""
             AppModel.search = ""
-            tryVerify(() => screen.rows.count > 2 && screen.rows.content === "list")
+            tryVerify(() => screen.rows.count > 2 && screen.rows.content === "list", patience)
         }
         function cleanupTestCase() {
             AppModel.selectedTrackerId = ""
@@ -93,7 +95,7 @@ Item {
                 ++last
             verify(last + 1 < order.length, "more than one group")
             AppModel.chosenTrackerId = order[last]
-            tryVerify(() => screen.walk.activeFocus)
+            tryVerify(() => screen.walk.activeFocus, patience)
             keyClick(Qt.Key_Down)
             compare(AppModel.chosenTrackerId, order[last + 1])
             verify(groupOf(order[last + 1]) !== groupOf(order[last]))
@@ -121,9 +123,9 @@ Item {
             find(alert.contentItem)
             verify(confirm !== null)
             mouseClick(confirm)
-            tryCompare(alert, "visible", false)
+            tryCompare(alert, "visible", false, patience)
             // Completed: the thing left its place or its status changed.
-            tryVerify(() => screen.rows.indexOf(id) !== before || screen.rows.value(id, "statusText") !== status)
+            tryVerify(() => screen.rows.indexOf(id) !== before || screen.rows.value(id, "statusText") !== status, patience)
         }
 
         function test_cancelLeavesTheThing() {
@@ -132,7 +134,7 @@ Item {
             const status = screen.rows.value(id, "statusText")
             const alert = pressDone(id)
             keyClick(Qt.Key_Escape)
-            tryCompare(alert, "visible", false)
+            tryCompare(alert, "visible", false, patience)
             compare(screen.rows.indexOf(id), before)
             compare(screen.rows.value(id, "statusText"), status)
             compare(AppModel.chosenTrackerId, id)

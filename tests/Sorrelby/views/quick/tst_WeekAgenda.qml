@@ -36,6 +36,8 @@ Item {
     TestCase {
         name: "WeekAgenda"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         function init() {
             failOnWarning(/.*/)
@@ -52,10 +54,10 @@ Item {
 
         function test_rightClickOpensTheThingsMenu() {
             mouseClick(block, 40, 40, Qt.RightButton)
-            tryCompare(block.menu, "opened", true)
+            tryCompare(block.menu, "opened", true, patience)
             verify(block.menu.count > 1)
             block.menu.close()
-            tryCompare(block.menu, "opened", false)
+            tryCompare(block.menu, "opened", false, patience)
         }
     }
 }

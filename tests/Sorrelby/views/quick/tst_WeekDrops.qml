@@ -21,6 +21,8 @@ Item {
     TestCase {
         name: "WeekDrops"
         when: windowShown
+        // A ceiling for a broken run on a busy machine, not the time a wait should take.
+        readonly property int patience: 15000
 
         readonly property int thursday: 3
 
@@ -65,16 +67,16 @@ Item {
             }
             verify(trackerId !== "", "a thing to place")
             verify(place.message.indexOf("10:00") >= 0, place.message)
-            tryCompare(place, "opened", true)
+            tryCompare(place, "opened", true, patience)
             keyClick(Qt.Key_Escape)
-            tryCompare(place, "visible", false)
+            tryCompare(place, "visible", false, patience)
             verify(!place.isAsking)
 
             dropFromPile(trackerId)
             verify(place.isAsking)
-            tryCompare(place, "opened", true)
+            tryCompare(place, "opened", true, patience)
             keyClick(Qt.Key_Return)
-            tryCompare(place, "visible", false)
+            tryCompare(place, "visible", false, patience)
             tryVerify(() => {
                 const blocks = grid.gridState.blocks
                 for (let i = 0; i < blocks.count; ++i) {
@@ -83,7 +85,7 @@ Item {
                         return row.dayIndex === thursday && row.start === 600
                 }
                 return false
-            }, 2000)
+            }, patience)
         }
 
         function test_aSlotDrawnOnEmptyHoursOpensANewEvent() {
