@@ -257,6 +257,7 @@ JournalListing JournalPass::readEntries(JournalReport& report, std::stop_token s
         continue;
       }
       const JournalBatch::Contents& batch = std::get<JournalBatch::Contents>(unpacked);
+      report.refusedRows.insert(report.refusedRows.end(), batch.refusedRows.begin(), batch.refusedRows.end());
       GlobalState account = Merge::apply(batch.state, memory.account);
       report.state = Merge::apply(batch.state, report.state);
       // Tombstones the merge itself made (a second open occurrence closed) that
@@ -295,6 +296,7 @@ bool JournalPass::loadSnapshot(JournalReport& report, std::stop_token stop) cons
     return false;
   }
   JournalBatch::Contents& contents = std::get<JournalBatch::Contents>(unpacked);
+  report.refusedRows.insert(report.refusedRows.end(), contents.refusedRows.begin(), contents.refusedRows.end());
   report.state = Merge::merge({report.state, contents.state});
   memory.account = std::move(contents.state);
   memory.cursor = memory.base = snapshot->seq;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/journal/JournalMemory.h"
 #include "core/journal/MassDeletion.h"
@@ -34,6 +36,9 @@ struct JournalReport {
   bool needsUpdate = false;
   // The deletion held for the user's answer; nothing was read or sent.
   std::optional<MassDeletion> massDeletion;
+  // Line keys of the rows left out of the batches and snapshot read, beyond
+  // LineBounds; in the order read, a key repeated where several sent it.
+  std::vector<std::string> refusedRows;
   // The service's date of the journal listing, when it gave one.
   std::optional<Instant> serverDate;
 
