@@ -9,7 +9,14 @@
 #include <set>
 #include <utility>
 
+#include "core/cloud/CloudClient.h"
 #include "core/journal/BookLines.h"
+#include "core/journal/JournalBatch.h"
+#include "core/journal/LineBounds.h"
+#include "core/sharing/ImportedCompletion.h"
+#include "core/sharing/ShareCard.h"
+#include "core/sharing/ShareEndpoints.h"
+#include "core/sharing/SharePass.h"
 #include "core/journal/RecordKeys.h"
 #include "core/merge/Merge.h"
 #include "core/state/DeviceFile.h"
@@ -297,10 +304,123 @@ void checkBookLines(std::string_view bytes) {
           "the state's file reads back otherwise");
 }
 
+void checkJournalBatch(std::string_view bytes) {
+  const auto readBack = [](std::string_view batch) {
+    JournalBatch::Unpacked unpacked;
+    try {
+      unpacked = JournalBatch::unpack(batch, 1);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw PropertyBroken(std::string("the batch reader let an error escape: ") + error.what());
+    }
+    const auto* contents = std::get_if<JournalBatch::Contents>(&unpacked);
+    if (contents == nullptr) return;
+    for (const auto& [key, line] : bookLines(contents->state)) {
+      require(line.text.size() <= LineBounds::maxStoredLineBytes, "a row beyond the bounds was read: " + key);
+      require(std::find(contents->refusedRows.begin(), contents->refusedRows.end(), key) ==
+                  contents->refusedRows.end(),
+              "a refused row stands in the state: " + key);
+    }
+    const JournalBatch::Unpacked again =
+        JournalBatch::unpack(JournalBatch::pack(contents->state, "mac-f", "moment", 1), 1);
+    const auto* read = std::get_if<JournalBatch::Contents>(&again);
+    require(read != nullptr && read->state == contents->state && read->refusedRows.empty(),
+            "an accepted batch's state packs and reads back otherwise");
+  };
+  readBack(bytes);
+  readBack(DeviceFileCodec::compress(bytes));
+}
+
+namespace {
+
+// Answers every request with one status, the fuzzed body and the headers a reader may ask for.
+class FixedAnswer : public HttpTransport {
+ public:
+  FixedAnswer(std::int64_t status, std::string_view body) : status_(status), body_(body) {}
+  HttpResponse send(const HttpRequest&, std::stop_token) override {
+    return HttpResponse{status_, {{"Journal-Seq", "4"}, {"Journal-Epoch", "1"}, {"Date", "Sun, 06 Nov 1994 08:49:37 GMT"}},
+                        body_};
+  }
+
+ private:
+  std::int64_t status_;
+  std::string body_;
+};
+
+template <class Call>
+void onlyCloudErrors(const char* what, Call&& call) {
+  try {
+    call();
+  } catch (const CloudError&) {
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw PropertyBroken(std::string(what) + " let an error other than CloudError escape: " + error.what());
+  }
+}
+
+}  // namespace
+
+void checkServiceAnswer(std::string_view bytes) {
+  for (const std::int64_t status : {200, 409}) {
+    const CloudClient client("https://backup.test", "token", std::nullopt, std::make_shared<FixedAnswer>(status, bytes));
+    onlyCloudErrors("the journal listing", [&] {
+      const JournalListing listing = client.listJournal(0);
+      (void)listing;
+    });
+    onlyCloudErrors("the journal day", [&] { client.journalDay(CalendarDate::parsing("2026-03-02")); });
+    onlyCloudErrors("the snapshot", [&] { client.readSnapshot(); });
+    onlyCloudErrors("the file listing", [&] { client.listFiles(); });
+    onlyCloudErrors("the versions", [&] { client.versions(CalendarDate::parsing("2026-03-02")); });
+    onlyCloudErrors("the devices", [&] { client.devices(); });
+    onlyCloudErrors("the account", [&] { client.account(); });
+    onlyCloudErrors("the shares", [&] { shares(client); });
+  }
+}
+
+void checkShareCard(std::string_view bytes) {
+  ShareCard card;
+  try {
+    card = decodeAs<ShareCard>(JSONValue::parse(bytes, maxValues));
+  } catch (const DecodingError&) {
+    return;
+  } catch (const CoreError&) {
+    return;
+  }
+  require(decodeAs<ShareCard>(JSONValue::parse(toJSON(card).canonical())) == card,
+          "an accepted share card writes and reads back otherwise");
+  require(ShareCard::digest(card) == ShareCard::digest(card), "one card gives two digests");
+}
+
+void checkShareCompletions(std::string_view bytes) {
+  const CloudClient client("https://backup.test", "token", std::nullopt, std::make_shared<FixedAnswer>(200, bytes));
+  ShareNews news;
+  try {
+    news = shareNews(client, 0);
+  } catch (const CloudError&) {
+    return;
+  }
+  for (const ShareCompletion& completion : news.completions) {
+    require(decodeAs<ShareCompletion>(JSONValue::parse(toJSON(completion).canonical())) == completion,
+            "a completion read writes and reads back otherwise");
+  }
+  const std::vector<ShareCompletion> accepted = SharePass::acceptable(news.completions, GlobalState{}, "2026-03-02T09:00:00.000Z");
+  const GlobalState imported = Sharing::importCompletions(accepted, {});
+  require(Merge::merge({imported, imported}) == Merge::merge({imported}), "imported completions do not settle");
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
-      {"json", &checkJSON},         {"state_file", &checkStateFile}, {"state_json", &checkStateJSON},
-      {"calendar", &checkCalendar}, {"book_lines", &checkBookLines},
+      {"json", &checkJSON},
+      {"state_file", &checkStateFile},
+      {"state_json", &checkStateJSON},
+      {"calendar", &checkCalendar},
+      {"book_lines", &checkBookLines},
+      {"journal_batch", &checkJournalBatch},
+      {"service_answer", &checkServiceAnswer},
+      {"share_card", &checkShareCard},
+      {"share_completions", &checkShareCompletions},
   };
   return all;
 }

@@ -42,6 +42,21 @@ void checkCalendar(std::string_view bytes);
 // reported, the state's own lines read back to it, and its state file too.
 void checkBookLines(std::string_view bytes);
 
+// Journal batches: only bad_alloc escapes the reader; an accepted batch holds no
+// row beyond the bounds and none it names as refused, and its state packs and
+// reads back equal. The bytes are read as a batch, and compressed as the text of one.
+void checkJournalBatch(std::string_view bytes);
+// Service answers: the bytes as the body of every reading endpoint's answer,
+// accepted and refused; only CloudError escapes.
+void checkServiceAnswer(std::string_view bytes);
+// Share cards: JSON read as a card; only DecodingError and CoreError escape, an
+// accepted card writes and reads back equal and gives one digest.
+void checkShareCard(std::string_view bytes);
+// Share completions: the bytes as the body of the news answer; only CloudError
+// escapes, every completion read writes and reads back equal, and what may be
+// imported imports without an error.
+void checkShareCompletions(std::string_view bytes);
+
 struct Target {
   const char* name;  // the folder of its inputs in fuzz/regressions/
   void (*check)(std::string_view);

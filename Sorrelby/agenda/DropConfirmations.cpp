@@ -154,8 +154,7 @@ bool DropConfirmation::confirm() {
       if (app == nullptr || !app->pendingReplan().has_value()) return false;
       const AppModelTypes::PendingReplan value = *app->pendingReplan();
       clear();
-      app->confirmReplan(value);
-      return true;
+      return app->confirmReplan(value);
     }
   }
   return false;

@@ -65,8 +65,7 @@ class DropConfirmation : public QObject {
   QString cancelText() const { return text(&ConfirmationTexts::cancel); }
   QString confirmText() const { return text(&ConfirmationTexts::confirm); }
 
-  // Takes the value (assigning none) and runs its operation; true when it applied. A
-  // replan reports true once asked, as the model gives no result for it.
+  // Takes the value (assigning none) and runs its operation; true when it applied.
   Q_INVOKABLE bool confirm();
   // Assigns none.
   Q_INVOKABLE void cancel();

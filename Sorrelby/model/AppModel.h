@@ -1259,11 +1259,11 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<WeekDrop> draggedWeekDrop();
   DropOutcome performDayDrop(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
   DropOutcome dropDoneOnDay(const std::string& occurrenceId, CalendarDate day, std::optional<WallTime> time);
-  // The three confirmed drops: true when perform applied the change.
+  // The four confirmed drops: true when perform applied the change.
   bool confirmMove(const PendingMove& move);
   bool confirmPlace(const PendingPlace& place);
   bool completeOnDay(const std::string& trackerId, CalendarDate day, std::optional<WallTime> time);
-  void confirmReplan(const PendingReplan& replan);
+  bool confirmReplan(const PendingReplan& replan);
   // notDone of the done item, then (only when it applied) book at the replan's day
   // and time, as one undoable edit; true when both applied.
   bool replanWithUndo(const PendingReplan& replan, const std::string& trackerId);

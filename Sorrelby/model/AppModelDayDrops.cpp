@@ -127,11 +127,13 @@ bool AppModel::completeOnDay(const std::string& trackerId, CalendarDate day, std
   return true;
 }
 
-void AppModel::confirmReplan(const PendingReplan& replan) {
+bool AppModel::confirmReplan(const PendingReplan& replan) {
   const PendingReplan pending = replan;
   setPendingReplan(std::nullopt);
   if (selection_ == Selection::done(pending.done.occurrenceId)) setSelection(std::nullopt);
-  if (replanWithUndo(pending, pending.done.trackerId)) chooseAndFollow(pending.done.trackerId);
+  if (!replanWithUndo(pending, pending.done.trackerId)) return false;
+  chooseAndFollow(pending.done.trackerId);
+  return true;
 }
 
 bool AppModel::replanWithUndo(const PendingReplan& replan, const std::string& trackerId) {

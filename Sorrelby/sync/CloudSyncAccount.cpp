@@ -167,6 +167,8 @@ void CloudSync::adoptSession(const Session& session) {
     });
   }
   editSaved([](Saved& saved) { saved.failingSince.reset(); });
+  // The session's first successful run reads its device list, as the first run of a launch does.
+  devicesReadThisLaunch_ = false;
   keepToken(session.token);
   setStop(std::nullopt);
   editSaved([](Saved& saved) { saved.stop.reset(); });

@@ -203,7 +203,7 @@ namespace CloudAnswer {
 CloudError unreadable() { return CloudError(std::string(CloudError::unexpected), 200); }
 
 JSONValue json(const HttpResponse& answer) {
-  return reading([&] { return JSONValue::parse(answer.body); });
+  return reading([&] { return JSONValue::parse(answer.body, HttpTransport::maxAnswerValues); });
 }
 
 std::string base64Bytes(std::string_view text) {

@@ -59,8 +59,14 @@ class HttpTransport {
  public:
   // The most bytes of an answer's body a transport keeps: well above any journal
   // snapshot or batch that the service accepts. A longer answer comes back with
-  // `bodyTooLarge` set and its status.
+  // `bodyTooLarge` set and its status; one that announces a longer
+  // "Content-Length" is refused before any of its body is kept.
   static constexpr std::size_t maxAnswerBytes = std::size_t{256} << 20;
+  // The most JSON values (object keys included) an answer's body may hold: the
+  // service's answers carry their bulk in Base64 texts, and a listing of 100,000
+  // batches holds under a million. Refused while reading, before the tree grows
+  // past some 40 MB.
+  static constexpr std::size_t maxAnswerValues = std::size_t{1} << 20;
 
   virtual ~HttpTransport() = default;
   // Sends one request; throws TransportFailure when no whole answer arrives,

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
@@ -249,8 +250,13 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
     pending.unreadable.push_back({std::string(key), "a key that is not valid UTF-8"});
     return;
   }
+  // A line beyond the bounds is refused before it is read: its parse would cost far more than its text.
+  if (text.size() > LineBounds::maxStoredLineBytes) {
+    pending.unreadable.push_back({std::string(key), "a line beyond the size limit"});
+    return;
+  }
   try {
-    JSONValue json = JSONValue::parse(text);
+    JSONValue json = JSONValue::parse(text, LineBounds::maxStoredLineValues);
     if (BookLine::isTombstone(text)) {
       pending.tombstones.emplace_back(std::string(key), decodeAs<Tombstone>(json));
     } else if (table == "tombstones") {

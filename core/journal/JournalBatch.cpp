@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/journal/LineBounds.h"
 #include "core/state/DeviceFileCodec.h"
 #include "core/values/Digest.h"
 #include "core/values/JSONCoding.h"
@@ -29,7 +30,8 @@ std::string pack(const GlobalState& state, const std::string& deviceId, const st
 Unpacked unpack(std::string_view bytes, std::int64_t readsVersion) {
   JSONValue document;
   try {
-    document = DeviceFileCodec::jsonObjectValue(bytes);
+    document = DeviceFileCodec::jsonObjectValue(bytes, LineBounds::maxDocumentValues(bytes.size()),
+                                                LineBounds::maxDocumentBytes(bytes.size()));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
@@ -39,8 +41,10 @@ Unpacked unpack(std::string_view bytes, std::int64_t readsVersion) {
     const Header header = DeviceFile::header(document);
     if (!header.isThisFormat()) return SyncSkip::undecodable();
     if (header.version > readsVersion) return SyncSkip::newerFormat(header.version);
+    std::vector<std::string> refused;
+    if (JSONValue* state = document.asObject().find("state")) refused = LineBounds::removeRowsBeyondBounds(*state);
     DeviceFile file = decodeAs<DeviceFile>(document);
-    return Contents{std::move(file.state), header.version};
+    return Contents{std::move(file.state), header.version, std::move(refused)};
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {

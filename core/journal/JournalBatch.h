@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/state/DeviceFile.h"
 #include "core/state/GlobalState.h"
@@ -55,10 +56,12 @@ namespace JournalBatch {
 // What unpack decodes first: "format" and "version" alone.
 using Header = DeviceFile::Header;
 
-// A document read whole: its state and the version its header gives.
+// A document read whole: its state and the version its header gives. Rows
+// beyond LineBounds are left out of the state, and their line keys listed.
 struct Contents {
   GlobalState state;
   std::int64_t version = 0;
+  std::vector<std::string> refusedRows;
 
   friend bool operator==(const Contents&, const Contents&) = default;
 };
@@ -71,9 +74,11 @@ using Unpacked = std::variant<Contents, SyncSkip>;
 std::string pack(const GlobalState& state, const std::string& deviceId, const std::string& now, std::int64_t version);
 
 // Reads a document in this order: the codec's gate (unreadable, a document
-// inflating past DeviceFileCodec::maxDecompressedSize included), the header
+// inflating or parsing past LineBounds' bounds for its compressed size
+// included), the header
 // (undecodable), the format (undecodable), the version against `readsVersion`
-// (newerFormat, without reading the state), the whole document (undecodable).
+// (newerFormat, without reading the state), the rows beyond LineBounds (left
+// out and listed), the whole document (undecodable).
 // Never throws, except std::bad_alloc.
 Unpacked unpack(std::string_view bytes, std::int64_t readsVersion);
 

@@ -143,7 +143,9 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
   GlobalState lines = unsent(report.state, report.memory.account);
   if (has(Mistake::onlyOwnLines)) lines = ownLines(lines, deviceId_);
   const std::int64_t count = lineCount(lines);
-  if (count >= 1) {
+  report.journalFull =
+      count >= 1 && listing.bytesSinceSnapshot > maxJournalShare * std::max<std::int64_t>(limits_.maxSnapshotBytes, 0);
+  if (count >= 1 && !report.journalFull) {
     report.sent = count;
     for (const std::string& batch : makeBatches(lines, now)) {
       throwIfStopped(stop);
@@ -167,7 +169,10 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
   if (!due) return report;
   const std::string snapshot = JournalBatch::pack(after.account, deviceId_, now, after.version);
   // Too large for the service: not written, so the journal is not trimmed while the account stays this large.
-  if (static_cast<std::int64_t>(snapshot.size()) > limits_.maxSnapshotBytes) return report;
+  if (static_cast<std::int64_t>(snapshot.size()) > limits_.maxSnapshotBytes) {
+    report.snapshotTooLarge = true;
+    return report;
+  }
   throwIfStopped(stop);
   try {
     storage_->putSnapshot(after.cursor, after.epoch, after.skipped, snapshot, stop);
@@ -257,6 +262,7 @@ JournalListing JournalPass::readEntries(JournalReport& report, std::stop_token s
         continue;
       }
       const JournalBatch::Contents& batch = std::get<JournalBatch::Contents>(unpacked);
+      report.refusedRows.insert(report.refusedRows.end(), batch.refusedRows.begin(), batch.refusedRows.end());
       GlobalState account = Merge::apply(batch.state, memory.account);
       report.state = Merge::apply(batch.state, report.state);
       // Tombstones the merge itself made (a second open occurrence closed) that
@@ -295,6 +301,7 @@ bool JournalPass::loadSnapshot(JournalReport& report, std::stop_token stop) cons
     return false;
   }
   JournalBatch::Contents& contents = std::get<JournalBatch::Contents>(unpacked);
+  report.refusedRows.insert(report.refusedRows.end(), contents.refusedRows.begin(), contents.refusedRows.end());
   report.state = Merge::merge({report.state, contents.state});
   memory.account = std::move(contents.state);
   memory.cursor = memory.base = snapshot->seq;

@@ -58,6 +58,11 @@ class JournalPass {
   // moving would otherwise hold the pass, and all sync, for ever.
   static constexpr int maxRestarts = 16;
 
+  // How many of the largest snapshots' worth of bytes the journal may hold past
+  // its last snapshot before the pass stops appending to it (journalFull): a
+  // snapshot is due long before, so only an account too large for one gets there.
+  static constexpr std::int64_t maxJournalShare = 4;
+
   // The version of the batches this pass writes.
   static constexpr std::int64_t batchVersion = 1;
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/journal/JournalMemory.h"
 #include "core/journal/MassDeletion.h"
@@ -32,8 +34,18 @@ struct JournalReport {
   bool rebuilt = false;
   // A batch or snapshot of a newer format stopped the pass.
   bool needsUpdate = false;
+  // A snapshot was due but came out larger than the service takes: it was not
+  // written, and the journal is not trimmed while the account stays this large.
+  bool snapshotTooLarge = false;
+  // Nothing was sent: the journal since its last snapshot is past
+  // JournalPass::maxJournalShare snapshots' worth of bytes, and grows no further
+  // while no snapshot can trim it. What the state holds is sent once one can.
+  bool journalFull = false;
   // The deletion held for the user's answer; nothing was read or sent.
   std::optional<MassDeletion> massDeletion;
+  // Line keys of the rows left out of the batches and snapshot read, beyond
+  // LineBounds; in the order read, a key repeated where several sent it.
+  std::vector<std::string> refusedRows;
   // The service's date of the journal listing, when it gave one.
   std::optional<Instant> serverDate;
 

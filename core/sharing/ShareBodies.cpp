@@ -1,5 +1,7 @@
 #include "core/sharing/ShareBodies.h"
 
+#include <new>
+
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
@@ -28,7 +30,19 @@ void fromJSON(const JSONValue& json, CardReceipt& out) {
 
 void fromJSON(const JSONValue& json, ShareNews& out) {
   const JSONObject& o = json.asObject();
-  out = ShareNews{required<std::vector<ShareCompletion>>(o, "completions"), required<std::int64_t>(o, "last")};
+  ShareNews news;
+  news.last = required<std::int64_t>(o, "last");
+  for (const JSONValue& item : requiredMember(o, "completions").asArray()) {
+    try {
+      news.completions.push_back(decodeAs<ShareCompletion>(item));
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      // A missing or mistyped member, or a day that names no day.
+      ++news.unreadable;
+    }
+  }
+  out = std::move(news);
 }
 
 }  // namespace sorrelby

@@ -40,13 +40,19 @@ struct CardReceipt {
 void fromJSON(const JSONValue& json, CardReceipt& out);
 
 // Completions recorded after a news position, in the service's order, and the
-// position the answer reaches: the one to ask after next time.
+// position the answer reaches: the one to ask after next time. Completions are
+// written by other people: one that does not read is passed over and counted,
+// so that it never holds the position, and the others, back.
 struct ShareNews {
   std::vector<ShareCompletion> completions;
   std::int64_t last = 0;
+  // Items of "completions" that did not read as a completion.
+  std::int64_t unreadable = 0;
 
   friend bool operator==(const ShareNews&, const ShareNews&) = default;
 };
+// "completions" (an array) and "last" are required; an item of the array that
+// does not read is counted in `unreadable`.
 void fromJSON(const JSONValue& json, ShareNews& out);
 
 }  // namespace sorrelby

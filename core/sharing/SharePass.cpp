@@ -83,6 +83,7 @@ ShareReport SharePass::run(const GlobalState& state, const ShareMemory& memory, 
 
   const ShareNews news = shareNews(client_, memory.cursor, stop);
   const std::vector<ShareCompletion> accepted = acceptable(news.completions, state, now);
+  report.passedOver = news.unreadable + std::int64_t(news.completions.size() - accepted.size());
   report.imported = Sharing::importCompletions(accepted, Sharing::titlesById(state));
   report.done = notCancelled(accepted);
   // Cards show the completions read in this pass.
@@ -145,6 +146,7 @@ ShareReport SharePass::stopSharing(const std::string& shareId, const ShareMemory
     }
     const ShareNews news = shareNews(client_, position, stop);
     const std::vector<ShareCompletion> accepted = acceptable(news.completions, state, now);
+    report.passedOver += news.unreadable + std::int64_t(news.completions.size() - accepted.size());
     imports.push_back(Sharing::importCompletions(accepted, Sharing::titlesById(state)));
     const std::vector<ShareCompletion> done = notCancelled(accepted);
     report.done.insert(report.done.end(), done.begin(), done.end());

@@ -62,6 +62,8 @@ struct ShareReport {
   std::vector<std::string> published;
   // The memory to keep.
   ShareMemory memory;
+  // Completions of the news read that did not read or were left out (see above).
+  std::int64_t passedOver = 0;
 };
 
 class SharePass {

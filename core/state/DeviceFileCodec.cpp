@@ -137,8 +137,8 @@ std::optional<std::string> decompress(std::string_view input, std::size_t limit)
 
 namespace {
 
-std::string decompressedText(std::string_view compressed) {
-  std::optional<std::string> text = decompress(compressed);
+std::string decompressedText(std::string_view compressed, std::size_t maxBytes) {
+  std::optional<std::string> text = decompress(compressed, maxBytes);
   if (!text) throw Unreadable(Unreadable::Reason::notDeflate);
   return std::move(*text);
 }
@@ -159,14 +159,14 @@ JSONValue checkedObject(std::string_view text, std::size_t maxValues) {
 
 }  // namespace
 
-std::string jsonObject(std::string_view compressed, std::size_t maxValues) {
-  std::string text = decompressedText(compressed);
+std::string jsonObject(std::string_view compressed, std::size_t maxValues, std::size_t maxBytes) {
+  std::string text = decompressedText(compressed, maxBytes);
   checkedObject(text, maxValues);
   return text;
 }
 
-JSONValue jsonObjectValue(std::string_view compressed, std::size_t maxValues) {
-  return checkedObject(decompressedText(compressed), maxValues);
+JSONValue jsonObjectValue(std::string_view compressed, std::size_t maxValues, std::size_t maxBytes) {
+  return checkedObject(decompressedText(compressed, maxBytes), maxValues);
 }
 
 }  // namespace sorrelby::DeviceFileCodec

@@ -57,9 +57,12 @@ std::optional<std::string> decompress(std::string_view bytes, std::size_t limit 
 
 // The decompressed bytes, known to be UTF-8 without a zero byte and to parse as one
 // JSON object (white space around it allowed) of at most `maxValues` values.
-// Throws Unreadable otherwise (tooLarge for more values).
-std::string jsonObject(std::string_view compressed, std::size_t maxValues = JSONValue::maxValueCount);
+// Throws Unreadable otherwise (tooLarge for more values, or more than `maxBytes`
+// decompressed bytes).
+std::string jsonObject(std::string_view compressed, std::size_t maxValues = JSONValue::maxValueCount,
+                       std::size_t maxBytes = maxDecompressedSize);
 // The same checks; gives the parsed object as well, for readers that would parse it again.
-JSONValue jsonObjectValue(std::string_view compressed, std::size_t maxValues = JSONValue::maxValueCount);
+JSONValue jsonObjectValue(std::string_view compressed, std::size_t maxValues = JSONValue::maxValueCount,
+                          std::size_t maxBytes = maxDecompressedSize);
 
 }  // namespace sorrelby::DeviceFileCodec

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "core/journal/LineBounds.h"
 #include "core/merge/Merge.h"
 #include "core/state/DeviceFileCodec.h"
 #include "core/values/CloudError.h"
@@ -38,7 +39,8 @@ std::string SyncPass::fileName(std::string_view deviceId) { return "devices/" + 
 SyncPass::Unpacked SyncPass::unpack(std::string_view bytes, std::string_view name) {
   JSONValue document;
   try {
-    document = DeviceFileCodec::jsonObjectValue(bytes);
+    document = DeviceFileCodec::jsonObjectValue(bytes, LineBounds::maxDocumentValues(bytes.size()),
+                                                LineBounds::maxDocumentBytes(bytes.size()));
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
@@ -53,6 +55,8 @@ SyncPass::Unpacked SyncPass::unpack(std::string_view bytes, std::string_view nam
     // The name test comes first: a newer file under a wrong name is undecodable.
     if (fileName(deviceId) != name) return SyncSkip::undecodable();
     if (version > DeviceFile::currentVersion) return SyncSkip::newerFormat(version);
+    // As from the journal: a row beyond the bounds of a line is never taken in.
+    if (JSONValue* state = document.asObject().find("state")) LineBounds::removeRowsBeyondBounds(*state);
     return decodeAs<DeviceFile>(document);
   } catch (const std::bad_alloc&) {
     throw;

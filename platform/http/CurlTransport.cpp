@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -50,8 +52,20 @@ struct HeaderList {
 
 struct Exchange {
   HttpResponse response;
+  std::size_t maxBytes = HttpTransport::maxAnswerBytes;
   bool tooLarge = false;
 };
+
+// The value of a "Content-Length" field when it is a plain number.
+std::optional<std::uint64_t> contentLength(std::string_view name, std::string_view value) {
+  if (!HttpHeader::sameName(name, "Content-Length") || value.empty() || value.size() > 19) return std::nullopt;
+  std::uint64_t length = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    length = length * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return length;
+}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -68,8 +82,14 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
     // A new status line: an interim answer's fields are not the final answer's.
     exchange.response.headers.clear();
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-    exchange.response.headers.emplace_back(std::string(line.substr(0, colon)),
-                                           std::string(trimmed(line.substr(colon + 1))));
+    const std::string_view name = line.substr(0, colon);
+    const std::string_view value = trimmed(line.substr(colon + 1));
+    // An answer announced longer than the limit is refused before any of its body comes.
+    if (const auto length = contentLength(name, value); length && *length > exchange.maxBytes) {
+      exchange.tooLarge = true;
+      return 0;  // ends the transfer with a write error
+    }
+    exchange.response.headers.emplace_back(std::string(name), std::string(value));
   }
   return size * count;
 }
@@ -77,7 +97,7 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
   const std::size_t n = size * count;
-  if (exchange.response.body.size() + n > HttpTransport::maxAnswerBytes) {
+  if (n > exchange.maxBytes - exchange.response.body.size()) {
     exchange.tooLarge = true;
     exchange.response.body.clear();
     exchange.response.body.shrink_to_fit();
@@ -127,6 +147,7 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
   CURL* e = easy.handle;
   char errorText[CURL_ERROR_SIZE] = {};
   Exchange exchange;
+  exchange.maxBytes = std::min(settings_.maxAnswerBytes, HttpTransport::maxAnswerBytes);
 
   setOption(e, CURLOPT_ERRORBUFFER, errorText);
   setOption(e, CURLOPT_NOSIGNAL, 1L);
@@ -178,6 +199,7 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
       curl_multi_wakeup(multi.handle);
     });
     const auto timeout = std::min(request.timeout, settings_.longestTimeout);
+    const auto deadline = std::chrono::steady_clock::now() + settings_.longestExchange;
     auto lastProgress = std::chrono::steady_clock::now();
     // Bytes moved either way, and the connection and TLS handshake done: each counts as progress.
     std::array<curl_off_t, 4> lastMarks{};
@@ -207,7 +229,12 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
         curl_multi_remove_handle(multi.handle, e);
         throw TransportFailure("timed out");
       }
-      const auto wait = std::min<std::chrono::milliseconds>(timeout - idle, std::chrono::milliseconds(1000));
+      if (now >= deadline) {
+        curl_multi_remove_handle(multi.handle, e);
+        throw TransportFailure("took too long");
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      const auto wait = std::min({timeout - idle, left, std::chrono::milliseconds(1000)});
       curl_multi_poll(multi.handle, nullptr, 0, int(wait.count()) + 1, nullptr);
     }
   }

@@ -1,9 +1,11 @@
 #pragma once
 // The HTTPS transport over libcurl: one easy handle per call, TLS verification
 // always on, https only, no redirect followed, no header of curl's own, the path
-// sent exactly as built. A stop token ends an exchange at once.
+// sent exactly as built. An exchange fails after a time without progress and
+// after a longest time in all; a stop token ends it at once.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,12 @@ class CurlTransport : public HttpTransport {
     // One more trusted certificate authority, in PEM, besides the system's own
     // (a test's local server). Verification itself is never turned off.
     std::optional<std::string> extraTrustedCertificatePEM;
+    // The longest a whole exchange may take, progress or not, so that a server
+    // that trickles its answer cannot hold a request for ever. Far above what
+    // the largest snapshot the service takes needs over a slow line.
+    std::chrono::milliseconds longestExchange{300'000};
+    // The most bytes of an answer's body kept (at most HttpTransport::maxAnswerBytes).
+    std::size_t maxAnswerBytes = HttpTransport::maxAnswerBytes;
   };
 
   // Throws std::invalid_argument when the extra certificate does not read.

@@ -140,5 +140,21 @@ TEST(DropConfirmation, ConfirmsOrCancelsTheModelsValueOrAKeepersCopy) {
   EXPECT_EQ(w.model.entry("t1")->cycle.appointmentDate, day(8));
 }
 
+TEST(DropConfirmation, AReplanTheModelRefusesIsNotReportedApplied) {
+  DropWorld w;
+  DropConfirmation replan(&w.model);
+  replan.setKind("replan");
+  const GlobalState before = w.model.state();
+  // The completion to take back is gone: the replan cannot apply.
+  w.model.setPendingReplan(AppModel::PendingReplan{
+      AppModel::DoneSlot{.trackerId = "t1", .occurrenceId = "missing", .title = "Dentist", .category = "health",
+                         .once = false, .day = day(2), .start = {}},
+      false, day(8), WallTime{600}});
+  ASSERT_TRUE(replan.isAsking());
+  EXPECT_FALSE(replan.confirm());
+  EXPECT_FALSE(w.model.pendingReplan().has_value());
+  EXPECT_EQ(w.model.state(), before);
+}
+
 }  // namespace
 }  // namespace sorrelby

@@ -270,6 +270,8 @@ TEST(SyncSessions, EndingASessionKeepsOrForgetsTheEmail) {
     EXPECT_FALSE(cloud.stop());
     EXPECT_FALSE(cloud.saved().stop);
     world.settle(*host);
+    // The first run of the new session reads the device list again, as the first of a launch.
+    EXPECT_TRUE(runUntil(world.main, [&] { return cloud.saved().devices.has_value(); }));
   }
 }
 

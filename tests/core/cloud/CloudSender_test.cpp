@@ -218,6 +218,18 @@ TEST_F(Sender, AnAnswerPastTheBoundFailsWithItsStatus) {
             CloudError("unexpected", 200));
 }
 
+TEST(CloudAnswer, AnAnswerOfMoreValuesThanTheBoundIsUnexpected) {
+  const auto listOf = [](std::size_t values) {
+    std::string body = R"({"entries":[0)";
+    for (std::size_t i = 1; i < values; ++i) body += ",0";
+    return HttpResponse{200, {}, body + "]}"};
+  };
+  // The object, its key and the array are three values.
+  EXPECT_EQ(CloudAnswer::json(listOf(HttpTransport::maxAnswerValues - 3)).asObject().size(), 1u);
+  EXPECT_EQ(cloudErrorOf([&] { CloudAnswer::json(listOf(HttpTransport::maxAnswerValues - 2)); }),
+            CloudError("unexpected", 200));
+}
+
 TEST(ServerDate, ReadsTheHttpDateFormOnly) {
   EXPECT_EQ(CloudClient::parseServerDate("Sun, 06 Nov 1994 08:49:37 GMT"), Instant::fromSeconds(784111777));
   EXPECT_EQ(CloudClient::parseServerDate("Thu, 29 Feb 2024 23:59:59 GMT"), Instant::fromSeconds(1709251199));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/journal/BookLines.h"
+#include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
 #include "tests/core/journal/StateFixtures.h"
 
@@ -114,12 +115,18 @@ TEST(BookLines, DamagedLineLosesThatLineOnly) {
   const std::string good = R"({"updatedAt":"a","updatedBy":"b","value":"on"})";
   texts["settings/k\xFF"] = good;
   texts["settings/k\xFE"] = good;
+  // Lines beyond the bounds of a stored line, in bytes or in values, are refused before they are read.
+  const std::string stamps = R"("updatedAt":"a","updatedBy":"b")";
+  texts["widgets/long"] = "{" + stamps + R"(,"t":")" + std::string(LineBounds::maxStoredLineBytes, 'x') + "\"}";
+  std::string numbers = "0";
+  for (std::size_t i = 0; i < LineBounds::maxStoredLineValues; ++i) numbers += ",0";
+  texts["widgets/many"] = "{" + stamps + R"(,"n":[)" + numbers + "]}";
   const BookRead read = readBookLines(texts);
   EXPECT_EQ(read.state, sample());
   std::set<std::string> unreadable;
   for (const auto& line : read.unreadable) unreadable.insert(line.key);
   EXPECT_EQ(unreadable, keys({"contacts/broken", "settings/nostamp", "tombstones/x", "widgets/w1", "settings/zero",
-                              "settings/k\xFF", "settings/k\xFE"}));
+                              "settings/k\xFF", "settings/k\xFE", "widgets/long", "widgets/many"}));
   EXPECT_EQ(read.unreadable.size(), unreadable.size());
 }
 

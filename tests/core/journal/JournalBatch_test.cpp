@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "core/journal/JournalBatch.h"
+#include "core/journal/LineBounds.h"
 #include "core/state/DeviceFileCodec.h"
 #include "core/values/Digest.h"
 #include "tests/core/journal/StateFixtures.h"
@@ -63,9 +64,9 @@ TEST(JournalBatch, UnpackReadsOrSetsAsideWithTheReason) {
     std::int64_t readsVersion;
     Unpacked expected;
   } cases[] = {
-      {"version equal to readsVersion", JournalBatch::pack(sample, "mac-a", fixtures::t1, 1), 1, Contents{sample, 1}},
-      {"version below readsVersion", JournalBatch::pack(sample, "mac-a", fixtures::t1, 0), 1, Contents{sample, 0}},
-      {"a newer reader", JournalBatch::pack(GlobalState{}, "mac-a", fixtures::t1, 1), 3, Contents{GlobalState{}, 1}},
+      {"version equal to readsVersion", JournalBatch::pack(sample, "mac-a", fixtures::t1, 1), 1, Contents{sample, 1, {}}},
+      {"version below readsVersion", JournalBatch::pack(sample, "mac-a", fixtures::t1, 0), 1, Contents{sample, 0, {}}},
+      {"a newer reader", JournalBatch::pack(GlobalState{}, "mac-a", fixtures::t1, 1), 3, Contents{GlobalState{}, 1, {}}},
       {"newer version", JournalBatch::pack(sample, "mac-a", fixtures::t1, 2), 1, SyncSkip::newerFormat(2)},
       {"newer version whose state would not decode", compressed(document(format, "2", "[]")), 1,
        SyncSkip::newerFormat(2)},
@@ -97,12 +98,57 @@ TEST(JournalBatch, UnpackReadsOrSetsAsideWithTheReason) {
   }
 }
 
+// A carried row of the table "bomb" holding `numbers` zeros: 7 values of its own besides them.
+std::string rowOfNumbers(std::size_t numbers) {
+  std::string text = R"({"n":[)";
+  for (std::size_t i = 0; i < numbers; ++i) text += i == 0 ? "0" : ",0";
+  return text + R"(],"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-z"})";
+}
+
+std::string carriedRow(const std::string& text) {
+  return R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-z","text":")" + text + R"("})";
+}
+
+TEST(JournalBatch, RowsBeyondTheBoundsAreLeftOutAndListedAndTheRestIsRead) {
+  const std::size_t fits = LineBounds::maxRowValues - 7;
+  const std::string state =
+      R"({"bomb":{"atLimit":)" + rowOfNumbers(fits) + R"(,"long":)" +
+      carriedRow(std::string(LineBounds::maxRowBytes, 'x')) + R"(,"many":)" + rowOfNumbers(fits + 1) +
+      R"(,"small":)" + carriedRow("ok") + R"(},"settings":{"s1":{"updatedAt":"2026-01-10T08:00:00.000Z",)"
+      R"("updatedBy":"mac-z","value":"on"}},"tombstones":{"contacts/c2":{"deletedAt":"2026-01-10T08:00:00.000Z","deletedBy":"mac-z"},)"
+      R"("contacts/)" + std::string(LineBounds::maxRowBytes, 'k') + R"(":{"deletedAt":"2026-01-10T08:00:00.000Z",)"
+      R"("deletedBy":"mac-z"}}})";
+  const Unpacked unpacked = JournalBatch::unpack(compressed(document(R"("sorrelby.device")", "1", state)), 1);
+  ASSERT_TRUE(std::holds_alternative<Contents>(unpacked)) << std::get<SyncSkip>(unpacked).what();
+  const Contents& contents = std::get<Contents>(unpacked);
+  EXPECT_EQ(contents.refusedRows, (std::vector<std::string>{"bomb/long", "bomb/many",
+                                                            "contacts/" + std::string(LineBounds::maxRowBytes, 'k')}));
+  const OpaqueTable* bomb = contents.state.opaque.lookup("bomb");
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_TRUE(bomb->contains("atLimit") && bomb->contains("small"));
+  EXPECT_EQ(bomb->size(), 2u);
+  EXPECT_TRUE(contents.state.settings.contains("s1"));
+  EXPECT_EQ(contents.state.tombstones.size(), 1u);
+}
+
+TEST(JournalBatch, ADocumentFarLargerThanItsCompressedBytesIsRefusedWhileInflating) {
+  // Ten million numbers in one row deflate to some 20 KiB: the few bytes another
+  // device would need to make every device build a tree of 400 MB.
+  const std::string bomb =
+      compressed(document(R"("sorrelby.device")", "1", R"({"bomb":{"row":)" + rowOfNumbers(10'000'000) + "}}"));
+  ASSERT_LT(bomb.size(), std::size_t{64} << 10);
+  EXPECT_EQ(JournalBatch::unpack(bomb, 1), Unpacked(SyncSkip::unreadable()));
+  // A real snapshot of the service's largest size is read within the codec's own limits.
+  EXPECT_EQ(LineBounds::maxDocumentBytes(std::size_t{8} << 20), DeviceFileCodec::maxDecompressedSize);
+  EXPECT_EQ(LineBounds::maxDocumentValues(std::size_t{8} << 20), JSONValue::maxValueCount);
+}
+
 TEST(JournalBatch, PackWritesEveryTableOfAnEmptyStateAndTheGivenHeader) {
   const std::string bytes = JournalBatch::pack(GlobalState{}, "mac-b", fixtures::t2, 7);
   EXPECT_EQ(DeviceFileCodec::decompress(bytes),
             std::string(R"({"deviceId":"mac-b","format":"sorrelby.device","state":)") + emptyStateText +
                 R"(,"version":7,"writtenAt":"2026-01-11T08:00:00.000Z"})");
-  EXPECT_EQ(JournalBatch::unpack(bytes, 7), Unpacked(Contents{GlobalState{}, 7}));
+  EXPECT_EQ(JournalBatch::unpack(bytes, 7), Unpacked(Contents{GlobalState{}, 7, {}}));
 }
 
 TEST(JournalBatch, PackingTwiceGivesTheSameBytes) {

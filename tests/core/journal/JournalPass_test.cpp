@@ -348,6 +348,7 @@ TEST(JournalPass, ASnapshotIsWrittenWhenDueAndWithinTheSizeLimit) {
       const JournalReport report = pass.run(desk.state, desk.memory, now, false);
       EXPECT_FALSE(c.thrown) << c.name;
       EXPECT_EQ(report.wroteSnapshot, c.written) << c.name;
+      EXPECT_EQ(report.snapshotTooLarge, c.sizeMargin < 0) << c.name;
     } catch (const CloudError& error) {
       EXPECT_EQ(std::optional<std::string>(error.code()), c.thrown) << c.name;
     }
@@ -358,6 +359,33 @@ TEST(JournalPass, ASnapshotIsWrittenWhenDueAndWithinTheSizeLimit) {
       EXPECT_EQ(unpacked(journal.snapshot()->data), desk.memory.account) << c.name;
     }
   }
+}
+
+TEST(JournalPass, AJournalThatNoSnapshotCanTrimGetsNoMoreBatches) {
+  FakeJournal journal(roomy, roomy);
+  Device desk(journal, "mac-a", quietSettings(), JournalLimits{roomy, 100});
+  desk.setContact("c1", "Ada", t1);
+  std::int64_t journalBytes = 0;
+  desk.storage->editListings([&](std::int64_t, JournalListing& listing) { listing.bytesSinceSnapshot = journalBytes; });
+
+  // At the bound the batch still goes; past it, the line stays in the state, unsent, and is reported.
+  journalBytes = JournalPass::maxJournalShare * 100;
+  JournalReport report = desk.sync();
+  EXPECT_FALSE(report.journalFull);
+  EXPECT_EQ(report.sentBatches, 1);
+  desk.setContact("c2", "Bea", t2);
+  journalBytes += 1;
+  report = desk.sync();
+  EXPECT_TRUE(report.journalFull);
+  EXPECT_EQ(report.sentBatches, 0);
+  EXPECT_TRUE(report.state.contacts.contains("c2"));
+  EXPECT_FALSE(report.memory.account.contacts.contains("c2"));
+
+  // Once a snapshot trims the journal, what waited is sent.
+  journalBytes = 0;
+  report = desk.sync();
+  EXPECT_FALSE(report.journalFull);
+  EXPECT_TRUE(report.memory.account.contacts.contains("c2"));
 }
 
 }  // namespace

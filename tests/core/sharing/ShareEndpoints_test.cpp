@@ -94,11 +94,21 @@ TEST_F(ShareEndpoints, NewsAfterAPosition) {
   std::swap(reversed.completions[0], reversed.completions[1]);
   EXPECT_NE(reversed, news);
 
-  // A completion that does not read, a day text among them, makes the whole answer unreadable.
+  // A completion that does not read, a day text among them, is counted and passed over.
+  answer(200, R"({"completions":[{"id":"c1","thingId":"t9","day":"2026-03-01","recordedAt":"x"},)"
+              R"({"id":"c2","thingId":"t9","day":"1 March","doneBy":"A","recordedAt":"x"},7,)"
+              R"({"id":"c3","thingId":"t9","day":"2026-03-01","doneBy":"A","recordedAt":"x"}],"last":9})");
+  const ShareNews partly = shareNews(client, 0);
+  EXPECT_EQ(partly.last, 9);
+  EXPECT_EQ(partly.unreadable, 3);
+  ASSERT_EQ(partly.completions.size(), 1u);
+  EXPECT_EQ(partly.completions[0].id, "c3");
+
+  // An answer without its position or its list does not read.
   for (const char* body : {
            R"({"completions":[]})",
-           R"({"completions":[{"id":"c1","thingId":"t9","day":"2026-03-01","recordedAt":"x"}],"last":1})",
-           R"({"completions":[{"id":"c1","thingId":"t9","day":"1 March","doneBy":"A","recordedAt":"x"}],"last":1})",
+           R"({"completions":{},"last":1})",
+           R"({"last":1})",
            R"({"completions":[],"last":1.5})",
        }) {
     answer(200, body);

@@ -138,6 +138,18 @@ TEST_F(SharePassTest, NewsWithoutCompletionsStillMovesTheCursor) {
   EXPECT_TRUE(report.done.empty());
 }
 
+TEST_F(SharePassTest, ACompletionThatDoesNotReadIsPassedOverAndTheOthersImported) {
+  const std::string s1 = share("t1");
+  service.recordCompletion(s1, "1 March", "Mallory");
+  const std::string good = service.recordCompletion(s1, "2026-03-01", "Anna");
+  const ShareReport report = pass.run(state, ShareMemory::empty(), today, now, labels);
+  EXPECT_EQ(report.memory.cursor, 2);
+  EXPECT_EQ(report.passedOver, 1);
+  ASSERT_EQ(report.done.size(), 1u);
+  EXPECT_EQ(report.done[0].id, good);
+  EXPECT_TRUE(report.imported.occurrences.contains(good));
+}
+
 TEST_F(SharePassTest, WhichCardsGoUp) {
   share("t1");
   share("t2");

@@ -173,6 +173,45 @@ TEST(CurlTransport, AServerThatNeverAnswersTimesOut) {
   gate.open();
 }
 
+TEST(CurlTransport, AnExchangeEndsAtItsLongestTimeWhateverItsProgress) {
+  Gate gate;
+  LocalHttpsServer server(TestCertificate::loopback(), [&](const ReceivedRequest&) {
+    gate.enter();
+    return HttpResponse{200, {}, ""};
+  });
+  CurlTransport::Settings settings{std::chrono::seconds(60), TestCertificate::loopback().certificatePEM};
+  settings.longestExchange = std::chrono::milliseconds(300);
+  CurlTransport transport(settings);
+  // Connected and then silent for less than the idle timeout: only the longest time ends it.
+  HttpRequest request{"GET", server.baseURL() + "/journal", {}, "", std::chrono::seconds(60)};
+  try {
+    transport.send(request, {});
+    ADD_FAILURE() << "an answer came";
+  } catch (const TransportFailure& failure) {
+    EXPECT_STREQ(failure.what(), "took too long");
+  }
+  gate.open();
+}
+
+TEST(CurlTransport, AnAnswerLongerThanTheLimitKeepsNoneOfItsBody) {
+  LocalHttpsServer server(TestCertificate::loopback(), [&](const ReceivedRequest& request) {
+    return HttpResponse{200, {}, std::string(request.target == "/long" ? 5000 : 1000, 'x')};
+  });
+  CurlTransport::Settings settings{std::chrono::seconds(60), TestCertificate::loopback().certificatePEM};
+  settings.maxAnswerBytes = 1000;
+  const auto transport = std::make_shared<CurlTransport>(settings);
+  const HttpResponse atLimit = transport->send(HttpRequest{"GET", server.baseURL() + "/short", {}, ""}, {});
+  EXPECT_FALSE(atLimit.bodyTooLarge);
+  EXPECT_EQ(atLimit.body.size(), 1000u);
+  const HttpResponse beyond = transport->send(HttpRequest{"GET", server.baseURL() + "/long", {}, ""}, {});
+  EXPECT_TRUE(beyond.bodyTooLarge);
+  EXPECT_EQ(beyond.status, 200);
+  EXPECT_TRUE(beyond.body.empty());
+  const CloudClient client(server.baseURL(), std::nullopt, std::nullopt, transport);
+  EXPECT_EQ(cloudErrorOf([&] { client.send("GET", "long", {}, std::nullopt, std::nullopt, {}, true, {200}); }),
+            CloudError("unexpected", 200));
+}
+
 TEST(CurlTransport, AStopEndsTheExchange) {
   Gate gate;
   LocalHttpsServer server(TestCertificate::loopback(), [&](const ReceivedRequest&) {
