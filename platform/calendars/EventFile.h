@@ -37,7 +37,7 @@ class EventFile {
   // Bounds of one expansion of a repeating event.
   struct Limits {
     std::size_t maxOccurrences = 5000;  // occurrences given per event and query
-    std::size_t maxSteps = 200000;      // rule steps taken per event and query
+    std::size_t maxSteps = 200000;      // rule steps taken per event and query: what bounds its cost
   };
 
   struct Occurrence {
@@ -78,8 +78,10 @@ class EventFile {
   bool intact() const noexcept { return intact_; }
 
   // The occurrences that overlap [from, to) (a zero-length one at `from` included),
-  // by start; at most limits.maxOccurrences.
-  std::vector<Occurrence> occurrences(Instant from, Instant to, const Context& context, const Limits& limits) const;
+  // by start; at most limits.maxOccurrences. `complete` is set to false when the
+  // rules needed more than limits.maxSteps steps, so that later ones were left out.
+  std::vector<Occurrence> occurrences(Instant from, Instant to, const Context& context, const Limits& limits,
+                                      bool* complete = nullptr) const;
   // The first occurrence (absent when every one was excluded).
   std::optional<Occurrence> first(const Context& context, const Limits& limits) const;
   // The occurrence of that original start, if the event still has it.
@@ -117,6 +119,8 @@ class EventFile {
   icalcomponent_impl* root_ = nullptr;
   icalcomponent_impl* master_ = nullptr;
   std::vector<icalcomponent_impl*> overrides_;
+  // Zones of the file taken out of it because libical could not use them in bounded work.
+  std::vector<icalcomponent_impl*> setAside_;
   std::string uid_;
   bool intact_ = true;
 };

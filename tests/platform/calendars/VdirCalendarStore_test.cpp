@@ -210,6 +210,28 @@ TEST_F(VdirStore, SkipsFilesThatAreNoEventsAndNeverWritesThem) {
   EXPECT_EQ(reports.size(), bad.size() + 1);
 }
 
+// Named pipes are opened without waiting for a writer, and nothing but regular files
+// is read: such entries are no events and no names.
+TEST_F(VdirStore, NeverWaitsOnWhatIsNoRegularFile) {
+  const fs::path home = calendarFolder("home");
+  writeFile(home / "a.ics", timed("a", "Dentist"));
+  for (const char* name : {"pipe.ics", "displayname", "color"}) ASSERT_EQ(::mkfifo((home / name).c_str(), 0600), 0);
+  fs::create_directories(home / "folder.ics");
+  fs::create_symlink("/dev/zero", home / "zero.ics");
+  fs::create_symlink(home / "a.ics", home / "link.ics");  // links are followed, as sync tools follow them
+  open();
+  const auto calendar = store->calendar("vdir:home");
+  ASSERT_TRUE(calendar);
+  EXPECT_EQ(calendar->title, "home");
+  EXPECT_EQ(calendar->color, VdirCalendarStore::grey);
+  const auto events = january();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].eventIdentifier, "vdir:home/a.ics");
+  EXPECT_EQ(events[1].eventIdentifier, "vdir:home/link.ics");
+  EXPECT_EQ(store->event("vdir:home/pipe.ics"), std::nullopt);
+  EXPECT_EQ(store->event("vdir:home/zero.ics"), std::nullopt);
+}
+
 TEST_F(VdirStore, RefusesToRewriteAFileWithLinesItCannotRead) {
   const std::string bytes = ics("odd", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=WEEKLY;X-NEW=1\r\n");
   writeFile(calendarFolder("home") / "odd.ics", bytes);
