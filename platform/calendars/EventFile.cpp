@@ -621,6 +621,22 @@ EventFile::~EventFile() {
   if (root_ != nullptr) icalcomponent_free(root_);
 }
 
+bool EventFile::holdsTasksOnly(std::string_view bytes) {
+  bool tasks = false;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() != 11 && line.size() != 12) continue;
+    std::string upper(line);
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper == "BEGIN:VEVENT") return false;
+    if (upper == "BEGIN:VTODO") tasks = true;
+  }
+  return tasks;
+}
+
 std::unique_ptr<EventFile> EventFile::parse(std::string_view bytes, std::string* reason) {
   prepareLibrary();
   auto fail = [&](const char* why) {

@@ -7,8 +7,9 @@
 //
 // Times: a TZID that names a zone of the system's data is read in that zone, else
 // in the file's VTIMEZONE of that name; floating times and whole days are read in
-// the zone of the context (the system's zone). Not thread-safe: main thread only,
-// like libical's zone cache.
+// the zone of the context (the system's zone). One file is used by one thread at a
+// time: files are parsed on a worker and queried on the main thread (libical guards
+// its zone cache with a lock).
 
 #include <cstddef>
 #include <memory>
@@ -58,6 +59,8 @@ class EventFile {
     Instant recurrenceId;
   };
 
+  // Whether the bytes hold to-dos (VTODO) and no event: a file of a to-do list.
+  static bool holdsTasksOnly(std::string_view bytes);
   // Parses a file's bytes. Absent, with `reason` set, for what is no event file:
   // bytes that do not parse, a NUL byte, no VCALENDAR with a VEVENT, no UID or no
   // DTSTART in the event.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/calendars/FolderReads.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryUserDefaults.h"
 #include "tests/support/QtEvents.h"
@@ -88,14 +89,18 @@ class VdirStore : public ::testing::Test {
     options.report = [this](const std::string& line) { reports.push_back(line); };
     store = std::make_unique<VdirCalendarStore>(defaults, clock, main, options);
     observer = store->onChange([this] { ++changes; });
+    waitForReads();
+    changes = 0;
     return *store;
   }
+
+  void waitForReads() { waitForFolderReads(*store, main); }
 
   // Lets the store see what changed on disk, and tell it.
   void settle() {
     processEventsUntil([&] { return clock.pendingTimers() > 0; }, std::chrono::seconds(3));
     clock.advance(5);
-    main.runPosted();
+    waitForReads();
   }
 
   std::vector<Event> january() const { return store->events(jan5.adding(-5 * 86400), jan5.adding(25 * 86400)); }
@@ -152,8 +157,10 @@ TEST_F(VdirStore, ReadsNothingBeforeTheUserAllowsIt) {
   std::optional<bool> answer;
   store->requestFullAccess([&](bool granted) { answer = granted; });
   EXPECT_EQ(answer, std::nullopt);  // never inside the call
-  main.runPosted();
+  EXPECT_EQ(codeOf([&] { store->event("vdir:home/a.ics"); }), CalendarStoreError::unreadable);  // not read yet
+  waitForReads();
   EXPECT_EQ(answer, true);
+  EXPECT_EQ(changes, 1);  // once read
   EXPECT_EQ(store->authorizationStatus(), CalendarStore::AuthorizationStatus::fullAccess);
   EXPECT_EQ(defaults.boolValue(VdirCalendarStore::accessKey), true);
   EXPECT_EQ(january().size(), 1u);
@@ -208,6 +215,36 @@ TEST_F(VdirStore, SkipsFilesThatAreNoEventsAndNeverWritesThem) {
   writeFile(home / "garbage.ics", "still not a calendar");
   settle();
   EXPECT_EQ(reports.size(), bad.size() + 1);
+}
+
+// A sync tool keeps the calendars and the to-do lists of an account side by side
+// (khal reads the first, todoman the second): a folder of to-dos only is never where
+// new events go, even when its name comes first.
+TEST_F(VdirStore, AFolderOfToDosTakesNoEvents) {
+  const std::string todo =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//EN\r\nBEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Milk\r\n"
+      "END:VTODO\r\nEND:VCALENDAR\r\n";
+  writeFile(calendarFolder("account/a-tasks", "Tasks") / "t1.ics", todo);
+  writeFile(calendarFolder("account/a-tasks") / "t2.ics", todo);
+  writeFile(calendarFolder("account/b-personal", "Personal") / "e.ics", timed("e", "Dentist"));
+  writeFile(calendarFolder("tasks-here") / "t.ics", todo);  // a calendar of this computer, by its .ics file
+  calendarFolder("empty", "Empty");
+  open();
+  EXPECT_TRUE(reports.empty());  // to-dos are no faults
+  EXPECT_FALSE(store->calendar("vdir:account/a-tasks")->allowsContentModifications);
+  EXPECT_FALSE(store->calendar("vdir:tasks-here")->allowsContentModifications);
+  EXPECT_TRUE(store->calendar("vdir:account/b-personal")->allowsContentModifications);
+  EXPECT_TRUE(store->calendar("vdir:empty")->allowsContentModifications);  // a new calendar, not a to-do list
+  EXPECT_EQ(store->defaultCalendarForNewEvents()->identifier, "vdir:account/b-personal");
+  EXPECT_EQ(codeOf([&] { store->save(newEvent("vdir:account/a-tasks", "Booked", jan5, jan5), Span::thisEvent); }),
+            CalendarStoreError::readOnly);
+  EXPECT_TRUE(store->eventsWithExternalIdentifier("t1").empty());
+
+  // An event written there by another program makes it a calendar again.
+  writeFile(root() / "account" / "a-tasks" / "e2.ics", timed("e2", "Meeting"));
+  settle();
+  EXPECT_TRUE(store->calendar("vdir:account/a-tasks")->allowsContentModifications);
+  EXPECT_EQ(store->defaultCalendarForNewEvents()->identifier, "vdir:account/a-tasks");
 }
 
 // Named pipes are opened without waiting for a writer, and nothing but regular files
