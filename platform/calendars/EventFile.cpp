@@ -621,6 +621,93 @@ EventFile::~EventFile() {
   if (root_ != nullptr) icalcomponent_free(root_);
 }
 
+namespace {
+
+// The unfolded content lines of a file, without their line ends.
+std::vector<std::string> contentLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+      lines.back().append(line.substr(1));
+    } else if (!line.empty()) {
+      lines.emplace_back(line);
+    }
+  }
+  return lines;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// Whether libical reads the line's value as it is written: its readers of times,
+// days, offsets and numbers take what they do not understand for something else
+// ("+01:00" for one minute ahead, "1x" for 1), which a rewrite would then write.
+bool faithfulLine(const std::string& line) {
+  for (char c : line) {
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return false;  // a bare CR, a control
+  }
+  // The value starts after the first colon outside quotes.
+  std::size_t colon = std::string::npos;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) {
+      colon = i;
+      break;
+    }
+  }
+  if (colon == std::string::npos) return false;
+  const std::string_view head = std::string_view(line).substr(0, colon);
+  if (equalIgnoringCase(head, "BEGIN") || equalIgnoringCase(head, "END")) return true;
+  const std::string_view value = std::string_view(line).substr(colon + 1);
+  // A list of times: each one on its own.
+  if (value.find(',') != std::string_view::npos && head.size() >= 5) {
+    const std::string name(head.substr(0, std::min(head.find(';'), head.size())));
+    if (equalIgnoringCase(name, "EXDATE") || equalIgnoringCase(name, "RDATE")) {
+      std::string_view rest = value;
+      while (!rest.empty()) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        if (!faithfulLine(std::string(head) + ":" + std::string(rest.substr(0, comma)))) return false;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+      }
+      return true;
+    }
+  }
+  icalproperty* property = icalproperty_new_from_string(line.c_str());
+  if (property == nullptr) return false;
+  bool faithful = true;
+  if (const icalvalue* read = icalproperty_get_value(property)) {
+    const icalvalue_kind kind = icalvalue_isa(read);
+    if (kind == ICAL_DATETIME_VALUE || kind == ICAL_DATE_VALUE || kind == ICAL_UTCOFFSET_VALUE ||
+        kind == ICAL_INTEGER_VALUE) {
+      std::string written(value);
+      // Offsets may carry seconds; libical keeps hours and minutes.
+      if (kind == ICAL_UTCOFFSET_VALUE && written.size() == 7 && written.ends_with("00")) written.resize(5);
+      const char* text = icalproperty_get_value_as_string(property);
+      faithful = text != nullptr && equalIgnoringCase(written, text);
+    }
+  }
+  icalproperty_free(property);
+  return faithful;
+}
+
+}  // namespace
+
+bool EventFile::faithfullyRead(std::string_view bytes) {
+  for (const std::string& line : contentLines(bytes)) {
+    if (!faithfulLine(line)) return false;
+  }
+  return true;
+}
+
 bool EventFile::holdsTasksOnly(std::string_view bytes) {
   bool tasks = false;
   while (!bytes.empty()) {
@@ -654,6 +741,7 @@ std::unique_ptr<EventFile> EventFile::parse(std::string_view bytes, std::string*
     if (reason != nullptr) *reason = why;
     return nullptr;
   }
+  file->intact_ = file->intact_ && faithfullyRead(bytes);
   return file;
 }
 
@@ -1273,7 +1361,12 @@ std::unique_ptr<EventFile> EventFile::splitAt(double rid, const std::string& new
 bool EventFile::remove(Instant recurrenceId, Span span, const Context& context, const Limits& limits) {
   Series s = series(context);
   auto removeWhole = [&] {
-    for (icalcomponent* component : overrides_) {
+    // Every override of the event goes with it, also one that could not be read (an
+    // override left alone would be taken for the event, and without its start the
+    // file would no longer read).
+    for (icalcomponent* component : components(root_, ICAL_VEVENT_COMPONENT)) {
+      const char* uid = icalcomponent_get_uid(component);
+      if (component == master_ || uid == nullptr || uid_ != uid) continue;
       icalcomponent_remove_component(root_, component);
       icalcomponent_free(component);
     }

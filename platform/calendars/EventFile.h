@@ -76,9 +76,13 @@ class EventFile {
   const std::string& uid() const noexcept { return uid_; }
   // The event has a rule or extra dates.
   bool repeats() const;
-  // Whether libical read every line: a file with lines it could not read is never
-  // written back, because those lines would be lost.
+  // Whether libical read every line as it is written: a file with lines it could not
+  // read, or read as something else (a time, a day, an offset or a number it reads
+  // leniently, a control character in a value), is never written back, because
+  // writing would lose those lines or change what they say.
   bool intact() const noexcept { return intact_; }
+  // Whether every line of the bytes reads as it is written (see intact()).
+  static bool faithfullyRead(std::string_view bytes);
 
   // The occurrences that overlap [from, to) (a zero-length one at `from` included),
   // by start; at most limits.maxOccurrences. `complete` is set to false when the

@@ -578,6 +578,13 @@ void VdirCalendarStore::indexWritten(CalendarEntry& calendar, const std::string&
   changedByUs();
 }
 
+void VdirCalendarStore::requireReadsBack(const std::string& text, const std::string& identifier) {
+  std::string reason;
+  if (!EventFile::parse(text, &reason)) {
+    refuse(CalendarStoreError::unsupported, identifier + " would no longer read as an event file: " + reason);
+  }
+}
+
 void VdirCalendarStore::requireLoaded(const std::string& identifier) const {
   if (!loaded_) refuse(CalendarStoreError::unreadable, identifier + ": the calendar folders are still being read");
 }
@@ -637,7 +644,9 @@ CalendarStore::Event VdirCalendarStore::save(const Event& event, Span span) {
     indexWritten(from, fileName);
     return readBack(*to, newName, change.recurrenceId);
   }
-  check(VdirFiles::replace(from.folder / fileName, file->text()), "writing " + event.eventIdentifier);
+  const std::string text = file->text();
+  requireReadsBack(text, event.eventIdentifier);
+  check(VdirFiles::replace(from.folder / fileName, text), "writing " + event.eventIdentifier);
   indexWritten(from, fileName);
   return readBack(from, fileName, change.recurrenceId);
 }
@@ -655,7 +664,9 @@ void VdirCalendarStore::remove(const Event& event, Span span) {
   if (whole && !file->holdsEvents()) {
     check(VdirFiles::remove(calendar.folder / fileName), "removing " + event.eventIdentifier);
   } else {
-    check(VdirFiles::replace(calendar.folder / fileName, file->text()), "writing " + event.eventIdentifier);
+    const std::string text = file->text();
+    requireReadsBack(text, event.eventIdentifier);
+    check(VdirFiles::replace(calendar.folder / fileName, text), "writing " + event.eventIdentifier);
   }
   indexWritten(calendar, fileName);
 }

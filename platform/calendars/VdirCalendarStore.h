@@ -156,6 +156,9 @@ class VdirCalendarStore final : public CalendarStore {
                                             std::size_t maxFileBytes, std::vector<std::string>* reports);
   // Throws "unreadable" before the folders were read once: nothing can be told yet.
   void requireLoaded(const std::string& identifier) const;
+  // Throws "unsupported" when the text to write would not read back as an event file:
+  // the file is then left as it is.
+  static void requireReadsBack(const std::string& text, const std::string& identifier);
   void notifyIfChanged();
   std::optional<Located> locate(const std::string& eventIdentifier) const;
   CalendarEntry& writableCalendar(const std::string& identifier);

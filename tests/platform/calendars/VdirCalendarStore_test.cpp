@@ -269,15 +269,50 @@ TEST_F(VdirStore, NeverWaitsOnWhatIsNoRegularFile) {
   EXPECT_EQ(store->event("vdir:home/zero.ics"), std::nullopt);
 }
 
+// Lines libical cannot read, or reads as something else than they say, would be lost
+// or changed by a rewrite: such a file is shown as read and never written.
 TEST_F(VdirStore, RefusesToRewriteAFileWithLinesItCannotRead) {
-  const std::string bytes = ics("odd", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=WEEKLY;X-NEW=1\r\n");
-  writeFile(calendarFolder("home") / "odd.ics", bytes);
+  const std::string zone =
+      "BEGIN:VTIMEZONE\r\nTZID:Odd\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+      "TZOFFSETTO:+01:00\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  const std::map<std::string, std::string> odd = {
+      {"rule.ics", ics("rule", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=WEEKLY;X-NEW=1\r\n")},
+      {"cr.ics", ics("c\rr", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\n")},
+      {"end.ics", ics("end", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nDTEND:2026-01-05T11:00:00Z\r\n")},
+      {"offset.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + zone +
+                         "BEGIN:VEVENT\r\nUID:offset\r\nSUMMARY:Odd\r\nDTSTART;TZID=Odd:20260105T100000\r\n"
+                         "END:VEVENT\r\nEND:VCALENDAR\r\n"},
+  };
+  for (const auto& [name, bytes] : odd) writeFile(calendarFolder("home") / name, bytes);
   open();
-  Event odd = *store->event("vdir:home/odd.ics");
-  odd.title = "Renamed";
-  EXPECT_EQ(codeOf([&] { store->save(odd, Span::thisEvent); }), CalendarStoreError::unsupported);
-  EXPECT_EQ(codeOf([&] { store->remove(odd, Span::thisEvent); }), CalendarStoreError::unsupported);
-  EXPECT_EQ(readFile(root() / "home" / "odd.ics"), bytes);
+  for (const auto& [name, bytes] : odd) {
+    Event event = *store->event("vdir:home/" + name);
+    event.title = "Renamed";
+    EXPECT_EQ(codeOf([&] { store->save(event, Span::thisEvent); }), CalendarStoreError::unsupported) << name;
+    EXPECT_EQ(codeOf([&] { store->remove(event, Span::thisEvent); }), CalendarStoreError::unsupported) << name;
+    EXPECT_EQ(readFile(root() / "home" / name), bytes) << name;
+  }
+}
+
+// Removing an event takes every override of it along, also one without a start that
+// could not be read: left alone, it would be taken for the event and the file would
+// no longer read. The file's other event stays.
+TEST_F(VdirStore, RemovingAnEventTakesItsOverridesAlong) {
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+      "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Series\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20260106T100000Z\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:other\r\nSUMMARY:Other\r\nDTSTART:20260110T100000Z\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  writeFile(calendarFolder("home") / "s.ics", text);
+  open();
+  const Event series = *store->event("vdir:home/s.ics");
+  store->remove(series, Span::futureEvents);
+  settle();
+  const auto left = january();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].title, "Other");
+  EXPECT_EQ(readFile(root() / "home" / "s.ics").find("No start"), std::string::npos);
 }
 
 TEST_F(VdirStore, AFolderThatVanishesWhileReadIsMissing) {
