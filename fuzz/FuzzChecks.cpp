@@ -301,6 +301,7 @@ const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"json", &checkJSON},         {"state_file", &checkStateFile}, {"state_json", &checkStateJSON},
       {"calendar", &checkCalendar}, {"book_lines", &checkBookLines},
+      {"calendar_files", &checkCalendarFile},
   };
   return all;
 }

@@ -42,6 +42,11 @@ void checkCalendar(std::string_view bytes);
 // reported, the state's own lines read back to it, and its state file too.
 void checkBookLines(std::string_view bytes);
 
+// One calendar file as the calendar store reads it, and one year's occurrence query
+// on it within the store's bounds: only a refusal with a reason, occurrences within
+// the bound, the window and in order, and a file the store may rewrite reads back.
+void checkCalendarFile(std::string_view bytes);
+
 struct Target {
   const char* name;  // the folder of its inputs in fuzz/regressions/
   void (*check)(std::string_view);
