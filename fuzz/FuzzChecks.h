@@ -56,6 +56,10 @@ void checkShareCard(std::string_view bytes);
 // escapes, every completion read writes and reads back equal, and what may be
 // imported imports without an error.
 void checkShareCompletions(std::string_view bytes);
+// One calendar file as the calendar store reads it, and one year's occurrence query
+// on it within the store's bounds: only a refusal with a reason, occurrences within
+// the bound, the window and in order, and a file the store may rewrite reads back.
+void checkCalendarFile(std::string_view bytes);
 
 struct Target {
   const char* name;  // the folder of its inputs in fuzz/regressions/

@@ -115,6 +115,9 @@ void AppModel::setMainAgendaChoice(MainAgendaChoice choice) {
   publish(mainAgendaChoice_, std::move(choice), &AppModel::mainAgendaChoiceChanged);
   writeMainAgendaChoice();
   noteAgendaChange(before);
+  // The calendar that receives the program's events is shown even in a hidden
+  // account: the events on screen change with it.
+  if (destinationCalendarId() != before) reloadVisibleEvents();
 }
 
 void AppModel::setNotificationsEnabled(bool enabled) {

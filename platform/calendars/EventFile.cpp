@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "core/text/Text.h"
+#include "core/values/CalendarDate.h"
+#include "core/values/Checked.h"
 
 namespace sorrelby {
 
@@ -132,21 +135,70 @@ Moment resolve(icaltimetype time, icalproperty* property, icalcomponent* root) {
   return moment;
 }
 
+// libical lists a zone's changes up to the latest year it was asked about, and
+// lists them again from the start whenever a later year comes: asking year after
+// year costs the square of the distance, seconds for a series that runs centuries
+// ahead. So a zone is listed once up to `zoneHorizonYear`, and a later time is read
+// whole 400-year cycles earlier (the same days and weekdays), where the yearly rules
+// that a zone ends with give the same offsets.
+constexpr int zoneHorizonYear = 2400;
+constexpr int zoneListedYear = 2100;  // a time before it needs no listing ahead
+constexpr long long cycleYears = 400;
+constexpr long long cycleSeconds = 146097LL * 86400;
+const long long horizonSeconds = CalendarDate::daysFromCivil(zoneHorizonYear, 1, 1) * 86400;
+const long long listedSeconds = CalendarDate::daysFromCivil(zoneListedYear, 1, 1) * 86400;
+
+void listZoneAhead(icaltimezone* zone) {
+  icaltimetype last = icaltime_null_time();
+  last.year = zoneHorizonYear;
+  last.month = 12;
+  last.day = 31;
+  icaltime_as_timet_with_zone(last, zone);
+}
+
+// The instant of a wall time of a zone.
+double zoneSeconds(icaltimetype wall, icaltimezone* zone) {
+  wall.zone = nullptr;
+  if (zone == nullptr || zone == utc()) return static_cast<double>(icaltime_as_timet_with_zone(wall, utc()));
+  long long shift = 0;
+  if (wall.year > zoneHorizonYear) {
+    const long long cycles = (wall.year - zoneHorizonYear + cycleYears - 1) / cycleYears;
+    wall.year -= static_cast<int>(cycles * cycleYears);
+    shift = cycles * cycleSeconds;
+  }
+  if (wall.year >= zoneListedYear) listZoneAhead(zone);
+  return static_cast<double>(icaltime_as_timet_with_zone(wall, zone)) + static_cast<double>(shift);
+}
+
+// The wall time (or day) of an instant in a zone.
+icaltimetype zoneTime(time_t seconds, bool isDate, icaltimezone* zone) {
+  if (zone == nullptr || zone == utc()) return icaltime_from_timet_with_zone(seconds, isDate ? 1 : 0, utc());
+  long long cycles = 0;
+  if (seconds >= horizonSeconds) {
+    cycles = (seconds - horizonSeconds) / cycleSeconds + 1;
+    seconds -= static_cast<time_t>(cycles * cycleSeconds);
+  }
+  if (seconds >= listedSeconds) listZoneAhead(zone);
+  icaltimetype time = icaltime_from_timet_with_zone(seconds, isDate ? 1 : 0, zone);
+  time.year += static_cast<int>(cycles * cycleYears);
+  return time;
+}
+
 double secondsOf(const Moment& moment, icaltimetype time, icaltimezone* local) {
   time.zone = nullptr;
   switch (moment.kind) {
     case Moment::Kind::date:
       time.is_date = 0;
       time.hour = time.minute = time.second = 0;
-      return static_cast<double>(icaltime_as_timet_with_zone(time, local));
+      return zoneSeconds(time, local);
     case Moment::Kind::utc:
-      return static_cast<double>(icaltime_as_timet_with_zone(time, utc()));
+      return zoneSeconds(time, utc());
     case Moment::Kind::zoned:
-      return static_cast<double>(icaltime_as_timet_with_zone(time, moment.zone));
+      return zoneSeconds(time, moment.zone);
     case Moment::Kind::floating:
       break;
   }
-  return static_cast<double>(icaltime_as_timet_with_zone(time, local));
+  return zoneSeconds(time, local);
 }
 
 double secondsOf(const Moment& moment, icaltimezone* local) { return secondsOf(moment, moment.time, local); }
@@ -157,18 +209,18 @@ icaltimetype timeAt(double seconds, const Moment& like, icaltimezone* local) {
   icaltimetype time;
   switch (like.kind) {
     case Moment::Kind::date:
-      time = icaltime_from_timet_with_zone(whole, 1, local);
+      time = zoneTime(whole, true, local);
       time.is_date = 1;
       break;
     case Moment::Kind::utc:
-      time = icaltime_from_timet_with_zone(whole, 0, utc());
+      time = zoneTime(whole, false, utc());
       break;
     case Moment::Kind::zoned:
-      time = icaltime_from_timet_with_zone(whole, 0, like.zone);
+      time = zoneTime(whole, false, like.zone);
       break;
     case Moment::Kind::floating:
     default:
-      time = icaltime_from_timet_with_zone(whole, 0, local);
+      time = zoneTime(whole, false, local);
       break;
   }
   time.zone = nullptr;
@@ -188,16 +240,22 @@ icaltimetype zoned(const Moment& moment) {
   return time;
 }
 
-// Days since 1970-01-01 of a day value.
+// Days since 1970-01-01 of a day value, by date arithmetic: a month or day out of
+// its range counts on into the next ones, as libical reads it.
 long long dayNumber(icaltimetype day) {
-  day.is_date = 0;
-  day.hour = day.minute = day.second = 0;
-  day.zone = nullptr;
-  return static_cast<long long>(icaltime_as_timet_with_zone(day, utc())) / 86400;
+  const std::int64_t months = static_cast<std::int64_t>(day.month) - 1;
+  return CalendarDate::daysFromCivil(static_cast<std::int64_t>(day.year) + floorDiv(months, 12),
+                                     floorMod(months, 12) + 1, 1) +
+         (static_cast<std::int64_t>(day.day) - 1);
 }
 
+// The day that many days later, in one step whatever the distance (libical's own
+// adjustment walks month by month).
 icaltimetype addingDays(icaltimetype day, long long days) {
-  icaltime_adjust(&day, static_cast<int>(days), 0, 0, 0);
+  const CivilDay civil = CalendarDate::civilFromDays(dayNumber(day) + days);
+  day.year = static_cast<int>(std::clamp<std::int64_t>(civil.year, -1'000'000, 1'000'000));
+  day.month = static_cast<int>(civil.month);
+  day.day = static_cast<int>(civil.day);
   return day;
 }
 
@@ -390,6 +448,27 @@ std::string writableText(std::string_view text) {
   return clean;
 }
 
+namespace {
+
+icaltimetype untilFor(double seconds, const Moment& start, icaltimezone* local, bool lastDayBefore);
+double untilSeconds(const icalrecurrencetype& rule, const Moment& start, icaltimezone* local);
+
+// A rule that libical would search second by second (or minute, or hour) through
+// days or months: every second of February takes seconds to step through, and every
+// second of 30 February never ends. Such a rule is not expanded.
+bool costlyRule(const icalrecurrencetype& rule) {
+  if (rule.freq != ICAL_SECONDLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE &&
+      rule.freq != ICAL_HOURLY_RECURRENCE) {
+    return false;
+  }
+  for (const short* list : {rule.by_month_day, rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos}) {
+    if (list[0] != ICAL_RECURRENCE_ARRAY_MAX) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // The event's rules and dates as read in one context.
 struct EventFile::Series {
   icalcomponent* root = nullptr;
@@ -413,6 +492,8 @@ struct EventFile::Series {
   std::vector<Extra> rdates;
   std::vector<Extra> exdates;
   std::map<double, icalcomponent*> overrides;  // by the instant of their RECURRENCE-ID
+  // A rule was left out as too costly to expand (costlyRule).
+  bool ruleLeftOut = false;
 
   bool repeats() const { return !rules.empty() || !rdates.empty(); }
 
@@ -421,30 +502,45 @@ struct EventFile::Series {
     return secondsOf(instance, addingDays(instance.time, durationDays), local);
   }
 
+  // The instants and the days (of whole-day values) of the exdates, looked up in
+  // logarithmic time: a file may hold thousands of them.
+  std::set<double> excludedStarts;
+  std::set<long long> excludedDays;
+
   bool excluded(double at, const Moment& instance) const {
-    for (const Extra& ex : exdates) {
-      if (ex.start == at) return true;
-      // A day excludes every timed occurrence of that day.
-      if (ex.moment.isDate() && !instance.isDate()) {
-        const icaltimetype day = timeAt(at, ex.moment, local);
-        if (dayNumber(day) == dayNumber(ex.moment.time)) return true;
-      }
+    if (excludedStarts.contains(at)) return true;
+    // A day excludes every timed occurrence of that day.
+    if (!excludedDays.empty() && !instance.isDate()) {
+      Moment day;
+      day.kind = Moment::Kind::date;
+      if (excludedDays.contains(dayNumber(timeAt(at, day, local)))) return true;
     }
     return false;
   }
 
   // Calls emit(instance, start, end) for each instance of the rules and dates
-  // (excluded ones too) that overlaps [from, to), until it returns false.
+  // (excluded ones too) that overlaps [from, to), until it returns false. False when
+  // the rules needed more than limits.maxSteps steps: what lies beyond is left out.
   template <class Emit>
-  void instances(double from, double to, const Limits& limits, Emit emit) const {
+  bool instances(double from, double to, const Limits& limits, Emit emit) const {
     // Without a rule, the start is the first of the dates.
     if (rules.empty() && overlaps(startSeconds, endOf(startSeconds, start), from, to) &&
         !emit(start, startSeconds, endOf(startSeconds, start))) {
-      return;
+      return true;
     }
     std::size_t steps = 0;
+    bool complete = !ruleLeftOut;
     for (const Rule& rule : rules) {
-      icalrecur_iterator* iterator = icalrecur_iterator_new(rule.recurrence, zoned(start));
+      icalrecurrencetype recurrence = rule.recurrence;
+      // libical searches for the next match up to UNTIL only: a rule that matches
+      // rarely (or never) costs no more than the window.
+      if (recurrence.count == 0 && std::isfinite(to)) {
+        const double limit = to + 86400.0;
+        if (icaltime_is_null_time(recurrence.until) || untilSeconds(recurrence, start, local) > limit) {
+          recurrence.until = untilFor(limit, start, local, false);
+        }
+      }
+      icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, zoned(start));
       if (iterator == nullptr) continue;
       // Rules without COUNT start near the window.
       // (an hour of slack for a change of offset; whole days read in a zone).
@@ -454,7 +550,11 @@ struct EventFile::Series {
         icalrecur_iterator_set_start(iterator, zoned(begin));
       }
       bool more = true;
-      while (more && steps < limits.maxSteps) {
+      for (;;) {
+        if (steps >= limits.maxSteps) {
+          complete = false;
+          break;
+        }
         ++steps;
         icaltimetype next = icalrecur_iterator_next(iterator);
         if (icaltime_is_null_time(next)) break;
@@ -464,22 +564,164 @@ struct EventFile::Series {
         const double s = secondsOf(instance, local);
         if (s >= to) break;
         const double e = endOf(s, instance);
-        if (overlaps(s, e, from, to)) more = emit(instance, s, e);
+        if (overlaps(s, e, from, to) && !(more = emit(instance, s, e))) break;
       }
       icalrecur_iterator_free(iterator);
-      if (!more) return;
+      if (!more) return complete;
     }
     for (const Extra& rdate : rdates) {
       const double e = rdate.end ? *rdate.end : endOf(rdate.start, rdate.moment);
-      if (overlaps(rdate.start, e, from, to) && !emit(rdate.moment, rdate.start, e)) return;
+      if (overlaps(rdate.start, e, from, to) && !emit(rdate.moment, rdate.start, e)) return complete;
     }
+    return complete;
   }
 };
+
+namespace {
+
+// Whether libical can list the changes of a zone of the file up to zoneHorizonYear
+// in bounded work: yearly rules only (as every real zone has), with few steps in all.
+// A rule of every minute would make it list millions of changes, and hang.
+bool boundedZone(icalcomponent* zone) {
+  constexpr std::size_t maxSteps = 10000;
+  std::size_t steps = 0;
+  for (icalcomponent* observance : components(zone, ICAL_ANY_COMPONENT)) {
+    for (icalproperty* p : properties(observance, ICAL_RRULE_PROPERTY)) {
+      const icalrecurrencetype rule = icalproperty_get_rrule(p);
+      if (rule.freq == ICAL_NO_RECURRENCE) continue;
+      if (rule.freq != ICAL_YEARLY_RECURRENCE) return false;
+      icalproperty* start = firstProperty(observance, ICAL_DTSTART_PROPERTY);
+      if (start == nullptr) continue;
+      icaltimetype first = icalproperty_get_dtstart(start);
+      first.zone = nullptr;
+      icalrecur_iterator* iterator = icalrecur_iterator_new(rule, first);
+      if (iterator == nullptr) continue;
+      bool bounded = true;
+      for (;;) {
+        if (++steps > maxSteps) {
+          bounded = false;
+          break;
+        }
+        const icaltimetype next = icalrecur_iterator_next(iterator);
+        if (icaltime_is_null_time(next) || next.year > zoneHorizonYear) break;
+      }
+      icalrecur_iterator_free(iterator);
+      if (!bounded) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 EventFile::EventFile(icalcomponent* root) : root_(root) {}
 
 EventFile::~EventFile() {
+  for (icalcomponent* zone : setAside_) icalcomponent_free(zone);
   if (root_ != nullptr) icalcomponent_free(root_);
+}
+
+namespace {
+
+// The unfolded content lines of a file, without their line ends.
+std::vector<std::string> contentLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!lines.empty() && !line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+      lines.back().append(line.substr(1));
+    } else if (!line.empty()) {
+      lines.emplace_back(line);
+    }
+  }
+  return lines;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// Whether libical reads the line's value as it is written: its readers of times,
+// days, offsets and numbers take what they do not understand for something else
+// ("+01:00" for one minute ahead, "1x" for 1), which a rewrite would then write.
+bool faithfulLine(const std::string& line) {
+  for (char c : line) {
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) return false;  // a bare CR, a control
+  }
+  // The value starts after the first colon outside quotes.
+  std::size_t colon = std::string::npos;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) {
+      colon = i;
+      break;
+    }
+  }
+  if (colon == std::string::npos) return false;
+  const std::string_view head = std::string_view(line).substr(0, colon);
+  if (equalIgnoringCase(head, "BEGIN") || equalIgnoringCase(head, "END")) return true;
+  const std::string_view value = std::string_view(line).substr(colon + 1);
+  // A list of times: each one on its own.
+  if (value.find(',') != std::string_view::npos && head.size() >= 5) {
+    const std::string name(head.substr(0, std::min(head.find(';'), head.size())));
+    if (equalIgnoringCase(name, "EXDATE") || equalIgnoringCase(name, "RDATE")) {
+      std::string_view rest = value;
+      while (!rest.empty()) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        if (!faithfulLine(std::string(head) + ":" + std::string(rest.substr(0, comma)))) return false;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+      }
+      return true;
+    }
+  }
+  icalproperty* property = icalproperty_new_from_string(line.c_str());
+  if (property == nullptr) return false;
+  bool faithful = true;
+  if (const icalvalue* read = icalproperty_get_value(property)) {
+    const icalvalue_kind kind = icalvalue_isa(read);
+    if (kind == ICAL_DATETIME_VALUE || kind == ICAL_DATE_VALUE || kind == ICAL_UTCOFFSET_VALUE ||
+        kind == ICAL_INTEGER_VALUE) {
+      std::string written(value);
+      // Offsets may carry seconds; libical keeps hours and minutes.
+      if (kind == ICAL_UTCOFFSET_VALUE && written.size() == 7 && written.ends_with("00")) written.resize(5);
+      const char* text = icalproperty_get_value_as_string(property);
+      faithful = text != nullptr && equalIgnoringCase(written, text);
+    }
+  }
+  icalproperty_free(property);
+  return faithful;
+}
+
+}  // namespace
+
+bool EventFile::faithfullyRead(std::string_view bytes) {
+  for (const std::string& line : contentLines(bytes)) {
+    if (!faithfulLine(line)) return false;
+  }
+  return true;
+}
+
+bool EventFile::holdsTasksOnly(std::string_view bytes) {
+  bool tasks = false;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() != 11 && line.size() != 12) continue;
+    std::string upper(line);
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper == "BEGIN:VEVENT") return false;
+    if (upper == "BEGIN:VTODO") tasks = true;
+  }
+  return tasks;
 }
 
 std::unique_ptr<EventFile> EventFile::parse(std::string_view bytes, std::string* reason) {
@@ -499,12 +741,20 @@ std::unique_ptr<EventFile> EventFile::parse(std::string_view bytes, std::string*
     if (reason != nullptr) *reason = why;
     return nullptr;
   }
+  file->intact_ = file->intact_ && faithfullyRead(bytes);
   return file;
 }
 
 bool EventFile::index(std::string* reason) {
   master_ = nullptr;
   overrides_.clear();
+  // A zone that would cost unbounded work is set aside: its times read as floating
+  // ones, and the file is never written back.
+  for (icalcomponent* zone : components(root_, ICAL_VTIMEZONE_COMPONENT)) {
+    if (boundedZone(zone)) continue;
+    icalcomponent_remove_component(root_, zone);
+    setAside_.push_back(zone);
+  }
   const auto events = components(root_, ICAL_VEVENT_COMPONENT);
   for (icalcomponent* event : events) {
     if (firstProperty(event, ICAL_RECURRENCEID_PROPERTY) == nullptr) {
@@ -536,7 +786,7 @@ bool EventFile::index(std::string* reason) {
     }
     overrides_.push_back(event);
   }
-  intact_ = !hasParseErrors(root_);
+  intact_ = setAside_.empty() && !hasParseErrors(root_);
   return true;
 }
 
@@ -566,6 +816,10 @@ EventFile::Series EventFile::series(const Context& context) const {
     for (icalproperty* p : properties(master_, ICAL_RRULE_PROPERTY)) {
       const icalrecurrencetype rule = icalproperty_get_rrule(p);
       if (rule.freq == ICAL_NO_RECURRENCE) continue;
+      if (costlyRule(rule)) {
+        s.ruleLeftOut = true;
+        continue;
+      }
       s.rules.push_back({p, rule});
     }
     for (icalproperty* p : properties(master_, ICAL_RDATE_PROPERTY)) {
@@ -595,6 +849,8 @@ EventFile::Series EventFile::series(const Context& context) const {
       Series::Extra extra{p, resolve(time, p, root_), 0, std::nullopt};
       extra.start = secondsOf(extra.moment, s.local);
       s.exdates.push_back(extra);
+      s.excludedStarts.insert(extra.start);
+      if (extra.moment.isDate()) s.excludedDays.insert(dayNumber(extra.moment.time));
     }
   }
   for (icalcomponent* c : overrides_) {
@@ -639,8 +895,9 @@ EventFile::Occurrence componentOccurrence(icalcomponent* component, icalcomponen
 }  // namespace
 
 std::vector<EventFile::Occurrence> EventFile::occurrences(Instant from, Instant to, const Context& context,
-                                                          const Limits& limits) const {
+                                                          const Limits& limits, bool* complete) const {
   const Series s = series(context);
+  if (complete != nullptr) *complete = !s.ruleLeftOut;
   std::vector<Occurrence> found;
   if (!s.repeats()) {
     Occurrence only = componentOccurrence(master_, root_, s.startSeconds, s.local);
@@ -649,12 +906,14 @@ std::vector<EventFile::Occurrence> EventFile::occurrences(Instant from, Instant 
     }
     return found;
   }
-  s.instances(from.secondsSince1970, to.secondsSince1970, limits, [&](const Moment& instance, double start, double end) {
+  const bool allSteps = s.instances(from.secondsSince1970, to.secondsSince1970, limits,
+                                    [&](const Moment& instance, double start, double end) {
     if (s.excluded(start, instance) || s.overrides.contains(start)) return true;
     found.push_back({Instant::fromSeconds(start), Instant::fromSeconds(start), Instant::fromSeconds(end),
                      instance.isDate(), master_});
     return found.size() < limits.maxOccurrences;
   });
+  if (complete != nullptr) *complete = allSteps;
   for (const auto& [rid, component] : s.overrides) {
     if (s.excluded(rid, s.start)) continue;
     Occurrence o = componentOccurrence(component, root_, rid, s.local);
@@ -1102,7 +1361,12 @@ std::unique_ptr<EventFile> EventFile::splitAt(double rid, const std::string& new
 bool EventFile::remove(Instant recurrenceId, Span span, const Context& context, const Limits& limits) {
   Series s = series(context);
   auto removeWhole = [&] {
-    for (icalcomponent* component : overrides_) {
+    // Every override of the event goes with it, also one that could not be read (an
+    // override left alone would be taken for the event, and without its start the
+    // file would no longer read).
+    for (icalcomponent* component : components(root_, ICAL_VEVENT_COMPONENT)) {
+      const char* uid = icalcomponent_get_uid(component);
+      if (component == master_ || uid == nullptr || uid_ != uid) continue;
       icalcomponent_remove_component(root_, component);
       icalcomponent_free(component);
     }

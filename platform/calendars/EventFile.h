@@ -7,8 +7,9 @@
 //
 // Times: a TZID that names a zone of the system's data is read in that zone, else
 // in the file's VTIMEZONE of that name; floating times and whole days are read in
-// the zone of the context (the system's zone). Not thread-safe: main thread only,
-// like libical's zone cache.
+// the zone of the context (the system's zone). One file is used by one thread at a
+// time: files are parsed on a worker and queried on the main thread (libical guards
+// its zone cache with a lock).
 
 #include <cstddef>
 #include <memory>
@@ -37,7 +38,7 @@ class EventFile {
   // Bounds of one expansion of a repeating event.
   struct Limits {
     std::size_t maxOccurrences = 5000;  // occurrences given per event and query
-    std::size_t maxSteps = 200000;      // rule steps taken per event and query
+    std::size_t maxSteps = 200000;      // rule steps taken per event and query: what bounds its cost
   };
 
   struct Occurrence {
@@ -58,6 +59,8 @@ class EventFile {
     Instant recurrenceId;
   };
 
+  // Whether the bytes hold to-dos (VTODO) and no event: a file of a to-do list.
+  static bool holdsTasksOnly(std::string_view bytes);
   // Parses a file's bytes. Absent, with `reason` set, for what is no event file:
   // bytes that do not parse, a NUL byte, no VCALENDAR with a VEVENT, no UID or no
   // DTSTART in the event.
@@ -73,13 +76,19 @@ class EventFile {
   const std::string& uid() const noexcept { return uid_; }
   // The event has a rule or extra dates.
   bool repeats() const;
-  // Whether libical read every line: a file with lines it could not read is never
-  // written back, because those lines would be lost.
+  // Whether libical read every line as it is written: a file with lines it could not
+  // read, or read as something else (a time, a day, an offset or a number it reads
+  // leniently, a control character in a value), is never written back, because
+  // writing would lose those lines or change what they say.
   bool intact() const noexcept { return intact_; }
+  // Whether every line of the bytes reads as it is written (see intact()).
+  static bool faithfullyRead(std::string_view bytes);
 
   // The occurrences that overlap [from, to) (a zero-length one at `from` included),
-  // by start; at most limits.maxOccurrences.
-  std::vector<Occurrence> occurrences(Instant from, Instant to, const Context& context, const Limits& limits) const;
+  // by start; at most limits.maxOccurrences. `complete` is set to false when the
+  // rules needed more than limits.maxSteps steps, so that later ones were left out.
+  std::vector<Occurrence> occurrences(Instant from, Instant to, const Context& context, const Limits& limits,
+                                      bool* complete = nullptr) const;
   // The first occurrence (absent when every one was excluded).
   std::optional<Occurrence> first(const Context& context, const Limits& limits) const;
   // The occurrence of that original start, if the event still has it.
@@ -117,6 +126,8 @@ class EventFile {
   icalcomponent_impl* root_ = nullptr;
   icalcomponent_impl* master_ = nullptr;
   std::vector<icalcomponent_impl*> overrides_;
+  // Zones of the file taken out of it because libical could not use them in bounded work.
+  std::vector<icalcomponent_impl*> setAside_;
   std::string uid_;
   bool intact_ = true;
 };

@@ -172,22 +172,56 @@ void VdirCalendarStore::start() {
     }
     foldersChanged(layout, changed);
   });
-  rescan();
+  layoutDirty_ = true;
+  startScan();
 }
 
-bool VdirCalendarStore::scanCalendar(const std::string& relativePath, const std::string& sourceIdentifier,
-                                     CalendarEntry* entry, const CalendarEntry* previous) {
-  entry->folder = root_ / relativePath;
-  watcher_->watch(entry->folder);
-  if (options_.beforeReadingFolder) options_.beforeReadingFolder(entry->folder);
+std::optional<VdirCalendarStore::FileEntry> VdirCalendarStore::readEntry(const std::filesystem::path& folder,
+                                                                          const std::string& calendarIdentifier,
+                                                                          const std::string& fileName,
+                                                                          const FileEntry* previous,
+                                                                          std::size_t maxFileBytes,
+                                                                          std::vector<std::string>* reports) {
+  const std::filesystem::path path = folder / fileName;
+  VdirFiles::Version version;
+  if (VdirFiles::versionOf(path, &version)) return std::nullopt;  // gone meanwhile: no entry
+  if (previous != nullptr && previous->version == version) return *previous;
+  const VdirFiles::ReadResult read = VdirFiles::read(path, maxFileBytes);
+  if (read.error == std::errc::no_such_file_or_directory) return std::nullopt;
+  if (read.error == std::errc::not_supported) return std::nullopt;  // not a regular file: not an event
+  FileEntry entry;
+  entry.version = read.version;
+  std::string reason;
+  if (read.error) {
+    reason = read.error.message();
+  } else if (read.tooLarge) {
+    reason = "over " + std::to_string(maxFileBytes) + " bytes";
+  } else if (auto file = EventFile::parse(read.bytes, &reason)) {
+    entry.file = std::move(file);
+  } else {
+    entry.task = EventFile::holdsTasksOnly(read.bytes);
+  }
+  if (!entry.file && !entry.task) {
+    reports->push_back("VdirCalendarStore: skipped " + calendarIdentifier + "/" + fileName + ": " + reason);
+  }
+  return entry;
+}
+
+bool VdirCalendarStore::scanCalendar(const ScanJob& job, const std::string& relativePath,
+                                     const std::string& sourceIdentifier, CalendarEntry* entry,
+                                     const CalendarEntry* previous, ScanResult* result) {
+  entry->folder = job.root / relativePath;
+  result->folders.insert(entry->folder);
+  if (job.beforeReadingFolder) job.beforeReadingFolder(entry->folder);
   const auto names = entriesOf(entry->folder);
   if (!names) return false;
   Calendar& calendar = entry->calendar;
   calendar.identifier = "vdir:" + relativePath;
   calendar.title = entry->folder.filename().string();
   calendar.color = grey;
-  calendar.allowsContentModifications = ::access(entry->folder.c_str(), W_OK | X_OK) == 0;
   calendar.sourceIdentifier = sourceIdentifier;
+  std::size_t events = 0;
+  std::size_t tasks = 0;
   for (const std::string& name : *names) {
     if (name == "displayname") {
       if (std::string title = metadata(entry->folder / name); !title.empty()) calendar.title = title;
@@ -198,69 +232,44 @@ bool VdirCalendarStore::scanCalendar(const std::string& relativePath, const std:
       if (previous != nullptr) {
         if (auto it = previous->files.find(name); it != previous->files.end()) before = &it->second;
       }
-      if (auto file = readEntry(*entry, name, before)) entry->files.emplace(name, std::move(*file));
+      if (auto file = readEntry(entry->folder, calendar.identifier, name, before, job.maxFileBytes, &result->reports)) {
+        events += file->file ? 1 : 0;
+        tasks += file->task ? 1 : 0;
+        entry->files.emplace(name, std::move(*file));
+      }
     }
   }
+  // A folder of to-dos only (as to-do programs keep beside the calendars of a sync
+  // tool) takes no events: calendar programs would not show them.
+  entry->tasksOnly = tasks > 0 && events == 0;
+  calendar.allowsContentModifications = !entry->tasksOnly && ::access(entry->folder.c_str(), W_OK | X_OK) == 0;
   return true;
 }
 
-std::optional<VdirCalendarStore::FileEntry> VdirCalendarStore::readEntry(const CalendarEntry& calendar,
-                                                                          const std::string& fileName,
-                                                                          const FileEntry* previous) {
-  const std::filesystem::path path = calendar.folder / fileName;
-  VdirFiles::Version version;
-  if (VdirFiles::versionOf(path, &version)) return std::nullopt;  // gone meanwhile: no entry
-  if (previous != nullptr && previous->version == version) return *previous;
-  const VdirFiles::ReadResult read = VdirFiles::read(path, options_.maxFileBytes);
-  if (read.error == std::errc::no_such_file_or_directory) return std::nullopt;
-  if (read.error == std::errc::not_supported) return std::nullopt;  // not a regular file: not an event
-  FileEntry entry;
-  entry.version = read.version;
-  std::string reason;
-  if (read.error) {
-    reason = read.error.message();
-  } else if (read.tooLarge) {
-    reason = "over " + std::to_string(options_.maxFileBytes) + " bytes";
-  } else if (auto file = EventFile::parse(read.bytes, &reason)) {
-    entry.file = std::move(file);
-  }
-  if (!entry.file) {
-    options_.report("VdirCalendarStore: skipped " + calendar.calendar.identifier + "/" + fileName + ": " + reason);
-  }
-  return entry;
-}
-
-void VdirCalendarStore::rescan() {
-  std::set<std::filesystem::path> dirty(dirtyCalendars_.begin(), dirtyCalendars_.end());
-  layoutDirty_ = false;
-  dirtyCalendars_.clear();
-
-  std::map<std::string, CalendarEntry> next;
-  std::vector<Source> sources{{localSourceIdentifier, localSourceTitle, SourceType::local}};
-  std::set<std::filesystem::path> wanted;
+VdirCalendarStore::ScanResult VdirCalendarStore::scan(const ScanJob& job, const std::stop_token& stop) {
+  ScanResult result;
+  result.sources = {{localSourceIdentifier, localSourceTitle, SourceType::local}};
   auto take = [&](const std::string& relative, const std::string& source) {
     const std::string identifier = "vdir:" + relative;
-    const auto old = calendars_.find(identifier);
-    const CalendarEntry* previous = old == calendars_.end() ? nullptr : &old->second;
-    if (previous != nullptr && !dirty.contains(previous->folder) && previous->calendar.sourceIdentifier == source) {
-      next.emplace(identifier, *previous);
-      wanted.insert(previous->folder);
+    const auto old = job.previous.find(identifier);
+    const CalendarEntry* previous = old == job.previous.end() ? nullptr : &old->second;
+    if (previous != nullptr && !job.dirty.contains(previous->folder) && previous->calendar.sourceIdentifier == source) {
+      result.calendars.emplace(identifier, *previous);
+      result.folders.insert(previous->folder);
       return;
     }
     CalendarEntry entry;
-    if (scanCalendar(relative, source, &entry, previous)) {
-      wanted.insert(entry.folder);
-      next.emplace(identifier, std::move(entry));
+    if (scanCalendar(job, relative, source, &entry, previous, &result)) {
+      result.calendars.emplace(identifier, std::move(entry));
     }
   };
 
-  if (watcher_->watch(root_)) wanted.insert(root_);
-  else if (watcher_->watch(root_.parent_path())) wanted.insert(root_.parent_path());  // to see the root appear
-  if (auto names = entriesOf(root_)) {
+  if (auto names = entriesOf(job.root)) {
     for (const std::string& name : *names) {
-      const std::filesystem::path folder = root_ / name;
+      if (stop.stop_requested()) break;
+      const std::filesystem::path folder = job.root / name;
       if (!usableName(name) || !isDirectory(folder)) continue;
-      watcher_->watch(folder);
+      result.folders.insert(folder);
       const auto inside = entriesOf(folder);
       if (!inside) continue;  // cannot be listed: missing
       const bool isCalendar = std::any_of(inside->begin(), inside->end(), [&](const std::string& entry) {
@@ -271,19 +280,81 @@ void VdirCalendarStore::rescan() {
         take(name, localSourceIdentifier);
         continue;
       }
-      wanted.insert(folder);
-      sources.push_back({"vdir:" + name, name, SourceType::calDAV});
+      result.sources.push_back({"vdir:" + name, name, SourceType::calDAV});
       for (const std::string& child : *inside) {
         if (usableName(child) && isDirectory(folder / child)) take(name + "/" + child, "vdir:" + name);
       }
+    }
+  }
+  return result;
+}
+
+void VdirCalendarStore::startScan() {
+  if (scanning_ || !hasAccess()) return;
+  ScanJob job;
+  job.root = root_;
+  job.dirty.insert(dirtyCalendars_.begin(), dirtyCalendars_.end());
+  job.previous = calendars_;
+  job.maxFileBytes = options_.maxFileBytes;
+  job.beforeReadingFolder = options_.beforeReadingFolder;
+  layoutDirty_ = false;
+  dirtyCalendars_.clear();
+  writtenDuringScan_.clear();
+  scanning_ = true;
+  // The folders are listed and the files read and parsed on a worker; the index is
+  // swapped on the main thread.
+  scanner_ = std::jthread([job = std::move(job), &main = main_,
+                           self = std::weak_ptr<VdirCalendarStore*>(self_)](std::stop_token stop) {
+    auto result = std::make_shared<ScanResult>(scan(job, stop));
+    if (stop.stop_requested()) return;
+    main.post([self, result] {
+      if (auto store = self.lock(); store && *store != nullptr) (*store)->applyScan(std::move(*result));
+    });
+  });
+}
+
+void VdirCalendarStore::applyScan(ScanResult result) {
+  scanning_ = false;
+  // What this program wrote while the folders were read stays as it wrote it.
+  for (const auto& [calendarId, fileName] : writtenDuringScan_) {
+    const auto target = result.calendars.find(calendarId);
+    if (target == result.calendars.end()) continue;
+    target->second.files.erase(fileName);
+    if (const auto mine = calendars_.find(calendarId); mine != calendars_.end()) {
+      if (const auto file = mine->second.files.find(fileName); file != mine->second.files.end()) {
+        target->second.files.emplace(fileName, file->second);
+      }
+    }
+  }
+  writtenDuringScan_.clear();
+  for (const std::string& line : result.reports) options_.report(line);
+
+  // The folders are watched once read: what changed in between is read again.
+  std::set<std::filesystem::path> wanted;
+  if (watcher_->watch(root_)) {
+    wanted.insert(root_);
+  } else if (watcher_->watch(root_.parent_path())) {
+    wanted.insert(root_.parent_path());  // to see the root appear
+  }
+  for (const auto& folder : result.folders) {
+    const bool before = watcher_->watches(folder);
+    if (!watcher_->watch(folder)) continue;
+    wanted.insert(folder);
+    if (before) continue;
+    if (result.calendars.end() != std::find_if(result.calendars.begin(), result.calendars.end(), [&](const auto& c) {
+          return c.second.folder == folder;
+        })) {
+      dirtyCalendars_.push_back(folder);
+    } else {
+      layoutDirty_ = true;
     }
   }
   for (const auto& folder : watcher_->folders()) {
     if (!wanted.contains(folder)) watcher_->unwatch(folder);
   }
 
-  bool changed = sources != sources_ || next.size() != calendars_.size();
-  for (auto a = next.begin(), b = calendars_.begin(); !changed && a != next.end(); ++a, ++b) {
+  bool changed = !loaded_ || result.sources != sources_ || result.calendars.size() != calendars_.size();
+  for (auto a = result.calendars.begin(), b = calendars_.begin(); !changed && a != result.calendars.end(); ++a, ++b) {
     changed = a->first != b->first || a->second.calendar != b->second.calendar ||
               a->second.files.size() != b->second.files.size();
     for (auto f = a->second.files.begin(), g = b->second.files.begin(); !changed && f != a->second.files.end();
@@ -291,9 +362,12 @@ void VdirCalendarStore::rescan() {
       changed = f->first != g->first || f->second.version != g->second.version;
     }
   }
-  calendars_ = std::move(next);
-  sources_ = std::move(sources);
+  calendars_ = std::move(result.calendars);
+  sources_ = std::move(result.sources);
+  loaded_ = true;
   if (changed) pendingChange_ = true;
+  if (layoutDirty_ || !dirtyCalendars_.empty()) startScan();
+  notifyIfChanged();
 }
 
 void VdirCalendarStore::foldersChanged(bool layout, const std::vector<std::filesystem::path>& calendars) {
@@ -320,8 +394,12 @@ void VdirCalendarStore::settle() {
     const AuthorizationStatus before = status_;
     updateStatus();
     if (status_ != before) pendingChange_ = true;
-    if (hasAccess()) rescan();
+    startScan();
   }
+  notifyIfChanged();
+}
+
+void VdirCalendarStore::notifyIfChanged() {
   if (!pendingChange_) return;
   pendingChange_ = false;
   main_.post([self = std::weak_ptr<VdirCalendarStore*>(self_)] {
@@ -384,6 +462,7 @@ std::optional<VdirCalendarStore::Located> VdirCalendarStore::locate(const std::s
 
 std::optional<CalendarStore::Event> VdirCalendarStore::event(const std::string& identifier) const {
   if (!hasAccess()) return std::nullopt;
+  requireLoaded(identifier);
   const auto located = locate(identifier);
   if (!located) return std::nullopt;
   if (!located->entry->file) refuse(CalendarStoreError::unreadable, identifier);
@@ -397,12 +476,15 @@ std::optional<CalendarStore::Event> VdirCalendarStore::event(const std::string& 
 std::vector<CalendarStore::Event> VdirCalendarStore::eventsWithExternalIdentifier(const std::string& uid) const {
   std::vector<Event> found;
   if (!hasAccess() || uid.empty()) return found;
+  requireLoaded(uid);
   const EventFile::Context now = context();
   for (const auto& [calendarId, calendar] : calendars_) {
     for (const auto& [name, entry] : calendar.files) {
       // The file of an event is named after its uid by this program and most others:
       // such a file that cannot be read may well be that event.
-      if (!entry.file && name == uid + ".ics") refuse(CalendarStoreError::unreadable, calendarId + "/" + name);
+      if (!entry.file && !entry.task && name == uid + ".ics") {
+        refuse(CalendarStoreError::unreadable, calendarId + "/" + name);
+      }
       if (!entry.file || entry.file->uid() != uid) continue;
       if (auto first = entry.file->first(now, options_.limits)) {
         const Instant fileTime = Instant::fromSeconds(static_cast<double>(entry.version.modifiedNanoseconds) / 1e9);
@@ -415,6 +497,7 @@ std::vector<CalendarStore::Event> VdirCalendarStore::eventsWithExternalIdentifie
 
 bool VdirCalendarStore::refresh(Event& event) const {
   if (!hasAccess()) return false;
+  requireLoaded(event.eventIdentifier);
   const auto located = locate(event.eventIdentifier);
   if (!located) return false;
   const VdirFiles::ReadResult read =
@@ -485,8 +568,25 @@ std::string VdirCalendarStore::writeNew(CalendarEntry& calendar, const EventFile
 
 void VdirCalendarStore::indexWritten(CalendarEntry& calendar, const std::string& fileName) {
   calendar.files.erase(fileName);
-  if (auto entry = readEntry(calendar, fileName, nullptr)) calendar.files.emplace(fileName, std::move(*entry));
+  std::vector<std::string> reports;
+  if (auto entry = readEntry(calendar.folder, calendar.calendar.identifier, fileName, nullptr, options_.maxFileBytes,
+                             &reports)) {
+    calendar.files.emplace(fileName, std::move(*entry));
+  }
+  for (const std::string& line : reports) options_.report(line);
+  if (scanning_) writtenDuringScan_.emplace(calendar.calendar.identifier, fileName);
   changedByUs();
+}
+
+void VdirCalendarStore::requireReadsBack(const std::string& text, const std::string& identifier) {
+  std::string reason;
+  if (!EventFile::parse(text, &reason)) {
+    refuse(CalendarStoreError::unsupported, identifier + " would no longer read as an event file: " + reason);
+  }
+}
+
+void VdirCalendarStore::requireLoaded(const std::string& identifier) const {
+  if (!loaded_) refuse(CalendarStoreError::unreadable, identifier + ": the calendar folders are still being read");
 }
 
 CalendarStore::Event VdirCalendarStore::readBack(const CalendarEntry& calendar, const std::string& fileName,
@@ -506,6 +606,7 @@ CalendarStore::Event VdirCalendarStore::readBack(const CalendarEntry& calendar, 
 
 CalendarStore::Event VdirCalendarStore::save(const Event& event, Span span) {
   if (!hasAccess()) refuse(CalendarStoreError::noAccess, "calendars");
+  requireLoaded(event.eventIdentifier.empty() ? event.calendarIdentifier : event.eventIdentifier);
   const EventFile::Context now = context();
   if (event.eventIdentifier.empty()) {
     CalendarEntry& calendar = writableCalendar(event.calendarIdentifier);
@@ -543,13 +644,16 @@ CalendarStore::Event VdirCalendarStore::save(const Event& event, Span span) {
     indexWritten(from, fileName);
     return readBack(*to, newName, change.recurrenceId);
   }
-  check(VdirFiles::replace(from.folder / fileName, file->text()), "writing " + event.eventIdentifier);
+  const std::string text = file->text();
+  requireReadsBack(text, event.eventIdentifier);
+  check(VdirFiles::replace(from.folder / fileName, text), "writing " + event.eventIdentifier);
   indexWritten(from, fileName);
   return readBack(from, fileName, change.recurrenceId);
 }
 
 void VdirCalendarStore::remove(const Event& event, Span span) {
   if (!hasAccess()) refuse(CalendarStoreError::noAccess, "calendars");
+  requireLoaded(event.eventIdentifier);
   const auto located = locate(event.eventIdentifier);
   if (!located) refuse(CalendarStoreError::eventNotFound, event.eventIdentifier);
   if (!located->entry->file) refuse(CalendarStoreError::unreadable, event.eventIdentifier);
@@ -560,7 +664,9 @@ void VdirCalendarStore::remove(const Event& event, Span span) {
   if (whole && !file->holdsEvents()) {
     check(VdirFiles::remove(calendar.folder / fileName), "removing " + event.eventIdentifier);
   } else {
-    check(VdirFiles::replace(calendar.folder / fileName, file->text()), "writing " + event.eventIdentifier);
+    const std::string text = file->text();
+    requireReadsBack(text, event.eventIdentifier);
+    check(VdirFiles::replace(calendar.folder / fileName, text), "writing " + event.eventIdentifier);
   }
   indexWritten(calendar, fileName);
 }

@@ -13,7 +13,15 @@
 // The program reads nothing before the user allowed it once (the user default
 // "calendars.access"). The index is built then and kept by watching the folders;
 // a burst of changes (the program's own saves included) is one onChange call, posted
-// through the main executor once the folders have been quiet for a moment.
+// through the main executor once the folders have been quiet for a moment. The
+// folders are listed and their files read and parsed on a worker thread, so that
+// no folder holds up the window; the index is swapped on the main thread, which
+// alone answers the calls. The first read of the folders ends with an onChange call;
+// until then lookups answer "unreadable".
+//
+// A folder whose files are all to-dos (as to-do programs keep beside the calendars
+// of the same sync tool) takes no events: it allows no changes, so that it is never
+// the default calendar for new events nor offered for them.
 //
 // What cannot be read is never taken for a deletion: a calendar folder that cannot
 // be listed is missing (not empty), and a file that is no event file (over the size
@@ -25,6 +33,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <stop_token>
+#include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,6 +81,12 @@ class VdirCalendarStore final : public CalendarStore {
 
   // The root folder of this run.
   const std::filesystem::path& root() const noexcept { return root_; }
+  // Whether the folders have been read once since access was given; before, every
+  // read is empty and every lookup "unreadable".
+  bool loaded() const noexcept { return loaded_; }
+  // Whether a read of the folders is under way (its index is swapped in on the main
+  // thread when it ends).
+  bool scanning() const noexcept { return scanning_; }
 
   AuthorizationStatus authorizationStatus() const override;
   void requestFullAccess(std::function<void(bool granted)> done) override;
@@ -91,12 +109,28 @@ class VdirCalendarStore final : public CalendarStore {
  private:
   struct FileEntry {
     VdirFiles::Version version;
-    std::shared_ptr<const EventFile> file;  // null: unreadable
+    std::shared_ptr<const EventFile> file;  // null: unreadable, or a to-do
+    bool task = false;                       // a file of to-dos, no event
   };
   struct CalendarEntry {
     Calendar calendar;
     std::filesystem::path folder;
     std::map<std::string, FileEntry> files;  // by file name
+    bool tasksOnly = false;                  // its files are to-dos: it takes no events
+  };
+  // One read of the folders, on a worker: what it needs, taken on the main thread.
+  struct ScanJob {
+    std::filesystem::path root;
+    std::set<std::filesystem::path> dirty;            // calendar folders to read again
+    std::map<std::string, CalendarEntry> previous;    // the index: its files are reused by version
+    std::size_t maxFileBytes = 0;
+    std::function<void(const std::filesystem::path&)> beforeReadingFolder;
+  };
+  struct ScanResult {
+    std::map<std::string, CalendarEntry> calendars;
+    std::vector<Source> sources;
+    std::set<std::filesystem::path> folders;  // to watch
+    std::vector<std::string> reports;
   };
   struct Located {
     const CalendarEntry* calendar;
@@ -108,13 +142,24 @@ class VdirCalendarStore final : public CalendarStore {
   bool hasAccess() const { return status_ == AuthorizationStatus::fullAccess; }
   void updateStatus();
   void start();
-  void rescan();
-  bool scanCalendar(const std::string& relativePath, const std::string& sourceIdentifier, CalendarEntry* entry,
-                    const CalendarEntry* previous);
+  // Reads the folders again on a worker (the dirty ones, or all after a change of
+  // layout), unless a read is under way: then once it is done.
+  void startScan();
+  void applyScan(ScanResult result);
+  static ScanResult scan(const ScanJob& job, const std::stop_token& stop);
+  static bool scanCalendar(const ScanJob& job, const std::string& relativePath, const std::string& sourceIdentifier,
+                           CalendarEntry* entry, const CalendarEntry* previous, ScanResult* result);
   // The entry of a file (reused when its version is the same); none when it is gone
   // or no regular file.
-  std::optional<FileEntry> readEntry(const CalendarEntry& calendar, const std::string& fileName,
-                                     const FileEntry* previous);
+  static std::optional<FileEntry> readEntry(const std::filesystem::path& folder, const std::string& calendarIdentifier,
+                                            const std::string& fileName, const FileEntry* previous,
+                                            std::size_t maxFileBytes, std::vector<std::string>* reports);
+  // Throws "unreadable" before the folders were read once: nothing can be told yet.
+  void requireLoaded(const std::string& identifier) const;
+  // Throws "unsupported" when the text to write would not read back as an event file:
+  // the file is then left as it is.
+  static void requireReadsBack(const std::string& text, const std::string& identifier);
+  void notifyIfChanged();
   std::optional<Located> locate(const std::string& eventIdentifier) const;
   CalendarEntry& writableCalendar(const std::string& identifier);
   std::unique_ptr<EventFile> readForWriting(const CalendarEntry& calendar, const std::string& fileName) const;
@@ -144,6 +189,12 @@ class VdirCalendarStore final : public CalendarStore {
   std::map<int, std::function<void()>> observers_;
   int nextObserver_ = 0;
   std::shared_ptr<VdirCalendarStore*> self_;
+  bool loaded_ = false;
+  bool scanning_ = false;
+  // Files this program wrote while a read was under way: (calendar, file name).
+  std::set<std::pair<std::string, std::string>> writtenDuringScan_;
+  // Last: stopped and joined first.
+  std::jthread scanner_;
 };
 
 }  // namespace sorrelby

@@ -87,7 +87,10 @@ std::error_code writeTemporary(const std::filesystem::path& temporary, std::stri
 
 ReadResult read(const std::filesystem::path& file, std::size_t maxBytes) {
   ReadResult result;
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a named pipe waits for a writer for ever; the kind of
+  // file is told by the descriptor itself, so that nothing is swapped in between.
+  // Links are followed, as the sync tools and khal follow them.
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     result.error = lastError();
     return result;

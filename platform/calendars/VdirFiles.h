@@ -31,7 +31,9 @@ struct ReadResult {
   Version version;
 };
 
-// Reads a regular file whole, when it holds at most `maxBytes`.
+// Reads a regular file whole, when it holds at most `maxBytes`. Anything else (a
+// named pipe, a device, a socket, a folder) gives not_supported at once, never waiting
+// on it.
 ReadResult read(const std::filesystem::path& file, std::size_t maxBytes);
 
 // The version of a file (following links), or the error of stat.

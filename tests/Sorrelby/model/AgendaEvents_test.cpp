@@ -145,6 +145,20 @@ TEST_F(AgendaEventsTest, SystemMoveUndoAndRedoFlipTheDatesWithToasts) {
   EXPECT_TRUE(stack.canRedo());
 }
 
+// The main agenda is shown even when its account is hidden: choosing another one
+// changes the events on screen at once.
+TEST_F(AgendaEventsTest, ChangingTheMainAgendaReloadsTheEventsShown) {
+  model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("home"));
+  systemEvent("work", day(2024, 6, 5), 600, 660);
+  model().setHiddenSources({"src-online"});
+  EXPECT_TRUE(model().visibleEvents().at(day(2024, 6, 5)).empty());
+  model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("work"));
+  ASSERT_EQ(model().visibleEvents().at(day(2024, 6, 5)).size(), 1u);
+  EXPECT_EQ(model().visibleEvents().at(day(2024, 6, 5)).front().calendarId, "work");
+  model().setMainAgendaChoice(AppModel::MainAgendaChoice::sorrelby());
+  EXPECT_TRUE(model().visibleEvents().at(day(2024, 6, 5)).empty());
+}
+
 TEST_F(AgendaEventsTest, RepeatingEventWaitsForTheSpanAnswer) {
   model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("work"));
   const AgendaEvent event = systemEvent("work", day(2024, 6, 5), 600, 660, true);

@@ -9,6 +9,7 @@
 #include "Sorrelby/services/SystemCalendar.h"
 #include "platform/calendars/VdirCalendarStore.h"
 #include "tests/Sorrelby/services/ServiceFixtures.h"
+#include "tests/platform/calendars/FolderReads.h"
 #include "tests/support/MemoryUserDefaults.h"
 #include "tests/support/QtEvents.h"
 #include "tests/support/TempFolder.h"
@@ -29,6 +30,7 @@ class CalendarServiceOverFolders : public ::testing::Test {
     defaults.set(VdirCalendarStore::accessKey, true);
     store = std::make_unique<VdirCalendarStore>(defaults, clock, main);
     service = std::make_unique<CalendarService>(*store, main, testSlotRules());
+    waitForFolderReads(*store, main);
   }
 
   CalendarScope zone{"Europe/Paris"};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/calendars/VdirCalendarStore.h"
+#include "tests/platform/calendars/FolderReads.h"
 #include "tests/support/FakeCalendarStore.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryUserDefaults.h"
@@ -33,12 +34,13 @@ struct VdirWorld {
     defaults.set(VdirCalendarStore::rootKey, folder.path().string());
     if (access) defaults.set(VdirCalendarStore::accessKey, true);
     store = std::make_unique<VdirCalendarStore>(defaults, clock, main);
+    waitForFolderReads(*store, main);
   }
   std::string home() const { return "vdir:home"; }
   void runLater() {
     processEventsUntil([&] { return clock.pendingTimers() > 0 || main.pending() > 0; }, std::chrono::seconds(1));
     clock.advance(5);
-    main.runPosted();
+    waitForFolderReads(*store, main);
   }
 
   TempFolder folder;

@@ -145,6 +145,54 @@ TEST(EventFile, ExpansionIsBounded) {
   EXPECT_EQ(found.front(), "2026-06-01T00:00:00Z");  // started near the window, not in January
 }
 
+// Files whose expansion once took seconds to minutes (or never ended) per query: they
+// answer here at once, with what can be told and a flag where something was left out.
+TEST(EventFile, TheWorkOfAQueryIsBounded) {
+  auto read = [](const std::string& body, const std::string& zones = "") {
+    return parsed(calendar("BEGIN:VEVENT\r\nUID:a\r\n" + body + "END:VEVENT\r\n", zones));
+  };
+  const auto window = [](const EventFile& file, bool* complete) {
+    return file.occurrences(at("2025-12-29T00:00:00Z"), at("2026-02-09T00:00:00Z"), paris, {}, complete);
+  };
+  bool complete = false;
+
+  // A yearly day that lasts 2000 years: each of the 2001 occurrences that reach the
+  // window ends 730485 days after its start.
+  auto centuries = read("DTSTART;VALUE=DATE:00010101\r\nDTEND;VALUE=DATE:20010101\r\nRRULE:FREQ=YEARLY\r\n");
+  const auto long_ = window(*centuries, &complete);
+  ASSERT_EQ(long_.size(), 2001u);
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(iso(long_.back().start), "2025-12-31T23:00:00Z");
+  EXPECT_EQ(iso(long_.back().end), "4025-12-31T23:00:00Z");  // midnight in Paris, 400-year cycles on
+
+  // A zone of the file that changes every minute would make libical list millions of
+  // changes: it is set aside, its times read as floating ones, the file kept as it is.
+  const std::string everyMinute =
+      "BEGIN:VTIMEZONE\r\nTZID:Bomb\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+      "TZOFFSETTO:+0000\r\nRRULE:FREQ=MINUTELY\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  auto bomb = read("DTSTART;TZID=Bomb:20260105T100000\r\nDTEND;TZID=Bomb:20260105T110000\r\n", everyMinute);
+  ASSERT_EQ(window(*bomb, &complete).size(), 1u);
+  EXPECT_EQ(iso(window(*bomb, &complete)[0].start), "2026-01-05T09:00:00Z");
+  EXPECT_FALSE(bomb->intact());
+
+  // Rules that libical would search second by second through months are not
+  // expanded: the first occurrence stands, flagged.
+  for (const char* rule : {"FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30", "FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30",
+                           "FREQ=HOURLY;BYMONTH=2"}) {
+    auto costly = read("DTSTART:20260105T100000Z\r\nRRULE:" + std::string(rule) + "\r\n");
+    EXPECT_EQ(window(*costly, &complete).size(), 1u) << rule;
+    EXPECT_FALSE(complete) << rule;
+  }
+  // A rule that never matches costs no more than the window.
+  auto never = read("DTSTART;VALUE=DATE:19000105\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n");
+  EXPECT_TRUE(window(*never, &complete).empty());
+  EXPECT_TRUE(complete);
+  // A counted rule must be stepped from its start: past the bound, the rest is left out.
+  auto counted = read("DTSTART:19700101T000000Z\r\nRRULE:FREQ=MINUTELY;COUNT=100000000\r\n");
+  EXPECT_TRUE(window(*counted, &complete).empty());
+  EXPECT_FALSE(complete);
+}
+
 TEST(EventFile, ReadsZonesFromTheSystemFirst) {
   // A VTIMEZONE that knows only winter time: the system's data for Europe/Paris wins.
   const std::string winterOnly =

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/calendars/VdirCalendarStore.h"
+#include "tests/platform/calendars/FolderReads.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryUserDefaults.h"
 #include "tests/support/QtEvents.h"
@@ -94,6 +95,7 @@ TEST_F(Khal, ListsWhatTheStoreWrites) {
             "SUMMARY:Standup\r\nDTSTART;TZID=Europe/Paris:20260302T090000\r\n"
             "DTEND;TZID=Europe/Paris:20260302T100000\r\nRRULE:FREQ=WEEKLY;COUNT=6\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
   VdirCalendarStore store(defaults, clock, main);
+  waitForFolderReads(store, main);
   auto draft = [](const std::string& title, const char* start, const char* end) {
     Event event;
     event.calendarIdentifier = "vdir:home";
@@ -139,6 +141,7 @@ TEST_F(Khal, TheStoreReadsWhatKhalWrites) {
   khal({"new", "-a", "home", "2026-03-12", "2026-03-14", "Trip"});
   khal({"new", "-a", "home", "-r", "weekly", "--until", "2026-04-01", "2026-03-02", "09:00", "10:00", "Standup"});
   VdirCalendarStore store(defaults, clock, main);
+  waitForFolderReads(store, main);
   const auto events = store.events(at("2026-03-01T00:00:00Z"), at("2026-05-01T00:00:00Z"));
   std::vector<std::string> seen;
   for (const Event& e : events) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/calendars/FolderReads.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryUserDefaults.h"
 #include "tests/support/QtEvents.h"
@@ -88,14 +89,18 @@ class VdirStore : public ::testing::Test {
     options.report = [this](const std::string& line) { reports.push_back(line); };
     store = std::make_unique<VdirCalendarStore>(defaults, clock, main, options);
     observer = store->onChange([this] { ++changes; });
+    waitForReads();
+    changes = 0;
     return *store;
   }
+
+  void waitForReads() { waitForFolderReads(*store, main); }
 
   // Lets the store see what changed on disk, and tell it.
   void settle() {
     processEventsUntil([&] { return clock.pendingTimers() > 0; }, std::chrono::seconds(3));
     clock.advance(5);
-    main.runPosted();
+    waitForReads();
   }
 
   std::vector<Event> january() const { return store->events(jan5.adding(-5 * 86400), jan5.adding(25 * 86400)); }
@@ -152,8 +157,10 @@ TEST_F(VdirStore, ReadsNothingBeforeTheUserAllowsIt) {
   std::optional<bool> answer;
   store->requestFullAccess([&](bool granted) { answer = granted; });
   EXPECT_EQ(answer, std::nullopt);  // never inside the call
-  main.runPosted();
+  EXPECT_EQ(codeOf([&] { store->event("vdir:home/a.ics"); }), CalendarStoreError::unreadable);  // not read yet
+  waitForReads();
   EXPECT_EQ(answer, true);
+  EXPECT_EQ(changes, 1);  // once read
   EXPECT_EQ(store->authorizationStatus(), CalendarStore::AuthorizationStatus::fullAccess);
   EXPECT_EQ(defaults.boolValue(VdirCalendarStore::accessKey), true);
   EXPECT_EQ(january().size(), 1u);
@@ -210,15 +217,102 @@ TEST_F(VdirStore, SkipsFilesThatAreNoEventsAndNeverWritesThem) {
   EXPECT_EQ(reports.size(), bad.size() + 1);
 }
 
-TEST_F(VdirStore, RefusesToRewriteAFileWithLinesItCannotRead) {
-  const std::string bytes = ics("odd", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=WEEKLY;X-NEW=1\r\n");
-  writeFile(calendarFolder("home") / "odd.ics", bytes);
+// A sync tool keeps the calendars and the to-do lists of an account side by side
+// (khal reads the first, todoman the second): a folder of to-dos only is never where
+// new events go, even when its name comes first.
+TEST_F(VdirStore, AFolderOfToDosTakesNoEvents) {
+  const std::string todo =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//EN\r\nBEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Milk\r\n"
+      "END:VTODO\r\nEND:VCALENDAR\r\n";
+  writeFile(calendarFolder("account/a-tasks", "Tasks") / "t1.ics", todo);
+  writeFile(calendarFolder("account/a-tasks") / "t2.ics", todo);
+  writeFile(calendarFolder("account/b-personal", "Personal") / "e.ics", timed("e", "Dentist"));
+  writeFile(calendarFolder("tasks-here") / "t.ics", todo);  // a calendar of this computer, by its .ics file
+  calendarFolder("empty", "Empty");
   open();
-  Event odd = *store->event("vdir:home/odd.ics");
-  odd.title = "Renamed";
-  EXPECT_EQ(codeOf([&] { store->save(odd, Span::thisEvent); }), CalendarStoreError::unsupported);
-  EXPECT_EQ(codeOf([&] { store->remove(odd, Span::thisEvent); }), CalendarStoreError::unsupported);
-  EXPECT_EQ(readFile(root() / "home" / "odd.ics"), bytes);
+  EXPECT_TRUE(reports.empty());  // to-dos are no faults
+  EXPECT_FALSE(store->calendar("vdir:account/a-tasks")->allowsContentModifications);
+  EXPECT_FALSE(store->calendar("vdir:tasks-here")->allowsContentModifications);
+  EXPECT_TRUE(store->calendar("vdir:account/b-personal")->allowsContentModifications);
+  EXPECT_TRUE(store->calendar("vdir:empty")->allowsContentModifications);  // a new calendar, not a to-do list
+  EXPECT_EQ(store->defaultCalendarForNewEvents()->identifier, "vdir:account/b-personal");
+  EXPECT_EQ(codeOf([&] { store->save(newEvent("vdir:account/a-tasks", "Booked", jan5, jan5), Span::thisEvent); }),
+            CalendarStoreError::readOnly);
+  EXPECT_TRUE(store->eventsWithExternalIdentifier("t1").empty());
+
+  // An event written there by another program makes it a calendar again.
+  writeFile(root() / "account" / "a-tasks" / "e2.ics", timed("e2", "Meeting"));
+  settle();
+  EXPECT_TRUE(store->calendar("vdir:account/a-tasks")->allowsContentModifications);
+  EXPECT_EQ(store->defaultCalendarForNewEvents()->identifier, "vdir:account/a-tasks");
+}
+
+// Named pipes are opened without waiting for a writer, and nothing but regular files
+// is read: such entries are no events and no names.
+TEST_F(VdirStore, NeverWaitsOnWhatIsNoRegularFile) {
+  const fs::path home = calendarFolder("home");
+  writeFile(home / "a.ics", timed("a", "Dentist"));
+  for (const char* name : {"pipe.ics", "displayname", "color"}) ASSERT_EQ(::mkfifo((home / name).c_str(), 0600), 0);
+  fs::create_directories(home / "folder.ics");
+  fs::create_symlink("/dev/zero", home / "zero.ics");
+  fs::create_symlink(home / "a.ics", home / "link.ics");  // links are followed, as sync tools follow them
+  open();
+  const auto calendar = store->calendar("vdir:home");
+  ASSERT_TRUE(calendar);
+  EXPECT_EQ(calendar->title, "home");
+  EXPECT_EQ(calendar->color, VdirCalendarStore::grey);
+  const auto events = january();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].eventIdentifier, "vdir:home/a.ics");
+  EXPECT_EQ(events[1].eventIdentifier, "vdir:home/link.ics");
+  EXPECT_EQ(store->event("vdir:home/pipe.ics"), std::nullopt);
+  EXPECT_EQ(store->event("vdir:home/zero.ics"), std::nullopt);
+}
+
+// Lines libical cannot read, or reads as something else than they say, would be lost
+// or changed by a rewrite: such a file is shown as read and never written.
+TEST_F(VdirStore, RefusesToRewriteAFileWithLinesItCannotRead) {
+  const std::string zone =
+      "BEGIN:VTIMEZONE\r\nTZID:Odd\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+      "TZOFFSETTO:+01:00\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  const std::map<std::string, std::string> odd = {
+      {"rule.ics", ics("rule", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=WEEKLY;X-NEW=1\r\n")},
+      {"cr.ics", ics("c\rr", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\n")},
+      {"end.ics", ics("end", "SUMMARY:Odd\r\nDTSTART:20260105T100000Z\r\nDTEND:2026-01-05T11:00:00Z\r\n")},
+      {"offset.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + zone +
+                         "BEGIN:VEVENT\r\nUID:offset\r\nSUMMARY:Odd\r\nDTSTART;TZID=Odd:20260105T100000\r\n"
+                         "END:VEVENT\r\nEND:VCALENDAR\r\n"},
+  };
+  for (const auto& [name, bytes] : odd) writeFile(calendarFolder("home") / name, bytes);
+  open();
+  for (const auto& [name, bytes] : odd) {
+    Event event = *store->event("vdir:home/" + name);
+    event.title = "Renamed";
+    EXPECT_EQ(codeOf([&] { store->save(event, Span::thisEvent); }), CalendarStoreError::unsupported) << name;
+    EXPECT_EQ(codeOf([&] { store->remove(event, Span::thisEvent); }), CalendarStoreError::unsupported) << name;
+    EXPECT_EQ(readFile(root() / "home" / name), bytes) << name;
+  }
+}
+
+// Removing an event takes every override of it along, also one without a start that
+// could not be read: left alone, it would be taken for the event and the file would
+// no longer read. The file's other event stays.
+TEST_F(VdirStore, RemovingAnEventTakesItsOverridesAlong) {
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+      "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Series\r\nDTSTART:20260105T100000Z\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20260106T100000Z\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:other\r\nSUMMARY:Other\r\nDTSTART:20260110T100000Z\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  writeFile(calendarFolder("home") / "s.ics", text);
+  open();
+  const Event series = *store->event("vdir:home/s.ics");
+  store->remove(series, Span::futureEvents);
+  settle();
+  const auto left = january();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].title, "Other");
+  EXPECT_EQ(readFile(root() / "home" / "s.ics").find("No start"), std::string::npos);
 }
 
 TEST_F(VdirStore, AFolderThatVanishesWhileReadIsMissing) {
