@@ -50,6 +50,7 @@ struct HeaderList {
 
 struct Exchange {
   HttpResponse response;
+  std::size_t maxBytes = HttpTransport::maxAnswerBytes;
   bool tooLarge = false;
 };
 
@@ -77,7 +78,7 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
   const std::size_t n = size * count;
-  if (exchange.response.body.size() + n > HttpTransport::maxAnswerBytes) {
+  if (exchange.response.body.size() + n > exchange.maxBytes) {
     exchange.tooLarge = true;
     exchange.response.body.clear();
     exchange.response.body.shrink_to_fit();
@@ -127,12 +128,14 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
   CURL* e = easy.handle;
   char errorText[CURL_ERROR_SIZE] = {};
   Exchange exchange;
+  exchange.maxBytes = std::min(settings_.maxAnswerBytes, HttpTransport::maxAnswerBytes);
 
   setOption(e, CURLOPT_ERRORBUFFER, errorText);
   setOption(e, CURLOPT_NOSIGNAL, 1L);
   setOption(e, CURLOPT_URL, request.url.c_str());
-  setOption(e, CURLOPT_PROTOCOLS_STR, "https");
+  setOption(e, CURLOPT_PROTOCOLS_STR, settings_.allowsLoopbackHttp ? "http,https" : "https");
   setOption(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  if (settings_.allowsLoopbackHttp) setOption(e, CURLOPT_NOPROXY, "*");
   setOption(e, CURLOPT_FOLLOWLOCATION, 0L);
   setOption(e, CURLOPT_PATH_AS_IS, 1L);
   setOption(e, CURLOPT_SSL_VERIFYPEER, 1L);

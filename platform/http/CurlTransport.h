@@ -1,9 +1,10 @@
 #pragma once
 // The HTTPS transport over libcurl: one easy handle per call, TLS verification
-// always on, https only, no redirect followed, no header of curl's own, the path
+// always on, https only (unless a caller allows plain http to loopback), no redirect followed, no header of curl's own, the path
 // sent exactly as built. A stop token ends an exchange at once.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ class CurlTransport : public HttpTransport {
     // One more trusted certificate authority, in PEM, besides the system's own
     // (a test's local server). Verification itself is never turned off.
     std::optional<std::string> extraTrustedCertificatePEM;
+    // Also plain http, straight to the host without any proxy: only for a caller
+    // that sends to a loopback address it has checked itself.
+    bool allowsLoopbackHttp = false;
+    // The most bytes of an answer's body kept (at most HttpTransport::maxAnswerBytes).
+    std::size_t maxAnswerBytes = HttpTransport::maxAnswerBytes;
   };
 
   // Throws std::invalid_argument when the extra certificate does not read.
