@@ -183,10 +183,30 @@ struct ServerLanguageModel::Shared {
         auto shared = weak.lock();
         if (!shared || shared->generation != generation) return;
         shared->listing = false;
-        if (listed) shared->listedId = *listed;
+        if (listed) {
+          shared->listedId = *listed;
+          shared->publishTarget();
+        }
         shared->setState(listed ? State::ready : State::notReady);
       });
     });
+  }
+
+  // What a session asks with: the configuration in force and the model's id.
+  struct Target {
+    Configuration configuration;
+    std::string model;
+    std::uint64_t generation = 0;
+  };
+  void publishTarget() {
+    std::optional<Target> target;
+    if (configuration) target = Target{*configuration, listedId.empty() ? configuration->model : listedId, generation};
+    std::lock_guard lock(targetMutex);
+    current = std::move(target);
+  }
+  std::optional<Target> target() const {
+    std::lock_guard lock(targetMutex);
+    return current;
   }
 
   MainExecutor& main;
@@ -203,22 +223,23 @@ struct ServerLanguageModel::Shared {
   std::shared_ptr<std::atomic<bool>> refusesSchemaOption = std::make_shared<std::atomic<bool>>(false);
   std::map<std::size_t, std::function<void()>> observers;
   std::size_t nextObserver = 0;
+  // Read by the sessions' workers.
+  mutable std::mutex targetMutex;
+  std::optional<Target> current;
   // Last: stopped and joined first.
   std::jthread lister;
 };
 
-// ---- A session: one conversation's settings, asked on a worker ----
+// ---- A session: one conversation's instructions, asked on a worker ----
 
+// A session asks the server in force when it is asked, so that a session prewarmed
+// before the settings changed never goes to the server of before.
 class ServerLanguageModel::Session final : public LanguageModelSession {
  public:
-  Session(std::weak_ptr<Shared> shared, MainExecutor& main, std::uint64_t generation, Configuration configuration,
-          std::string model, std::string instructions, Options options,
+  Session(std::weak_ptr<Shared> shared, MainExecutor& main, std::string instructions, Options options,
           std::shared_ptr<std::atomic<bool>> refusesSchemaOption)
       : shared_(std::move(shared)),
         main_(main),
-        generation_(generation),
-        configuration_(std::move(configuration)),
-        model_(std::move(model)),
         instructions_(std::move(instructions)),
         options_(std::move(options)),
         refusesSchemaOption_(std::move(refusesSchemaOption)) {}
@@ -228,11 +249,15 @@ class ServerLanguageModel::Session final : public LanguageModelSession {
 
   std::string respond(const std::string& prompt, const GenerationSchema& schema, const GenerationOptions& options,
                       std::stop_token stop) override {
-    const std::unique_ptr<HttpTransport> transport = options_.transport(configuration_.address);
+    std::optional<Shared::Target> target;
+    if (auto shared = shared_.lock()) target = shared->target();
+    if (!target) throw LanguageModelError(LanguageModelError::Code::unavailable, "no model server is configured");
+    const Configuration& configuration = target->configuration;
+    const std::unique_ptr<HttpTransport> transport = options_.transport(configuration.address);
     bool constrained = !refusesSchemaOption_->load();
     while (true) {
-      HttpRequest request{"POST", configuration_.address.url("/v1/chat/completions"), headersFor(configuration_),
-                          requestBody(model_, instructions_, prompt, schema, options, constrained),
+      HttpRequest request{"POST", configuration.address.url("/v1/chat/completions"), headersFor(configuration),
+                          requestBody(target->model, instructions_, prompt, schema, options, constrained),
                           options_.answerTimeout};
       request.headers.emplace_back("Content-Type", "application/json");
       HttpResponse response;
@@ -242,7 +267,7 @@ class ServerLanguageModel::Session final : public LanguageModelSession {
         if (stop.stop_requested()) {
           throw LanguageModelError(LanguageModelError::Code::cancelled, "the request was stopped");
         }
-        serverLost();
+        serverLost(target->generation);
         fail(std::string("the model's server did not answer: ") + failure.what());
       }
       if (response.bodyTooLarge) fail("the model's server answered too much");
@@ -260,8 +285,8 @@ class ServerLanguageModel::Session final : public LanguageModelSession {
   }
 
  private:
-  void serverLost() {
-    main_.post([weak = shared_, generation = generation_] {
+  void serverLost(std::uint64_t generation) {
+    main_.post([weak = shared_, generation] {
       auto shared = weak.lock();
       if (!shared || shared->generation != generation || shared->state == Shared::State::unconfigured) return;
       shared->setState(Shared::State::notReady);
@@ -270,9 +295,6 @@ class ServerLanguageModel::Session final : public LanguageModelSession {
 
   std::weak_ptr<Shared> shared_;
   MainExecutor& main_;
-  const std::uint64_t generation_;
-  const Configuration configuration_;
-  const std::string model_;
   const std::string instructions_;
   const Options options_;
   std::shared_ptr<std::atomic<bool>> refusesSchemaOption_;
@@ -293,7 +315,8 @@ void ServerLanguageModel::configure(std::optional<Configuration> configuration) 
   ++shared_->generation;
   shared_->configuration = std::move(configuration);
   shared_->listedId.clear();
-  shared_->refusesSchemaOption = std::make_shared<std::atomic<bool>>(false);
+  shared_->refusesSchemaOption->store(false);
+  shared_->publishTarget();
   shared_->setState(shared_->configuration ? Shared::State::notReady : Shared::State::unconfigured);
   shared_->list(shared_);
 }
@@ -316,13 +339,8 @@ LanguageModelAvailability ServerLanguageModel::availability() const {
 }
 
 std::unique_ptr<LanguageModelSession> ServerLanguageModel::makeSession(const std::string& instructions) {
-  if (!shared_->configuration) {
-    throw LanguageModelError(LanguageModelError::Code::unavailable, "no model server is configured");
-  }
-  const Configuration& configuration = *shared_->configuration;
-  std::string model = shared_->listedId.empty() ? configuration.model : shared_->listedId;
-  return std::make_unique<Session>(shared_, shared_->main, shared_->generation, configuration, std::move(model),
-                                   instructions, shared_->options, shared_->refusesSchemaOption);
+  return std::make_unique<Session>(shared_, shared_->main, instructions, shared_->options,
+                                   shared_->refusesSchemaOption);
 }
 
 Cancellable ServerLanguageModel::observeAvailability(std::function<void()> changed) {

@@ -24,7 +24,8 @@
 // proxy; any other host is https with verification on. The optional key is sent as
 // a bearer token. Nothing else leaves the computer.
 //
-// Configuration, availability and sessions on the main thread; respond on a worker.
+// Configuration, availability and sessions on the main thread; respond on a worker,
+// with the configuration in force when it starts.
 
 #include <chrono>
 #include <functional>
@@ -76,8 +77,8 @@ class ServerLanguageModel final : public LanguageModel {
   ServerLanguageModel(const ServerLanguageModel&) = delete;
   ServerLanguageModel& operator=(const ServerLanguageModel&) = delete;
 
-  // A new address, model or key (none: not configured). Sessions made before keep
-  // what they were made with.
+  // A new address, model or key (none: not configured). Sessions made before ask
+  // the new server from their next request on.
   void configure(std::optional<Configuration> configuration);
   const std::optional<Configuration>& configuration() const;
 

@@ -264,6 +264,15 @@ TEST_F(ServerModelTest, NoServerIsNotReadyAndARequestFindingNoneSaysSo) {
   local.reset();
   EXPECT_EQ(ask(*found), Result(Code::generationFailed));
   EXPECT_TRUE(becomes(LanguageModelAvailability::unavailable(Reason::modelNotReady)));
+
+  // A session made before the settings changed asks the server in force; none when
+  // the address is taken away.
+  server.setModels({"phi"});
+  server.queueContent(R"({"title":"Dentist","every":6,"unit":"month","needsAppointment":true})");
+  model.configure(configuration());
+  EXPECT_TRUE(std::holds_alternative<std::string>(ask(*found)));
+  model.configure(std::nullopt);
+  EXPECT_EQ(ask(*model.makeSession("Read.")), Result(Code::unavailable));
 }
 
 TEST_F(ServerModelTest, ARequestWithTheSchemaOptionTheKeyAndGreedySampling) {
