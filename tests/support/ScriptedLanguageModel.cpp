@@ -77,7 +77,7 @@ Cancellable ScriptedLanguageModel::observeAvailability(std::function<void()> cha
   shared_->observers.emplace(id, std::move(changed));
   return Cancellable([weak = std::weak_ptr<Shared>(shared_), id] {
     if (auto shared = weak.lock()) {
-      std::lock_guard lock(shared->mutex);
+      std::lock_guard guard(shared->mutex);
       shared->observers.erase(id);
     }
   });
