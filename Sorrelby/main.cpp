@@ -31,6 +31,7 @@
 #include "Sorrelby/program/TestService.h"
 #include "Sorrelby/resources/ApiHostBundle.h"
 #include "Sorrelby/services/AppBadge.h"
+#include "Sorrelby/settings/AssistantSettings.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/CloudSyncNotices.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
@@ -45,7 +46,7 @@
 #include "Sorrelby/views/theme/Theme.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/appearance/PortalAppearanceSource.h"
-#include "platform/assistant/UnavailableLanguageModel.h"
+#include "platform/assistant/ServerLanguageModel.h"
 #include "platform/calendars/VdirCalendarStore.h"
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
@@ -176,11 +177,14 @@ int run(QGuiApplication& application) {
     SyncNoticesSingleton::provide(banner.get());
   }
 
-  // The add sheet's assistant, over the language model Linux has (none: the sheet
-  // offers no reading); it goes before the model it reads the clock of.
-  UnavailableLanguageModel languageModel;
+  // The add sheet's assistant, over the model server on this computer that the user
+  // named in the settings (none until then: the sheet offers no reading); it goes
+  // before the model it reads the clock of.
+  ServerLanguageModel languageModel(main);
   std::unique_ptr<ThingAssistant> assistant;
   if (model) {
+    languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
+    AssistantSettings::provide(&languageModel, &platform->credentials);
     assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
                                                  CategoryStyles::shared(), ThingAssistant::promptFile());
     AddSheets::provide(assistant.get());

@@ -31,7 +31,11 @@ std::string AddSheetState::LocalizedText::text() const {
 
 AddSheetState::AddSheetState(AppModel& model, ThingAssistant& assistant, CatalogSource catalog, bool isCompact,
                              QObject* parent)
-    : QObject(parent), model_(model), assistant_(assistant), catalog_(std::move(catalog)), isCompact_(isCompact) {}
+    : QObject(parent), model_(model), assistant_(assistant), catalog_(std::move(catalog)), isCompact_(isCompact) {
+  availabilityWatch_ = assistant_.observeAvailability([this] {
+    if (isShown_) updateCanAssist();
+  });
+}
 
 AddSheetState::~AddSheetState() = default;
 
@@ -232,13 +236,8 @@ void AddSheetState::appear() {
   }
   // The form's start takes the answer over and clears it.
   if (model_.pendingCustomRecurs()) setCustom(true);
-  const bool available = assistant_.availability() == "available";
-  if (available != canAssist_) {
-    canAssist_ = available;
-    emit canAssistChanged();
-    emit textsChanged();
-  }
-  assistant_.prewarm();
+  isShown_ = true;
+  updateCanAssist();
   if (const auto text = model_.pendingAddText()) {
     setQuery(*text);
     model_.setPendingAddText(std::nullopt);
@@ -247,7 +246,18 @@ void AddSheetState::appear() {
   setSearching(!isCompact_);
 }
 
+void AddSheetState::updateCanAssist() {
+  const bool available = assistant_.availability() == "available";
+  if (available != canAssist_) {
+    canAssist_ = available;
+    emit canAssistChanged();
+    emit textsChanged();
+  }
+  assistant_.prewarm();
+}
+
 void AddSheetState::disappear() {
+  isShown_ = false;
   if (model_.addingFor()) model_.setAddingFor(std::nullopt);
   if (reading_) reading_->cancel();
 }

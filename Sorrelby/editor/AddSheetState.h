@@ -10,6 +10,10 @@
 // on screen (appear): a suggestion to open, an own thing to open, a sentence to
 // submit; and it clears the recipient the thing was for when it goes (disappear).
 //
+// Whether the assistant can read is asked each time the sheet comes on screen, and
+// again while it shows whenever the model's availability changes (a model server
+// started or stopped meanwhile).
+//
 // At most one reading of a sentence runs at a time. Going back to the list or closing
 // the sheet cancels it; a cancelled reading changes nothing of the sheet, so the
 // proposal of a sentence the user has left never reaches the next form.
@@ -217,6 +221,8 @@ class AddSheetState final : public QObject {
   void setCustom(bool custom);
   void setProposed(std::optional<ProposedAnswers> answers);
   void readingEnded(const std::string& sentence, ThingAssistant::Outcome outcome);
+  // Asks the assistant whether it can read, and prewarms it when it can.
+  void updateCanAssist();
 
   AppModel& model_;
   ThingAssistant& assistant_;
@@ -230,6 +236,9 @@ class AddSheetState final : public QObject {
   bool canAssist_ = false;
   std::optional<ProposedAnswers> proposed_;
   bool isSearching_ = false;
+  // Between appear and disappear.
+  bool isShown_ = false;
+  Cancellable availabilityWatch_;
   // Last: stopped first.
   std::optional<ThingAssistant::Reading> reading_;
 };

@@ -16,8 +16,10 @@
 // `maximum` bound an integer. The answer is read back as a ThingProposal, so the
 // fields that matter carry its keys.
 //
-// The model itself is a LanguageModel: none on Linux (UnavailableLanguageModel), in
-// which case the assistant says it is unavailable and the add sheet offers none.
+// The model itself is a LanguageModel: on Linux a model server on this computer that
+// the user named in the settings (ServerLanguageModel), else none
+// (UnavailableLanguageModel), in which case the assistant says it is unavailable and
+// the add sheet offers none.
 //
 // One instance serves the program, on the main thread; it holds at most one session
 // prewarmed ahead of the next proposal. The model answers on a worker; every result
@@ -210,6 +212,11 @@ class ThingAssistant {
   void prewarm();
   // The categories the kinds are read from.
   const CategoryStyles& styles() const noexcept { return styles_; }
+  // Calls `changed` on the main thread each time the model's availability may have
+  // changed (a model server found or lost), until the handle goes.
+  Cancellable observeAvailability(std::function<void()> changed) {
+    return model_.observeAvailability(std::move(changed));
+  }
   // Whether a prewarmed session is held.
   bool hasPrewarmedSession() const noexcept { return prewarmed_ != nullptr; }
 

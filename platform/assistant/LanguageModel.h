@@ -4,11 +4,13 @@
 // asked on the main thread; respond blocks and runs on a worker with its stop token.
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 
+#include "platform/Cancellable.h"
 #include "platform/assistant/GenerationSchema.h"
 
 namespace sorrelby {
@@ -70,6 +72,12 @@ class LanguageModel {
   virtual ~LanguageModel() = default;
   virtual LanguageModelAvailability availability() const = 0;
   virtual std::unique_ptr<LanguageModelSession> makeSession(const std::string& instructions) = 0;
+  // Calls `changed` on the main thread, after the change, each time availability may
+  // have changed, until the handle goes. A model whose availability is fixed never calls.
+  virtual Cancellable observeAvailability(std::function<void()> changed) {
+    (void)changed;
+    return {};
+  }
 };
 
 }  // namespace sorrelby

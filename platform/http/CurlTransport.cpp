@@ -152,8 +152,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request, std::stop_token sto
   setOption(e, CURLOPT_ERRORBUFFER, errorText);
   setOption(e, CURLOPT_NOSIGNAL, 1L);
   setOption(e, CURLOPT_URL, request.url.c_str());
-  setOption(e, CURLOPT_PROTOCOLS_STR, "https");
+  setOption(e, CURLOPT_PROTOCOLS_STR, settings_.allowsLoopbackHttp ? "http,https" : "https");
   setOption(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  if (settings_.allowsLoopbackHttp) setOption(e, CURLOPT_NOPROXY, "*");
   setOption(e, CURLOPT_FOLLOWLOCATION, 0L);
   setOption(e, CURLOPT_PATH_AS_IS, 1L);
   setOption(e, CURLOPT_SSL_VERIFYPEER, 1L);

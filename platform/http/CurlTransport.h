@@ -1,8 +1,9 @@
 #pragma once
 // The HTTPS transport over libcurl: one easy handle per call, TLS verification
-// always on, https only, no redirect followed, no header of curl's own, the path
-// sent exactly as built. An exchange fails after a time without progress and
-// after a longest time in all; a stop token ends it at once.
+// always on, https only (unless a caller allows plain http to loopback), no
+// redirect followed, no header of curl's own, the path sent exactly as built. An
+// exchange fails after a time without progress and after a longest time in all;
+// a stop token ends it at once.
 
 #include <chrono>
 #include <cstddef>
@@ -27,6 +28,9 @@ class CurlTransport : public HttpTransport {
     // that trickles its answer cannot hold a request for ever. Far above what
     // the largest snapshot the service takes needs over a slow line.
     std::chrono::milliseconds longestExchange{300'000};
+    // Also plain http, straight to the host without any proxy: only for a caller
+    // that sends to a loopback address it has checked itself.
+    bool allowsLoopbackHttp = false;
     // The most bytes of an answer's body kept (at most HttpTransport::maxAnswerBytes).
     std::size_t maxAnswerBytes = HttpTransport::maxAnswerBytes;
   };

@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <variant>
 
@@ -15,6 +17,8 @@ struct ScriptedLanguageModel::Shared {
   bool held = false;
   std::vector<SessionRecord> sessions;
   std::vector<Request> requests;
+  std::map<std::size_t, std::function<void()>> observers;
+  std::size_t nextObserver = 0;
 };
 
 class ScriptedLanguageModel::Session final : public LanguageModelSession {
@@ -57,8 +61,26 @@ ScriptedLanguageModel::ScriptedLanguageModel() : shared_(std::make_shared<Shared
 ScriptedLanguageModel::~ScriptedLanguageModel() = default;
 
 void ScriptedLanguageModel::setAvailability(LanguageModelAvailability availability) {
+  std::vector<std::function<void()>> observers;
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->availability == availability) return;
+    shared_->availability = availability;
+    for (const auto& [id, observer] : shared_->observers) observers.push_back(observer);
+  }
+  for (const auto& observer : observers) observer();
+}
+
+Cancellable ScriptedLanguageModel::observeAvailability(std::function<void()> changed) {
   std::lock_guard lock(shared_->mutex);
-  shared_->availability = availability;
+  const std::size_t id = shared_->nextObserver++;
+  shared_->observers.emplace(id, std::move(changed));
+  return Cancellable([weak = std::weak_ptr<Shared>(shared_), id] {
+    if (auto shared = weak.lock()) {
+      std::lock_guard guard(shared->mutex);
+      shared->observers.erase(id);
+    }
+  });
 }
 
 void ScriptedLanguageModel::queueAnswer(std::string json) {

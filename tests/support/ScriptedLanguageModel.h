@@ -31,6 +31,7 @@ class ScriptedLanguageModel final : public LanguageModel {
   ScriptedLanguageModel();
   ~ScriptedLanguageModel() override;
 
+  // A change is told to the observers at once (on the test's thread, the main one).
   void setAvailability(LanguageModelAvailability availability);
   // The next requests take these in order; a request with none left fails.
   void queueAnswer(std::string json);
@@ -47,6 +48,7 @@ class ScriptedLanguageModel final : public LanguageModel {
 
   LanguageModelAvailability availability() const override;
   std::unique_ptr<LanguageModelSession> makeSession(const std::string& instructions) override;
+  Cancellable observeAvailability(std::function<void()> changed) override;
 
  private:
   struct Shared;

@@ -145,7 +145,9 @@ SheetFrame {
                             }
                             StyledText {
                                 Layout.fillWidth: true
-                                text: Texts.plain("add.intro")
+                                // Only a sheet that can read a sentence invites one.
+                                objectName: "addIntro"
+                                text: Texts.plain(sheet.addSheet.canAssist ? "add.introAssist" : "add.intro")
                                 color: Theme.secondaryLabel
                                 wrapMode: Text.Wrap
                             }

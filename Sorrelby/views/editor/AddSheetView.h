@@ -4,8 +4,8 @@
 // chips and suggestion groups as plain values, and the thing form while it shows: a
 // new form each time the form's identity (the suggestion's id, or "own") changes, the
 // same form while it stays. AddSheets makes one per showing of the sheet, over the
-// program's assistant (none on Linux: the sheet offers no reading) or the one a test
-// provides.
+// program's assistant (over the model server named in the settings; without one the
+// sheet offers no reading) or the one a test provides.
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +28,8 @@ class AddSheetView : public QObject {
 
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
   Q_PROPERTY(bool isReading READ isReading NOTIFY changed)
+  // The assistant can read a sentence: the intro invites one.
+  Q_PROPERTY(bool canAssist READ canAssist NOTIFY changed)
   Q_PROPERTY(bool isSearching READ isSearching WRITE setSearching NOTIFY changed)
   Q_PROPERTY(bool isCompact READ isCompact CONSTANT)
   // The field's prompt (also its accessible name), the add button's text, the no-match
@@ -54,6 +56,7 @@ class AddSheetView : public QObject {
   QString query() const;
   void setQuery(const QString& text);
   bool isReading() const { return state_.isReading(); }
+  bool canAssist() const { return state_.canAssist(); }
   bool isSearching() const { return state_.isSearching(); }
   void setSearching(bool searching) { state_.setSearching(searching); }
   bool isCompact() const noexcept { return isCompact_; }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Sorrelby
 
 // The general tab: the language the program runs in from its next start, the
-// software updates, and the daily presence report. The language choice is read again
+// software updates, the assistant's model server, and the daily presence report. The language choice is read again
 // each time the tab comes on screen.
 SettingsForm {
     id: tab
@@ -80,6 +80,8 @@ SettingsForm {
             wrapMode: Text.Wrap
         }
     }
+
+    AssistantSection {}
 
     SettingsSection {
         footer: Texts.plain("settings.presenceHelp")

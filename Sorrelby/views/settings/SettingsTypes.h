@@ -1,11 +1,12 @@
 #pragma once
 // The settings tabs' decisions, made in QML as GeneralSettings { model: AppModel },
-// AgendaSettings, ReadCalendarsSettings, RemindersSettings and ProfileSettings { ... }.
+// AssistantSettings, AgendaSettings, ReadCalendarsSettings, RemindersSettings and ProfileSettings { ... }.
 
 #include <QObject>
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/settings/AgendaSettings.h"
+#include "Sorrelby/settings/AssistantSettings.h"
 #include "Sorrelby/settings/GeneralSettings.h"
 #include "Sorrelby/settings/ProfileSettings.h"
 #include "Sorrelby/settings/ReadCalendarsSettings.h"
@@ -17,6 +18,12 @@ struct GeneralSettingsType {
   Q_GADGET
   QML_FOREIGN(sorrelby::GeneralSettings)
   QML_NAMED_ELEMENT(GeneralSettings)
+};
+
+struct AssistantSettingsType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AssistantSettings)
+  QML_NAMED_ELEMENT(AssistantSettings)
 };
 
 struct AgendaSettingsType {

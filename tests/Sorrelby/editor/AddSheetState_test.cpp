@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <chrono>
 #include <functional>
 
@@ -137,6 +139,30 @@ TEST(AddSheet, TextsOfTheFieldAndTheButton) {
   rig.sheet.setQuery("  Vidange\t");
   EXPECT_EQ(rig.sheet.addButton(), (Text{"add.addTyped", {"Vidange"}}));
   EXPECT_EQ(rig.sheet.addButtonText().toStdString(), "add.addTyped(Vidange)");
+}
+
+TEST(AddSheet, WhileItShowsTheSheetFollowsTheModel) {
+  // A model server started after the sheet came on screen: the sheet offers the
+  // reading at once, prewarmed; stopped again, it no longer does.
+  SheetRig rig;
+  rig.languageModel.setAvailability({LanguageModelAvailability::Reason::modelNotReady});
+  rig.sheet.appear();
+  ASSERT_FALSE(rig.sheet.canAssist());
+  QSignalSpy changes(&rig.sheet, &AddSheetState::canAssistChanged);
+  rig.languageModel.setAvailability(LanguageModelAvailability::available());
+  EXPECT_TRUE(rig.sheet.canAssist());
+  EXPECT_EQ(rig.sheet.fieldPrompt(), (Text{"add.searchPromptAssist", {}}));
+  EXPECT_TRUE(rig.assistant.hasPrewarmedSession());
+  rig.languageModel.setAvailability({LanguageModelAvailability::Reason::modelNotReady});
+  EXPECT_FALSE(rig.sheet.canAssist());
+  EXPECT_EQ(changes.count(), 2);
+
+  // Gone from the screen, the sheet asks nothing until it shows again.
+  rig.sheet.disappear();
+  rig.languageModel.setAvailability(LanguageModelAvailability::available());
+  EXPECT_FALSE(rig.sheet.canAssist());
+  rig.sheet.appear();
+  EXPECT_TRUE(rig.sheet.canAssist());
 }
 
 TEST(AddSheet, WhatTheFormStartsFrom) {
