@@ -21,7 +21,9 @@ FocusScope {
 
     readonly property bool isWide: width >= 560
     readonly property bool hasKeyboard: activeFocus
-    readonly property bool headerScrolls: Theme.isAccessibilitySize
+    // The tabs and hint scroll with the rows at the largest text sizes, and in a short
+    // panel (below the agenda in a small window), where they would leave no room for a card.
+    readonly property bool headerScrolls: Theme.isAccessibilitySize || height < Math.round(Theme.scaled(320))
     readonly property string view: AppModel.panelView
     readonly property PileRevision revision: PileRevision {}
     readonly property var elsewhere: revision.value >= 0 ? Panel.elsewhereViews() : []
