@@ -52,7 +52,8 @@ Item {
         model: lane.gridState ? lane.gridState.laneLabels : []
         delegate: StyledText {
             required property var modelData
-            x: fold.visible ? fold.width + 4 : 4
+            // The fold button stands on row 0 only, where no label shows: the others take the whole margin.
+            x: 4
             y: modelData.row * lane.rowHeight + 3 + (lane.rowHeight - height) / 2
             width: lane.gutter - x - 4
             text: modelData.text
