@@ -30,7 +30,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: Texts.plain("card.chooseDayTitle")
         textStyle: "headline"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.Heading
     }
 
@@ -53,7 +53,7 @@ ColumnLayout {
             text: Texts.plain("card.chooseDayHint")
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 

@@ -136,7 +136,7 @@ SheetFrame {
                                 text: Texts.plain("add.title")
                                 textFormat: Text.PlainText
                                 color: Theme.label
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                                 font.family: base.family
                                 font.pixelSize: base.pixelSize
                                 font.weight: Font.ExtraBold
@@ -147,7 +147,7 @@ SheetFrame {
                                 Layout.fillWidth: true
                                 text: Texts.plain("add.intro")
                                 color: Theme.secondaryLabel
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                             }
                             // The note wraps within the column's width.
                             Item {
@@ -162,7 +162,7 @@ SheetFrame {
                         }
                     }
 
-                    TextField {
+                    StyledTextField {
                         id: field
                         objectName: "queryField"
                         Layout.fillWidth: true
@@ -186,7 +186,7 @@ SheetFrame {
                         }
                     }
 
-                    Button {
+                    StyledButton {
                         id: addButton
                         objectName: "addButton"
                         Layout.fillWidth: true
@@ -214,7 +214,7 @@ SheetFrame {
                                 font: Theme.font("body", Font.Medium)
                                 color: Theme.petrol
                                 textFormat: Text.PlainText
-                                wrapMode: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? Text.NoWrap : Text.Wrap
+                                wrapMode: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? Text.NoWrap : Text.WordWrap
                                 elide: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? Text.ElideRight : Text.ElideNone
                                 maximumLineCount: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? 1 : 100
                             }
@@ -312,7 +312,7 @@ SheetFrame {
                                 Layout.fillWidth: true
                                 text: sheet.addSheet.noMatchNote
                                 color: Theme.secondaryLabel
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                             }
                         }
                     }
