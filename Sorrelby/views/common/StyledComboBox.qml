@@ -11,13 +11,34 @@ ComboBox {
     leftPadding: Theme.controlPadding
     rightPadding: Theme.controlPadding + indicatorMark.width + 4
 
-    contentItem: Text {
-        text: box.displayText
-        font: box.font
-        color: Theme.label
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        textFormat: Text.PlainText
+    // The widest choice, for a box as wide as its longest answer (ComboBox.WidestText).
+    readonly property real widestChoice: {
+        const rows = box.model
+        if (!rows || rows.length === undefined)
+            return 0
+        let widest = 0
+        for (let i = 0; i < rows.length; ++i) {
+            const text = box.textRole !== "" && rows[i] ? rows[i][box.textRole] : rows[i]
+            widest = Math.max(widest, metrics.advanceWidth(String(text === undefined ? "" : text)))
+        }
+        return Math.ceil(widest)
+    }
+    FontMetrics { id: metrics; font: box.font }
+
+    contentItem: Item {
+        implicitWidth: box.implicitContentWidthPolicy === ComboBox.WidestText ? box.widestChoice
+                                                                              : Math.ceil(metrics.advanceWidth(box.displayText))
+        implicitHeight: shown.implicitHeight
+        Text {
+            id: shown
+            anchors.fill: parent
+            text: box.displayText
+            font: box.font
+            color: Theme.label
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
     }
     indicator: Symbol {
         id: indicatorMark

@@ -141,9 +141,20 @@ FocusScope {
             }
 
             header: Column {
+                id: listHeader
+                // The height the list last placed its top for: a list shown from its top
+                // stays at its top when the header grows (the backup offer coming, a
+                // hint wrapping), instead of hiding the header's first lines.
+                property real placedHeight: 0
                 width: list.width
                 spacing: 8
                 bottomPadding: rowsModel.count > 0 ? 8 : 0
+                onHeightChanged: {
+                    const atTop = list.contentY <= -list.topMargin - placedHeight + 1
+                    placedHeight = height
+                    if (atTop)
+                        list.contentY = -list.topMargin - height
+                }
 
                 PanelHeader {
                     width: parent.width
