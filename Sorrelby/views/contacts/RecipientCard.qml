@@ -193,10 +193,8 @@ Rectangle {
                             font: Theme.font("callout")
                             wrapMode: Text.NoWrap
                             elide: Text.ElideRight
-                            // The title takes the room the status leaves, and both give way only when short of it.
+                            // The title takes the room the status leaves; both give way only when short of it.
                             Layout.fillWidth: true
-                            Layout.preferredWidth: implicitWidth
-                            Layout.maximumWidth: implicitWidth
                             Layout.minimumWidth: Math.min(implicitWidth, Math.round(Theme.scaled(80)))
                         }
                         StyledText {
@@ -208,7 +206,6 @@ Rectangle {
                             Layout.preferredWidth: implicitWidth
                             Layout.minimumWidth: Math.min(implicitWidth, Math.round(Theme.scaled(60)))
                         }
-                        Item { Layout.fillWidth: true }
                     }
                     background: Item {}
                 }
