@@ -49,6 +49,8 @@ TEST_F(ShippedStrings, BothTablesHoldTheSameKeysWithTheSamePlaceholders) {
   const StringTable& french = tables_.at("fr");
   const StringTable& english = tables_.at("en");
   for (const auto& [key, text] : french) {
+    // The singular form with a count is French's own: English puts no count other than 1 with 1.
+    if (key.ends_with(singularSuffix)) continue;
     const auto other = english.find(key);
     if (other == english.end()) {
       ADD_FAILURE() << key << " is missing in English";
