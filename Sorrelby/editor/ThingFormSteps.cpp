@@ -242,12 +242,9 @@ std::string ThingFormState::waitText(std::int64_t days) {
 
 std::string ThingFormState::spanText(const Span& span) {
   const DateDuration& d = span.duration;
-  auto counted = [](std::string_view key, std::int64_t count) {
-    return localizedFormat(key, {formatInteger(count, formattingLocale())});
-  };
-  if (d.years() >= 1) return counted("add.spanYears", d.years());
-  if (d.months() >= 1) return counted("add.spanMonths", d.months());
-  return counted("add.spanWeeks", d.weeks());
+  if (d.years() >= 1) return localizedCount("add.spanYears", d.years());
+  if (d.months() >= 1) return localizedCount("add.spanMonths", d.months());
+  return localizedCount("add.spanWeeks", d.weeks());
 }
 
 std::vector<Way> ThingFormState::waysShown() const {

@@ -1,6 +1,9 @@
 #include "Sorrelby/formatting/Localized.h"
 
+#include <memory>
+
 #include <unicode/numberformatter.h>
+#include <unicode/plurrule.h>
 #include <unicode/unistr.h>
 
 #include "Sorrelby/formatting/Calendar.h"
@@ -56,10 +59,28 @@ std::string localizedString(std::string_view key) {
   return found == table->end() ? std::string(key) : found->second;
 }
 
+namespace {
+
+// Whether the locale's plural rules put `count` with 1 (French: 0 and 1).
+bool countsAsOne(std::int64_t count, const icu::Locale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
+  if (U_FAILURE(status) || !rules) return false;
+  return rules->select(static_cast<double>(count)) == icu::UnicodeString(u"one");
+}
+
+}  // namespace
+
 std::string localizedCount(std::string_view key, std::int64_t count) {
   if (count == 1) return localizedString(std::string(key) + std::string(exactlyOneSuffix));
-  const std::string number = formatInteger(count, formattingLocale());
+  const icu::Locale locale = formattingLocale();
+  const std::string number = formatInteger(count, locale);
   const std::string_view arguments[] = {number};
+  if (countsAsOne(count, locale)) {
+    const auto table = ResourceBundle::mainStringTable();
+    const auto singular = table->find(std::string(key) + std::string(singularSuffix));
+    if (singular != table->end()) return fillPlaceholders(singular->second, arguments);
+  }
   return fillPlaceholders(localizedString(key), arguments);
 }
 

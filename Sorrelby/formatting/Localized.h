@@ -22,6 +22,9 @@ namespace sorrelby {
 
 // The suffix of the key a count of exactly one reads: "rhythm.years.exactlyOne".
 inline constexpr std::string_view exactlyOneSuffix = ".exactlyOne";
+// The suffix of the key another count the language's plural rules put with 1 reads,
+// with the count as its argument: French "{1} jour" for 0 ("rhythm.days.one").
+inline constexpr std::string_view singularSuffix = ".one";
 
 // The table text with its placeholders filled.
 std::string fillPlaceholders(std::string_view text, std::span<const std::string_view> arguments);
@@ -38,9 +41,10 @@ std::string formatInteger(std::int64_t number, const icu::Locale& locale);
 // Plain lookup: the text of the key; the key itself when the table lacks it.
 std::string localizedString(std::string_view key);
 
-// Count lookup: a count of 1 reads key + ".exactlyOne", which takes no argument; every
-// other count (0 and negative ones too) fills the key's text with the count, written
-// in the formatting locale.
+// Count lookup: a count of 1 reads key + ".exactlyOne", which takes no argument; another
+// count the formatting locale's plural rules class with 1 (French 0) reads key + ".one"
+// when the table has it; every other count (negative ones too) fills the key's text.
+// The count is written in the formatting locale.
 std::string localizedCount(std::string_view key, std::int64_t count);
 
 // Message lookup: the key's text filled with the arguments, then the trailing-period rule.

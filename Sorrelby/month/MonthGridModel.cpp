@@ -321,8 +321,10 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
   const QVariantList& days = weeks_.at(week).toMap().value("days").toList();
-  const MonthLayout::WeekRow row =
-      MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()), weekSources_[index]);
+  const bool listsItems = std::ranges::any_of(
+      days, [](const QVariant& day) { return !day.toMap().value("items").toList().isEmpty(); });
+  const MonthLayout::WeekRow row = MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()),
+                                                        weekSources_[index], listsItems);
   // The drawn maps of the shown and hidden bands, by id.
   std::map<QString, QVariantMap> byId;
   for (const QVariant& band : weekBands_[index]) {

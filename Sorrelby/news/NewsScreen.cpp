@@ -128,7 +128,7 @@ std::optional<std::string> NewsScreen::summary() const {
   if (!model_) return std::nullopt;
   const std::optional<std::int64_t> age = model_->state().readerProfile().age(model_->today());
   if (!age) return std::nullopt;
-  std::string text = localizedFormat("news.ageYears", {std::to_string(*age)});
+  std::string text = localizedCount("news.ageYears", *age);
   if (const std::optional<std::string> country = model_->readerCountryName()) text += " \u00B7 " + *country;
   return text;
 }

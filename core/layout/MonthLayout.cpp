@@ -17,11 +17,15 @@ std::int64_t truncated(double value) {
 
 }  // namespace
 
-WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<AgendaBand> bands) {
+WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<AgendaBand> bands,
+                bool keepsItemLine) {
   const double h = rowHeight(height);
   const double w = rowWidth(width);
   WeekRow row;
-  row.capacity = std::clamp<std::int64_t>(truncated((h - bandLayerTop) / bandPitch), 1, mostBandRows);
+  // The band rows under the cell's header, less one item line's room when items must show.
+  const double bandRoom =
+      keepsItemLine ? h - cellFixedHeight + cellSpacing - itemLineHeight : h - bandLayerTop;
+  row.capacity = std::clamp<std::int64_t>(truncated(bandRoom / bandPitch), 1, mostBandRows);
   std::int64_t needed = 0;
   for (const AgendaBand& band : bands) needed = std::max(needed, band.row + 1);
   row.limit = needed <= row.capacity ? row.capacity : row.capacity - 1;
@@ -48,7 +52,7 @@ CellFit cellFit(double height, double reserved, std::int64_t count) {
   const std::int64_t fit = truncated((h - cellFixedHeight - kept + cellSpacing) / itemLineHeight);
   const std::int64_t items = std::max<std::int64_t>(count, 0);
   if (std::max<std::int64_t>(fit, 0) >= items) return CellFit{items, std::nullopt};
-  if (fit <= 0) return CellFit{0, std::nullopt};
+  if (fit <= 0) return CellFit{0, items};
   const std::int64_t shown = fit < 2 ? 0 : fit - 1;
   return CellFit{shown, items - shown};
 }

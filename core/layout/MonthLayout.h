@@ -61,7 +61,10 @@ struct WeekRow {
 };
 
 // The week row of that height and width over `dayCount` days with the week's bands.
-WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<AgendaBand> bands);
+// When a day of the week lists items (`keepsItemLine`), the bands leave every cell the
+// room of one item line, so that its items, or the more line that counts them, still show.
+WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<AgendaBand> bands,
+                bool keepsItemLine = false);
 
 struct CellFit {
   // The items listed, from the first.
@@ -73,8 +76,8 @@ struct CellFit {
 
 // How many of `count` items a cell of that height lists with `reserved` points kept
 // for the week's bands: all when they fit; else all but one line, which tells how many
-// are left out (none listed when fewer than two lines fit); nothing at all when no
-// line fits.
+// are left out (none listed when fewer than two lines fit, the more line alone then
+// counting them all). Items are never left out without the more line.
 CellFit cellFit(double height, double reserved, std::int64_t count);
 
 }  // namespace sorrelby::MonthLayout

@@ -29,10 +29,11 @@ Rectangle {
             textStyle: "callout"
             weight: Font.Medium
             color: Theme.petrol
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
-        Button {
+        StyledButton {
             objectName: "connectButton"
+            highlighted: true
             text: Texts.plain("agenda.connectButton")
             Accessible.name: text
             onClicked: AppModel.requestCalendarAccess()

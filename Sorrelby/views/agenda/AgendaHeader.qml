@@ -43,7 +43,7 @@ Item {
             contentItem: Symbol { name: "chevron.left"; textStyle: "body"; color: Theme.label }
             onClicked: header.screenState.previous()
         }
-        Button {
+        StyledButton {
             objectName: "todayButton"
             visible: header.screenState !== null && !header.screenState.showsToday
             text: Texts.plain("agenda.today")

@@ -126,15 +126,15 @@ Item {
                            - (blockView.isDone ? Theme.scaled(14) : 0)
                     font: Theme.font("caption", Font.DemiBold)
                     color: blockView.textColor
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                     elide: Text.ElideRight
                     maximumLineCount: Math.max(1, blockView.words.lines || 1)
                     textFormat: blockView.words.words === "timeThenTitle" ? Text.StyledText : Text.PlainText
                     text: blockView.words.words === "timeThenTitle"
                           ? "<font color=\"" + blockView.dimColor + "\">"
                             + blockView.escaped(blockView.block.timeText || "") + "</font>&nbsp;&nbsp;"
-                            + blockView.escaped(blockView.block.title || "")
-                          : (blockView.block.title || "")
+                            + blockView.escaped(Texts.fittingWords(blockView.block.title || "", font, width))
+                          : Texts.fittingWords(blockView.block.title || "", font, width)
                 }
                 OnceLabel {
                     id: onceLabel

@@ -58,7 +58,7 @@ Item {
         weight: Font.DemiBold
         color: Theme.label
         verticalAlignment: ghostView.wholeDay ? Text.AlignVCenter : Text.AlignTop
-        wrapMode: ghostView.wholeDay ? Text.NoWrap : Text.Wrap
+        wrapMode: ghostView.wholeDay ? Text.NoWrap : Text.WordWrap
         maximumLineCount: ghostView.wholeDay ? 1 : 100
         elide: Text.ElideRight
         clip: true

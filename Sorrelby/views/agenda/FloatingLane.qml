@@ -52,18 +52,23 @@ Item {
         model: lane.gridState ? lane.gridState.laneLabels : []
         delegate: StyledText {
             required property var modelData
-            x: fold.visible ? fold.width + 4 : 4
+            // The fold button stands on row 0 only, where no label shows: the others take the whole margin.
+            x: 4
             y: modelData.row * lane.rowHeight + 3 + (lane.rowHeight - height) / 2
             width: lane.gutter - x - 4
+            height: lane.rowHeight - 2
             text: modelData.text
             textStyle: "caption2"
             weight: Font.DemiBold
             color: modelData.kind === "late" ? Theme.coralText : Theme.secondaryLabel
-            // The margin is narrow: the label shrinks before it is cut.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 8
+            // The margin is narrow: the label goes on two lines ("2 en / retard") and
+            // shrinks before it is cut.
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 7
+            wrapMode: Text.WordWrap
+            verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             visible: !(fold.visible && modelData.row === 0)
         }
     }

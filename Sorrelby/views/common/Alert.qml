@@ -26,7 +26,7 @@ SheetFrame {
             Layout.fillWidth: true
             text: alert.title
             textStyle: "headline"
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
         }
         StyledText {
@@ -35,7 +35,7 @@ SheetFrame {
             text: alert.message
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         Flow {
             Layout.fillWidth: true

@@ -34,7 +34,7 @@ Item {
             textStyle: "title3"
             weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
         }
         StyledText {
@@ -44,7 +44,7 @@ Item {
             textStyle: "callout"
             color: Theme.secondaryLabel
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "Sorrelby/views/common/Texts.h"
 
 #include <optional>
+
+#include <QFontMetricsF>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,26 @@ QString Texts::localeName() const {
   QString name = QString::fromLatin1(locale.getLanguage());
   if (const char* country = locale.getCountry(); country && *country) name += '_' + QString::fromLatin1(country);
   return name;
+}
+
+QString Texts::fittingWords(const QString& text, const QFont& font, qreal width) const {
+  if (!(width > 0)) return text;
+  const QFontMetricsF metrics(font);
+  QString fitted;
+  fitted.reserve(text.size());
+  qsizetype start = 0;
+  const auto flush = [&](qsizetype end) {
+    const QString word = text.mid(start, end - start);
+    fitted += metrics.horizontalAdvance(word) > width ? metrics.elidedText(word, Qt::ElideRight, width) : word;
+  };
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (!text.at(i).isSpace()) continue;
+    flush(i);
+    fitted += text.at(i);
+    start = i + 1;
+  }
+  flush(text.size());
+  return fitted;
 }
 
 }  // namespace sorrelby

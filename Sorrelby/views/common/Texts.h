@@ -4,6 +4,7 @@
 // as "YYYY-MM-DD", times of day as "HH:MM"; a day that is not one gives an empty text.
 // What it returns is plain text, to be shown as such.
 
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ class Texts : public QObject {
   Q_INVOKABLE QString time(const QString& time) const;
   // The formatting locale's name ("fr_FR"), for QML's own locale (Qt.locale()).
   Q_INVOKABLE QString localeName() const;
+  // The text with each word wider than `width` in that font elided at its end ("Ophtalm…"),
+  // so that a text wrapped at word boundaries never cuts a word in two nor runs past
+  // its box; every other character is kept. A width of 0 or less keeps the text.
+  Q_INVOKABLE QString fittingWords(const QString& text, const QFont& font, qreal width) const;
 };
 
 }  // namespace sorrelby

@@ -5,7 +5,7 @@ import Sorrelby
 // A time of day to type: shown in the locale's hour and minute form, read back when the
 // user is done (Return, or focus leaving), either in that form or as "9:05". A text that
 // is no time of day puts back the time that was there.
-TextField {
+StyledTextField {
     id: field
 
     // "HH:MM"; empty for none.
@@ -38,12 +38,6 @@ TextField {
     inputMethodHints: Qt.ImhTime
     Accessible.name: text
 
-    background: Rectangle {
-        radius: Math.round(Theme.scaled(6))
-        color: Theme.textBackground
-        border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.petrol : Theme.separator
-    }
 
     onEditingFinished: commit()
 }

@@ -47,7 +47,7 @@ SheetFrame {
             font: Theme.titleFont(20, "title2")
             color: Theme.label
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -59,7 +59,7 @@ SheetFrame {
             rowSpacing: 8
 
             StyledText { text: Texts.plain("contact.firstName") }
-            TextField {
+            StyledTextField {
                 id: firstNameField
                 objectName: "firstNameField"
                 Layout.fillWidth: true
@@ -70,7 +70,7 @@ SheetFrame {
                 onTextEdited: sheet.editor.firstName = text
             }
             StyledText { text: Texts.plain("contact.lastName") }
-            TextField {
+            StyledTextField {
                 objectName: "lastNameField"
                 Layout.fillWidth: true
                 text: sheet.editor.lastName
@@ -80,7 +80,7 @@ SheetFrame {
                 onTextEdited: sheet.editor.lastName = text
             }
             StyledText { text: Texts.plain("contact.location") }
-            TextField {
+            StyledTextField {
                 objectName: "locationField"
                 Layout.fillWidth: true
                 text: sheet.editor.location
@@ -91,7 +91,7 @@ SheetFrame {
                 onTextEdited: sheet.editor.location = text
             }
             StyledText { text: Texts.plain("contact.reminders") }
-            ComboBox {
+            StyledComboBox {
                 id: modes
                 objectName: "remindersPicker"
                 Layout.fillWidth: true
@@ -117,7 +117,7 @@ SheetFrame {
             }
             Repeater {
                 model: sheet.editor.groups
-                CheckBox {
+                StyledCheckBox {
                     required property var modelData
                     objectName: "group." + modelData.groupId
                     text: modelData.name

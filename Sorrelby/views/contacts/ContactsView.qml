@@ -46,9 +46,13 @@ FocusScope {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 8
+                        // The title and its subtitle take the room the buttons leave, the subtitle wrapping.
                         ColumnLayout {
+                            Layout.fillWidth: true
                             spacing: 4
                             Text {
+                                Layout.fillWidth: true
+                                elide: Text.ElideRight
                                 text: Texts.plain("contacts.title")
                                 font: Theme.titleFont(30, "largeTitle")
                                 color: Theme.petrolDeep
@@ -57,12 +61,13 @@ FocusScope {
                                 Accessible.name: text
                             }
                             StyledText {
+                                Layout.fillWidth: true
                                 text: Texts.plain("contacts.subtitle")
                                 color: Theme.secondaryLabel
+                                wrapMode: Text.WordWrap
                             }
                         }
-                        Item { Layout.fillWidth: true }
-                        Button {
+                        StyledButton {
                             objectName: "addContactButton"
                             Layout.alignment: Qt.AlignBottom
                             text: Texts.plain("contacts.add")
@@ -72,7 +77,7 @@ FocusScope {
                             Accessible.name: text
                             onClicked: view.screen.addContact()
                         }
-                        Button {
+                        StyledButton {
                             objectName: "addGroupButton"
                             Layout.alignment: Qt.AlignBottom
                             text: Texts.plain("groups.add")
@@ -102,7 +107,7 @@ FocusScope {
                             visible: view.screen && view.screen.showsEmptyBody
                             text: Texts.plain("contacts.emptyBody")
                             color: Theme.secondaryLabel
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WordWrap
                         }
                         Repeater {
                             model: view.screen ? view.screen.contactCards : null

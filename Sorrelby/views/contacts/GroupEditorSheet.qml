@@ -46,7 +46,7 @@ SheetFrame {
             font: Theme.titleFont(20, "title2")
             color: Theme.label
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -55,7 +55,7 @@ SheetFrame {
             Layout.fillWidth: true
             spacing: 12
             StyledText { text: Texts.plain("group.name") }
-            TextField {
+            StyledTextField {
                 id: nameField
                 objectName: "nameField"
                 Layout.fillWidth: true
@@ -91,7 +91,7 @@ SheetFrame {
                     id: members
                     Repeater {
                         model: sheet.editor.contacts
-                        CheckBox {
+                        StyledCheckBox {
                             required property var modelData
                             objectName: "member." + modelData.contactId
                             text: modelData.name

@@ -90,7 +90,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: card.name
                     textStyle: "headline"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     Layout.fillWidth: true
@@ -98,7 +98,7 @@ Rectangle {
                     text: card.detail
                     textStyle: "callout"
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 FlowLayout {
                     Layout.fillWidth: true
@@ -127,7 +127,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.leftMargin: 8
                 spacing: 8
-                Button {
+                StyledButton {
                     objectName: "editButton"
                     text: Texts.plain("edit.menu")
                     font: Theme.font("body")
@@ -136,7 +136,7 @@ Rectangle {
                     Accessible.name: text
                     onClicked: if (typeof card.open === "function") card.open()
                 }
-                Button {
+                StyledButton {
                     objectName: "addThingButton"
                     text: Texts.plain("contacts.addThing")
                     font: Theme.font("body")
@@ -193,15 +193,18 @@ Rectangle {
                             font: Theme.font("callout")
                             wrapMode: Text.NoWrap
                             elide: Text.ElideRight
-                            Layout.maximumWidth: implicitWidth
+                            // The title takes the room the status leaves; both give way only when short of it.
                             Layout.fillWidth: true
+                            Layout.minimumWidth: Math.min(implicitWidth, Math.round(Theme.scaled(80)))
                         }
                         StyledText {
                             text: row.modelData.status
                             textStyle: "callout"
                             color: row.modelData.isLate ? Theme.coralText : Theme.secondaryLabel
                             elide: Text.ElideRight
-                            Layout.fillWidth: true
+                            maximumLineCount: 1
+                            Layout.preferredWidth: implicitWidth
+                            Layout.minimumWidth: Math.min(implicitWidth, Math.round(Theme.scaled(60)))
                         }
                     }
                     background: Item {}

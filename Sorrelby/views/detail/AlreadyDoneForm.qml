@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: Texts.plain("alreadyDone.title")
         textStyle: "headline"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.Heading
     }
 

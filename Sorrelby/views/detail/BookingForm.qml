@@ -25,7 +25,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: Texts.plain("book.title")
         textStyle: "headline"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.Heading
     }
 
@@ -53,7 +53,7 @@ ColumnLayout {
         }
 
         StyledText { text: Texts.plain("book.place"); color: Theme.secondaryLabel }
-        TextField {
+        StyledTextField {
             id: placeField
             objectName: "bookPlace"
             Layout.fillWidth: true

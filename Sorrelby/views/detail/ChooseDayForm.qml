@@ -30,7 +30,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: Texts.plain("card.chooseDayTitle")
         textStyle: "headline"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.Heading
     }
 
@@ -53,7 +53,7 @@ ColumnLayout {
             text: Texts.plain("card.chooseDayHint")
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 
@@ -61,7 +61,10 @@ ColumnLayout {
         id: scroll
         objectName: "hoursScroll"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(hourList.implicitHeight, Math.round(Theme.scaled(320)))
+        // At most 320 points, and less in a short window, where the sheet must still fit.
+        Layout.preferredHeight: Math.max(Math.round(Theme.scaled(120)),
+                                         Math.min(hourList.implicitHeight, Math.round(Theme.scaled(320)),
+                                                  form.Window.height > 0 ? form.Window.height - Math.round(Theme.scaled(340)) : 1e6))
         contentWidth: availableWidth
         ScrollBar.vertical.policy: hourList.implicitHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         clip: true

@@ -90,7 +90,7 @@ Item {
                         Layout.fillWidth: true
                         text: line
                         color: Theme.coralText
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                     }
                 }
             }
@@ -101,7 +101,7 @@ Item {
                 Layout.fillWidth: true
                 text: AppModel.errorMessage
                 color: Theme.coralText
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
 
             Loader {

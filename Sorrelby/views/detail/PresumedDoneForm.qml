@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: DetailStates.presumedStatement(form.trackerId)
         textStyle: "headline"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
     Answers {

@@ -36,7 +36,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: Texts.plain("share.intro")
             textStyle: "headline"
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
 
         ColumnLayout {
@@ -88,7 +88,7 @@ ColumnLayout {
                     text: Texts.plain(modelData)
                     textStyle: "callout"
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
             }
         }
@@ -100,7 +100,7 @@ ColumnLayout {
             rowSpacing: Math.round(Theme.scaled(10))
 
             StyledText { text: Texts.plain("share.yourName"); color: Theme.secondaryLabel }
-            TextField {
+            StyledTextField {
                 objectName: "shareName"
                 Layout.fillWidth: true
                 text: form.shareState ? form.shareState.name : ""
@@ -112,7 +112,7 @@ ColumnLayout {
             }
 
             StyledText { text: Texts.plain("share.recipient"); color: Theme.secondaryLabel }
-            TextField {
+            StyledTextField {
                 objectName: "shareRecipient"
                 Layout.fillWidth: true
                 text: form.shareState ? form.shareState.recipient : ""
@@ -154,7 +154,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: Texts.plain("share.ready")
             textStyle: "headline"
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
 
         Rectangle {
@@ -214,7 +214,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: form.shareState ? form.shareState.failure : ""
         color: Theme.coralText
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
     Alert {

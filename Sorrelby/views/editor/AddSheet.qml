@@ -136,7 +136,7 @@ SheetFrame {
                                 text: Texts.plain("add.title")
                                 textFormat: Text.PlainText
                                 color: Theme.label
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                                 font.family: base.family
                                 font.pixelSize: base.pixelSize
                                 font.weight: Font.ExtraBold
@@ -149,7 +149,7 @@ SheetFrame {
                                 objectName: "addIntro"
                                 text: Texts.plain(sheet.addSheet.canAssist ? "add.introAssist" : "add.intro")
                                 color: Theme.secondaryLabel
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                             }
                             // The note wraps within the column's width.
                             Item {
@@ -164,7 +164,7 @@ SheetFrame {
                         }
                     }
 
-                    TextField {
+                    StyledTextField {
                         id: field
                         objectName: "queryField"
                         Layout.fillWidth: true
@@ -188,7 +188,7 @@ SheetFrame {
                         }
                     }
 
-                    Button {
+                    StyledButton {
                         id: addButton
                         objectName: "addButton"
                         Layout.fillWidth: true
@@ -216,7 +216,7 @@ SheetFrame {
                                 font: Theme.font("body", Font.Medium)
                                 color: Theme.petrol
                                 textFormat: Text.PlainText
-                                wrapMode: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? Text.NoWrap : Text.Wrap
+                                wrapMode: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? Text.NoWrap : Text.WordWrap
                                 elide: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? Text.ElideRight : Text.ElideNone
                                 maximumLineCount: sheet.addSheet.addsTyped || sheet.addSheet.isReading ? 1 : 100
                             }
@@ -314,7 +314,7 @@ SheetFrame {
                                 Layout.fillWidth: true
                                 text: sheet.addSheet.noMatchNote
                                 color: Theme.secondaryLabel
-                                wrapMode: Text.Wrap
+                                wrapMode: Text.WordWrap
                             }
                         }
                     }

@@ -34,7 +34,7 @@ ColumnLayout {
             textFormat: Text.StyledText
             font: block.callout
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.StaticText
             Accessible.name: block.form.assistHeaderPlain
         }
@@ -51,7 +51,7 @@ ColumnLayout {
             text: block.form.offerText
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         LinkButton {
             objectName: "takeOffer"

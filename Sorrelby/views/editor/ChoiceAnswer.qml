@@ -38,7 +38,7 @@ Item {
 
         Repeater {
             model: answer.options
-            RadioButton {
+            StyledRadioButton {
                 required property var modelData
                 required property int index
                 objectName: "choice-" + answer.list + "-" + index

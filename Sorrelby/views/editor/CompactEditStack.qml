@@ -72,6 +72,8 @@ ColumnLayout {
 
     ScrollView {
         id: root
+        // Content past the bottom shows its scroll bar, so that the user knows to scroll.
+        ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         visible: StackView.status === StackView.Active
         contentWidth: availableWidth
         implicitHeight: rootList.implicitHeight
@@ -102,7 +104,7 @@ ColumnLayout {
                     text: edit.form.forWhomLine
                     color: Theme.coralText
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     objectName: "statusLine"
@@ -111,7 +113,7 @@ ColumnLayout {
                     text: edit.form.statusLine
                     color: edit.form.isStatusLate ? Theme.coralText : Theme.secondaryLabel
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 KindMenu {
                     Layout.alignment: Qt.AlignHCenter
@@ -152,7 +154,7 @@ ColumnLayout {
                 visible: text !== ""
                 Layout.fillWidth: true
                 text: edit.form.preview
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
 
             RowLayout {
@@ -177,6 +179,8 @@ ColumnLayout {
         id: stepPage
         ScrollView {
             id: pushed
+            // Content past the bottom shows its scroll bar, so that the user knows to scroll.
+            ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             property string step
             objectName: "stepPage-" + step
             contentWidth: availableWidth
@@ -215,7 +219,7 @@ ColumnLayout {
                     text: edit.form.revision >= 0 ? edit.form.question(row.step) : ""
                     textStyle: "subheadline"
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     id: answer
@@ -224,7 +228,7 @@ ColumnLayout {
                     color: row.step === "note" && !edit.form.hasStoredNote ? Theme.secondaryLabel : Theme.label
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
             }
             Symbol {

@@ -27,7 +27,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: page.form.seasonText
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
     QuestionBlock {
@@ -47,7 +47,7 @@ ColumnLayout {
             text: page.form.lastTimeHelp
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 
@@ -67,7 +67,7 @@ ColumnLayout {
             text: Texts.plain("add.dueDateHelp")
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 }

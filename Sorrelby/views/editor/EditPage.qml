@@ -28,6 +28,8 @@ ColumnLayout {
 
     ScrollView {
         id: scroll
+        // Content past the bottom shows its scroll bar, so that the user knows to scroll.
+        ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         objectName: "pageScroll"
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -75,7 +75,7 @@ SheetFrame {
             enabled: sheet.state.isEditable
 
             RowLabel { key: "event.title" }
-            TextField {
+            StyledTextField {
                 id: titleField
                 objectName: "titleField"
                 Layout.fillWidth: true
@@ -87,7 +87,7 @@ SheetFrame {
             }
 
             RowLabel { key: "event.allDay" }
-            Switch {
+            StyledSwitch {
                 id: allDay
                 objectName: "allDaySwitch"
                 checked: sheet.state.isAllDay
@@ -149,7 +149,7 @@ SheetFrame {
             }
 
             RowLabel { key: "event.location" }
-            TextField {
+            StyledTextField {
                 objectName: "locationField"
                 Layout.fillWidth: true
                 text: sheet.state.location
@@ -200,14 +200,14 @@ SheetFrame {
                 spacing: Math.round(Theme.scaled(2))
                 Accessible.role: Accessible.Grouping
                 Accessible.name: Texts.plain("event.repeats")
-                RadioButton {
+                StyledRadioButton {
                     objectName: "spanThis"
                     text: Texts.plain("event.spanThis")
                     font: Theme.font("body")
                     checked: sheet.state.span === "thisEvent"
                     onClicked: sheet.state.span = "thisEvent"
                 }
-                RadioButton {
+                StyledRadioButton {
                     objectName: "spanFuture"
                     text: Texts.plain("event.spanFuture")
                     font: Theme.font("body")
@@ -224,7 +224,7 @@ SheetFrame {
             visible: !sheet.state.isEditable
             text: sheet.state.readOnlyNote
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
 
         StyledText {
@@ -234,7 +234,7 @@ SheetFrame {
             visible: sheet.state.errorMessage !== ""
             text: sheet.state.errorMessage
             color: Theme.coralText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.AlertMessage
         }
 

@@ -42,7 +42,7 @@ ColumnLayout {
         columnSpacing: Math.round(Theme.scaled(8))
 
         FieldLabel { key: "contact.firstName" }
-        TextField {
+        StyledTextField {
             objectName: "newFirstName"
             Layout.fillWidth: true
             text: answer.form.newFirstName
@@ -53,7 +53,7 @@ ColumnLayout {
             onTextEdited: answer.form.newFirstName = text
         }
         FieldLabel { key: "contact.lastName" }
-        TextField {
+        StyledTextField {
             objectName: "newLastName"
             Layout.fillWidth: true
             text: answer.form.newLastName
@@ -63,7 +63,7 @@ ColumnLayout {
             onTextEdited: answer.form.newLastName = text
         }
         FieldLabel { key: "contact.location" }
-        TextField {
+        StyledTextField {
             objectName: "newLocation"
             Layout.fillWidth: true
             text: answer.form.newLocation
@@ -83,7 +83,7 @@ ColumnLayout {
         text: answer.form.newContactGroupNote
         textStyle: "callout"
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
     component FieldLabel: StyledText {

@@ -35,7 +35,7 @@ FirstThatFits {
         text: heading.form.headingText
         textFormat: Text.PlainText
         color: Theme.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         font.family: base.family
         font.pixelSize: base.pixelSize
         font.weight: Font.ExtraBold

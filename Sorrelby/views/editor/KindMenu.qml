@@ -71,7 +71,7 @@ Button {
 
         Instantiator {
             model: kindMenu.form.revision >= 0 ? kindMenu.form.options("kind") : []
-            delegate: MenuItem {
+            delegate: ChoiceMenuItem {
                 id: item
                 required property var modelData
                 required property int index

@@ -53,13 +53,13 @@ QuestionBlock {
         text: Texts.plain("add.notePlaceholder")
         textStyle: "callout"
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
     StyledText {
         Layout.fillWidth: true
         text: Texts.plain("add.noteHelp")
         textStyle: "callout"
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 }

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Sorrelby
 
 // A pop-up menu of one answer at its natural size: the button shows the checked
-// option, the menu lists them all with a check at the chosen one. Rows may be
+// option, the menu lists them all with a radio ring, filled at the chosen one. Rows may be
 // headings ({heading: true}) or dividers ({divider: true}). Choosing asks for it (`picked`); what is checked comes
 // back from `options` alone.
 Button {
@@ -47,7 +47,7 @@ Button {
     }
 
     background: Rectangle {
-        radius: Math.round(Theme.scaled(6))
+        radius: Theme.controlRadius
         color: Theme.controlBackground
         border.width: picker.visualFocus || menu.opened ? 2 : 1
         border.color: picker.visualFocus || menu.opened ? Theme.petrol : Theme.separator
@@ -62,7 +62,7 @@ Button {
 
         Instantiator {
             model: picker.options
-            delegate: MenuItem {
+            delegate: ChoiceMenuItem {
                 id: item
                 required property var modelData
                 required property int index

@@ -24,6 +24,6 @@ Rectangle {
         width: box.width - 2 * box.pad
         text: box.form.preview
         color: Theme.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 }

@@ -29,7 +29,7 @@ ColumnLayout {
         textFormat: block.guessed ? Text.StyledText : Text.PlainText
         font: block.form.isCompact ? Theme.font("title2", Font.Bold) : Theme.font("headline")
         color: Theme.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.Heading
         Accessible.name: block.question
         Accessible.description: block.guessed ? Texts.plain("add.assistGuess") : ""

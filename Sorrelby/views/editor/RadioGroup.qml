@@ -43,7 +43,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 0
 
-                RadioButton {
+                StyledRadioButton {
                     objectName: "radio-" + row.index
                     Layout.fillWidth: true
                     topPadding: Math.round(Theme.scaled(12))

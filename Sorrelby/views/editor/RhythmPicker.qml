@@ -40,7 +40,7 @@ ColumnLayout {
         spacing: Math.round(Theme.scaled(8))
 
         StyledText { text: Texts.plain("add.every"); Accessible.ignored: true }
-        TextField {
+        StyledTextField {
             id: count
             objectName: "everyField"
             Layout.preferredWidth: Math.round(Theme.scaled(50))
@@ -62,8 +62,9 @@ ColumnLayout {
             }
             onEditingFinished: text = Number(picker.form.every).toLocaleString(picker.locale, "f", 0)
         }
-        SpinBox {
+        StyledSpinBox {
             objectName: "everyStepper"
+            stepper: true
             from: 1
             to: 99
             value: Math.max(1, Math.min(99, picker.form.every))

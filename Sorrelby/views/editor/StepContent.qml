@@ -31,7 +31,7 @@ Loader {
         QuestionBlock {
             form: content.form
             step: "what"
-            TextField {
+            StyledTextField {
                 id: titleField
                 objectName: "titleField"
                 Layout.fillWidth: true

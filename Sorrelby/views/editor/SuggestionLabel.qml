@@ -53,7 +53,7 @@ Rectangle {
             Layout.fillWidth: true
             text: label.title
             maximumLineCount: 2
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
             Accessible.ignored: true
         }

@@ -52,7 +52,7 @@ SheetFrame {
             font: Theme.titleFont(20, "title2")
             color: Theme.label
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -79,7 +79,7 @@ SheetFrame {
                     bottomPadding: 6
                     text: Texts.plain("types.intro")
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
 
                 Repeater {
@@ -115,7 +115,7 @@ SheetFrame {
                             onChosen: key => sheet.state.setColor(row.draftId, key)
                         }
 
-                        TextField {
+                        StyledTextField {
                             id: field
                             objectName: "nameField"
                             Layout.fillWidth: true
@@ -150,7 +150,7 @@ SheetFrame {
                     }
                 }
 
-                Button {
+                StyledButton {
                     objectName: "addButton"
                     topPadding: 6 + 4
                     flat: true

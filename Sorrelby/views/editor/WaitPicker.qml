@@ -35,6 +35,6 @@ ColumnLayout {
         text: Texts.plain("add.waitHelp")
         textStyle: "callout"
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 }

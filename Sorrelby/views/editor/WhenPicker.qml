@@ -22,7 +22,7 @@ ColumnLayout {
             readonly property bool chosen: modelData.checked
             spacing: 6
 
-            RadioButton {
+            StyledRadioButton {
                 objectName: "way-" + row.modelData.way
                 text: row.modelData.label
                 font: Theme.font("body")

@@ -90,7 +90,8 @@ ColumnLayout {
         Layout.fillHeight: true
         Layout.preferredHeight: page.implicitHeight
         contentWidth: availableWidth
-        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+        // Content below the button shows its scroll bar, so that the user knows to scroll.
+        ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         ColumnLayout {
             id: page

@@ -40,7 +40,7 @@ Rectangle {
         color: frame.textColor
         textStyle: "caption"
         weight: Font.DemiBold
-        wrapMode: frame.narrows ? Text.Wrap : Text.NoWrap
+        wrapMode: frame.narrows ? Text.WordWrap : Text.NoWrap
         Accessible.ignored: true
     }
 

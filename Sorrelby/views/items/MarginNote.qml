@@ -52,7 +52,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: note.text + " "
         textFormat: Text.PlainText
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         font: Theme.handFont(20, "body")
         color: Theme.coralText
         Accessible.role: Accessible.StaticText

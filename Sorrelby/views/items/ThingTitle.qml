@@ -11,11 +11,14 @@ Text {
     property string trackerId
     readonly property var shown: Items.thingTitle(trackerId, Theme.isDark, Theme.textSize)
 
-    text: shown.text
+    // The width a word may take before it is elided (a word is never cut in two); 0: any.
+    property real wordWidth: 0
+
+    text: shown.styled || wordWidth <= 0 ? shown.text : Texts.fittingWords(shown.text, font, wordWidth)
     textFormat: shown.styled ? Text.StyledText : Text.PlainText
     font: Theme.font("body")
     color: Theme.label
-    wrapMode: Text.Wrap
+    wrapMode: Text.WordWrap
 
     HoverHandler { id: hover; enabled: title.shown.tooltip !== "" }
     ToolTip.visible: hover.hovered && shown.tooltip !== ""

@@ -111,7 +111,7 @@ Rectangle {
         UpToContentHeight {
             width: column.width
             offeredHeight: 40
-            StyledText { text: Texts.plain("card.call"); wrapMode: Text.Wrap }
+            StyledText { text: Texts.plain("card.call"); wrapMode: Text.WordWrap }
         }
     }
 }

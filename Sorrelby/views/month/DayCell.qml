@@ -81,8 +81,8 @@ Item {
                     font: Theme.font("callout", dayCell.cell.isToday ? Font.Bold : Font.Medium)
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: Math.round(font.pixelSize * 0.7)
-                    color: dayCell.cell.isToday ? Theme.onColor : Theme.label
-                    opacity: dayCell.cell.isToday || dayCell.cell.inMonth ? 1 : 0.6
+                    color: dayCell.cell.isToday ? Theme.onColor
+                           : dayCell.cell.inMonth ? Theme.label : Theme.secondaryLabel
                     textFormat: Text.PlainText
                 }
                 TapHandler { onTapped: dayCell.gridModel.openDay(dayCell.cell.day) }

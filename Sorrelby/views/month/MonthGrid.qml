@@ -1,9 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
 // The month mode of the agenda: a card with the weekday header and one row per week of
-// the grid, the rows sharing the card's height (never below their least height), the
+// the grid, the rows sharing the card's height (scrolling below their least height), the
 // event-move question over it. What it shows comes from the month grid's state, which
 // follows the model: the grid's days (monthGridDays), the focus day's month, today,
 // and each week's bands from the grid's first day.
@@ -53,27 +54,49 @@ Item {
                 color: Theme.separator
             }
 
-            Repeater {
-                model: monthModel.weeks
-                delegate: ColumnLayout {
-                    required property var modelData
-                    required property int index
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.minimumHeight: 53
+            // The weeks share the height; below their least height they scroll.
+            Flickable {
+                id: weeksView
+                objectName: "monthWeeks"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: width
+                contentHeight: weeksColumn.height
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    policy: weeksView.contentHeight > weeksView.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                }
+
+                ColumnLayout {
+                    id: weeksColumn
+                    width: weeksView.width
+                    height: Math.max(weeksView.height, monthModel.weeks.length * 53)
                     spacing: 0
-                    WeekRow {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.minimumHeight: 52
-                        week: modelData
-                        weekIndex: index
-                        gridModel: monthModel
-                    }
-                    Rectangle {
-                        Layout.fillWidth: true
-                        implicitHeight: 1
-                        color: Theme.separator
+
+                    Repeater {
+                        model: monthModel.weeks
+                        delegate: ColumnLayout {
+                            required property var modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.minimumHeight: 53
+                            spacing: 0
+                            WeekRow {
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Layout.minimumHeight: 52
+                                week: modelData
+                                weekIndex: index
+                                gridModel: monthModel
+                            }
+                            Rectangle {
+                                Layout.fillWidth: true
+                                implicitHeight: 1
+                                color: Theme.separator
+                            }
+                        }
                     }
                 }
             }

@@ -25,12 +25,16 @@ Item {
     readonly property var slotInsets: Clouds.insets(17, 3, 3)
     readonly property var done: AgendaLayout.doneDrawing()
     readonly property bool draggable: kind === "timed" && (item.dragEventId || "") !== ""
+    // A narrow cell gives its line to the title: the time and the symbol show only when
+    // the title keeps room for a few words besides them.
+    readonly property bool roomy: width >= Math.round(Theme.scaled(140))
 
     implicitHeight: row.implicitHeight + 2
     height: implicitHeight
 
     Accessible.role: Accessible.Button
-    Accessible.name: kind === "done" ? (item.doneLabel || "") : (item.title || "")
+    Accessible.name: kind === "done" ? (item.doneLabel || "")
+                     : [item.timeText || "", item.title || ""].filter(part => part !== "").join(" ")
 
     PlannedCloud {
         visible: line.kind === "slot"
@@ -68,13 +72,13 @@ Item {
             color: line.tint
         }
         StyledText {
-            visible: (line.item.timeText || "") !== ""
+            visible: line.roomy && (line.item.timeText || "") !== ""
             text: line.item.timeText || ""
             textStyle: "caption2"
             color: Theme.secondaryLabel
         }
         Symbol {
-            visible: line.kind === "slot" && (line.item.symbol || "") !== ""
+            visible: line.roomy && line.kind === "slot" && (line.item.symbol || "") !== ""
             name: line.item.symbol || "sparkles"
             textStyle: "caption2"
             color: line.tint

@@ -114,7 +114,7 @@ Item {
             Layout.fillWidth: true
             text: card.title
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             font: card.isHero ? Theme.titleFont(20, "title2") : Theme.font("headline", Font.Bold)
             color: Theme.petrolDeep
             Accessible.ignored: true
@@ -126,7 +126,7 @@ Item {
             text: card.summary
             textStyle: card.isHero ? "title3" : "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             maximumLineCount: 3
             elide: Text.ElideRight
             Accessible.ignored: true
@@ -150,7 +150,7 @@ Item {
             text: card.source
             textStyle: "caption"
             color: Theme.tertiaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.ignored: true
         }
     }

@@ -68,7 +68,7 @@ SheetFrame {
                     objectName: "articleTitle"
                     text: sheet.article.title
                     textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                     color: Theme.petrolDeep
                     font.family: base.family
                     font.pixelSize: base.pixelSize
@@ -84,16 +84,19 @@ SheetFrame {
                     reasons: sheet.article.reasons
                 }
 
-                ColumnLayout {
+                // A column, not a layout: each paragraph's height follows its wrapped lines
+                // at the width it is given, so the next one starts below its last line.
+                Column {
+                    objectName: "articleParagraphs"
                     Layout.fillWidth: true
                     spacing: 10
                     Repeater {
                         model: sheet.article.paragraphs
                         StyledText {
                             required property string modelData
-                            Layout.fillWidth: true
+                            width: parent.width
                             text: modelData
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WordWrap
                         }
                     }
                 }
@@ -113,7 +116,7 @@ SheetFrame {
                         text: sheet.article.sourceText
                         textStyle: "callout"
                         color: Theme.secondaryLabel
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                         Layout.maximumWidth: parts.width * 0.6
                     }
                     StyledText {

@@ -35,7 +35,7 @@ Rectangle {
             Layout.fillWidth: true
             text: strip.text
             textStyle: "headline"
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         Row {
             id: buttonRow

@@ -114,7 +114,7 @@ FocusScope {
                         Layout.fillWidth: true
                         text: Texts.plain("news.title")
                         textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                         font: Theme.titleFont(30, "largeTitle")
                         color: Theme.petrolDeep
                         Accessible.role: Accessible.Heading
@@ -124,7 +124,7 @@ FocusScope {
                         Layout.fillWidth: true
                         text: Texts.plain("news.subtitle")
                         color: Theme.secondaryLabel
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                     }
                 }
 

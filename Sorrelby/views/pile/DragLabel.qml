@@ -64,7 +64,7 @@ Item {
             textStyle: "callout"
             weight: Font.Medium
             color: Theme.petrol
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 

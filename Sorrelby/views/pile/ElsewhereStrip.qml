@@ -109,7 +109,7 @@ Item {
                     Layout.fillWidth: true
                     text: strip.text
                     textStyle: "callout"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }

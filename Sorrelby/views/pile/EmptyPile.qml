@@ -26,7 +26,7 @@ ColumnLayout {
         font: Theme.titleFont(20, "title2")
         color: Theme.petrolDeep
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
@@ -35,7 +35,7 @@ ColumnLayout {
         text: empty.content.body || ""
         color: Theme.secondaryLabel
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
     Text {
         Layout.fillWidth: true
@@ -47,7 +47,7 @@ ColumnLayout {
         color: Theme.secondaryLabel
         linkColor: Theme.petrol
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         onLinkActivated: (link) => Qt.openUrlExternally(link)
         HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
         Accessible.role: Accessible.StaticText

@@ -34,7 +34,7 @@ Column {
             textStyle: "callout"
             weight: Font.Medium
             color: Theme.petrol
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 }

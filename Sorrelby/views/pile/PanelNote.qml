@@ -14,6 +14,6 @@ Item {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 }

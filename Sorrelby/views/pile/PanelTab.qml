@@ -63,7 +63,7 @@ Item {
                 weight: Font.DemiBold
                 color: tab.ink
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: tab.wraps ? Text.Wrap : Text.NoWrap
+                wrapMode: tab.wraps ? Text.WordWrap : Text.NoWrap
             }
             CountBadge {
                 id: count
@@ -82,7 +82,7 @@ Item {
             color: tab.ink
             opacity: 0.85
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 

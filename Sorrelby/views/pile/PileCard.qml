@@ -68,6 +68,7 @@ Item {
                     spacing: 3
                     ThingTitle {
                         Layout.fillWidth: true
+                        wordWidth: parent.width
                         trackerId: card.trackerId
                         font: Theme.font("title3", Font.Bold)
                     }
@@ -78,7 +79,7 @@ Item {
                         textStyle: "callout"
                         weight: Font.Medium
                         color: Theme.coralText
-                        wrapMode: Text.Wrap
+                        wrapMode: Text.WordWrap
                     }
                     RowLayout {
                         Layout.fillWidth: true
@@ -94,7 +95,7 @@ Item {
                             text: card.content.shared || ""
                             textStyle: "callout"
                             color: Theme.secondaryLabel
-                            wrapMode: Text.Wrap
+                            wrapMode: Text.WordWrap
                         }
                     }
                 }
@@ -196,7 +197,7 @@ Item {
                 text: card.content.note || ""
                 textStyle: "callout"
                 color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 maximumLineCount: 4
                 elide: Text.ElideRight
                 Accessible.ignored: true

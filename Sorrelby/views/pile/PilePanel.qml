@@ -21,7 +21,9 @@ FocusScope {
 
     readonly property bool isWide: width >= 560
     readonly property bool hasKeyboard: activeFocus
-    readonly property bool headerScrolls: Theme.isAccessibilitySize
+    // The tabs and hint scroll with the rows at the largest text sizes, and in a short
+    // panel (below the agenda in a small window), where they would leave no room for a card.
+    readonly property bool headerScrolls: Theme.isAccessibilitySize || height < Math.round(Theme.scaled(320))
     readonly property string view: AppModel.panelView
     readonly property PileRevision revision: PileRevision {}
     readonly property var elsewhere: revision.value >= 0 ? Panel.elsewhereViews() : []
@@ -139,9 +141,20 @@ FocusScope {
             }
 
             header: Column {
+                id: listHeader
+                // The height the list last placed its top for: a list shown from its top
+                // stays at its top when the header grows (the backup offer coming, a
+                // hint wrapping), instead of hiding the header's first lines.
+                property real placedHeight: 0
                 width: list.width
                 spacing: 8
                 bottomPadding: rowsModel.count > 0 ? 8 : 0
+                onHeightChanged: {
+                    const atTop = list.contentY <= -list.topMargin - placedHeight + 1
+                    placedHeight = height
+                    if (atTop)
+                        list.contentY = -list.topMargin - height
+                }
 
                 PanelHeader {
                     width: parent.width

@@ -11,7 +11,7 @@ Text {
     font: Theme.font(textStyle, weight)
     color: Theme.label
     textFormat: Text.RichText
-    wrapMode: wraps ? Text.Wrap : Text.NoWrap
+    wrapMode: wraps ? Text.WordWrap : Text.NoWrap
     maximumLineCount: wraps ? 1000 : 1
     elide: wraps ? Text.ElideNone : Text.ElideRight
     Accessible.role: Accessible.StaticText

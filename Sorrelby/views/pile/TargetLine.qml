@@ -22,6 +22,6 @@ Row {
         text: line.text
         textStyle: "callout"
         color: line.late ? Theme.coralText : Theme.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 }

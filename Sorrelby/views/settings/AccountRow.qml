@@ -34,17 +34,17 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: row.account.name || ""
                 weight: Font.Medium
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
             StyledText {
                 Layout.fillWidth: true
                 text: row.account.help || ""
                 textStyle: "callout"
                 color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
         }
-        Switch {
+        StyledSwitch {
             id: toggle
             objectName: "switch"
             Layout.alignment: Qt.AlignTop

@@ -40,7 +40,7 @@ SettingsForm {
         StyledText {
             Layout.fillWidth: true
             text: Texts.plain("settings.mainAgendaIntro")
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
 
         SettingsPicker {
@@ -63,11 +63,9 @@ SettingsForm {
             visible: tab.settings.access === "notDetermined"
             label: Texts.plain("agenda.connectTitle")
 
-            Button {
+            StyledButton {
                 text: Texts.plain("agenda.connectButton")
                 highlighted: true
-                palette.highlight: Theme.accentFill
-                palette.highlightedText: Theme.onAccentFill
                 Accessible.name: text
                 onClicked: tab.settings.connect()
             }
@@ -77,7 +75,7 @@ SettingsForm {
             Layout.fillWidth: true
             visible: tab.settings.access === "denied"
             text: Texts.plain("agenda.denied")
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
 
         StyledText {
@@ -87,7 +85,7 @@ SettingsForm {
             text: tab.settings.defaultHelp
             textStyle: "callout"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
 
         Row {

@@ -28,6 +28,6 @@ RowLayout {
         text: label.text
         textStyle: label.textStyle
         color: label.warning ? Theme.coralText : Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 }

@@ -35,14 +35,14 @@ Rectangle {
                 Layout.fillWidth: true
                 text: Texts.plain("backup.offer.title")
                 textStyle: "headline"
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
         }
         StyledText {
             Layout.fillWidth: true
             text: Texts.plain("backup.offer.text")
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         // The acceptance at the right; the decline beside it, or under it when the
         // card is too narrow for both.

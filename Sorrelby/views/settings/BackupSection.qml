@@ -38,7 +38,7 @@ ColumnLayout {
             text: modelData
             textStyle: "caption1"
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 }

@@ -58,7 +58,7 @@ Item {
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.intro")
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 BackupLabel {
                     Layout.fillWidth: true
@@ -162,7 +162,7 @@ Item {
                     visible: root.tab.devicesUnreachable
                     text: Texts.plain("backup.devices.unavailable")
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 BackupLabel {
                     objectName: "refusal"

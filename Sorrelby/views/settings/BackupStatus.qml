@@ -34,7 +34,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: status.tab.statusTitle
                 textStyle: "headline"
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 Accessible.ignored: true
             }
             StyledText {
@@ -42,7 +42,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: status.tab.statusDetail
                 color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 Accessible.ignored: true
             }
         }

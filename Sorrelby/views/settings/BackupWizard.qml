@@ -63,7 +63,7 @@ SheetFrame {
                 text: wizard.state.title
                 textFormat: Text.PlainText
                 color: Theme.label
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
                 font.family: base.family
                 font.pixelSize: base.pixelSize
                 font.weight: Font.Black
@@ -93,7 +93,7 @@ SheetFrame {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.login.intro")
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 WizardField {
                     objectName: "loginEmail"
@@ -153,13 +153,13 @@ SheetFrame {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.signin.field")
                     textStyle: "headline"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.signin.intro")
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 WizardField {
                     id: signinField
@@ -189,13 +189,13 @@ SheetFrame {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.email.title")
                     textStyle: "headline"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.signup.intro")
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 WizardField {
                     objectName: "signupEmailField"
@@ -216,12 +216,12 @@ SheetFrame {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.email.title")
                     textStyle: "headline"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     Layout.fillWidth: true
                     text: wizard.state.codeSentText
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 WizardField {
                     id: codeField
@@ -247,7 +247,7 @@ SheetFrame {
                     text: Texts.plain("backup.code.spam")
                     textStyle: "callout"
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 FirstThatFits {
                     Layout.fillWidth: true
@@ -274,12 +274,12 @@ SheetFrame {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.password.chooseTitle")
                     textStyle: "headline"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     Layout.fillWidth: true
                     text: wizard.state.chooseIntroText
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 WizardField {
                     objectName: "newPasswordField"
@@ -289,7 +289,7 @@ SheetFrame {
                     onTextEdited: wizard.state.password = text
                     onSubmitted: wizard.state.createAccount()
                 }
-                Switch {
+                StyledSwitch {
                     objectName: "newsConsent"
                     text: Texts.plain("backup.newsConsent")
                     font: Theme.font("body")
@@ -302,7 +302,7 @@ SheetFrame {
                     text: Texts.plain("backup.newsConsentHelp")
                     textStyle: "footnote"
                     color: Theme.secondaryLabel
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
             }
 
@@ -316,12 +316,12 @@ SheetFrame {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.password.existingTitle")
                     textStyle: "headline"
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 StyledText {
                     Layout.fillWidth: true
                     text: wizard.state.existingIntroText
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                 }
                 WizardField {
                     objectName: "existingPasswordField"

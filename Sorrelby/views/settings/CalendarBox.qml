@@ -15,7 +15,7 @@ Item {
     implicitHeight: check.implicitHeight
     opacity: calendar.greyed ? 0.45 : 1
 
-    CheckBox {
+    StyledCheckBox {
         id: check
         objectName: "check"
         // The text places the indicator at the leading edge; the label below draws it.

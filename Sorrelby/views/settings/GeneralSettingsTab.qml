@@ -44,9 +44,9 @@ SettingsForm {
                 text: Texts.plain(tab.settings.relaunchFailed ? "general.languageRelaunchFailed"
                                                               : "general.languageNextLaunch")
                 color: tab.settings.relaunchFailed ? Theme.coralText : Theme.secondaryLabel
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
-            Button {
+            StyledButton {
                 text: Texts.plain("general.languageRelaunch")
                 Accessible.name: text
                 onClicked: tab.settings.relaunch()
@@ -77,7 +77,7 @@ SettingsForm {
             visible: !tab.settings.updatesAvailable
             text: Texts.plain("general.updatesSystem")
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 

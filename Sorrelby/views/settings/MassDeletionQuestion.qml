@@ -24,13 +24,13 @@ ColumnLayout {
             text: Texts.plain("backup.massDeletion.title")
             textStyle: "headline"
             color: Theme.coralText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
     StyledText {
         Layout.fillWidth: true
         text: question.tab.massDeletionMessage
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
     RowLayout {
         enabled: !question.tab.isAnswering

@@ -45,7 +45,7 @@ SettingsForm {
         SettingsValueRow {
             label: Texts.plain("profile.postalCode")
 
-            TextField {
+            StyledTextField {
                 id: postal
                 objectName: "postalCode"
                 width: tab.fieldWidth
@@ -73,7 +73,7 @@ SettingsForm {
         SettingsValueRow {
             label: Texts.plain("profile.birthYear")
 
-            TextField {
+            StyledTextField {
                 id: year
                 objectName: "birthYear"
                 width: tab.fieldWidth

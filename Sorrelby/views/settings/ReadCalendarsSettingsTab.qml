@@ -16,7 +16,7 @@ SettingsForm {
         StyledText {
             Layout.fillWidth: true
             text: Texts.plain("settings.readCalendarsIntro")
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 
@@ -37,7 +37,7 @@ SettingsForm {
             visible: tab.settings.access !== "granted"
             text: Texts.plain(tab.settings.access === "denied" ? "agenda.denied" : "agenda.connectTitle")
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 }

@@ -40,7 +40,7 @@ SettingsForm {
             visible: tab.settings.showsDenied
             text: Texts.plain("reminders.denied")
             color: Theme.coralText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
     }
 

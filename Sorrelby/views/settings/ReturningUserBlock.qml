@@ -19,7 +19,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         text: Texts.plain("backup.returningTitle")
         textStyle: "headline"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
     StyledText {
         Layout.fillWidth: true
@@ -28,7 +28,7 @@ ColumnLayout {
         text: Texts.plain("backup.returningText")
         textStyle: "callout"
         color: Theme.secondaryLabel
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
     ActionButton {
         objectName: "returning"

@@ -6,5 +6,5 @@ import Sorrelby
 StyledText {
     textStyle: "caption"
     color: Theme.secondaryLabel
-    wrapMode: Text.Wrap
+    wrapMode: Text.WordWrap
 }

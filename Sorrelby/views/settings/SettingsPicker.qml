@@ -30,10 +30,10 @@ RowLayout {
     StyledText {
         Layout.fillWidth: true
         text: picker.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
-    ComboBox {
+    StyledComboBox {
         id: box
         objectName: "box"
         Layout.preferredWidth: Math.min(Math.max(implicitWidth, 120), 300)

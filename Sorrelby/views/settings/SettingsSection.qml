@@ -38,7 +38,7 @@ ColumnLayout {
             textStyle: section.headerIsNote ? "callout" : "subheadline"
             weight: section.headerIsNote ? -1 : Font.DemiBold
             color: section.headerIsNote ? Theme.secondaryLabel : Theme.label
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.role: Accessible.Heading
         }
     }

@@ -18,11 +18,11 @@ RowLayout {
     StyledText {
         Layout.fillWidth: true
         text: row.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         opacity: row.enabled ? 1 : 0.5
     }
 
-    Switch {
+    StyledSwitch {
         objectName: "switch"
         checked: row.checked
         Accessible.name: row.label

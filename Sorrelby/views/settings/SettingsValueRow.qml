@@ -16,7 +16,7 @@ RowLayout {
     StyledText {
         Layout.fillWidth: true
         text: row.label
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
     StyledText {

@@ -5,7 +5,7 @@ import Sorrelby
 
 // A text field of the backup wizard: its placeholder is its accessible name, Return
 // submits it, nothing corrects what is typed.
-TextField {
+StyledTextField {
     id: field
 
     property string placeholder

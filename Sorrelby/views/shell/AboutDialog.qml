@@ -72,7 +72,7 @@ ThemedWindow {
             Layout.fillWidth: true
             Layout.topMargin: Math.round(Theme.scaled(4))
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             text: Brand.credits()
             textFormat: Text.RichText
             font: Theme.font("footnote")

@@ -13,7 +13,7 @@ Text {
 
     text: Brand.link(plainText)
     textFormat: Text.RichText
-    wrapMode: Text.Wrap
+    wrapMode: Text.WordWrap
     font: Theme.font(textStyle)
     color: Theme.label
     linkColor: Theme.petrol

@@ -11,8 +11,8 @@ ThemedWindow {
 
     width: 1180
     height: 800
-    minimumWidth: 960
-    minimumHeight: 480
+    minimumWidth: 800
+    minimumHeight: 560
     visible: true
     title: Shell.title
 
@@ -66,7 +66,7 @@ ThemedWindow {
             objectName: "statusLine"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             text: Shell.statusLine
             textStyle: "callout"
             color: Shell.hasModel ? Theme.secondaryLabel : Theme.coralText

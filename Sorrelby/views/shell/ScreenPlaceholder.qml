@@ -30,7 +30,7 @@ Item {
         StyledText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             text: Texts.plain(placeholder.titleKey)
             textStyle: "title2"
             color: Theme.secondaryLabel

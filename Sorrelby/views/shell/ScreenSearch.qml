@@ -5,7 +5,7 @@ import Sorrelby
 // The search field of the to-do, contacts and news screens, at the trailing end of the
 // content's tool bar: its text is the model's search, both ways, and Ctrl+F puts the
 // focus in it. On other screens it is hidden and the shortcut does nothing.
-TextField {
+StyledTextField {
     id: field
 
     property var model: AppModel

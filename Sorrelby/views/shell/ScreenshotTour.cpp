@@ -1,12 +1,15 @@
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "Sorrelby/detail/ChooseDayState.h"
@@ -80,6 +83,19 @@ void showSheet(ScreenshotTour::Context& context, const std::function<void(AppMod
   model->setContactSheet(std::nullopt);
   model->setGroupSheet(std::nullopt);
   ask(*model);
+}
+
+// ---- The settings window ----
+
+QQuickWindow* namedWindow(const QString& name) {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (window->objectName() == name && window->isVisible()) return qobject_cast<QQuickWindow*>(window);
+  }
+  return nullptr;
+}
+
+void showSettings(ScreenshotTour::Context& context, AppModel::SettingsTab tab) {
+  if (context.model != nullptr) context.model->openSettings(tab);
 }
 
 }  // namespace
@@ -159,7 +175,24 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
          showSheet(context, [](AppModel& model) { model.setGroupSheet(AppModel::GroupSheet::newGroup()); });
        }},
       {"sheet-none", [](Context& context) { showSheet(context, [](AppModel&) {}); }},
+      // ---- The settings window, tab by tab, then closed ----
+      {"settings-general", [](Context& context) { showSettings(context, AppModel::SettingsTab::general); }, "settingsWindow"},
+      {"settings-agenda", [](Context& context) { showSettings(context, AppModel::SettingsTab::agenda); }, "settingsWindow"},
+      {"settings-calendars", [](Context& context) { showSettings(context, AppModel::SettingsTab::calendars); }, "settingsWindow"},
+      {"settings-profile", [](Context& context) { showSettings(context, AppModel::SettingsTab::profile); }, "settingsWindow"},
+      {"settings-reminders", [](Context& context) { showSettings(context, AppModel::SettingsTab::reminders); }, "settingsWindow"},
+      {"settings-backup", [](Context& context) { showSettings(context, AppModel::SettingsTab::backup); }, "settingsWindow"},
+      {"settings-closed",
+       [](Context& context) {
+         if (QQuickWindow* settings = namedWindow(QStringLiteral("settingsWindow"))) settings->close();
+       }},
   };
+}
+
+QQuickWindow* ScreenshotTour::shownWindow(const Stop& stop, QQuickWindow& main) {
+  if (stop.window.isEmpty()) return &main;
+  QQuickWindow* named = namedWindow(stop.window);
+  return named != nullptr ? named : &main;
 }
 
 std::optional<QString> ScreenshotTour::folderFrom(const UserDefaults& defaults) {
@@ -177,7 +210,20 @@ ScreenshotTour::ScreenshotTour(QQuickWindow& window, QString folder, bool dark, 
       suffix_(dark ? "-dark.png" : "-light.png"),
       stops_(std::move(stops)) {}
 
+std::optional<QSize> ScreenshotTour::sizeFrom(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  const QStringList parts = QString::fromLatin1(text).split(QLatin1Char('x'));
+  if (parts.size() != 2) return std::nullopt;
+  bool wide = false;
+  bool high = false;
+  const int width = parts[0].toInt(&wide);
+  const int height = parts[1].toInt(&high);
+  if (!wide || !high || width <= 0 || height <= 0) return std::nullopt;
+  return QSize(width, height);
+}
+
 void ScreenshotTour::start() {
+  if (const auto size = sizeFrom(std::getenv(sizeVariable))) window_->resize(*size);
   if (!QDir().mkpath(folder_)) {
     std::fprintf(stderr, "screenshot tour: cannot make the folder %s\n", qPrintable(folder_));
     emit finished(false);
@@ -195,7 +241,7 @@ void ScreenshotTour::next() {
   if (position_ > 0) {
     const Stop& shown = stops_[position_ - 1];
     const QString file = QDir(folder_).filePath(shown.name + suffix_);
-    const QImage picture = window_->grabWindow();
+    const QImage picture = shownWindow(shown, *window_)->grabWindow();
     if (picture.isNull() || !picture.save(file)) {
       std::fprintf(stderr, "screenshot tour: %s not saved\n", qPrintable(file));
       saved_ = false;

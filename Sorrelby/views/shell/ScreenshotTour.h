@@ -3,10 +3,12 @@
 // walks its table of stops, each a name and a step on the program (opening a screen, a
 // sheet...), saves the window after each as "<name>-light.png" or "<name>-dark.png"
 // (the appearance in use) in the folder, then quits. scripts/screenshots runs it, under
-// a virtual display, once in each appearance. Nothing of it runs otherwise.
+// a virtual display, once in each appearance, in the window size SORRELBY_SCREENSHOT_SIZE
+// gives. Nothing of it runs otherwise.
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <cstddef>
@@ -35,9 +37,15 @@ class ScreenshotTour : public QObject {
     // The file's name before the appearance ("main" -> "main-light.png").
     QString name;
     std::function<void(Context&)> step;
+    // The object name of the window saved after the step; empty: the main window.
+    QString window = {};
   };
+  // The window the stop's picture is of: the main one, or the open window of that name.
+  static QQuickWindow* shownWindow(const Stop& stop, QQuickWindow& main);
 
   static constexpr const char* argumentKey = "screenshotTour";
+  // The window's size for the pictures, "<width>x<height>" ("800x560"); unset: the window's own.
+  static constexpr const char* sizeVariable = "SORRELBY_SCREENSHOT_SIZE";
   // How long a step's animations are given to settle before the window is saved.
   static constexpr int settleMilliseconds = 700;
 
@@ -45,6 +53,8 @@ class ScreenshotTour : public QObject {
   static std::vector<Stop> stops();
   // The folder of "-screenshotTour <folder>"; none when the argument is not given.
   static std::optional<QString> folderFrom(const UserDefaults& defaults);
+  // "1920x1080" as a size; none for any other text.
+  static std::optional<QSize> sizeFrom(const char* text);
 
   ScreenshotTour(QQuickWindow& window, QString folder, bool dark, std::vector<Stop> stops, AppModel* model,
                  QObject* parent = nullptr);

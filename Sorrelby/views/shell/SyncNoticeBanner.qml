@@ -38,7 +38,7 @@ Item {
     component NoticeText: StyledText {
         text: banner.shown ? Texts.plain(banner.notices.textKey) : ""
         textStyle: "callout"
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
     component SeeButton: Button {
         objectName: "syncNoticeSee"

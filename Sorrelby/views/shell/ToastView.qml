@@ -53,7 +53,7 @@ Item {
             textStyle: "body"
             capAt: toastView.cap
             color: Theme.onToast
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             Accessible.ignored: true
         }
     }

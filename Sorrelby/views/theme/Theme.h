@@ -80,6 +80,10 @@ class Theme : public QObject {
   // and a hover's fade (120 ms); both 0 ms while motion is reduced.
   Q_PROPERTY(QVariantMap spring READ spring NOTIFY reducesMotionChanged)
   Q_PROPERTY(QVariantMap hover READ hover NOTIFY reducesMotionChanged)
+  // The controls' shape: the corner radius of fields, pickers and buttons, and the
+  // padding between their frame and their text, in points at the default size.
+  Q_PROPERTY(qreal controlRadius READ controlRadius CONSTANT)
+  Q_PROPERTY(qreal controlPadding READ controlPadding CONSTANT)
 
  public:
   // The families the views ask for; the files are "BricolageGrotesque.ttf" and "Caveat.ttf".
@@ -87,6 +91,8 @@ class Theme : public QObject {
   static constexpr const char* handFamily = "Caveat";
   static constexpr int springDuration = 450;
   static constexpr int hoverDuration = 120;
+  static constexpr qreal controlCornerRadius = 8;
+  static constexpr qreal controlInnerPadding = 8;
 
   explicit Theme(ThemeSettings& settings, QObject* parent = nullptr);
   ~Theme() override;
@@ -132,6 +138,8 @@ class Theme : public QObject {
   QColor textBackground() const { return color(SystemColors::textBackground); }
 
   bool isDark() const;
+  qreal controlRadius() const { return controlCornerRadius; }
+  qreal controlPadding() const { return controlInnerPadding; }
   QString textSizeName() const;
   bool isAccessibilitySize() const;
   bool reducesMotion() const;

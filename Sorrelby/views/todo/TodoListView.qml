@@ -86,10 +86,19 @@ FocusScope {
             readonly property real rowWidth: width - leftMargin - rightMargin
 
             header: Column {
+                // The height the list last placed its top for: a list shown from its top
+                // stays at its top when the offer card comes or wraps, instead of hiding its heading.
+                property real placedHeight: 0
                 width: list.rowWidth
                 visible: rowsModel.showsOfferCard
                 height: visible ? implicitHeight : 0
                 bottomPadding: 8
+                onHeightChanged: {
+                    const atTop = list.contentY <= -list.topMargin - placedHeight + 1
+                    placedHeight = height
+                    if (atTop)
+                        list.contentY = -list.topMargin - height
+                }
                 BackupOfferCard {
                     width: parent.width
                 }

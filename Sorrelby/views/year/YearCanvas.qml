@@ -54,11 +54,20 @@ Item {
                 delegate: Item {
                     id: header
                     required property var modelData
+                    required property int index
+                    // From this month's left edge to the next year's label, or the track's end.
+                    readonly property real yearRoom: {
+                        for (let i = index + 1; i < canvas.months.length; ++i) {
+                            if (canvas.months[i].year !== "") return canvas.months[i].left - modelData.left - 10
+                        }
+                        return canvas.trackWidth - modelData.left - 6
+                    }
                     width: canvas.width
                     height: 44
 
+                    // A year whose months are too narrow for its label leaves it to the next year.
                     StyledText {
-                        visible: header.modelData.year !== ""
+                        visible: header.modelData.year !== "" && implicitWidth <= header.yearRoom
                         x: header.modelData.left + 236
                         y: 4
                         text: header.modelData.year

@@ -43,19 +43,43 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
 
+            // One line: the title, then for whom, each elided before the bookmark.
             Row {
+                id: titleLine
+                readonly property string chip: Items.entryChip(row.trackerId, false)
                 spacing: 6
                 width: parent.width
 
-                // One line: a long title is cut at the column's edge.
-                Item {
-                    width: Math.min(title.implicitWidth, parent.width - bookmark.width - 6)
-                    height: title.implicitHeight
-                    clip: true
-                    EntryTitle {
-                        id: title
-                        trackerId: row.trackerId
-                        font: Theme.font("callout", Font.DemiBold)
+                ThingTitle {
+                    id: title
+                    width: Math.min(implicitWidth, titleLine.width - bookmark.width - titleLine.spacing
+                                    - (chip.visible ? Math.min(chip.implicitWidth, titleLine.width / 3) + titleLine.spacing : 0))
+                    trackerId: row.trackerId
+                    font: Theme.font("callout", Font.DemiBold)
+                    wrapMode: Text.NoWrap
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+                Rectangle {
+                    id: chip
+                    visible: titleLine.chip !== ""
+                    anchors.verticalCenter: title.verticalCenter
+                    implicitWidth: chipName.implicitWidth + 12
+                    width: Math.min(implicitWidth, titleLine.width - title.width - bookmark.width - 2 * titleLine.spacing)
+                    height: chipName.implicitHeight + 2
+                    radius: height / 2
+                    color: Qt.rgba(Theme.coral.r, Theme.coral.g, Theme.coral.b, 0.15)
+
+                    StyledText {
+                        id: chipName
+                        x: 6
+                        width: parent.width - 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: titleLine.chip
+                        textStyle: "caption"
+                        color: Theme.coralText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                     }
                 }
                 BookmarkButton {

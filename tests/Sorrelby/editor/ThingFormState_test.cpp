@@ -434,7 +434,7 @@ TEST(ThingFormSteps, LabelsOfRhythmsWaitsAndSpans) {
       {210, "add.waitMonths(7)"}, {7, "add.waitWeeks.exactlyOne"}, {10, "add.waitDays(10)"},
       {0, "add.waitMonths(0)"}};
   for (const auto& [days, text] : waits) EXPECT_EQ(ThingFormState::waitText(days), text) << days;
-  EXPECT_EQ(ThingFormState::spanText(Span{DateDuration(1, 6, 0, 0)}), "add.spanYears(1)");
+  EXPECT_EQ(ThingFormState::spanText(Span{DateDuration(1, 6, 0, 0)}), "add.spanYears.exactlyOne");
   EXPECT_EQ(ThingFormState::spanText(Span{DateDuration(0, 0, 0, 10)}), "add.spanWeeks(0)");
 
   auto form = rig.openNew({});

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include <unicode/numberformatter.h>
@@ -135,6 +138,20 @@ TEST(Lookups, CountsOtherThanOneAreWrittenInTheLocalesDigits) {
   }
   LocaleScope french("fr_FR");
   EXPECT_NE(formatRhythmYears(2000), "rhythm.years(2000)");  // French groups the thousands
+}
+
+TEST(Lookups, ACountTheLanguageClassesWithOneReadsTheSingularForm) {
+  MainBundleScope bundle(std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
+      {"strings/xx.json", R"({"d": "{1} jours", "d.exactlyOne": "un jour", "d.one": "{1} jour"})"}}),
+                         "xx");
+  const std::tuple<const char*, std::int64_t, const char*> cases[] = {
+      {"fr_FR", 0, "0 jour"}, {"fr_FR", 1, "un jour"}, {"fr_FR", 2, "2 jours"},
+      {"en_GB", 0, "0 jours"}, {"en_GB", 1, "un jour"}, {"en_GB", 2, "2 jours"},
+  };
+  for (const auto& [locale, count, text] : cases) {
+    LocaleScope pinned(locale);
+    EXPECT_EQ(localizedCount("d", count), text) << locale << " " << count;
+  }
 }
 
 TEST(Lookups, AMissingKeyShowsItself) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <regex>
 #include <set>
+
+#include <unicode/plurrule.h>
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
@@ -44,6 +49,8 @@ TEST_F(ShippedStrings, BothTablesHoldTheSameKeysWithTheSamePlaceholders) {
   const StringTable& french = tables_.at("fr");
   const StringTable& english = tables_.at("en");
   for (const auto& [key, text] : french) {
+    // The singular form with a count is French's own: English puts no count other than 1 with 1.
+    if (key.ends_with(singularSuffix)) continue;
     const auto other = english.find(key);
     if (other == english.end()) {
       ADD_FAILURE() << key << " is missing in English";
@@ -75,6 +82,44 @@ TEST_F(ShippedStrings, EveryKeyTheCodeUsesIsThereWithItsArguments) {
         continue;
       }
       EXPECT_EQ(placeholders(*one), std::set<int>{}) << twin << " in " << language;
+    }
+  }
+}
+
+// Every count a text shows goes through the plural forms of its language: a key whose
+// English text counts days, weeks, things... is a count key, and each count key has its
+// base form ({1}), its form for exactly one (no argument) and, in a language whose
+// rules put 0 with 1 (French), its singular form with the count (".one").
+TEST_F(ShippedStrings, EveryCountKeyHasItsPluralFormsInBothLanguages) {
+  static const std::regex countedNoun(R"(\{1\} (days|weeks|months|years|things|contacts|events|items|other items)\b)");
+  std::set<std::string> countKeys;
+  for (const auto& [language, table] : tables_) {
+    for (const auto& [key, text] : table) {
+      for (const std::string_view suffix : {exactlyOneSuffix, singularSuffix}) {
+        if (key.ends_with(suffix)) countKeys.insert(key.substr(0, key.size() - suffix.size()));
+      }
+    }
+  }
+  for (const auto& [key, text] : tables_.at("en")) {
+    if (placeholders(text) == std::set<int>{1} && std::regex_search(text, countedNoun)) {
+      EXPECT_TRUE(countKeys.contains(key)) << key << " counts without its plural forms: " << text;
+    }
+  }
+  for (const auto& [language, table] : tables_) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icu::Locale(language.c_str()), status));
+    ASSERT_TRUE(U_SUCCESS(status)) << language;
+    const bool zeroIsOne = rules->select(0.0) == icu::UnicodeString(u"one");
+    const auto placeholdersOf = [&table](const std::string& key) -> std::optional<std::set<int>> {
+      const auto found = table.find(key);
+      if (found == table.end()) return std::nullopt;
+      return placeholders(found->second);
+    };
+    for (const auto& key : countKeys) {
+      EXPECT_EQ(placeholdersOf(key), std::set<int>{1}) << key << " in " << language;
+      EXPECT_EQ(placeholdersOf(key + std::string(exactlyOneSuffix)), std::set<int>{}) << key << " in " << language;
+      const auto singular = placeholdersOf(key + std::string(singularSuffix));
+      if (zeroIsOne || singular) EXPECT_EQ(singular, std::set<int>{1}) << key << ".one in " << language;
     }
   }
 }

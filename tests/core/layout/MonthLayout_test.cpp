@@ -64,6 +64,26 @@ TEST(MonthLayoutWeekRow, CapacitySplitAndReservedRoom) {
   }
 }
 
+// Three whole-day bands in a week whose days list items: the bands give up a row to the
+// mark so that every cell keeps one line, and that line shows or counts its items.
+TEST(MonthLayoutWeekRow, BandsLeaveEveryCellALineForItsItems) {
+  const struct {
+    double height;
+    bool items;
+    std::int64_t capacity;
+  } cases[] = {{96, false, 3}, {96, true, 1}, {120, true, 2}, {200, true, 4}};
+  for (const auto& test : cases) {
+    const MonthLayout::WeekRow row = MonthLayout::weekRow(test.height, 700, 7, rowsOf({0, 1, 2}), test.items);
+    EXPECT_EQ(row.capacity, test.capacity) << test.height << " " << test.items;
+    if (!test.items) continue;
+    const MonthLayout::CellFit fit = MonthLayout::cellFit(test.height, row.reserved, 3);
+    EXPECT_TRUE(fit.shown == 3 || (fit.more && fit.shown + *fit.more == 3)) << test.height;
+    EXPECT_GE(test.height - MonthLayout::cellFixedHeight + MonthLayout::cellSpacing - row.reserved,
+              MonthLayout::itemLineHeight)
+        << test.height;
+  }
+}
+
 TEST(MonthLayoutWeekRow, BandFramesFromDayIndexes) {
   const MonthLayout::WeekRow row = MonthLayout::weekRow(200, 700, 7, {band("a", 2, 4, 1)});
   ASSERT_EQ(row.bandFrames.size(), 1u);
@@ -92,11 +112,11 @@ TEST(MonthLayoutCellFit, ItemsAndTheMoreLine) {
       {"fit 3, five items", 120, 22, 5, {2, 3}},
       // (60 - 40 + 3) / 20 = 1.15: no item, "2 more".
       {"fit 1, two items", 60, 0, 2, {0, 2}},
-      // (52 - 40 - 22 + 3) / 20 < 0: nothing, not even the line.
-      {"fit 0", 52, 22, 4, {0, std::nullopt}},
+      // (52 - 40 - 22 + 3) / 20 < 0: the more line alone, never items lost without it.
+      {"fit 0", 52, 22, 4, {0, 4}},
       {"fit 3, three items", 120, 22, 3, {3, std::nullopt}},
       {"no item", 120, 22, 0, {0, std::nullopt}},
-      {"NaN height counts as 52", std::numeric_limits<double>::quiet_NaN(), 0, 3, {0, std::nullopt}},
+      {"NaN height counts as 52", std::numeric_limits<double>::quiet_NaN(), 0, 3, {0, 3}},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(MonthLayout::cellFit(test.height, test.reserved, test.count), test.expected) << test.name;

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Sorrelby
+
+// A picker in the program's look: a rounded frame, its choice elided before a chevron,
+// and a rounded list.
+ComboBox {
+    id: box
+
+    font: Theme.font("body")
+    leftPadding: Theme.controlPadding
+    rightPadding: Theme.controlPadding + indicatorMark.width + 4
+
+    // The widest choice, for a box as wide as its longest answer (ComboBox.WidestText).
+    readonly property real widestChoice: {
+        const rows = box.model
+        if (!rows || rows.length === undefined)
+            return 0
+        let widest = 0
+        for (let i = 0; i < rows.length; ++i) {
+            const text = box.textRole !== "" && rows[i] ? rows[i][box.textRole] : rows[i]
+            widest = Math.max(widest, metrics.advanceWidth(String(text === undefined ? "" : text)))
+        }
+        return Math.ceil(widest)
+    }
+    FontMetrics { id: metrics; font: box.font }
+
+    contentItem: Item {
+        implicitWidth: box.implicitContentWidthPolicy === ComboBox.WidestText ? box.widestChoice
+                                                                              : Math.ceil(metrics.advanceWidth(box.displayText))
+        implicitHeight: shown.implicitHeight
+        Text {
+            id: shown
+            anchors.fill: parent
+            text: box.displayText
+            font: box.font
+            color: Theme.label
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+    }
+    indicator: Symbol {
+        id: indicatorMark
+        x: box.width - width - Theme.controlPadding
+        y: (box.height - height) / 2
+        name: "chevron.down"
+        textStyle: "caption"
+        color: Theme.secondaryLabel
+    }
+    background: ControlFrame { control: box }
+    popup.background: Rectangle {
+        radius: Theme.controlRadius
+        color: Theme.textBackground
+        border.width: 1
+        border.color: Theme.separator
+    }
+}
