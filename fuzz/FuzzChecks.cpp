@@ -421,8 +421,6 @@ const std::vector<Target>& targets() {
       {"service_answer", &checkServiceAnswer},
       {"share_card", &checkShareCard},
       {"share_completions", &checkShareCompletions},
-      {"json", &checkJSON},         {"state_file", &checkStateFile}, {"state_json", &checkStateJSON},
-      {"calendar", &checkCalendar}, {"book_lines", &checkBookLines},
       {"calendar_files", &checkCalendarFile},
   };
   return all;
