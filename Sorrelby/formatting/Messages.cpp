@@ -4,57 +4,57 @@
 
 namespace sorrelby {
 
-using Text = std::string_view;
+using Piece = std::string_view;
 
-std::string formatFollowedAgendaToast(Text title, Text day, Text time) {
+std::string formatFollowedAgendaToast(Piece title, Piece day, Piece time) {
   return localizedFormat("toast.followedAgenda", {title, day, time});
 }
-std::string formatBackInAgendaToast(Text title, Text day, Text time) {
+std::string formatBackInAgendaToast(Piece title, Piece day, Piece time) {
   return localizedFormat("toast.backInAgenda", {title, day, time});
 }
-std::string formatPlannedAtStatus(Text day, Text time) { return localizedFormat("status.plannedAt", {day, time}); }
-std::string formatBookedAtStatus(Text day, Text time) { return localizedFormat("status.bookedAt", {day, time}); }
-std::string formatDoneOnAtToast(Text title, Text day, Text time) {
+std::string formatPlannedAtStatus(Piece day, Piece time) { return localizedFormat("status.plannedAt", {day, time}); }
+std::string formatBookedAtStatus(Piece day, Piece time) { return localizedFormat("status.bookedAt", {day, time}); }
+std::string formatDoneOnAtToast(Piece title, Piece day, Piece time) {
   return formatLocalizedMessage("toast.doneOnAt", title, day, time);
 }
-std::string formatPlannedInAgendaToast(Text title, Text day, Text time, Text calendar) {
+std::string formatPlannedInAgendaToast(Piece title, Piece day, Piece time, Piece calendar) {
   return localizedFormat("toast.plannedInAgenda", {title, day, time, calendar});
 }
-std::string formatPlannedDayInAgendaToast(Text title, Text day, Text calendar) {
+std::string formatPlannedDayInAgendaToast(Piece title, Piece day, Piece calendar) {
   return localizedFormat("toast.plannedDayInAgenda", {title, day, calendar});
 }
-std::string formatBookedInAgendaToast(Text title, Text day, Text time, Text calendar) {
+std::string formatBookedInAgendaToast(Piece title, Piece day, Piece time, Piece calendar) {
   return localizedFormat("toast.bookedInAgenda", {title, day, time, calendar});
 }
-std::string formatBookedDayInAgendaToast(Text title, Text day, Text calendar) {
+std::string formatBookedDayInAgendaToast(Piece title, Piece day, Piece calendar) {
   return localizedFormat("toast.bookedDayInAgenda", {title, day, calendar});
 }
-std::string formatPlannedToast(Text title, Text day, Text time) {
+std::string formatPlannedToast(Piece title, Piece day, Piece time) {
   return formatLocalizedMessage("toast.planned", title, day, time);
 }
-std::string formatBookedToast(Text title, Text day, Text time) {
+std::string formatBookedToast(Piece title, Piece day, Piece time) {
   return formatLocalizedMessage("toast.booked", title, day, time);
 }
-std::string formatRescheduledToast(Text title, Text day, Text time) {
+std::string formatRescheduledToast(Piece title, Piece day, Piece time) {
   return localizedFormat("toast.rescheduled", {title, day, time});
 }
-std::string formatPlanQuestionTitle(Text title) { return localizedFormat("drop.ask.planTitle", {title}); }
-std::string formatBookQuestionTitle(Text title) { return localizedFormat("drop.ask.bookTitle", {title}); }
-std::string formatWeekBeforeAppointment(Text title, Text day, Text time) {
+std::string formatPlanQuestionTitle(Piece title) { return localizedFormat("drop.ask.planTitle", {title}); }
+std::string formatBookQuestionTitle(Piece title) { return localizedFormat("drop.ask.bookTitle", {title}); }
+std::string formatWeekBeforeAppointment(Piece title, Piece day, Piece time) {
   return localizedFormat("notif.appointment.weekBefore", {title, day, time});
 }
-std::string formatShareMessage(Text title, Text name, Text link) {
+std::string formatShareMessage(Piece title, Piece name, Piece link) {
   return localizedFormat("share.messageFor", {title, name, link});
 }
-std::string formatDeleteThingHint(Text title) {
+std::string formatDeleteThingHint(Piece title) {
   const std::string menu = localizedString("edit.menu");
   const std::string item = localizedString("edit.delete");
   return localizedFormat("edit.deleteThingHint", {title, menu, item});
 }
-std::string formatShareDoneAppointmentToast(Text doneBy, Text title, Text day, Text appointmentDay) {
+std::string formatShareDoneAppointmentToast(Piece doneBy, Piece title, Piece day, Piece appointmentDay) {
   return localizedFormat("share.toastDoneAppointment", {doneBy, title, day, appointmentDay});
 }
-std::string formatShareDoneToast(Text doneBy, Text title, Text day) {
+std::string formatShareDoneToast(Piece doneBy, Piece title, Piece day) {
   return formatLocalizedMessage("share.toastDone", doneBy, title, day);
 }
 
