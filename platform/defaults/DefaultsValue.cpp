@@ -50,7 +50,11 @@ std::optional<Json> tagged(const DefaultsValue& value) {
 
 std::optional<DefaultsValue> untagged(const Json& json, int depth) {
   if (depth > deepestNesting || !json.is_object() || json.size() != 1) return std::nullopt;
-  const auto& [kind, content] = *json.items().begin();
+  // The object's own iterator: its key and value live in the object, not in a
+  // temporary of the items range.
+  const auto only = json.begin();
+  const std::string& kind = only.key();
+  const Json& content = only.value();
   if (kind == "bool" && content.is_boolean()) return DefaultsValue(content.get<bool>());
   if (kind == "int" && content.is_number_integer()) {
     if (content.is_number_unsigned() &&
