@@ -132,10 +132,19 @@ std::optional<DefaultsValue> literal(const Json& json, int depth) {
 
 }  // namespace
 
-std::optional<std::string> DefaultsValue::storedText() const {
+std::optional<std::string> DefaultsValue::storedText(Unstorable* why) const {
   auto json = tagged(*this);
-  if (!json) return std::nullopt;
-  return json->dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!json) {
+    if (why != nullptr) *why = Unstorable::notFinite;
+    return std::nullopt;
+  }
+  try {
+    return json->dump(-1, ' ', false, Json::error_handler_t::strict);
+  } catch (const Json::type_error&) {
+    // Invalid UTF-8: replaced, it would read back as another text.
+    if (why != nullptr) *why = Unstorable::notUTF8;
+    return std::nullopt;
+  }
 }
 
 std::optional<DefaultsValue> DefaultsValue::fromStoredText(std::string_view text) {
