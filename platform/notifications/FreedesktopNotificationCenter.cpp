@@ -325,9 +325,10 @@ class FreedesktopNotificationCenter::Impl {
     hints.insert("desktop-entry", QString(desktopEntry));
     hints.insert("urgency", QVariant::fromValue(static_cast<uchar>(1)));
     if (!request.defaultSound) hints.insert("suppress-sound", true);
+    const Shown texts = shown(request);
     QDBusMessage notify = serverMethod("Notify");
-    notify << QString(applicationName) << replacesId << QString(iconName) << QString::fromStdString(request.title)
-           << QString::fromStdString(*bodyMarkup_ ? escapedForMarkup(request.body) : request.body)
+    notify << QString(applicationName) << replacesId << QString(iconName) << QString::fromStdString(texts.summary)
+           << QString::fromStdString(*bodyMarkup_ ? escapedForMarkup(texts.body) : texts.body)
            << QStringList{"default", ""} << hints << qint32(-1);
     const std::uint64_t generation = serverGeneration_;
     call(notify, [this, reached, index, generation](const QDBusPendingCall& reply) {
@@ -451,6 +452,24 @@ void FreedesktopNotificationCenter::add(Request request, std::function<void(bool
 
 void FreedesktopNotificationCenter::setResponseHandler(ResponseHandler handler) {
   impl_->setResponseHandler(std::move(handler));
+}
+
+FreedesktopNotificationCenter::Shown FreedesktopNotificationCenter::shown(const Request& request) {
+  const auto blank = [](std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; };
+  if (!blank(request.title)) return {.summary = request.title, .body = request.body};
+  std::string_view text = request.body;
+  // Leading blank lines are no title.
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    if (!blank(line)) break;
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  const auto end = text.find('\n');
+  std::string_view summary = text.substr(0, end);
+  if (summary.ends_with('\r')) summary.remove_suffix(1);
+  const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return {.summary = std::string(summary), .body = std::string(rest)};
 }
 
 std::string FreedesktopNotificationCenter::escapedForMarkup(std::string_view body) {
