@@ -301,6 +301,8 @@ const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"json", &checkJSON},         {"state_file", &checkStateFile}, {"state_json", &checkStateJSON},
       {"calendar", &checkCalendar}, {"book_lines", &checkBookLines},
+      {"settings_text", &checkSettingsText}, {"signin_link", &checkSigninLink},
+      {"notification_store", &checkNotificationStore},
   };
   return all;
 }
