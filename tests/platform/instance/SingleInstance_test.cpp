@@ -287,7 +287,8 @@ TEST_F(SingleInstanceTest, AnotherUserAtEitherEndOfTheSocketIsRefused) {
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(4);
-    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(5);
+    // The first may hang up before the message is even written: no SIGPIPE then.
+    (void)::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
     char reply[8];
     // The first hangs up: end of file (or a reset), never "ok".
     ::_exit(::read(fd, reply, sizeof reply) > 0 ? 6 : 0);
