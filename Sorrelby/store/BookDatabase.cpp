@@ -212,7 +212,11 @@ std::optional<BookDatabase::SetAsideFile> BookDatabase::setAsideFile() {
 void BookDatabase::open() {
   std::error_code ignored;
   const bool existed = std::filesystem::exists(url_, ignored);
-  std::ignore = PrivateFiles::ensureFolder(url_.parent_path());  // the open below reports a real problem
+  // A missing folder is made for the user alone (the data folder's lock narrows its
+  // own); one that exists is not ours to change. The open below reports a real problem.
+  if (!std::filesystem::exists(url_.parent_path(), ignored)) {
+    std::ignore = PrivateFiles::ensureFolder(url_.parent_path());
+  }
   try {
     db_ = SqliteConnection::open(url_);
     tightenBookFiles(url_);

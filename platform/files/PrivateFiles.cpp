@@ -79,6 +79,8 @@ std::error_code ensureFolder(const std::filesystem::path& folder) {
   if (::lstat(folder.c_str(), &seen) != 0) return lastError();
   if (!S_ISDIR(seen.st_mode)) return make_error_code(Refusal::notAFolder);
   if (seen.st_uid != ::geteuid()) return make_error_code(Refusal::ownedByAnother);
+  // A shared folder such as /tmp (sticky, open to all) is never narrowed, even by root.
+  if ((seen.st_mode & S_ISVTX) != 0) return make_error_code(Refusal::openToOthers);
   const Descriptor opened{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (opened.fd < 0) return errno == ELOOP || errno == ENOTDIR ? make_error_code(Refusal::notAFolder) : lastError();
   return narrow(opened.fd, seen, folderMode);

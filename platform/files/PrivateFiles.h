@@ -27,7 +27,8 @@ std::error_code make_error_code(Refusal refusal);
 // Creates `folder` (and missing parents, each 0700) or takes the one there: it must
 // be a real folder owned by this user; its mode is then narrowed to 0700. A link in
 // its place is refused and left as it is (the caller may still use what it points
-// to, as a user who moved a folder elsewhere expects, but its mode is not ours).
+// to, as a user who moved a folder elsewhere expects, but its mode is not ours), and
+// so is a shared sticky folder such as /tmp.
 std::error_code ensureFolder(const std::filesystem::path& folder);
 
 // Checks a folder that is not ours to change ($XDG_RUNTIME_DIR): a real folder owned
