@@ -422,6 +422,8 @@ const std::vector<Target>& targets() {
       {"share_card", &checkShareCard},
       {"share_completions", &checkShareCompletions},
       {"calendar_files", &checkCalendarFile},
+      {"settings_text", &checkSettingsText}, {"signin_link", &checkSigninLink},
+      {"notification_store", &checkNotificationStore},
   };
   return all;
 }

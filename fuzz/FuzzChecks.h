@@ -60,6 +60,16 @@ void checkShareCompletions(std::string_view bytes);
 // on it within the store's bounds: only a refusal with a reason, occurrences within
 // the bound, the window and in order, and a file the store may rewrite reads back.
 void checkCalendarFile(std::string_view bytes);
+// The settings file's stored texts (PlatformChecks.cpp): an accepted text's value
+// stores again and reads back equal; a launch argument of any bytes is stored as
+// itself or refused.
+void checkSettingsText(std::string_view bytes);
+// Sign-in links: a valid reading's code is canonical, and its display form and its
+// own link read back to it.
+void checkSigninLink(std::string_view bytes);
+// The pending notifications file: an unreadable one is set aside and gives nothing;
+// a readable one's requests are written back and read again equal.
+void checkNotificationStore(std::string_view bytes);
 
 struct Target {
   const char* name;  // the folder of its inputs in fuzz/regressions/

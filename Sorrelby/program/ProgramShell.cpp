@@ -28,6 +28,22 @@ std::optional<int> forwardToFirstInstance(SingleInstance& instance, const QStrin
     case SingleInstance::Role::unreachable:
       std::fputs("sorrelby: another Sorrelby holds this data folder but does not answer\n", stderr);
       return std::nullopt;
+    case SingleInstance::Role::tooLong:
+      std::fprintf(stderr,
+                   "sorrelby: the arguments are too long to hand to the Sorrelby already running "
+                   "(more than %lld KiB); nothing was sent\n",
+                   static_cast<long long>(SingleInstance::maxMessageBytes / 1024));
+      return 2;
+    case SingleInstance::Role::untrusted:
+      std::fputs("sorrelby: the program answering for this data folder belongs to another user; "
+                 "nothing was handed to it\n",
+                 stderr);
+      return std::nullopt;
+    case SingleInstance::Role::unguarded:
+      std::fputs("sorrelby: no folder private to this user for the single-instance lock; "
+                 "later launches will not reach this one\n",
+                 stderr);
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -20,8 +20,9 @@
 namespace sorrelby {
 
 // Elects this process for its data folder. Returns the exit status when another
-// process took the arguments; none when this one goes on (first, or the holder did
-// not answer: it then meets the held folder).
+// process took the arguments (0) or they are too long to hand over (2, said on
+// standard error); none when this one goes on (first, or the holder did not answer
+// or is another user's: it then meets the held folder).
 std::optional<int> forwardToFirstInstance(SingleInstance& instance, const QStringList& arguments);
 
 // The shell's options of the program: the windows hidden while the last pass runs.

@@ -16,7 +16,8 @@
 namespace sorrelby {
 
 struct TestService {
-  // "127.0.0.1:8443".
+  // "127.0.0.1:8443", "[::1]:8443" or "localhost:8443": rebuilt from the host and port
+  // as read, so that what reaches the network is the loopback address that was checked.
   std::string apiHost;
   // The certificate authority's PEM text.
   std::optional<std::string> certificatePEM;

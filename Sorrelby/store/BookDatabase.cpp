@@ -11,6 +11,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,21 @@
 #include "core/values/JSONCoding.h"
 #include "core/values/JSONValue.h"
 #include "platform/Diagnostics.h"
+#include "platform/files/PrivateFiles.h"
 #include "platform/files/SetAside.h"
 
 namespace sorrelby {
 
 namespace {
+
+// The book for the user alone: SQLite makes its -wal and -shm files with the book's
+// mode, so narrowing the book as soon as it is open covers them; ones an earlier run
+// left are narrowed too.
+void tightenBookFiles(const std::filesystem::path& book) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::ignore = PrivateFiles::tightenFile(book.string() + suffix);
+  }
+}
 
 constexpr std::string_view createLineTable =
     "CREATE TABLE IF NOT EXISTS line (\n"
@@ -201,9 +212,14 @@ std::optional<BookDatabase::SetAsideFile> BookDatabase::setAsideFile() {
 void BookDatabase::open() {
   std::error_code ignored;
   const bool existed = std::filesystem::exists(url_, ignored);
-  std::filesystem::create_directories(url_.parent_path(), ignored);  // the open below reports a real problem
+  // A missing folder is made for the user alone (the data folder's lock narrows its
+  // own); one that exists is not ours to change. The open below reports a real problem.
+  if (!std::filesystem::exists(url_.parent_path(), ignored)) {
+    std::ignore = PrivateFiles::ensureFolder(url_.parent_path());
+  }
   try {
     db_ = SqliteConnection::open(url_);
+    tightenBookFiles(url_);
   } catch (const Failure& failure) {
     // SQLite opens lazily: a failure here is a folder, a permission or a
     // resource problem, never proof that the file is unreadable.
@@ -349,6 +365,7 @@ void BookDatabase::setAside(const std::string& reason) {
 void BookDatabase::startFreshFile() {
   try {
     db_ = SqliteConnection::open(url_);
+    tightenBookFiles(url_);
     db_.setBusyTimeout(options_.busyTimeoutMilliseconds);
     db_.execute(walMode);
     createSchemaInTransaction();

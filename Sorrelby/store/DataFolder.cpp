@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <tuple>
+
+#include "platform/files/PrivateFiles.h"
 
 namespace sorrelby::DataFolder {
 
@@ -37,8 +40,11 @@ bool isSafeFileName(std::string_view id) {
 }
 
 Lock::Lock(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  // For the user alone: made 0700, and what an earlier run (or an older version)
+  // left readable by others narrowed. A link in the folder's place is followed as
+  // the user set it, but its mode is left alone.
+  std::ignore = PrivateFiles::ensureFolder(folder);
+  std::ignore = PrivateFiles::tightenFiles(folder, "");
   fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) throw std::system_error(lastError(), "cannot open the data folder " + folder.string());
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -27,7 +27,8 @@ bool isSafeFileName(std::string_view id);
 // Another holder (in this or another process) makes construction fail.
 class Lock {
  public:
-  // Creates the folder when it is missing. Throws std::system_error: with
+  // Creates the folder when it is missing, for the user alone (0700), and narrows
+  // the files in it to 0600. Throws std::system_error: with
   // std::errc::resource_unavailable_try_again when another holder has the lock.
   explicit Lock(const std::filesystem::path& folder);
   ~Lock();

@@ -50,7 +50,11 @@ std::optional<Json> tagged(const DefaultsValue& value) {
 
 std::optional<DefaultsValue> untagged(const Json& json, int depth) {
   if (depth > deepestNesting || !json.is_object() || json.size() != 1) return std::nullopt;
-  const auto& [kind, content] = *json.items().begin();
+  // The object's own iterator: its key and value live in the object, not in a
+  // temporary of the items range.
+  const auto only = json.begin();
+  const std::string& kind = only.key();
+  const Json& content = only.value();
   if (kind == "bool" && content.is_boolean()) return DefaultsValue(content.get<bool>());
   if (kind == "int" && content.is_number_integer()) {
     if (content.is_number_unsigned() &&
@@ -128,10 +132,19 @@ std::optional<DefaultsValue> literal(const Json& json, int depth) {
 
 }  // namespace
 
-std::optional<std::string> DefaultsValue::storedText() const {
+std::optional<std::string> DefaultsValue::storedText(Unstorable* why) const {
   auto json = tagged(*this);
-  if (!json) return std::nullopt;
-  return json->dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (!json) {
+    if (why != nullptr) *why = Unstorable::notFinite;
+    return std::nullopt;
+  }
+  try {
+    return json->dump(-1, ' ', false, Json::error_handler_t::strict);
+  } catch (const Json::type_error&) {
+    // Invalid UTF-8: replaced, it would read back as another text.
+    if (why != nullptr) *why = Unstorable::notUTF8;
+    return std::nullopt;
+  }
 }
 
 std::optional<DefaultsValue> DefaultsValue::fromStoredText(std::string_view text) {

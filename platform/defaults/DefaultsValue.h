@@ -48,9 +48,14 @@ class DefaultsValue {
 
   friend bool operator==(const DefaultsValue&, const DefaultsValue&) = default;
 
-  // The stored text; none for what no text can hold (a floating-point number that
-  // is not finite, at any depth).
-  std::optional<std::string> storedText() const;
+  // Why no stored text can hold a value.
+  enum class Unstorable {
+    notFinite,  // a floating-point number that is not finite
+    notUTF8,    // a text or a dictionary key that is not valid UTF-8 (it would read back as another)
+  };
+  // The stored text; none for what no text can hold, at any depth (`why`, when
+  // given, then says which).
+  std::optional<std::string> storedText(Unstorable* why = nullptr) const;
   // The value of a stored text; none for any text that is not exactly that form
   // (another key, a value of the wrong JSON type, an integer beyond 64 bits, Base64
   // that is not strict, nesting deeper than 64 levels).

@@ -3,9 +3,12 @@
 // ($XDG_CONFIG_HOME/Sorrelby/Sorrelby.ini), each value as its stored text (see
 // DefaultsValue), the file written out after every change.
 //
-// - A file that QSettings cannot read (a format or access error) is set aside as
-//   "Sorrelby.unreadable-<time>.ini" beside itself, and the run starts with empty
-//   defaults; it is never written over. When it cannot be moved either, this run
+// - The folder and the file are for the user alone (0700 and 0600), narrowed at
+//   start when an earlier run left them open to others.
+// - A file that QSettings cannot read (a format or access error), one larger than
+//   maxFileBytes or one that is not a regular file (a pipe would block the start) is
+//   set aside as "Sorrelby.unreadable-<time>.ini" beside itself, and the run starts
+//   with empty defaults; it is never written over. When it cannot be moved either, this run
 //   keeps its values in memory and leaves the file alone.
 // - A value whose text is not of the stored form reads as absent and stays in the
 //   file as it is.
@@ -13,6 +16,7 @@
 //   result of set/remove; the value still holds for the run.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +30,9 @@ namespace sorrelby {
 
 class SettingsUserDefaults final : public UserDefaults {
  public:
+  // A larger file is not read: the settings of one computer take a few kilobytes.
+  static constexpr std::uintmax_t maxFileBytes = 4 * 1024 * 1024;
+
   struct Options {
     // The program's arguments after its name.
     std::vector<std::string> launchArguments;

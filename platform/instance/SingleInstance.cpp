@@ -1,5 +1,8 @@
 #include "platform/instance/SingleInstance.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -10,12 +13,25 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
+
+#include "platform/files/PrivateFiles.h"
 
 namespace sorrelby {
 namespace {
 
 constexpr char answer[] = "ok\n";
+
+// Whether the process at the other end of a connected local socket is this user's.
+bool peerIsThisUser(qintptr descriptor) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (descriptor < 0 || ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
+    return false;
+  }
+  return peer.uid == ::geteuid();
+}
 
 }  // namespace
 
@@ -32,14 +48,26 @@ SingleInstance::~SingleInstance() {
 
 QString SingleInstance::runtimeFolder() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
-  return QDir::tempPath();
+  if (QDir::isAbsolutePath(runtime) && !PrivateFiles::checkFolder(runtime.toStdString())) return runtime;
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (!QDir::isAbsolutePath(cache)) return {};
+  const QString folder = cache + QStringLiteral("/Sorrelby");
+  if (const std::error_code error = PrivateFiles::ensureFolder(folder.toStdString())) {
+    qWarning("sorrelby: %s cannot hold the single-instance lock: %s", qPrintable(folder), error.message().c_str());
+    return {};
+  }
+  return folder;
 }
 
 QString SingleInstance::lockPath() const { return folder_ + QLatin1Char('/') + name_ + QStringLiteral(".lock"); }
 QString SingleInstance::socketPath() const { return folder_ + QLatin1Char('/') + name_ + QStringLiteral(".socket"); }
 
 SingleInstance::Role SingleInstance::start(const Message& message, std::chrono::milliseconds wait) {
+  if (folder_.isEmpty()) return Role::unguarded;
+  if (const std::error_code error = PrivateFiles::checkFolder(folder_.toStdString())) {
+    qWarning("sorrelby: %s cannot hold the single-instance lock: %s", qPrintable(folder_), error.message().c_str());
+    return Role::unguarded;
+  }
   lock_ = std::make_unique<QLockFile>(lockPath());
   // Never stale by age: only a lock whose process is gone is taken over.
   lock_->setStaleLockTime(0);
@@ -48,7 +76,7 @@ SingleInstance::Role SingleInstance::start(const Message& message, std::chrono::
     return Role::first;
   }
   lock_.reset();
-  return send(message, wait) ? Role::forwarded : Role::unreachable;
+  return send(message, wait);
 }
 
 bool SingleInstance::listen() {
@@ -67,12 +95,22 @@ bool SingleInstance::listen() {
 void SingleInstance::accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+    if (!peerIsThisUser(socket->socketDescriptor())) {
+      socket->abort();
+      continue;
+    }
+    // A connection that sends no whole message in time is closed.
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+    idle->start(idleDeadline_);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
       if (!socket->canReadLine()) {
         // A message over the bound is dropped unanswered.
         if (socket->bytesAvailable() > maxMessageBytes) socket->abort();
         return;
       }
+      idle->stop();
       const QByteArray line = socket->readLine(maxMessageBytes + 2);
       const auto message = line.size() <= maxMessageBytes + 1 ? decode(line) : std::nullopt;
       if (!message) {
@@ -87,19 +125,29 @@ void SingleInstance::accept() {
   }
 }
 
-bool SingleInstance::send(const Message& message, std::chrono::milliseconds wait) {
+SingleInstance::Role SingleInstance::send(const Message& message, std::chrono::milliseconds wait) {
   const QByteArray line = encode(message);
-  if (line.size() > maxMessageBytes + 1) return false;
+  if (line.size() > maxMessageBytes + 1) return Role::tooLong;
   // Waited for in a loop of its own, so that a holder in this very process answers.
   QEventLoop loop;
   QLocalSocket socket;
   QByteArray reply;
   bool answered = false;
+  bool untrusted = false;
   QTimer limit;
   limit.setSingleShot(true);
   connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  connect(&socket, &QLocalSocket::connected, &loop, [&] { socket.write(line); });
+  connect(&socket, &QLocalSocket::connected, &loop, [&] {
+    // The message may hold a sign-in link: it goes to this user's process only.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+      untrusted = true;
+      loop.quit();
+      return;
+    }
+    socket.write(line);
+  });
   connect(&socket, &QLocalSocket::readyRead, &loop, [&] {
+    if (untrusted) return;
     reply += socket.readAll();
     if (reply == answer) {
       answered = true;
@@ -108,15 +156,17 @@ bool SingleInstance::send(const Message& message, std::chrono::milliseconds wait
   });
   connect(&socket, &QLocalSocket::errorOccurred, &loop, &QEventLoop::quit);
   connect(&socket, &QLocalSocket::disconnected, &loop, [&] {
+    if (untrusted) return;
     reply += socket.readAll();
     answered = reply == answer;
     loop.quit();
   });
   limit.start(wait);
   socket.connectToServer(socketPath());
-  if (!answered && socket.state() != QLocalSocket::UnconnectedState) loop.exec();
+  if (!answered && !untrusted && socket.state() != QLocalSocket::UnconnectedState) loop.exec();
   socket.abort();
-  return answered;
+  if (untrusted) return Role::untrusted;
+  return answered ? Role::forwarded : Role::unreachable;
 }
 
 QByteArray SingleInstance::encode(const Message& message) {

@@ -1,5 +1,6 @@
 #include "platform/notifications/FreedesktopNotificationCenter.h"
 
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -20,21 +21,29 @@
 
 namespace sorrelby {
 
-// The receiver of the server's signals: QtDBus delivers signals to slots only.
-class FreedesktopNotificationSignals : public QObject {
+// The receiver of the server's signals: QtDBus delivers signals to slots only. The
+// signals are taken from any sender and filtered here against the name's current
+// owner, learnt without waiting: QtDBus would otherwise ask the bus for the owner
+// with a blocking call when the signals are connected.
+class FreedesktopNotificationSignals : public QObject, protected QDBusContext {
   Q_OBJECT
 
  public:
   std::function<void(quint32 id, const QString& actionKey)> onActionInvoked;
   std::function<void(quint32 id)> onClosed;
+  // The unique name of the server's process; empty while none is known.
+  QString owner;
 
  public Q_SLOTS:
   void actionInvoked(uint id, const QString& actionKey) {
-    if (onActionInvoked) onActionInvoked(id, actionKey);
+    if (fromOwner() && onActionInvoked) onActionInvoked(id, actionKey);
   }
   void notificationClosed(uint id, uint /*reason*/) {
-    if (onClosed) onClosed(id);
+    if (fromOwner() && onClosed) onClosed(id);
   }
+
+ private:
+  bool fromOwner() const { return !owner.isEmpty() && calledFromDBus() && message().service() == owner; }
 };
 
 namespace {
@@ -95,10 +104,18 @@ class FreedesktopNotificationCenter::Impl {
       context_->onClosed = [this](quint32 id) { open_.erase(id); };
       // Connected with the server's name: QtDBus passes on only the signals whose
       // sender owns that name now.
-      bus_.connect(serviceName, objectPath, interfaceName, "ActionInvoked", context_.get(),
+      bus_.connect(QString(), objectPath, interfaceName, "ActionInvoked", context_.get(),
                    SLOT(actionInvoked(uint, QString)));
-      bus_.connect(serviceName, objectPath, interfaceName, "NotificationClosed", context_.get(),
+      bus_.connect(QString(), objectPath, interfaceName, "NotificationClosed", context_.get(),
                    SLOT(notificationClosed(uint, uint)));
+      // The owner now, asked without waiting; a change meanwhile wins over the answer.
+      QDBusMessage owner = busMethod("GetNameOwner");
+      owner << QString(serviceName);
+      const std::uint64_t generation = serverGeneration_;
+      call(owner, [this, generation](const QDBusPendingCall& reply) {
+        const QDBusPendingReply<QString> name = reply;
+        if (generation == serverGeneration_ && !name.isError()) context_->owner = name.value();
+      });
       auto* watcher =
           new QDBusServiceWatcher(serviceName, bus_, QDBusServiceWatcher::WatchForOwnerChange, context_.get());
       QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, context_.get(),
@@ -325,9 +342,10 @@ class FreedesktopNotificationCenter::Impl {
     hints.insert("desktop-entry", QString(desktopEntry));
     hints.insert("urgency", QVariant::fromValue(static_cast<uchar>(1)));
     if (!request.defaultSound) hints.insert("suppress-sound", true);
+    const Shown texts = shown(request);
     QDBusMessage notify = serverMethod("Notify");
-    notify << QString(applicationName) << replacesId << QString(iconName) << QString::fromStdString(request.title)
-           << QString::fromStdString(*bodyMarkup_ ? escapedForMarkup(request.body) : request.body)
+    notify << QString(applicationName) << replacesId << QString(iconName) << QString::fromStdString(texts.summary)
+           << QString::fromStdString(*bodyMarkup_ ? escapedForMarkup(texts.body) : texts.body)
            << QStringList{"default", ""} << hints << qint32(-1);
     const std::uint64_t generation = serverGeneration_;
     call(notify, [this, reached, index, generation](const QDBusPendingCall& reply) {
@@ -378,6 +396,7 @@ class FreedesktopNotificationCenter::Impl {
   void ownerChanged(const QString& newOwner) {
     // Another server: its own ids and capabilities; the old one's notifications are gone.
     ++serverGeneration_;
+    context_->owner = newOwner;
     bodyMarkup_.reset();
     open_.clear();
     if (!newOwner.isEmpty()) lookSoon();
@@ -451,6 +470,24 @@ void FreedesktopNotificationCenter::add(Request request, std::function<void(bool
 
 void FreedesktopNotificationCenter::setResponseHandler(ResponseHandler handler) {
   impl_->setResponseHandler(std::move(handler));
+}
+
+FreedesktopNotificationCenter::Shown FreedesktopNotificationCenter::shown(const Request& request) {
+  const auto blank = [](std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; };
+  if (!blank(request.title)) return {.summary = request.title, .body = request.body};
+  std::string_view text = request.body;
+  // Leading blank lines are no title.
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    if (!blank(line)) break;
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  const auto end = text.find('\n');
+  std::string_view summary = text.substr(0, end);
+  if (summary.ends_with('\r')) summary.remove_suffix(1);
+  const std::string_view rest = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return {.summary = std::string(summary), .body = std::string(rest)};
 }
 
 std::string FreedesktopNotificationCenter::escapedForMarkup(std::string_view body) {

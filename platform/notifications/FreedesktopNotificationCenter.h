@@ -82,6 +82,17 @@ class FreedesktopNotificationCenter final : public NotificationCenter {
   // The body as it goes to a server that reads markup: &, < and > as entities.
   static std::string escapedForMarkup(std::string_view body);
 
+  // The summary and body a request is shown with. Servers draw the summary as the
+  // notification's title and many show nothing else at first: a request with a title
+  // keeps it as the summary; one without has its text's first line as the summary
+  // and the lines after it as the body.
+  struct Shown {
+    std::string summary;
+    std::string body;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  static Shown shown(const Request& request);
+
  private:
   class Impl;
   std::unique_ptr<Impl> impl_;

@@ -79,7 +79,8 @@ std::error_code save(const std::filesystem::path& folder, const std::vector<Noti
   put(object, "pending", requests);
   const std::string text = JSONValue(std::move(object)).canonical();
   QSaveFile out(qPath(folder / fileName));
-  if (!out.open(QIODevice::WriteOnly) ||
+  // For the user alone: the new file takes the place of the old one with this mode.
+  if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
       out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !out.commit()) {
     return std::make_error_code(std::errc::io_error);
   }

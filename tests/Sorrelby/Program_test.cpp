@@ -1,7 +1,8 @@
 // The built program, run over a temporary home: it ends on SIGTERM with the book
 // written; a second launch over the same data folder hands its arguments to the first
-// and ends, and one that cannot reach the first says the folder is held; neither
-// touches the book.
+// and ends, one whose arguments are too long to hand over says so, and one that
+// cannot reach the first says the folder is held; none touches the book. The data
+// and settings are the user's alone.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "Sorrelby/store/BookDatabase.h"
+#include "platform/instance/SingleInstance.h"
 #include "core/state/GlobalState.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/support/Subprocess.h"
@@ -99,6 +102,13 @@ TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndLaterLaunchesLeaveTheBookA
   EXPECT_EQ(second->finish(), 0);
   EXPECT_EQ(readFile(dataFolder() / "book.sqlite"), bytes);
 
+  // Arguments too long to hand over are refused with their own message, and no
+  // second window opens.
+  auto oversized = launch({std::string(SingleInstance::maxMessageBytes, 'x')});
+  EXPECT_EQ(oversized->finish(), 2);
+  EXPECT_NE(readFile(home_.path() / "log.txt").find("too long to hand to the Sorrelby already running"),
+            std::string::npos);
+
   // With the first's socket gone, a later launch goes on alone and finds the folder held.
   for (const auto& entry : std::filesystem::directory_iterator(home_.path())) {
     if (entry.path().extension() == ".socket") std::filesystem::remove(entry.path());
@@ -115,6 +125,34 @@ TEST_F(ProgramTest, EndsOnSigtermWithTheBookWrittenAndLaterLaunchesLeaveTheBookA
   EXPECT_EQ(terminate(*first), 0);
   BookDatabase book(dataFolder() / "book.sqlite");
   EXPECT_EQ(book.readBook(), bookState());
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+  struct stat seen {};
+  return ::lstat(path.c_str(), &seen) == 0 ? seen.st_mode & 07777 : 0;
+}
+
+TEST_F(ProgramTest, TheDataAndSettingsAreForTheUserAloneEvenWhereAnEarlierRunLeftThemOpen) {
+  const auto settings = home_.path() / "config" / "Sorrelby";
+  std::filesystem::create_directories(settings);
+  writeFile(settings / "Sorrelby.ini", "[General]\n");
+  writeFile(dataFolder() / "notifications.unreadable-2026-01-31T08-00-00Z.json", "old reminders");
+  for (const auto& folder : {dataFolder(), settings}) {
+    ::chmod(folder.c_str(), 0755);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) ::chmod(entry.path().c_str(), 0644);
+  }
+  auto program = launch();
+  EXPECT_EQ(nextStatusLine(program->outputFd()), "1 thing in your book");
+  EXPECT_EQ(modeOf(dataFolder()), 0700u);
+  EXPECT_EQ(modeOf(settings), 0700u);
+  for (const auto& folder : {dataFolder(), settings}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.is_regular_file()) {
+        EXPECT_EQ(modeOf(entry.path()), 0600u) << entry.path();
+      }
+    }
+  }
+  EXPECT_EQ(terminate(*program), 0);
 }
 
 }  // namespace

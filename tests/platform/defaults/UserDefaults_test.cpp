@@ -1,11 +1,15 @@
 // User defaults in their INI file: every kind read back by a second instance as
 // itself, typed reads that never coerce, launch arguments that shadow and are never
-// written, an unreadable file set aside, a failed write reported, and the user's
-// languages from the locale environment.
+// written, an unreadable, oversized or non-regular file set aside, files for the
+// user alone, a failed write reported, a value no text can hold refused, and the
+// user's languages from the locale environment.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -148,20 +152,78 @@ TEST(SettingsUserDefaults, LaunchArgumentsShadowStoredValuesAndAreNeverWritten) 
 }
 
 TEST(SettingsUserDefaults, AnUnreadableFileIsSetAsideAndTheRunStartsEmpty) {
-  TempFolder folder;
-  const auto file = folder.path() / "Sorrelby.ini";
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
   const std::string broken = "[General\nkey=\"{\\\"int\\\":1}\"\n";
-  writeFile(file, broken);
-  SettingsUserDefaults::Options options = withArguments({});
-  options.now = [] { return std::chrono::sys_days{std::chrono::year{2026} / 1 / 31} + std::chrono::hours(8); };
-  SettingsUserDefaults defaults(file, options);
-  const auto aside = folder.path() / "Sorrelby.unreadable-2026-01-31T08-00-00Z.ini";
-  EXPECT_EQ(defaults.setAsideFile(), aside);
-  EXPECT_EQ(readFile(aside), broken);
-  EXPECT_EQ(defaults.value("key"), std::nullopt);
-  EXPECT_TRUE(defaults.set("key", 2));
-  EXPECT_EQ(SettingsUserDefaults(file, withArguments({})).integer("key"), 2);
-  EXPECT_EQ(readFile(aside), broken);
+  const std::vector<Case> cases = {
+      {"a format QSettings cannot read", [&](const auto& file) { writeFile(file, broken); }},
+      {"a file over the bound",
+       [](const auto& file) {
+         writeFile(file, "[General]\nkey=\"{\\\"int\\\":1}\"\n" +
+                             std::string(SettingsUserDefaults::maxFileBytes, ';') + "\n");
+       }},
+      // A pipe would block the start for ever.
+      {"a named pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const auto file = folder.path() / "Sorrelby.ini";
+    c.make(file);
+    const auto type = std::filesystem::status(file).type();
+    const bool regular = std::filesystem::is_regular_file(file);
+    const std::string bytes = regular ? readFile(file) : "";
+    SettingsUserDefaults::Options options = withArguments({});
+    options.now = [] { return std::chrono::sys_days{std::chrono::year{2026} / 1 / 31} + std::chrono::hours(8); };
+    SettingsUserDefaults defaults(file, options);
+    const auto aside = folder.path() / "Sorrelby.unreadable-2026-01-31T08-00-00Z.ini";
+    EXPECT_EQ(defaults.setAsideFile(), aside);
+    EXPECT_EQ(std::filesystem::status(aside).type(), type);
+    if (regular) {
+      EXPECT_EQ(readFile(aside), bytes);
+    }
+    EXPECT_EQ(defaults.value("key"), std::nullopt);
+    EXPECT_TRUE(defaults.set("key", 2));
+    EXPECT_EQ(SettingsUserDefaults(file, withArguments({})).integer("key"), 2);
+  }
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+  struct stat seen {};
+  return ::lstat(path.c_str(), &seen) == 0 ? seen.st_mode & 07777 : 0;
+}
+
+TEST(SettingsUserDefaults, TheFolderAndItsFilesAreForTheUserAlone) {
+  const mode_t umask = ::umask(022);
+  TempFolder folder;
+  const auto ours = folder.path() / "config" / "Sorrelby";
+  {
+    SettingsUserDefaults defaults(ours / "Sorrelby.ini", withArguments({}));
+    EXPECT_TRUE(defaults.set("screen", "todo"));
+  }
+  EXPECT_EQ(modeOf(folder.path() / "config"), 0700u);
+  EXPECT_EQ(modeOf(ours), 0700u);
+  EXPECT_EQ(modeOf(ours / "Sorrelby.ini"), 0600u);
+
+  // What an earlier run left open is narrowed at start, set-aside files too; a link
+  // is not followed.
+  writeFile(ours / "Sorrelby.unreadable-2026-01-31T08-00-00Z.ini", "old");
+  writeFile(folder.path() / "elsewhere.ini", "not ours to change");
+  std::filesystem::create_symlink(folder.path() / "elsewhere.ini", ours / "link.ini");
+  for (const char* name : {"Sorrelby.ini", "Sorrelby.unreadable-2026-01-31T08-00-00Z.ini"}) {
+    ::chmod((ours / name).c_str(), 0644);
+  }
+  ::chmod((folder.path() / "elsewhere.ini").c_str(), 0644);
+  ::chmod(ours.c_str(), 0755);
+  SettingsUserDefaults again(ours / "Sorrelby.ini", withArguments({}));
+  EXPECT_EQ(again.string("screen"), "todo");
+  EXPECT_EQ(modeOf(ours), 0700u);
+  EXPECT_EQ(modeOf(ours / "Sorrelby.ini"), 0600u);
+  EXPECT_EQ(modeOf(ours / "Sorrelby.unreadable-2026-01-31T08-00-00Z.ini"), 0600u);
+  EXPECT_EQ(modeOf(folder.path() / "elsewhere.ini"), 0644u);
+  ::umask(umask);
 }
 
 TEST(SettingsUserDefaults, AWriteThatCannotReachTheFileIsReportedAndHoldsForTheRun) {
@@ -172,6 +234,32 @@ TEST(SettingsUserDefaults, AWriteThatCannotReachTheFileIsReportedAndHoldsForTheR
   EXPECT_EQ(defaults.string("agenda.main"), "sorrelby");
   EXPECT_FALSE(defaults.set("clockOffset", std::numeric_limits<double>::infinity()));
   EXPECT_EQ(defaults.value("clockOffset"), std::nullopt);
+}
+
+TEST(DefaultsValue, WhatNoStoredTextCanHoldIsRefusedWithItsReason) {
+  using Unstorable = DefaultsValue::Unstorable;
+  const std::vector<std::pair<DefaultsValue, Unstorable>> cases = {
+      {DefaultsValue(std::numeric_limits<double>::quiet_NaN()), Unstorable::notFinite},
+      {List{"a", List{-std::numeric_limits<double>::infinity()}}, Unstorable::notFinite},
+      // Replaced by U+FFFD, these would read back as other texts.
+      {DefaultsValue("caf\xe9"), Unstorable::notUTF8},
+      {List{"ok", "\xc3"}, Unstorable::notUTF8},
+      {Dictionary{{"\xff key", 1}}, Unstorable::notUTF8},
+  };
+  for (const auto& [value, reason] : cases) {
+    Unstorable why{};
+    EXPECT_EQ(value.storedText(&why), std::nullopt);
+    EXPECT_EQ(why, reason);
+  }
+  // Valid UTF-8 of every length reads back as itself.
+  const DefaultsValue texts = Dictionary{{"cl\xc3\xa9", List{"\xe2\x82\xac", "\xf0\x9f\x93\x85", "\x7f"}}};
+  EXPECT_EQ(DefaultsValue::fromStoredText(texts.storedText().value()), texts);
+
+  TempFolder folder;
+  SettingsUserDefaults defaults(folder.path() / "Sorrelby.ini", withArguments({}));
+  EXPECT_FALSE(defaults.set("share.name", "Andr\xe9"));
+  EXPECT_EQ(SettingsUserDefaults(folder.path() / "Sorrelby.ini", withArguments({})).value("share.name"),
+            std::nullopt);
 }
 
 TEST(UserDefaults, TheUsersLanguagesStandBehindTheProgramsOwnChoice) {

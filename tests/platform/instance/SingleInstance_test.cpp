@@ -1,18 +1,27 @@
 // One process per key: the first listens, later ones hand their texts over and end;
 // in one process, across processes, after a first that was killed, with an oversized
-// message, and with keys that must never meet.
+// message, an idle connection, keys that must never meet, the folder chosen without
+// a runtime folder, and another user at either end of the socket.
 
 #include "platform/instance/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,9 +138,9 @@ TEST_F(SingleInstanceTest, AMessageOverTheBoundOrMalformedIsDroppedUnanswered) {
     EXPECT_TRUE(processEventsUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_FALSE(answered);
   }
-  // The sender refuses it too, and then finds no answer.
+  // The sender refuses it too, and says why.
   SingleInstance later(QStringLiteral("/data/a"), folderOf(folder_));
-  EXPECT_EQ(later.start(message({QString(SingleInstance::maxMessageBytes, 'x')}), 1s), Role::unreachable);
+  EXPECT_EQ(later.start(message({QString(SingleInstance::maxMessageBytes, 'x')}), 1s), Role::tooLong);
   EXPECT_TRUE(received.lines.empty());
 
   // A message just within the bound goes through.
@@ -165,6 +174,165 @@ TEST_F(SingleInstanceTest, AFirstThatWasKilledLeavesNothingThatStopsANewOne) {
   SingleInstance later(QStringLiteral("/data/folder"), folderOf(folder_));
   EXPECT_EQ(later.start(message({"after"})), Role::forwarded);
   EXPECT_TRUE(processEventsUntil([&] { return received.lines.size() == 1; }));
+}
+
+TEST_F(SingleInstanceTest, AConnectionThatSendsNoWholeLineIsClosedAtTheIdleDeadline) {
+  SingleInstance first(QStringLiteral("/data/a"), folderOf(folder_));
+  first.setIdleDeadline(200ms);
+  ASSERT_EQ(first.start({}), Role::first);
+  for (const QByteArray& bytes : {QByteArray(), QByteArray("{\"texts\": [")}) {
+    QLocalSocket socket;
+    socket.connectToServer(first.socketPath());
+    ASSERT_TRUE(processEventsUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }));
+    socket.write(bytes);
+    EXPECT_TRUE(processEventsUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5s));
+  }
+}
+
+// The process's environment changed for one test, and put back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+unsigned modeOf(const std::filesystem::path& path) {
+  struct stat seen {};
+  return ::lstat(path.c_str(), &seen) == 0 ? seen.st_mode & 07777 : 0;
+}
+
+TEST_F(SingleInstanceTest, WithoutAFitRuntimeFolderTheLockLivesInAPrivateFolderUnderTheCache) {
+  const auto cache = folder_.path() / "cache";
+  const auto ours = cache / "Sorrelby";
+  const auto open = folder_.path() / "open";
+  std::filesystem::create_directories(open);
+  ::chmod(open.c_str(), 01777);
+  const ScopedVariable home("HOME", folder_.path().string());
+  const ScopedVariable cacheHome("XDG_CACHE_HOME", cache.string());
+  // Unset, relative, missing, writable by all, a link: each falls back to the cache.
+  for (const std::optional<std::string>& runtime :
+       std::vector<std::optional<std::string>>{std::nullopt, "run", (folder_.path() / "none").string(), open.string()}) {
+    const ScopedVariable variable("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(SingleInstance::runtimeFolder().toStdString(), ours.string()) << runtime.value_or("unset");
+    EXPECT_EQ(modeOf(ours), 0700u);
+  }
+  const ScopedVariable unset("XDG_RUNTIME_DIR", std::nullopt);
+  std::filesystem::create_symlink(folder_.path(), folder_.path() / "link");
+  {
+    const ScopedVariable variable("XDG_RUNTIME_DIR", (folder_.path() / "link").string());
+    EXPECT_EQ(SingleInstance::runtimeFolder().toStdString(), ours.string());
+  }
+  // A folder of ours left open to others is narrowed; the lock and socket work there.
+  ::chmod(ours.c_str(), 0777);
+  EXPECT_EQ(SingleInstance::runtimeFolder().toStdString(), ours.string());
+  EXPECT_EQ(modeOf(ours), 0700u);
+  {
+    SingleInstance first(QStringLiteral("/data/a"));
+    ASSERT_EQ(first.start({}), Role::first);
+    EXPECT_EQ(std::filesystem::path(first.socketPath().toStdString()).parent_path(), ours);
+    Received received(first);
+    SingleInstance later(QStringLiteral("/data/a"));
+    EXPECT_EQ(later.start(message({"x"})), Role::forwarded);
+    EXPECT_TRUE(processEventsUntil([&] { return received.lines.size() == 1; }));
+  }
+
+  // A link in place of the cache's folder is never followed: no folder, no lock.
+  std::filesystem::remove_all(ours);
+  std::filesystem::create_symlink(open, ours);
+  EXPECT_EQ(SingleInstance::runtimeFolder(), QString());
+  EXPECT_EQ(SingleInstance(QStringLiteral("/data/a")).start({}), Role::unguarded);
+  EXPECT_EQ(SingleInstance(QStringLiteral("/data/a"), QString::fromStdString(open.string())).start({}),
+            Role::unguarded);
+  EXPECT_TRUE(std::filesystem::is_empty(open));
+}
+
+// Another user, as root can have one in a forked child: nobody's uid.
+constexpr uid_t anotherUser = 65534;
+
+TEST_F(SingleInstanceTest, AnotherUserAtEitherEndOfTheSocketIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user needs root to switch to one in a child";
+  SingleInstance first(QStringLiteral("/data/a"), folderOf(folder_));
+  ASSERT_EQ(first.start({}), Role::first);
+  Received received(first);
+
+  // Even where the modes let another user reach the socket, the first hangs up unanswered.
+  ::chmod(folder_.path().c_str(), 0711);
+  ::chmod(first.socketPath().toLocal8Bit().constData(), 0777);
+  const std::string socketPath = first.socketPath().toStdString();
+  const std::string line = SingleInstance::encode(message({"sorrelby://signin?code=stolen"})).toStdString();
+  const pid_t intruder = ::fork();
+  if (intruder == 0) {
+    if (::setgid(anotherUser) != 0 || ::setuid(anotherUser) != 0) ::_exit(3);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(4);
+    // The first may hang up before the message is even written: no SIGPIPE then.
+    (void)::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+    char reply[8];
+    // The first hangs up: end of file (or a reset), never "ok".
+    ::_exit(::read(fd, reply, sizeof reply) > 0 ? 6 : 0);
+  }
+  int status = -1;
+  bool ended = false;
+  // The child's end is no Qt event: a tick wakes the wait to look.
+  QTimer tick;
+  tick.start(20ms);
+  ASSERT_TRUE(processEventsUntil([&] { return ended = ended || ::waitpid(intruder, &status, WNOHANG) == intruder; }));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(received.lines.empty());
+
+  // A later launch finds another user's process listening at the name: it sends nothing.
+  ASSERT_TRUE(QFile::remove(first.socketPath()));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t impostor = ::fork();
+  if (impostor == 0) {
+    ::close(ready[0]);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    // Bound while root may still write the folder, listening as the other user:
+    // the listener's credentials are taken at listen().
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
+    if (::setgid(anotherUser) != 0 || ::setuid(anotherUser) != 0) ::_exit(4);
+    if (::listen(fd, 1) != 0) ::_exit(5);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(6);
+    const int peer = ::accept(fd, nullptr, nullptr);
+    char byte = 0;
+    // What the later launch sent: nothing, then its hang-up.
+    const ssize_t got = ::read(peer, &byte, 1);
+    ::_exit(got == 0 ? 0 : 7);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  SingleInstance later(QStringLiteral("/data/a"), folderOf(folder_));
+  EXPECT_EQ(later.start(message({"sorrelby://signin?code=stolen"}), 5s), Role::untrusted);
+  ASSERT_EQ(::waitpid(impostor, &status, 0), impostor);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -69,6 +69,31 @@ TEST_F(FreedesktopNotificationCenterTest, PostsOnceAtTheTriggerMinuteWithTheServ
   center.reset();
   start();
   EXPECT_TRUE(pendingOf(*center).empty());
+  // Without a title, the text's first line is the summary the server shows.
+  ASSERT_TRUE(addTo(*center, request("r:me:2026-01-05b", january(5, 9, 5), "", "Time to book\nthe boiler")));
+  ASSERT_TRUE(waitForNotifications(2));
+  EXPECT_EQ(server->notifications()[1].summary, "Time to book");
+  EXPECT_EQ(server->notifications()[1].body, "the boiler");
+}
+
+TEST(FreedesktopNotificationTexts, TheSummaryIsTheTitleElseTheTextsFirstLine) {
+  using Shown = FreedesktopNotificationCenter::Shown;
+  struct Case {
+    const char* title;
+    const char* body;
+    Shown shown;
+  };
+  const Case cases[] = {
+      {"Alex", "Time to book the boiler", {"Alex", "Time to book the boiler"}},
+      {"", "Time to book the boiler", {"Time to book the boiler", ""}},
+      {"", "3 things to plan\nBoiler, dentist, car", {"3 things to plan", "Boiler, dentist, car"}},
+      {" ", "\n  \r\nBoiler\r\nsecond\nthird", {"Boiler", "second\nthird"}},
+      {"", "", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FreedesktopNotificationCenter::shown(request("r", january(5, 9, 0), c.title, c.body)), c.shown)
+        << c.body;
+  }
 }
 
 TEST_F(FreedesktopNotificationCenterTest, ATriggerIsTheWallClockOfTheZoneWhenItComes) {

@@ -1,10 +1,13 @@
 // The pending requests kept in the data folder, seen by a second centre started on
-// the same folder; unreadable files set aside; additions the centre must refuse.
+// the same folder, in a file for the user alone; unreadable files set aside;
+// additions the centre must refuse.
 
 #include "platform/notifications/PendingRequestsFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -92,11 +95,17 @@ TEST_F(PendingStore, ASecondCentreOnTheFolderReadsWhatTheFirstLeft) {
     EXPECT_EQ(pendingOf(*open(folder.path())), left);
   }
   TempFolder folder;
+  const mode_t umask = ::umask(022);
   auto first = open(folder.path());
   ASSERT_TRUE(addTo(*first, request("b", january(6, 9, 30))));
   ASSERT_TRUE(addTo(*first, replaced));
+  ::umask(umask);
   first.reset();
   EXPECT_THAT(pendingOf(*open(folder.path())), ElementsAre(replaced));
+  // The reminders are the user's alone, whatever the umask.
+  struct stat seen {};
+  ASSERT_EQ(::stat((folder.path() / "notifications.json").c_str(), &seen), 0);
+  EXPECT_EQ(seen.st_mode & 0777, 0600u);
 }
 
 TEST_F(PendingStore, AnUnreadableFileIsSetAsideWholeAndTheCentreStartsEmpty) {
