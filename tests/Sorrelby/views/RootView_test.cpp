@@ -203,6 +203,17 @@ TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
     EXPECT_FALSE(settings->isVisible());
     EXPECT_FALSE(model().isSettingsShown());
   }
+  // Escape and Ctrl+W close it as its close button does.
+  for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+    model().openSettings(AppModel::SettingsTab::general);
+    takeRaiseWarnings();
+    ASSERT_TRUE(settings->isVisible());
+    settings->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, key.key(), key.keyboardModifiers());
+    EXPECT_FALSE(settings->isVisible()) << key.key();
+    EXPECT_FALSE(model().isSettingsShown()) << key.key();
+  }
 }
 
 TEST_F(RootViewTest, AboutOpensFromTheMenuWithLinkedCredits) {
