@@ -36,13 +36,14 @@ ColumnLayout {
         parent: Overlay.overlay
         title: Texts.plain("book.pastTitle")
         message: Texts.message("book.pastMessage", [Texts.dateLong(dateField.day), Texts.time(timeField.time)])
-        // Changing the time is the default: the question is there to stop a slip.
+        // As every confirmation: the action asked for is the default (Return), going
+        // back to change the time is the cancel (Escape).
         buttons: [
-            { text: Texts.plain("book.pastConfirm"), role: "" },
-            { text: Texts.plain("book.pastChange"), role: "cancel default" }
+            { text: Texts.plain("book.pastChange"), role: "cancel" },
+            { text: Texts.plain("book.pastConfirm"), role: "default" }
         ]
         onAnswered: (index) => {
-            if (index === 0)
+            if (index === 1)
                 form.record()
             else
                 timeField.forceActiveFocus()

@@ -186,6 +186,37 @@ TEST_F(RootViewTest, EachOtherSheetOpensAndItsCloseWritesBack) {
   }
 }
 
+TEST_F(RootViewTest, TabReachesTheToDoRowsAndTheArrowsWalkThem) {
+  open();
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  model().setScreen(AppModel::Screen::todo);
+  QObject* walk = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    QObject* screen = window->findChild<QObject*>(QStringLiteral("todoScreen"));
+    walk = screen ? screen->property("walk").value<QObject*>() : nullptr;
+    return walk != nullptr;
+  }));
+  // From the sidebar, Tab goes on until the rows have the keyboard.
+  auto* sidebar = window->findChild<QQuickItem*>(QStringLiteral("sidebarList"));
+  ASSERT_NE(sidebar, nullptr);
+  sidebar->forceActiveFocus();
+  bool reached = false;
+  for (int press = 0; press < 12 && !reached; ++press) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    reached = walk->property("activeFocus").toBool();
+  }
+  ASSERT_TRUE(reached) << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none");
+  QTest::keyClick(window, Qt::Key_Down);
+  ASSERT_TRUE(model().chosenTrackerId().has_value());
+  const std::string first = *model().chosenTrackerId();
+  QTest::keyClick(window, Qt::Key_Down);
+  EXPECT_NE(model().chosenTrackerId(), first);
+  QTest::keyClick(window, Qt::Key_Up);
+  EXPECT_EQ(model().chosenTrackerId(), first);
+  EXPECT_TRUE(walk->property("activeFocus").toBool());
+}
+
 TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
   open();
   auto* settings = qobject_cast<QWindow*>(root->property("settingsWindow").value<QObject*>());
