@@ -232,6 +232,8 @@ int run(QGuiApplication& application) {
   // the model commits before that keeps no undo step.
   UndoStack undoStack;
   if (model) {
+    // The Edit menu's undo and redo follow the stack from the start.
+    if (auto* commands = qobject_cast<MenuCommands*>(shell->commands())) commands->followUndoStack(undoStack);
     AppModel* shown = model.get();
     if (window != nullptr && window->isVisible()) {
       shown->attachUndoStack(&undoStack);

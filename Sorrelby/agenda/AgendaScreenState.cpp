@@ -5,8 +5,10 @@
 #include "Sorrelby/agenda/AgendaBands.h"
 #include "Sorrelby/agenda/AgendaTexts.h"
 #include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/resources/SlotRules.h"
+#include "platform/calendars/VdirCalendarStore.h"
 
 namespace sorrelby {
 namespace {
@@ -24,6 +26,10 @@ AgendaScreenState::AgendaScreenState(AppModel* model, QObject* parent) : QObject
   for (auto signal : {&AppModel::agendaModeChanged, &AppModel::focusDayChanged, &AppModel::currentDayChanged,
                       &AppModel::agendaAccessChanged}) {
     connect(model, signal, this, &AgendaScreenState::changed);
+  }
+  for (auto signal : {&AppModel::agendaModeChanged, &AppModel::agendaAccessChanged,
+                      &AppModel::calendarsRevisionChanged, &AppModel::stateChanged}) {
+    connect(model, signal, this, &AgendaScreenState::notesChanged);
   }
 }
 
@@ -65,6 +71,16 @@ bool AgendaScreenState::showsToday() const {
 bool AgendaScreenState::needsAccess() const {
   const AppModel* model = model_.data();
   return model != nullptr && model->agendaAccess() == CalendarService::Access::notDetermined;
+}
+
+QString AgendaScreenState::agendaNote() const {
+  AppModel* model = model_.data();
+  if (model == nullptr) return {};
+  if (model->agendaAccess() == CalendarService::Access::granted && model->calendar().accounts().empty()) {
+    return q(localizedFormat("agenda.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
+  }
+  if (model->hasTimeGrid() && model->showsDemoAgenda()) return q(localizedString("agenda.demoNote"));
+  return {};
 }
 
 QStringList AgendaScreenState::monthDays() const {

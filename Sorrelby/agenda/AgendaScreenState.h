@@ -27,6 +27,10 @@ class AgendaScreenState : public QObject {
   Q_PROPERTY(bool showsToday READ showsToday NOTIFY changed)
   // Calendar access was never asked: the connect bar shows.
   Q_PROPERTY(bool needsAccess READ needsAccess NOTIFY changed)
+  // A line above the agenda, empty when none: with access to calendars but none found,
+  // where they are looked for ("agenda.noCalendars"); else, while the week shows the
+  // demonstration events, that they are an example ("agenda.demoNote").
+  Q_PROPERTY(QString agendaNote READ agendaNote NOTIFY notesChanged)
   // The month grid's days (day texts, whole weeks from Monday), the month shown (1 to 12)
   // and today's day text.
   Q_PROPERTY(QStringList monthDays READ monthDays NOTIFY changed)
@@ -48,6 +52,7 @@ class AgendaScreenState : public QObject {
   QVariantList modes() const;
   bool showsToday() const;
   bool needsAccess() const;
+  QString agendaNote() const;
   QStringList monthDays() const;
   int month() const;
   QString today() const;
@@ -67,6 +72,7 @@ class AgendaScreenState : public QObject {
 
  signals:
   void changed();
+  void notesChanged();
 
  private:
   QPointer<AppModel> model_;

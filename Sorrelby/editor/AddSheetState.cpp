@@ -1,5 +1,7 @@
 #include "Sorrelby/editor/AddSheetState.h"
 
+#include "Sorrelby/editor/CatalogSearch.h"
+
 #include <QPointer>
 #include <algorithm>
 #include <set>
@@ -81,20 +83,31 @@ void AddSheetState::setProposed(std::optional<ProposedAnswers> answers) {
 
 // ---- What the picker shows ----
 
+void AddSheetState::setTitlesInEveryLanguage(CatalogSearch::Titles titles) {
+  titles_ = std::move(titles);
+}
+
 std::string AddSheetState::trimmedQuery() const { return Text::trimmedOfSpaces(query_); }
 
 std::vector<AddSheetState::SuggestionGroup> AddSheetState::groups() const {
-  const std::string q = Text::folded(trimmedQuery());
-  const auto matches = [&q](const std::string& text) { return Text::folded(text).find(q) != std::string::npos; };
+  const std::string q = trimmedQuery();
   const CategoryStyles& styles = assistant_.styles();
   const std::vector<CatalogEntry> catalog = catalog_();
+  // An entry is found by its shown title and by its titles in the other languages.
+  const auto entryMatches = [&](const CatalogEntry& entry) {
+    std::vector<std::string> titles{entry.title};
+    if (const auto other = titles_.find(entry.id); other != titles_.end()) {
+      titles.insert(titles.end(), other->second.begin(), other->second.end());
+    }
+    return CatalogSearch::matches(q, titles);
+  };
   std::vector<SuggestionGroup> result;
   for (const auto& kind : styles.allIds()) {
     if (!Categories::shows(kind, filters_)) continue;
-    const bool kindMatches = q.empty() || matches(styles.style(kind).name);
+    const bool kindMatches = q.empty() || CatalogSearch::matches(q, {styles.style(kind).name});
     SuggestionGroup group{kind, {}};
     for (const auto& entry : catalog) {
-      if (entry.category == kind && (kindMatches || matches(entry.title))) {
+      if (entry.category == kind && (kindMatches || entryMatches(entry))) {
         group.templates.push_back(TrackerTemplate::suggesting(entry));
       }
     }

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include "Sorrelby/editor/ThingAssistant.h"
+#include "Sorrelby/editor/CatalogSearch.h"
 #include "Sorrelby/resources/Catalog.h"
 #include "Sorrelby/theme/ThemeColor.h"
 #include "core/state/Categories.h"
@@ -130,9 +131,12 @@ class AddSheetState final : public QObject {
 
   // The typed text without spaces and tabs at its ends.
   std::string trimmedQuery() const;
+  // The titles of the catalogue's entries in every language, by id, that the search
+  // reads besides the shown titles; none at first.
+  void setTitlesInEveryLanguage(CatalogSearch::Titles titles);
   // The kinds in the styles' order that the filters admit, each with its entries that
-  // match the typed text (folded: case and accents aside) by title or by the kind's
-  // name; kinds without a match are left out.
+  // the typed text finds (CatalogSearch::matches) by a title in any language or by
+  // the kind's name; kinds without a match are left out.
   std::vector<SuggestionGroup> groups() const;
   LocalizedText fieldPrompt() const;
   LocalizedText addButton() const;
@@ -227,6 +231,7 @@ class AddSheetState final : public QObject {
   AppModel& model_;
   ThingAssistant& assistant_;
   CatalogSource catalog_;
+  CatalogSearch::Titles titles_;
   bool isCompact_;
 
   std::optional<TrackerTemplate> chosenTemplate_;

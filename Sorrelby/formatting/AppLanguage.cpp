@@ -40,17 +40,27 @@ std::vector<std::string> listAppLanguages() { return listAppLanguages(*ResourceB
 std::string resolveAppLanguage() { return ResourceBundle::mainLanguage(); }
 
 std::vector<std::string> environmentLanguages(const EnvironmentLookup& lookup) {
-  std::vector<std::string> languages;
-  const auto add = [&languages](std::string_view value) {
-    if (value.empty() || value == "C" || value == "POSIX" || value.starts_with("C.")) return;
-    languages.emplace_back(value);
+  const auto isPosix = [](std::string_view value) {
+    return value == "C" || value == "POSIX" || value.starts_with("C.") || value.starts_with("C@");
   };
-  if (const auto list = lookup("LANGUAGE")) {
-    for (const auto entry : Text::nonEmptyPieces(*list, ':')) add(entry);
-  }
+  // The locale of messages, as the C library settles it: the first variable set.
+  std::string messages;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (const auto value = lookup(name)) add(*value);
+    if (const auto value = lookup(name); value && !value->empty()) {
+      messages = *value;
+      break;
+    }
   }
+  // Under the C locale (also when nothing is set), texts are English and LANGUAGE
+  // is not read.
+  if (messages.empty() || isPosix(messages)) return {std::string(posixLanguage)};
+  std::vector<std::string> languages;
+  if (const auto list = lookup("LANGUAGE")) {
+    for (const auto entry : Text::nonEmptyPieces(*list, ':')) {
+      if (!isPosix(entry)) languages.emplace_back(entry);
+    }
+  }
+  languages.push_back(messages);
   return languages;
 }
 

@@ -30,9 +30,16 @@ std::string resolveAppLanguage();
 // The value of an environment variable, or nothing when it is unset.
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-// The user's languages, most wanted first: each entry of LANGUAGE (a list separated
-// by ":"), then LC_ALL, LC_MESSAGES and LANG, in that order. Empty values, "C" and
-// "POSIX" are left out; the rest are kept as written ("fr_FR.UTF-8").
+// The language of the C or POSIX locale.
+inline constexpr std::string_view posixLanguage = "en";
+
+// The user's languages, most wanted first, read as the C library reads them: the
+// locale of messages is the first of LC_ALL, LC_MESSAGES and LANG that is set and
+// not empty. Under the C or POSIX locale ("C", "C.UTF-8", "POSIX", or nothing set)
+// the one language is English and LANGUAGE is not read. Otherwise each entry of
+// LANGUAGE (a list separated by ":", its C entries left out), then the locale of
+// messages, kept as written ("fr_FR.UTF-8"). Another language without a table
+// falls back to French (preferredLocalizations).
 std::vector<std::string> environmentLanguages(const EnvironmentLookup& lookup);
 // The same, read from this process's environment.
 std::vector<std::string> environmentLanguages();

@@ -112,7 +112,14 @@ Reaction chosenDoneItemChanged(AppModel& model) {
 Reaction followedChangeChanged(AppModel& model) {
   const auto& change = model.followedChange();
   if (!change) return {};
-  return {change->trackerId, false, false};
+  const std::string trackerId = change->trackerId;
+  // A thing the current view does not list (a new thing that is due, while the pile
+  // shows what is left to place) is shown in a view that lists it.
+  const std::vector<View> views = model.panelViewsListing(trackerId);
+  if (!views.empty() && std::ranges::find(views, model.panelView()) == views.end()) {
+    model.showFollowedInPile(trackerId);
+  }
+  return {trackerId, false, false};
 }
 
 }  // namespace sorrelby::PilePanel

@@ -53,7 +53,8 @@ Reaction chosenThingChanged(AppModel& model);
 Reaction panelViewChanged(AppModel& model);
 // The chosen done item changed while the done view shows: into sight, and the keyboard.
 Reaction chosenDoneItemChanged(AppModel& model);
-// A change to follow: its thing, into sight.
+// A change to follow: its thing, into sight; first, when the current view does not
+// list it, the pile switches to a view that does (AppModel::showFollowedInPile).
 Reaction followedChangeChanged(AppModel& model);
 
 }  // namespace PilePanel

@@ -4,6 +4,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "platform/calendars/VdirCalendarStore.h"
 
 namespace sorrelby {
 namespace {
@@ -98,6 +99,16 @@ void ReadCalendarsSettings::setCalendarShown(const QString& calendarId, bool sho
 QString ReadCalendarsSettings::accessText() const {
   AppModel* const model = model_.data();
   return QString::fromUtf8(rawText(model ? model->agendaAccess() : CalendarService::Access::notDetermined));
+}
+
+QString ReadCalendarsSettings::noCalendarsText() const {
+  AppModel* const model = model_.data();
+  if (model == nullptr || model->agendaAccess() != CalendarService::Access::granted ||
+      !model->calendar().accounts().empty()) {
+    return {};
+  }
+  return QString::fromStdString(
+      localizedFormat("settings.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
 }
 
 QVariantList ReadCalendarsSettings::accountList() const {

@@ -34,6 +34,9 @@ class ReadCalendarsSettings : public QObject {
   // Each account as {id, symbol, name, help, shown, calendars: [{id, color, title,
   // isMain, checked, enabled, greyed, tooltip}]}.
   Q_PROPERTY(QVariantList accounts READ accountList NOTIFY changed)
+  // With access but no calendar found: where calendar folders are looked for and how
+  // to get one ("settings.noCalendars"); empty otherwise.
+  Q_PROPERTY(QString noCalendarsText READ noCalendarsText NOTIFY changed)
 
  public:
   struct Box {
@@ -73,6 +76,7 @@ class ReadCalendarsSettings : public QObject {
   Q_INVOKABLE void setCalendarShown(const QString& calendarId, bool shown);
 
   QString accessText() const;
+  QString noCalendarsText() const;
   QVariantList accountList() const;
 
  signals:

@@ -113,6 +113,15 @@ bool RemindersSettings::notifiesHere() const {
 
 bool RemindersSettings::showsDenied() const { return notifiesHere() && authorization_ == Authorization::denied; }
 
+void RemindersSettings::openNotificationSettings() const {
+  if (notificationSettings_) DesktopSettingsPage::open(*notificationSettings_);
+}
+
+void RemindersSettings::setNotificationSettings(std::optional<DesktopSettingsPage::Command> command) {
+  notificationSettings_ = std::move(command);
+  emit changed();
+}
+
 void RemindersSettings::readAuthorization() {
   AppModel* const model = model_.data();
   if (model == nullptr) return;

@@ -26,6 +26,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/services/NotificationService.h"
+#include "Sorrelby/settings/DesktopSettingsPage.h"
 #include "Sorrelby/settings/PickerRow.h"
 #include "platform/activity/AppActivity.h"
 #include "core/notifications/PlannerValues.h"
@@ -48,6 +49,8 @@ class RemindersSettings : public QObject {
   Q_PROPERTY(QString authorization READ authorizationText NOTIFY changed)
   // This computer should remind, and may not.
   Q_PROPERTY(bool showsDenied READ showsDenied NOTIFY changed)
+  // The desktop has a notification settings page to open (DesktopSettingsPage).
+  Q_PROPERTY(bool canOpenNotificationSettings READ canOpenNotificationSettings NOTIFY changed)
 
   // Things.
   Q_PROPERTY(QVariantList timeOptions READ timeOptionList NOTIFY changed)
@@ -97,6 +100,11 @@ class RemindersSettings : public QObject {
   bool showsDenied() const;
   // Asks the notification service for the permission; the answer comes later.
   Q_INVOKABLE void readAuthorization();
+  bool canOpenNotificationSettings() const { return notificationSettings_.has_value(); }
+  // Opens the desktop's notification settings; nothing where it has none.
+  Q_INVOKABLE void openNotificationSettings() const;
+  // The page found when the object was made; tests give their own.
+  void setNotificationSettings(std::optional<DesktopSettingsPage::Command> command);
   // Loads the account's devices through the sync driver; a failure is ignored.
   Q_INVOKABLE void loadDevices();
 
@@ -154,6 +162,7 @@ class RemindersSettings : public QObject {
   QPointer<AppModel> model_;
   bool shown_ = false;
   Authorization authorization_ = Authorization::notDetermined;
+  std::optional<DesktopSettingsPage::Command> notificationSettings_ = DesktopSettingsPage::notifications();
   std::vector<QMetaObject::Connection> connections_;
 };
 

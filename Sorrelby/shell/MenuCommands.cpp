@@ -38,6 +38,21 @@ MenuCommands::Operations MenuCommands::modelOperations(AppModel& model) {
   operations.openSettings = [weak] {
     if (AppModel* m = weak.data()) m->setSettingsRequested(true);
   };
+  // The window's undo stack, once attached, through the model's own undo and redo.
+  operations.canUndo = [weak] {
+    const AppModel* m = weak.data();
+    return m != nullptr && m->undoManager() != nullptr && m->undoManager()->canUndo();
+  };
+  operations.canRedo = [weak] {
+    const AppModel* m = weak.data();
+    return m != nullptr && m->undoManager() != nullptr && m->undoManager()->canRedo();
+  };
+  operations.undo = [weak] {
+    if (AppModel* m = weak.data()) m->undo();
+  };
+  operations.redo = [weak] {
+    if (AppModel* m = weak.data()) m->redo();
+  };
   return operations;
 }
 
@@ -56,6 +71,12 @@ MenuCommands::MenuCommands(AppModel& model, AppUpdater& updater, Operations oper
   canCreate_ = !ask(operations_.hasOpenSheet);
   canUndo_ = ask(operations_.canUndo);
   canRedo_ = ask(operations_.canRedo);
+}
+
+void MenuCommands::followUndoStack(UndoStack& stack) {
+  connect(&stack, &UndoStack::canUndoChanged, this, &MenuCommands::operationsChanged, Qt::UniqueConnection);
+  connect(&stack, &UndoStack::canRedoChanged, this, &MenuCommands::operationsChanged, Qt::UniqueConnection);
+  operationsChanged();
 }
 
 bool MenuCommands::canCreate() const { return canCreate_; }

@@ -28,6 +28,7 @@
 namespace sorrelby {
 
 class AppUpdater;
+class UndoStack;
 
 class MenuCommands final : public QObject {
   Q_OBJECT
@@ -65,6 +66,10 @@ class MenuCommands final : public QObject {
   // Over the run's model and updater, which must outlive the commands.
   MenuCommands(AppModel& model, AppUpdater& updater, Operations operations, Opener open,
                QObject* parent = nullptr);
+
+  // Reads the enabled states of undo and redo again whenever `stack`'s change; the
+  // stack must be the one the operations read (the model's attached stack).
+  void followUndoStack(UndoStack& stack);
 
   bool canCreate() const;
   bool canUndo() const;

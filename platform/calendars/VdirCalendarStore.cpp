@@ -26,7 +26,9 @@ namespace {
 constexpr std::size_t maxMetadataBytes = 4096;
 constexpr const char* localSourceTitle = "This computer";
 
-std::filesystem::path rootFolder(const UserDefaults& defaults) {
+}  // namespace
+
+std::filesystem::path VdirCalendarStore::rootFolder(const UserDefaults& defaults) {
   if (auto chosen = defaults.string(VdirCalendarStore::rootKey)) {
     std::filesystem::path path(*chosen);
     if (path.is_absolute()) return path.lexically_normal();
@@ -41,6 +43,8 @@ std::filesystem::path rootFolder(const UserDefaults& defaults) {
   }
   return (data / "calendars").lexically_normal();
 }
+
+namespace {
 
 bool isDirectory(const std::filesystem::path& path) {
   struct stat info {};

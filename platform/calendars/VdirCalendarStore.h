@@ -73,6 +73,9 @@ class VdirCalendarStore final : public CalendarStore {
     std::function<void(const std::filesystem::path&)> beforeReadingFolder;
   };
 
+  // The root folder the calendars are read from (see above).
+  static std::filesystem::path rootFolder(const UserDefaults& defaults);
+
   VdirCalendarStore(UserDefaults& defaults, Clock& clock, MainExecutor& main);
   VdirCalendarStore(UserDefaults& defaults, Clock& clock, MainExecutor& main, Options options);
   ~VdirCalendarStore() override;

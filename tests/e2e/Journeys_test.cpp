@@ -87,14 +87,18 @@ class Journeys : public ::testing::Test {
   }
 
   // The dental check-up added on March 5, 2040, late on April 8 and booked through its
-  // booking form for Tuesday, April 10 at the default 9:00; the window of April 8.
+  // booking form for Tuesday, April 10 at the default 9:00 (the window opens at 7:00,
+  // before it); the window of April 8.
   std::unique_ptr<ProgramWindow> lateDentalCheckUpBooked() {
     {
       ProgramWindow window(desktop_, calendarArguments("2040-03-05"));
       addDentalCheckUp(window);
       if (::testing::Test::HasFatalFailure() || window.quit() != 0) return nullptr;
     }
-    auto window = std::make_unique<ProgramWindow>(desktop_, calendarArguments("2040-04-08"));
+    std::vector<std::string> arguments = calendarArguments("2040-04-08");
+    arguments.resize(arguments.size() - 2);  // the moment below in place of the day
+    arguments.push_back("--test-now=2040-04-08T07:00:00Z");
+    auto window = std::make_unique<ProgramWindow>(desktop_, arguments);
     const bool booked = window->click("To do") && window->click("Dental check-up") &&
                         window->click("Book an appointment") && window->click("April 8, 2040") &&
                         window->click("10") && window->waitFor("April 10, 2040") && window->click("Save") &&
@@ -297,6 +301,18 @@ TEST_F(Journeys, AThingCompletedFromItsDetailIsPlannedForItsNextCycleAndUndoAndR
   ASSERT_TRUE(window.click("Redo")) << window.shownNames();
   EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
   EXPECT_TRUE(window.waitFor("Later")) << window.shownNames();
+
+  // The Edit menu undoes and redoes the same step once the toast is gone. (The test
+  // hook's keys reach the focused item, not the menu's shortcuts: the menu bar's own
+  // test presses Ctrl+Z and Ctrl+Shift+Z.)
+  ASSERT_TRUE(window.waitForGone("Redo", 30'000)) << window.shownNames();
+  ASSERT_TRUE(window.click("Edit")) << window.shownNames();
+  ASSERT_TRUE(window.click("Undo")) << window.shownNames();
+  EXPECT_TRUE(eventually(showsLate)) << window.shownNames();
+  ASSERT_TRUE(window.waitForGone("Undo", 30'000)) << window.shownNames();
+  ASSERT_TRUE(window.click("Edit")) << window.shownNames();
+  ASSERT_TRUE(window.click("Redo")) << window.shownNames();
+  EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
   EXPECT_EQ(window.quit(), 0) << window.log();
 
   // One occurrence, done on the day told.

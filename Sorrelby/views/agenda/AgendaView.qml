@@ -41,6 +41,26 @@ Item {
             Layout.fillWidth: true
             visible: screenModel.needsAccess
         }
+        // The example week, or calendars allowed but none found.
+        Rectangle {
+            objectName: "agendaNote"
+            Layout.fillWidth: true
+            visible: screenModel.agendaNote !== ""
+            implicitHeight: noteText.implicitHeight + 12
+            color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.05)
+            StyledText {
+                id: noteText
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                text: screenModel.agendaNote
+                textStyle: "footnote"
+                color: Theme.secondaryLabel
+                wrapMode: Text.Wrap
+            }
+        }
 
         Item {
             id: area

@@ -43,6 +43,15 @@ Item {
     }
 
     // `pointer`: the real minute in the hours, null in the whole-day lane.
+    // Whether a shown block covers the point of the scene.
+    function hasBlockAt(scenePoint) {
+        for (let i = 0; i < timedBlocks.count; ++i) {
+            const block = timedBlocks.itemAt(i)
+            if (block && block.visible && block.contains(block.mapFromItem(null, scenePoint.x, scenePoint.y)))
+                return true
+        }
+        return false
+    }
     function showGhost(dayIndex, pointer) {
         const shown = dropModel.ghost(dayText(dayIndex), pointer)
         if (shown.kind === "") {
@@ -263,6 +272,9 @@ Item {
                         TapHandler {
                             acceptedButtons: Qt.LeftButton
                             onTapped: (eventPoint) => {
+                                // A click on a block is the block's alone.
+                                if (grid.hasBlockAt(eventPoint.scenePosition))
+                                    return
                                 const minute = grid.minuteAtY(eventPoint.position.y)
                                 grid.hourPressed(index, minute)
                                 if (tapCount === 2)
@@ -306,6 +318,7 @@ Item {
 
                 // Timed blocks.
                 Repeater {
+                    id: timedBlocks
                     model: gridModel.blocks
                     delegate: BlockView {
                         required property int index

@@ -3,13 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// The appointment the user booked: its day, time and place, starting on today at the
-// default start without a place whatever the thing holds. Save records it and closes
-// only once recorded; Cancel (and Escape) closes.
+// The appointment the user booked: its day, time and place, starting on the next
+// moment still to come (the default start today, the next whole hour, or tomorrow
+// morning) without a place whatever the thing holds. Save records it and closes only
+// once recorded; a moment already gone is asked about first, as it counts as done at
+// once. Cancel (and Escape) closes.
 ColumnLayout {
     id: form
 
     required property string trackerId
+    readonly property var start: DetailStates.defaultAppointment()
 
     signal closeRequested()
 
@@ -17,8 +20,34 @@ ColumnLayout {
 
     function save() {
         timeField.commit()
+        if (DetailStates.isPastAppointment(dateField.day, timeField.time))
+            pastQuestion.open()
+        else
+            record()
+    }
+    function record() {
         if (DetailStates.book(form.trackerId, dateField.day, timeField.time, placeField.text))
             form.closeRequested()
+    }
+
+    Alert {
+        id: pastQuestion
+        objectName: "pastBookingQuestion"
+        parent: Overlay.overlay
+        title: Texts.plain("book.pastTitle")
+        message: Texts.message("book.pastMessage", [Texts.dateLong(dateField.day), Texts.time(timeField.time)])
+        // As every confirmation: the action asked for is the default (Return), going
+        // back to change the time is the cancel (Escape).
+        buttons: [
+            { text: Texts.plain("book.pastChange"), role: "cancel" },
+            { text: Texts.plain("book.pastConfirm"), role: "default" }
+        ]
+        onAnswered: (index) => {
+            if (index === 1)
+                form.record()
+            else
+                timeField.forceActiveFocus()
+        }
     }
 
     StyledText {
@@ -40,7 +69,7 @@ ColumnLayout {
             id: dateField
             objectName: "bookDay"
             Layout.fillWidth: true
-            day: AppModel.today
+            day: form.start.day || AppModel.today
             Accessible.name: Texts.plain("book.date")
         }
 
@@ -48,7 +77,7 @@ ColumnLayout {
         TimeField {
             id: timeField
             objectName: "bookTime"
-            time: DetailStates.defaultStart()
+            time: form.start.time || DetailStates.defaultStart()
             Accessible.name: Texts.plain("book.time")
         }
 

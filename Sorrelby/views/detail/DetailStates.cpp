@@ -9,6 +9,7 @@
 #include "Sorrelby/detail/ItemDetail.h"
 #include "Sorrelby/detail/QuestionForms.h"
 #include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
@@ -115,6 +116,22 @@ bool DetailStates::book(const QString& trackerId, const QString& day, const QStr
   const auto minutes = wallTimeFromText(time.toStdString());
   if (!model || !date || !minutes) return false;
   return BookingForm::save(*model, trackerId.toStdString(), *date, minutes->minutes, place.toStdString(), {});
+}
+
+QVariantMap DetailStates::defaultAppointment() const {
+  AppModel* model = appModel();
+  if (!model) return {};
+  const LocalDateTime start =
+      BookingForm::defaultAppointment(model->now(), model->defaultStart(), SlotRules::shared().weekHours.end);
+  return {{QStringLiteral("day"), QString::fromStdString(start.date().description())},
+          {QStringLiteral("time"), QString::fromStdString(wallTimeText(WallTime{start.minutes()}))}};
+}
+
+bool DetailStates::isPastAppointment(const QString& day, const QString& time) const {
+  AppModel* model = appModel();
+  const auto date = dayOf(day);
+  const auto minutes = wallTimeFromText(time.toStdString());
+  return model && date && minutes && BookingForm::isPast(model->now(), *date, minutes->minutes);
 }
 
 QString DetailStates::defaultStart() const {

@@ -61,6 +61,11 @@ class DetailStates : public QObject {
   Q_INVOKABLE bool alreadyDone(const QString& trackerId, const QString& day) const;
   Q_INVOKABLE bool book(const QString& trackerId, const QString& day, const QString& time, const QString& place) const;
   Q_INVOKABLE QString defaultStart() const;
+  // The booking form's first appointment, {day: "YYYY-MM-DD", time: "HH:MM"}: never
+  // a moment already gone (BookingForm::defaultAppointment).
+  Q_INVOKABLE QVariantMap defaultAppointment() const;
+  // Whether booking on `day` at `time` would book a moment already gone.
+  Q_INVOKABLE bool isPastAppointment(const QString& day, const QString& time) const;
 };
 
 }  // namespace sorrelby

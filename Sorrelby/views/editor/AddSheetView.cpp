@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/shell/AppTypes.h"
@@ -34,6 +36,11 @@ AddSheetView::AddSheetView(AppModel& model, ThingAssistant& assistant, bool isCo
   connect(&state_, &AddSheetState::close, this, &AddSheetView::close);
   // The catalogue (the country) and the styles (the categories) live in the state.
   connect(&model_, &AppModel::stateChanged, this, &AddSheetView::changed);
+  // Searching reads the entries' titles in every language of the program.
+  if (const auto bundle = ResourceBundle::main()) {
+    state_.setTitlesInEveryLanguage(CatalogSearch::titlesInEveryLanguage(
+        *bundle, model.state().readerProfile().country, listAppLanguages(*bundle)));
+  }
 }
 
 AddSheetView::~AddSheetView() {

@@ -42,7 +42,8 @@ ColumnLayout {
         Layout.topMargin: 8
         visible: !(empty.content.isNewBook || false)
         text: empty.content.siblingLine || ""
-        textFormat: Text.RichText
+        // Styled, not rich text: rich text draws its links in its own blue.
+        textFormat: Text.StyledText
         font: Theme.font("callout")
         color: Theme.secondaryLabel
         linkColor: Theme.petrol

@@ -4,9 +4,10 @@ import Sorrelby
 
 // One tab of the pile: its title, the to-place count from 1, and the view's hint when
 // asked; filled with accentFill while current, ringed in petrol while it holds the
-// chosen thing. A press switches the pile to its view.
+// chosen thing. A press switches the pile to its view. (The item's id is not `tab`:
+// that name is the row the tab draws.)
 Item {
-    id: tab
+    id: tabView
 
     // As Panel.tabs gives it.
     property var tab: ({})
@@ -15,30 +16,45 @@ Item {
     property bool wraps: false
     property string chosenHere: ""
 
-    readonly property bool isCurrent: tab.isCurrent || false
-    readonly property bool holdsChosen: tab.holdsChosen || false
+    readonly property bool isCurrent: tabView.tabView.isCurrent || false
+    readonly property bool holdsChosen: tabView.tabView.holdsChosen || false
     readonly property color ink: isCurrent ? Theme.onAccentFill : Theme.label
 
     implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 16)
     implicitHeight: Math.ceil(content.implicitHeight + 10)
 
     Accessible.role: Accessible.PageTab
-    Accessible.name: tab.title || ""
-    Accessible.description: tab.hint || ""
+    Accessible.name: tabView.tab.title || ""
+    Accessible.description: tabView.tab.hint || ""
     Accessible.selected: isCurrent
     Accessible.checked: isCurrent
-    Accessible.onPressAction: Panel.pressTab(tab.view)
+    Accessible.onPressAction: Panel.pressTab(tabView.tab.view)
+    // Tab reaches the tabs; Space or Return switches to the focused one.
+    activeFocusOnTab: true
+    Keys.onSpacePressed: Panel.pressTab(tabView.tab.view)
+    Keys.onReturnPressed: Panel.pressTab(tabView.tab.view)
+    Keys.onEnterPressed: Panel.pressTab(tabView.tab.view)
 
     Rectangle {
         anchors.fill: parent
         radius: 7
-        color: tab.isCurrent ? Theme.accentFill : "transparent"
+        color: tabView.isCurrent ? Theme.accentFill : "transparent"
+    }
+    // The keyboard's place.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: 9
+        color: "transparent"
+        visible: tabView.activeFocus
+        border.width: 2
+        border.color: Theme.petrol
     }
     Rectangle {
         anchors.fill: parent
         radius: 7
         color: "transparent"
-        visible: tab.holdsChosen
+        visible: tabView.holdsChosen
         border.width: 2
         border.color: Theme.petrol
     }
@@ -47,7 +63,7 @@ Item {
         id: content
         x: 8
         y: 5
-        width: tab.width - 16
+        width: tabView.width - 16
         spacing: 2
 
         Row {
@@ -57,29 +73,29 @@ Item {
             StyledText {
                 id: title
                 anchors.verticalCenter: parent.verticalCenter
-                width: tab.wraps ? Math.min(implicitWidth, content.width - (count.visible ? count.width + 5 : 0)) : implicitWidth
-                text: tab.tab.title || ""
+                width: tabView.wraps ? Math.min(implicitWidth, content.width - (count.visible ? count.width + 5 : 0)) : implicitWidth
+                text: tabView.tab.title || ""
                 textStyle: "subheadline"
                 weight: Font.DemiBold
-                color: tab.ink
+                color: tabView.ink
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: tab.wraps ? Text.WordWrap : Text.NoWrap
+                wrapMode: tabView.wraps ? Text.WordWrap : Text.NoWrap
             }
             CountBadge {
                 id: count
                 anchors.verticalCenter: parent.verticalCenter
-                visible: (tab.tab.count || 0) >= 1
-                count: tab.tab.count || 0
-                fill: Qt.rgba(tab.ink.r, tab.ink.g, tab.ink.b, 0.14)
-                textColor: tab.ink
+                visible: (tabView.tab.count || 0) >= 1
+                count: tabView.tab.count || 0
+                fill: Qt.rgba(tabView.ink.r, tabView.ink.g, tabView.ink.b, 0.14)
+                textColor: tabView.ink
             }
         }
         StyledText {
             width: content.width
-            visible: tab.showsHints
-            text: tab.tab.hint || ""
+            visible: tabView.showsHints
+            text: tabView.tab.hint || ""
             textStyle: "caption"
-            color: tab.ink
+            color: tabView.ink
             opacity: 0.85
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -88,10 +104,10 @@ Item {
 
     TapHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds
-        onTapped: Panel.pressTab(tab.tab.view)
+        onTapped: Panel.pressTab(tabView.tab.view)
     }
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && tab.holdsChosen && tab.chosenHere !== ""
-    ToolTip.text: tab.chosenHere
+    ToolTip.visible: hover.hovered && tabView.holdsChosen && tabView.chosenHere !== ""
+    ToolTip.text: tabView.chosenHere
     ToolTip.delay: 400
 }

@@ -59,9 +59,21 @@ FocusScope {
         scroller.restart()
         return true
     }
+    // Another view's keyboard walk (the week's, the to-do list's) holds the keyboard:
+    // a thing chosen there is followed here without taking the arrows from it.
+    function keyboardElsewhere() {
+        const item = panel.Window.activeFocusItem
+        if (!item)
+            return false
+        for (let inside = item; inside; inside = inside.parent) {
+            if (inside === panel)
+                return false
+        }
+        return item.hasKeyboard !== undefined
+    }
     function react(change) {
         const reaction = Panel.reaction(change)
-        if (reaction.focuses)
+        if (reaction.focuses && !keyboardElsewhere())
             panel.forceActiveFocus()
         if (reaction.scrollTo === "")
             return

@@ -32,6 +32,15 @@ SettingsForm {
             }
         }
 
+        // Allowed, but no calendar folder found: where they are looked for.
+        StyledText {
+            objectName: "noCalendars"
+            Layout.fillWidth: true
+            visible: tab.settings.noCalendarsText !== ""
+            text: tab.settings.noCalendarsText
+            color: Theme.secondaryLabel
+            wrapMode: Text.Wrap
+        }
         StyledText {
             Layout.fillWidth: true
             visible: tab.settings.access !== "granted"

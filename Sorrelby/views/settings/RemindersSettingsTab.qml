@@ -42,6 +42,14 @@ SettingsForm {
             color: Theme.coralText
             wrapMode: Text.WordWrap
         }
+        // The desktop's own notification settings, where it has a page for them.
+        Button {
+            objectName: "openNotificationSettings"
+            visible: tab.settings.showsDenied && tab.settings.canOpenNotificationSettings
+            text: Texts.plain("reminders.openSettings")
+            Accessible.name: text
+            onClicked: tab.settings.openNotificationSettings()
+        }
     }
 
     SettingsSection {

@@ -1,6 +1,7 @@
 // The main window's menu bar: File, Edit, View and Help over the shell's menu
 // commands. Every item binds a command and its enabled state; the keys live on the
-// actions, so they work while the menus are closed.
+// actions, so they work while the menus are closed, and each item shows its key.
+// A disabled item is drawn in the theme's faint label colour.
 import QtQuick
 import QtQuick.Controls
 import Sorrelby
@@ -9,6 +10,38 @@ Item {
     id: root
     implicitHeight: bar.implicitHeight
     readonly property var commands: Shell.commands
+
+    // A menu item with its key at the right, in the theme's colours.
+    component CommandItem: MenuItem {
+        id: item
+        // The key shown at the right: the action's shortcut unless given.
+        property string keys: item.action && item.action.shortcut ? String(item.action.shortcut) : ""
+        readonly property color textColor: !item.enabled ? Theme.tertiaryLabel
+                                           : (item.down || item.highlighted ? item.palette.highlightedText : Theme.label)
+        Accessible.name: item.text
+        Accessible.description: item.keys
+        contentItem: Item {
+            implicitWidth: title.implicitWidth + (item.keys.length > 0 ? item.spacing * 6 + hint.implicitWidth : 0)
+            implicitHeight: Math.max(title.implicitHeight, hint.implicitHeight)
+            Text {
+                id: title
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.text
+                font: item.font
+                color: item.textColor
+            }
+            Text {
+                id: hint
+                objectName: "keyHint"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: item.keys
+                font: item.font
+                color: item.enabled && !(item.down || item.highlighted) ? Theme.secondaryLabel : item.textColor
+            }
+        }
+    }
 
     Action {
         id: newThing
@@ -82,43 +115,44 @@ Item {
 
         Menu {
             title: Shell.localized("menu.file")
-            MenuItem { action: newThing }
-            MenuItem { action: newEvent }
+            CommandItem { action: newThing }
+            CommandItem { action: newEvent }
             MenuSeparator {}
-            MenuItem { action: settings }
+            CommandItem { action: settings }
             MenuSeparator {}
             // Ctrl+Q is the window's own key: it quits also without a book.
-            MenuItem {
+            CommandItem {
                 text: Shell.localized("menu.quit")
+                keys: "Ctrl+Q"
                 onTriggered: Shell.requestQuit()
             }
         }
         Menu {
             title: Shell.localized("menu.edit")
-            MenuItem { action: undo }
-            MenuItem { action: redo }
+            CommandItem { objectName: "menuUndo"; action: undo }
+            CommandItem { objectName: "menuRedo"; action: redo }
         }
         Menu {
             title: Shell.localized("menu.view")
-            MenuItem { action: modeDay }
-            MenuItem { action: modeWeek }
-            MenuItem { action: modeMonth }
-            MenuItem { action: modeYear }
+            CommandItem { action: modeDay }
+            CommandItem { action: modeWeek }
+            CommandItem { action: modeMonth }
+            CommandItem { action: modeYear }
         }
         Menu {
             title: Shell.localized("menu.help")
-            MenuItem { action: guide }
-            MenuItem {
+            CommandItem { action: guide }
+            CommandItem {
                 text: Shell.localized("menu.officialSite")
                 onTriggered: root.commands.openOfficialSite()
             }
             MenuSeparator {}
-            MenuItem {
+            CommandItem {
                 text: Shell.localized("menu.checkForUpdates")
                 enabled: root.commands.canCheckForUpdates
                 onTriggered: root.commands.checkForUpdates()
             }
-            MenuItem {
+            CommandItem {
                 text: Shell.localized("menu.about")
                 onTriggered: root.commands.about()
             }

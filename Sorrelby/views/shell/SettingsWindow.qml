@@ -5,7 +5,7 @@ import Sorrelby
 // The settings window: a second window beside the main one, holding the settings view
 // over the same model (so a change shows in the main window at once) and the updater.
 // It opens at the model's settings tab, takes the size of the tab shown, and closing
-// it only hides it.
+// it (its button, Escape, Ctrl+W) only hides it.
 ThemedWindow {
     id: settingsWindow
 
@@ -33,10 +33,21 @@ ThemedWindow {
         requestActivate()
     }
 
+    // Ctrl+W closes the window, as Escape does where no control takes it.
+    Shortcut {
+        sequences: [StandardKey.Close]
+        onActivated: settingsWindow.close()
+    }
+
     SettingsView {
         id: view
         objectName: "settingsView"
         anchors.fill: parent
+        focus: true
+        Keys.onEscapePressed: (event) => {
+            event.accepted = true
+            settingsWindow.close()
+        }
         updater: Updaters.updater
         backupTab: Component {
             BackupSettingsTab { updaterAvailable: Updaters.updater !== null && Updaters.updater.isAvailable }

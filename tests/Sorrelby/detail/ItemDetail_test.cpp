@@ -115,6 +115,33 @@ TEST(QuestionForms, AnswersAndTheirOutcomes) {
   EXPECT_FALSE(w.model.errorMessage().has_value());
 }
 
+TEST(QuestionForms, TheBookingFormStartsOnAMomentStillToComeAndKnowsAPastOne) {
+  const WallTime nine{9 * 60};
+  struct Case {
+    std::int64_t now;
+    LocalDateTime start;
+  };
+  const Case cases[] = {
+      {7 * 60 + 30, {day(5), 9 * 60}},     // before the default start: the default start
+      {9 * 60, {day(5), 10 * 60}},         // the default start itself is no longer to come
+      {14 * 60 + 20, {day(5), 15 * 60}},   // the next whole hour
+      {20 * 60 + 59, {day(5), 21 * 60}},   // the agenda's last hour still counts
+      {21 * 60, {day(6), 9 * 60}},         // the day is over: tomorrow morning
+      {23 * 60 + 59, {day(6), 9 * 60}},
+  };
+  for (const Case& c : cases) {
+    const LocalDateTime now(day(5), c.now);
+    const LocalDateTime start = BookingForm::defaultAppointment(now, nine, 21);
+    EXPECT_EQ(start, c.start) << now.description();
+    EXPECT_FALSE(BookingForm::isPast(now, start.date(), start.minutes())) << now.description();
+  }
+  const LocalDateTime now(day(5), 14 * 60 + 20);
+  EXPECT_TRUE(BookingForm::isPast(now, day(5), 9 * 60));
+  EXPECT_TRUE(BookingForm::isPast(now, day(4), 23 * 60));
+  EXPECT_FALSE(BookingForm::isPast(now, day(5), 14 * 60 + 20));
+  EXPECT_FALSE(BookingForm::isPast(now, day(6), 0));
+}
+
 TEST(QuestionForms, PresumedStatementNamesTheDayWithOnePeriod) {
   MainBundleScope strings{std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
       {"strings/xx.json", R"({"presumedDone.statement": "Done on {1}. Right?"})"}})};

@@ -44,11 +44,19 @@ TEST(AppLanguage, TheOverrideIsTheFirstStoredTextOfTheProgramsOwnList) {
   }
 }
 
-TEST(AppLanguage, EnvironmentLanguagesInOrderOfPreference) {
-  EXPECT_EQ(languagesOf({{"LANGUAGE", "de:en::"}, {"LC_MESSAGES", "C"}, {"LANG", "fr_FR.UTF-8"}}),
-            (std::vector<std::string>{"de", "en", "fr_FR.UTF-8"}));
-  EXPECT_EQ(languagesOf({{"LC_ALL", "en_GB.UTF-8"}, {"LANG", "POSIX"}}), std::vector<std::string>{"en_GB.UTF-8"});
-  EXPECT_EQ(languagesOf({{"LANG", "C.UTF-8"}}), std::vector<std::string>{});
+TEST(AppLanguage, EnvironmentLanguagesAsTheCLibraryReadsThem) {
+  using Languages = std::vector<std::string>;
+  EXPECT_EQ(languagesOf({{"LANGUAGE", "de:C:en::"}, {"LC_MESSAGES", "nl_NL"}, {"LANG", "fr_FR.UTF-8"}}),
+            (Languages{"de", "en", "nl_NL"}));
+  EXPECT_EQ(languagesOf({{"LC_ALL", "en_GB.UTF-8"}, {"LANG", "POSIX"}}), Languages{"en_GB.UTF-8"});
+  EXPECT_EQ(languagesOf({{"LC_ALL", ""}, {"LANG", "de_DE.UTF-8"}}), Languages{"de_DE.UTF-8"});
+  // The C locale is English, whatever LANGUAGE says.
+  for (const char* posix : {"C", "C.UTF-8", "POSIX"}) {
+    EXPECT_EQ(languagesOf({{"LANG", posix}, {"LANGUAGE", "fr"}}), Languages{"en"}) << posix;
+    EXPECT_EQ(resolveAppLanguage(shipped, std::nullopt, languagesOf({{"LANG", posix}})), "en") << posix;
+  }
+  EXPECT_EQ(languagesOf({{"LC_MESSAGES", "C"}, {"LANG", "fr_FR.UTF-8"}}), Languages{"en"});
+  EXPECT_EQ(languagesOf({}), Languages{"en"});
 }
 
 TEST(AppLanguage, Resolution) {

@@ -73,6 +73,8 @@ class LocaleEnvironment {
       ::unsetenv(name);
     }
     ::setenv("LANGUAGE", language, 1);
+    // LANGUAGE is read only outside the C locale.
+    ::setenv("LANG", "de_DE.UTF-8", 1);
   }
   ~LocaleEnvironment() {
     for (std::size_t i = 0; i < std::size(names); ++i) {

@@ -130,6 +130,18 @@ TEST_F(PilePanelKeys, ScrollReactions) {
   EXPECT_EQ(PilePanel::followedChangeChanged(model), Reaction{});
   model.setFollowedChange(AppModel::FollowedChange{.trackerId = "a2", .id = QUuid::createUuid()});
   EXPECT_EQ(PilePanel::followedChangeChanged(model), (Reaction{"a2", false, false}));
+  // Followed from a view that does not list it, the pile switches to one that does.
+  const std::vector<View> listing = model.panelViewsListing("a2");
+  ASSERT_FALSE(listing.empty());
+  for (const View view : {View::toPlace, View::planned, View::estimated, View::done}) {
+    model.setPanelView(view);
+    const bool listed = std::ranges::find(listing, view) != listing.end();
+    EXPECT_EQ(PilePanel::followedChangeChanged(model), (Reaction{"a2", false, false}));
+    EXPECT_TRUE(std::ranges::find(listing, model.panelView()) != listing.end()) << static_cast<int>(view);
+    if (listed) {
+      EXPECT_EQ(model.panelView(), view);
+    }
+  }
 }
 
 }  // namespace

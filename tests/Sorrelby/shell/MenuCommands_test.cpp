@@ -148,6 +148,37 @@ TEST_F(MenuCommandsTest, UndoRedoAndTheUpdateCheckFollowWhatEnablesThem) {
   EXPECT_EQ(backend->log(), (std::vector<std::string>{"checkForUpdates"}));
 }
 
+TEST_F(MenuCommandsTest, TheProgramsUndoAndRedoFollowTheModelsUndoStack) {
+  ModelWorld run;
+  AppModel& model = run.start();
+  MenuCommands menu(model, updater, MenuCommands::modelOperations(model), {});
+  UndoStack stack;
+  menu.followUndoStack(stack);
+  model.attachUndoStack(&stack);
+  EXPECT_FALSE(menu.canUndo());
+  EXPECT_FALSE(menu.canRedo());
+
+  NewTracker thing;
+  thing.title = "Haircut";
+  thing.category = "health";
+  thing.rule.schedule = Schedule::interval(DateDuration::ofMonths(2));
+  QSignalSpy told(&menu, &MenuCommands::undoStateChanged);
+  const std::string id = model.addThing(thing);
+  EXPECT_GE(told.count(), 1);
+  EXPECT_TRUE(menu.canUndo());
+  EXPECT_FALSE(menu.canRedo());
+
+  menu.undo();
+  EXPECT_EQ(model.state().trackers.lookup(id), nullptr);
+  EXPECT_FALSE(menu.canUndo());
+  EXPECT_TRUE(menu.canRedo());
+
+  menu.redo();
+  EXPECT_NE(model.state().trackers.lookup(id), nullptr);
+  EXPECT_TRUE(menu.canUndo());
+  EXPECT_FALSE(menu.canRedo());
+}
+
 TEST_F(MenuCommandsTest, HelpLinksJoinTheWebHostAndTheLocalizedPath) {
   MenuCommands& menu = commands();
   menu.openGuide();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -82,6 +83,27 @@ TEST_F(AgendaViewTest, FoldedLaneAndTheWeekInEnglish) {
   views.model().setFloatingLaneFolded(false);
   settle();
   save(views.grab(), "agenda-week-en");
+}
+
+TEST_F(AgendaViewTest, ADoubleClickOnABlockOpensItAndNoNewEventUnderIt) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  QObject* view = views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760);
+  ASSERT_NE(view, nullptr);
+  settle();
+  QQuickItem* block = nullptr;
+  for (QQuickItem* item : view->findChildren<QQuickItem*>()) {
+    if (item->property("isThing").toBool() && item->isVisible() && item->height() > 20) {
+      block = item;
+      break;
+    }
+  }
+  ASSERT_NE(block, nullptr) << "a booked thing in the demonstration week";
+  const QPoint centre = block->mapToScene(QPointF(block->width() / 2, block->height() / 2)).toPoint();
+  QTest::mouseDClick(block->window(), Qt::LeftButton, {}, centre);
+  settle();
+  EXPECT_FALSE(views.model().eventSheet().has_value());
+  EXPECT_TRUE(views.model().selectedTrackerId().has_value());
 }
 
 }  // namespace

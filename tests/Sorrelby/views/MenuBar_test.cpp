@@ -46,5 +46,42 @@ TEST_F(MenuBarTest, TheMenuBarsKeysReachTheCommands) {
   views.shell().setCommands(nullptr);
 }
 
+TEST_F(MenuBarTest, UndoAndRedoKeysAndItemsFollowTheUndoStack) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  AppModel& model = views.model();
+  AppUpdater updater(std::make_shared<NoUpdater>());
+  MenuCommands commands(model, updater, MenuCommands::modelOperations(model), {});
+  UndoStack stack;
+  commands.followUndoStack(stack);
+  model.attachUndoStack(&stack);
+  views.shell().setCommands(&commands);
+  auto* window = qobject_cast<QQuickWindow*>(views.loadView("Main"));
+  ASSERT_NE(window, nullptr);
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* undoItem = window->findChild<QObject*>(QStringLiteral("menuUndo"));
+  ASSERT_NE(undoItem, nullptr);
+  // Each item shows its key, and a disabled one is drawn apart from an enabled one.
+  EXPECT_EQ(undoItem->property("keys").toString(), QStringLiteral("Ctrl+Z"));
+  EXPECT_FALSE(undoItem->property("enabled").toBool());
+  const QColor disabledColor = undoItem->property("textColor").value<QColor>();
+
+  NewTracker thing;
+  thing.title = "Haircut";
+  thing.category = "health";
+  thing.rule.schedule = Schedule::interval(DateDuration::ofMonths(2));
+  const std::string id = model.addThing(thing);
+  ASSERT_NE(model.state().trackers.lookup(id), nullptr);
+  EXPECT_TRUE(undoItem->property("enabled").toBool());
+  EXPECT_NE(undoItem->property("textColor").value<QColor>(), disabledColor);
+
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(model.state().trackers.lookup(id), nullptr);
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_NE(model.state().trackers.lookup(id), nullptr);
+  views.shell().setCommands(nullptr);
+}
+
 }  // namespace
 }  // namespace sorrelby

@@ -187,6 +187,37 @@ TEST_F(RootViewTest, EachOtherSheetOpensAndItsCloseWritesBack) {
   }
 }
 
+TEST_F(RootViewTest, TabReachesTheToDoRowsAndTheArrowsWalkThem) {
+  open();
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  model().setScreen(AppModel::Screen::todo);
+  QObject* walk = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    QObject* screen = window->findChild<QObject*>(QStringLiteral("todoScreen"));
+    walk = screen ? screen->property("walk").value<QObject*>() : nullptr;
+    return walk != nullptr;
+  }));
+  // From the sidebar, Tab goes on until the rows have the keyboard.
+  auto* sidebar = window->findChild<QQuickItem*>(QStringLiteral("sidebarList"));
+  ASSERT_NE(sidebar, nullptr);
+  sidebar->forceActiveFocus();
+  bool reached = false;
+  for (int press = 0; press < 12 && !reached; ++press) {
+    QTest::keyClick(window, Qt::Key_Tab);
+    reached = walk->property("activeFocus").toBool();
+  }
+  ASSERT_TRUE(reached) << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "none");
+  QTest::keyClick(window, Qt::Key_Down);
+  ASSERT_TRUE(model().chosenTrackerId().has_value());
+  const std::string first = *model().chosenTrackerId();
+  QTest::keyClick(window, Qt::Key_Down);
+  EXPECT_NE(model().chosenTrackerId(), first);
+  QTest::keyClick(window, Qt::Key_Up);
+  EXPECT_EQ(model().chosenTrackerId(), first);
+  EXPECT_TRUE(walk->property("activeFocus").toBool());
+}
+
 TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
   open();
   auto* settings = qobject_cast<QWindow*>(root->property("settingsWindow").value<QObject*>());
@@ -203,6 +234,17 @@ TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
     settings->close();
     EXPECT_FALSE(settings->isVisible());
     EXPECT_FALSE(model().isSettingsShown());
+  }
+  // Escape and Ctrl+W close it as its close button does.
+  for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+    model().openSettings(AppModel::SettingsTab::general);
+    takeRaiseWarnings();
+    ASSERT_TRUE(settings->isVisible());
+    settings->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, key.key(), key.keyboardModifiers());
+    EXPECT_FALSE(settings->isVisible()) << key.key();
+    EXPECT_FALSE(model().isSettingsShown()) << key.key();
   }
 }
 

@@ -15,6 +15,8 @@ Item {
         anchors.fill: parent
     }
     TextInput { id: elsewhere; y: host.height - 10; width: 10; height: 10 }
+    // Another screen's walk, as the week grid's.
+    KeyboardWalk { id: otherWalk; x: host.width - 10; y: host.height - 10; width: 10; height: 10 }
 
     TestCase {
         name: "PilePanel"
@@ -55,6 +57,42 @@ Item {
             mouseClick(row, 40, 12)
             compare(AppModel.chosenTrackerId, second)
             tryCompare(panel, "activeFocus", true, patience)
+        }
+
+        function tabOf(view) {
+            const found = []
+            const walk = (item) => {
+                if (item.tab !== undefined && item.tab.view === view && item.visible)
+                    found.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(panel)
+            return found.length > 0 ? found[0] : null
+        }
+
+        function test_theCurrentTabIsMarkedAndTheKeyboardSwitches() {
+            const toPlace = tabOf("toPlace")
+            const planned = tabOf("planned")
+            verify(toPlace !== null && planned !== null)
+            verify(toPlace.isCurrent)
+            verify(!planned.isCurrent)
+            compare(toPlace.Accessible.selected, true)
+            planned.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(AppModel.panelView, "planned")
+            tryVerify(() => tabOf("planned").isCurrent && !tabOf("toPlace").isCurrent)
+        }
+
+        function test_aThingChosenFromAnotherWalkLeavesItTheKeyboard() {
+            otherWalk.forceActiveFocus()
+            AppModel.chosenTrackerId = keyAt(1)
+            verify(otherWalk.activeFocus)
+            verify(!panel.activeFocus)
+            // From a text field, the pile takes the keyboard as before.
+            elsewhere.forceActiveFocus()
+            AppModel.chosenTrackerId = keyAt(0)
+            tryCompare(panel, "activeFocus", true)
         }
 
         function test_keys() {
