@@ -16,8 +16,8 @@ Item {
     property bool wraps: false
     property string chosenHere: ""
 
-    readonly property bool isCurrent: tabView.tabView.isCurrent || false
-    readonly property bool holdsChosen: tabView.tabView.holdsChosen || false
+    readonly property bool isCurrent: tabView.tab.isCurrent || false
+    readonly property bool holdsChosen: tabView.tab.holdsChosen || false
     readonly property color ink: isCurrent ? Theme.onAccentFill : Theme.label
 
     implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 16)
