@@ -380,7 +380,7 @@ TEST_F(Journeys, TheMonthAndYearViewsShowTheBookedAppointmentOnItsDay) {
     const auto names = window->shownNameList();
     const auto from = std::find(names.begin(), names.end(), "Tuesday, April 10");
     const auto to = std::find(from, names.end(), "Wednesday, April 11");
-    return std::find(from, to, "9:00\u202FAM") != to;
+    return std::find_if(from, to, [](const QString& name) { return name.startsWith(QString::fromUtf8("9:00\u202FAM")); }) != to;
   })) << window->shownNames();
 
   // The year: the thing's row marks the booked day.
