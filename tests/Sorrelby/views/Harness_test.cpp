@@ -54,7 +54,7 @@ TEST_F(HarnessTest, TheMainWindowLoadsCleanInEachLanguageAndAppearance) {
     ASSERT_NE(window, nullptr) << c.language;
     EXPECT_EQ(window->title(), "Sorrelby");
     EXPECT_EQ(window->size(), QSize(1180, 800));
-    EXPECT_EQ(window->minimumSize(), QSize(960, 480));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 560));
     EXPECT_EQ(textOf(*window, "heading"), "Sorrelby");
     EXPECT_EQ(textOf(*window, "statusLine"), c.status);
     QObject* question = window->findChild<QObject*>("quitFailure");
