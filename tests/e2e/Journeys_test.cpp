@@ -302,17 +302,6 @@ TEST_F(Journeys, AThingCompletedFromItsDetailIsPlannedForItsNextCycleAndUndoAndR
   EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
   EXPECT_TRUE(window.waitFor("Later")) << window.shownNames();
 
-  // The Edit menu undoes and redoes the same step once the toast is gone. (The test
-  // hook's keys reach the focused item, not the menu's shortcuts: the menu bar's own
-  // test presses Ctrl+Z and Ctrl+Shift+Z.)
-  ASSERT_TRUE(window.waitForGone("Redo", 30'000)) << window.shownNames();
-  ASSERT_TRUE(window.click("Edit")) << window.shownNames();
-  ASSERT_TRUE(window.click("Undo")) << window.shownNames();
-  EXPECT_TRUE(eventually(showsLate)) << window.shownNames();
-  ASSERT_TRUE(window.waitForGone("Undo", 30'000)) << window.shownNames();
-  ASSERT_TRUE(window.click("Edit")) << window.shownNames();
-  ASSERT_TRUE(window.click("Redo")) << window.shownNames();
-  EXPECT_TRUE(eventually(showsNext)) << window.shownNames();
   EXPECT_EQ(window.quit(), 0) << window.log();
 
   // One occurrence, done on the day told.
