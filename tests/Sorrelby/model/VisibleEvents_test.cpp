@@ -170,7 +170,7 @@ TEST(VisibleEventsReload, EachFollowUpReloadsAndAnEqualMapIsNotTold) {
        true},
       {"program activated", [](ModelWorld& w) { w.activity.activate(); }, true},
       {"new day", [](ModelWorld& w) { w.clock.advance(15 * 3600); }, true},
-      {"main agenda choice", [](ModelWorld& w) { w.model().setMainAgendaChoice(Choice::sorrelby()); }, false},
+      {"main agenda choice", [](ModelWorld& w) { w.model().setMainAgendaChoice(Choice::sorrelby()); }, true},
   };
   for (const Case& c : cases) {
     ModelWorld world;
