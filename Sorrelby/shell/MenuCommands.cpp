@@ -41,11 +41,13 @@ MenuCommands::Operations MenuCommands::modelOperations(AppModel& model) {
   // The window's undo stack, once attached, through the model's own undo and redo.
   operations.canUndo = [weak] {
     const AppModel* m = weak.data();
-    return m != nullptr && m->undoManager() != nullptr && m->undoManager()->canUndo();
+    const UndoStack* stack = m != nullptr ? m->undoManager() : nullptr;
+    return stack != nullptr && stack->canUndo();
   };
   operations.canRedo = [weak] {
     const AppModel* m = weak.data();
-    return m != nullptr && m->undoManager() != nullptr && m->undoManager()->canRedo();
+    const UndoStack* stack = m != nullptr ? m->undoManager() : nullptr;
+    return stack != nullptr && stack->canRedo();
   };
   operations.undo = [weak] {
     if (AppModel* m = weak.data()) m->undo();

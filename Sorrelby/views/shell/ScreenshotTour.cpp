@@ -183,7 +183,7 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"settings-reminders", [](Context& context) { showSettings(context, AppModel::SettingsTab::reminders); }, "settingsWindow"},
       {"settings-backup", [](Context& context) { showSettings(context, AppModel::SettingsTab::backup); }, "settingsWindow"},
       {"settings-closed",
-       [](Context& context) {
+       [](Context&) {
          if (QQuickWindow* settings = namedWindow(QStringLiteral("settingsWindow"))) settings->close();
        }},
   };

@@ -236,8 +236,8 @@ TEST(FittingWords, ElidesOnlyTheWordsWiderThanTheBox) {
 INSTANTIATE_TEST_SUITE_P(Screens, TextLayoutTest,
                          ::testing::Values(Screen{"fr", 800, 560}, Screen{"en", 800, 560}, Screen{"fr", 1920, 1080},
                                            Screen{"en", 1920, 1080}),
-                         [](const auto& info) {
-                           return std::string(info.param.language) + "_" + std::to_string(info.param.width);
+                         [](const auto& screen) {
+                           return std::string(screen.param.language) + "_" + std::to_string(screen.param.width);
                          });
 
 }  // namespace
