@@ -119,7 +119,9 @@ TEST_F(ShippedStrings, EveryCountKeyHasItsPluralFormsInBothLanguages) {
       EXPECT_EQ(placeholdersOf(key), std::set<int>{1}) << key << " in " << language;
       EXPECT_EQ(placeholdersOf(key + std::string(exactlyOneSuffix)), std::set<int>{}) << key << " in " << language;
       const auto singular = placeholdersOf(key + std::string(singularSuffix));
-      if (zeroIsOne || singular) EXPECT_EQ(singular, std::set<int>{1}) << key << ".one in " << language;
+      if (zeroIsOne || singular) {
+        EXPECT_EQ(singular, std::set<int>{1}) << key << ".one in " << language;
+      }
     }
   }
 }
