@@ -58,7 +58,7 @@ Item {
                 text: screenModel.agendaNote
                 textStyle: "footnote"
                 color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
         }
 

@@ -65,7 +65,7 @@ SettingsSection {
         visible: section.settings.problemKey !== ""
         text: visible ? Texts.plain(section.settings.problemKey) : ""
         color: Theme.coralText
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
     }
 
     RowLayout {
@@ -77,7 +77,7 @@ SettingsSection {
             Layout.fillWidth: true
             text: Texts.plain(section.settings.statusKey)
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         Button {
             visible: section.settings.hasKey

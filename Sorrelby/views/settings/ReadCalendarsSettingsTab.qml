@@ -39,7 +39,7 @@ SettingsForm {
             visible: tab.settings.noCalendarsText !== ""
             text: tab.settings.noCalendarsText
             color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
         }
         StyledText {
             Layout.fillWidth: true
