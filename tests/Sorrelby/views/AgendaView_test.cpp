@@ -1,6 +1,8 @@
 // The agenda screen offscreen over the demonstration state: every mode with and without
 // calendar access, light and dark, at the default text size and the largest, without a
-// warning; the connect bar asks for access once; pictures where SORRELBY_SHOTS says.
+// warning; the connect bar asks for access once; a block's double click opens its thing
+// and nothing under it, and its click gives the week the arrow keys; pictures where
+// SORRELBY_SHOTS says.
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -8,6 +10,7 @@
 #include <QTest>
 
 #include "Sorrelby/model/AppModel.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeCalendarStore.h"
 
@@ -85,26 +88,77 @@ TEST_F(AgendaViewTest, FoldedLaneAndTheWeekInEnglish) {
   save(views.grab(), "agenda-week-en");
 }
 
-// Disabled: its search finds no block of the demonstration week in this fixture yet.
-TEST_F(AgendaViewTest, DISABLED_ADoubleClickOnABlockOpensItAndNoNewEventUnderIt) {
-  ViewsFixture views;
-  views.setLanguage("en");
-  QObject* view = views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760);
-  ASSERT_NE(view, nullptr);
-  settle();
-  QQuickItem* block = nullptr;
-  for (QQuickItem* item : view->findChildren<QQuickItem*>()) {
-    if (item->property("isThing").toBool() && item->isVisible() && item->height() > 20) {
-      block = item;
-      break;
-    }
+// The first shown block of a booked thing under `item`.
+QQuickItem* thingBlock(QQuickItem* item) {
+  if (item == nullptr || !item->isVisible()) return nullptr;
+  if (item->property("isThing").toBool() && item->height() > 20) return item;
+  for (QQuickItem* child : item->childItems()) {
+    if (QQuickItem* found = thingBlock(child)) return found;
   }
-  ASSERT_NE(block, nullptr) << "a booked thing in the demonstration week";
-  const QPoint centre = block->mapToScene(QPointF(block->width() / 2, block->height() / 2)).toPoint();
-  QTest::mouseDClick(block->window(), Qt::LeftButton, {}, centre);
+  return nullptr;
+}
+
+// The week of the demonstration's boiler service, booked forty days on at 10:00, and
+// its block there.
+struct BoilerWeek {
+  QQuickItem* view = nullptr;
+  QQuickItem* block = nullptr;
+  QPoint centre;
+};
+
+BoilerWeek loadBoilerWeek(ViewsFixture& views) {
+  views.setLanguage("en");
+  views.model().setFocusDay(ViewsFixture::today().adding(40));
+  BoilerWeek week;
+  week.view = qobject_cast<QQuickItem*>(views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760));
+  if (week.view == nullptr) return week;
+  settle();
+  if (waitUntil([&] { return (week.block = thingBlock(week.view)) != nullptr; })) {
+    week.centre = week.block->mapToScene(QPointF(week.block->width() / 2, week.block->height() / 2)).toPoint();
+  }
+  return week;
+}
+
+bool isInside(const QQuickItem* item, const QQuickItem* ancestor) {
+  for (; item != nullptr; item = item->parentItem()) {
+    if (item == ancestor) return true;
+  }
+  return false;
+}
+
+TEST_F(AgendaViewTest, ADoubleClickOnABlockOpensItAndNoNewEventUnderIt) {
+  ViewsFixture views;
+  const BoilerWeek week = loadBoilerWeek(views);
+  ASSERT_NE(week.block, nullptr) << "a booked thing in the week shown";
+  ASSERT_TRUE(QRect(0, 0, 1180, 760).contains(week.centre));
+  QTest::mouseDClick(week.block->window(), Qt::LeftButton, {}, week.centre);
   settle();
   EXPECT_FALSE(views.model().eventSheet().has_value());
-  EXPECT_TRUE(views.model().selectedTrackerId().has_value());
+  EXPECT_EQ(views.model().selectedTrackerId(), std::optional<std::string>("demo-boiler"));
+  // Once the detail closes, no new-event sheet waits under it.
+  views.model().setSelectedTrackerId(std::nullopt);
+  settle();
+  EXPECT_FALSE(views.model().eventSheet().has_value());
+  EXPECT_FALSE(views.model().hasOpenSheet());
+}
+
+// A click on a block gives the week the keyboard: the arrows walk the week's items and
+// the pile beside it, which follows the chosen thing, never takes them.
+TEST_F(AgendaViewTest, AfterAClickOnABlockTheArrowsStayWithTheWeek) {
+  ViewsFixture views;
+  const BoilerWeek week = loadBoilerWeek(views);
+  ASSERT_NE(week.block, nullptr) << "a booked thing in the week shown";
+  QQuickWindow* window = week.block->window();
+  QQuickItem* grid = findItem(week.view, "weekGrid");
+  ASSERT_NE(grid, nullptr);
+  QTest::mouseClick(window, Qt::LeftButton, {}, week.centre);
+  ASSERT_TRUE(waitUntil([&] { return isInside(window->activeFocusItem(), grid); }));
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+    QTest::keyClick(window, key);
+    settle();
+    EXPECT_TRUE(isInside(window->activeFocusItem(), grid)) << key;
+    EXPECT_FALSE(views.model().selectedTrackerId().has_value()) << key;
+  }
 }
 
 }  // namespace
