@@ -56,6 +56,16 @@ FocusScope {
         visible: rowsModel.content === "noResult"
     }
 
+    // Delete or Backspace on a chosen row says how a thing is deleted (from its form);
+    // the walk takes the arrows and Return before this.
+    Keys.onPressed: event => {
+        const blocking = Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier
+        if ((event.key !== Qt.Key_Delete && event.key !== Qt.Key_Backspace) || (event.modifiers & blocking))
+            return
+        const id = AppModel.chosenTrackerId
+        event.accepted = id !== "" && rowsModel.indexOf(id) >= 0 && rowsModel.hintDelete(id)
+    }
+
     KeyboardWalk {
         id: walk
         anchors.fill: parent

@@ -1,6 +1,7 @@
 #pragma once
 // The to-do screen's rows for QML (TodoListModel), following the program's model.
 
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include "Sorrelby/todo/TodoListModel.h"
@@ -13,6 +14,11 @@ class TodoRows : public TodoListModel {
 
  public:
   explicit TodoRows(QObject* parent = nullptr);
+
+  // Delete or Backspace on a chosen row: a thing is deleted from its form only, so the
+  // key shows the toast that says where (the agenda's hint for a thing's band); an
+  // unknown id does nothing. True when the hint was shown.
+  Q_INVOKABLE bool hintDelete(const QString& trackerId);
 };
 
 }  // namespace sorrelby

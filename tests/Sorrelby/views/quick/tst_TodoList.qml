@@ -3,16 +3,26 @@ import QtTest
 import Sorrelby
 
 // The to-do list over the demonstration state: the arrows walk the rows across the
-// groups and Return opens the chosen thing; done asks first, then completes the thing
-// cancelling leaves it as it was.
+// groups and Return opens the chosen thing; Tab reaches the rows from the control
+// before them; Delete on a chosen row says how a thing is deleted and deletes nothing;
+// done asks first, then completes the thing; cancelling leaves it as it was.
 Item {
     id: host
     width: 640
     height: 900
 
+    // The control before the list in the tab chain (the window's search field).
+    Item {
+        id: before
+        width: 10
+        height: 10
+        activeFocusOnTab: true
+    }
+
     TodoListView {
         id: screen
         anchors.fill: parent
+        anchors.topMargin: 10
     }
 
     TestCase {
@@ -103,6 +113,46 @@ Item {
             compare(AppModel.chosenTrackerId, order[last])
             keyClick(Qt.Key_Return)
             compare(AppModel.selectedTrackerId, order[last])
+        }
+
+        function test_tabReachesTheRowsAndTheArrowsWalkThem() {
+            before.forceActiveFocus()
+            verify(before.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(screen.walk.activeFocus, "Tab gives the rows the keyboard")
+            // Nothing chosen yet: Down chooses the first row, then walks on.
+            const order = screen.rows.walkOrder
+            keyClick(Qt.Key_Down)
+            compare(AppModel.chosenTrackerId, order[0])
+            keyClick(Qt.Key_Down)
+            compare(AppModel.chosenTrackerId, order[1])
+            // Up on the first row keeps it and keeps the key.
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(AppModel.chosenTrackerId, order[0])
+            verify(screen.walk.activeFocus)
+        }
+
+        function test_deleteOnAChosenRowHintsAndKeepsTheThing() {
+            const order = screen.rows.walkOrder
+            const count = screen.rows.count
+            const template = Texts.plain("edit.deleteThingHint")
+            const hintStart = template.substring(0, template.indexOf("{1}"))
+            verify(hintStart.length > 3)
+            AppModel.chosenTrackerId = order[1]
+            tryVerify(() => screen.walk.activeFocus, patience)
+            for (const key of [Qt.Key_Delete, Qt.Key_Backspace]) {
+                AppModel.closeToast()
+                keyClick(key)
+                tryVerify(() => AppModel.hasToast && AppModel.toastText.startsWith(hintStart), patience)
+                compare(screen.rows.count, count)
+                compare(AppModel.chosenTrackerId, order[1])
+            }
+            // With a modifier the key is not the list's.
+            AppModel.closeToast()
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            verify(!AppModel.hasToast)
+            AppModel.closeToast()
         }
 
         function test_doneAsksThenCompletes() {
