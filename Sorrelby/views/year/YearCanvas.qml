@@ -10,6 +10,8 @@ Item {
     property YearFriezeModel frieze: null
     readonly property real contentHeight: frieze ? frieze.contentHeight : 44
     readonly property real trackWidth: frieze ? frieze.trackWidth : 100
+    // The width of the rows' next lines, after the track.
+    property real nextWidth: 130
     readonly property var months: frieze ? frieze.months : []
 
     height: contentHeight + 28
@@ -102,6 +104,7 @@ Item {
             delegate: YearThingRow {
                 frieze: canvas.frieze
                 trackWidth: canvas.trackWidth
+                nextWidth: canvas.nextWidth
             }
         }
     }

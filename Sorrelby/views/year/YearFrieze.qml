@@ -19,12 +19,41 @@ Rectangle {
         value: card.start
         when: card.frieze !== null
     }
+    // The width the rows get: the scroll view's less its scroll bar, which lies over it.
+    readonly property real rowsWidth: scroller.availableWidth - scroller.ScrollBar.vertical.width
+    // The column of next lines at the right: 130 px, grown to its widest text (its
+    // padding included) while that takes at most a fifth of the rows, so that a long
+    // French "En retard depuis le ..." reads whole on a wide window.
+    readonly property real nextWidth: {
+        let widest = 0
+        for (let i = 0; i < nextTexts.count; ++i) {
+            const text = nextTexts.itemAt(i)
+            if (text)
+                widest = Math.max(widest, text.implicitWidth)
+        }
+        return Math.round(Math.max(130, Math.min(Math.ceil(widest) + 14, rowsWidth / 5)))
+    }
+
     Binding {
         target: card.frieze
         property: "cardWidth"
-        // The width the rows get: the scroll view's less its scroll bar, which lies over it.
-        value: scroller.availableWidth - scroller.ScrollBar.vertical.width
+        // The months take what the thing column and the next lines leave.
+        value: card.rowsWidth - (card.nextWidth - 130)
         when: card.frieze !== null
+    }
+
+    // The next lines measured, never shown.
+    Repeater {
+        id: nextTexts
+        model: card.frieze ? card.frieze.rows : null
+        delegate: StyledText {
+            required property string nextText
+            visible: false
+            text: nextText
+            textStyle: "caption"
+            weight: Font.Medium
+            maximumLineCount: 1
+        }
     }
 
     implicitWidth: 1000
@@ -68,6 +97,7 @@ Rectangle {
                 id: canvas
                 width: scroller.availableWidth
                 frieze: card.frieze
+                nextWidth: card.nextWidth
             }
         }
     }

@@ -18,8 +18,10 @@ Item {
     required property real markerX
     property YearFriezeModel frieze: null
     property real trackWidth: 100
+    // The next line's column, 130 wide unless the frieze gives it more.
+    property real nextWidth: 130
 
-    width: 230 + trackWidth + 130
+    width: 230 + trackWidth + nextWidth
     height: 48
     objectName: "yearRow." + trackerId
 
@@ -115,8 +117,9 @@ Item {
     }
 
     StyledText {
+        objectName: "yearNext"
         x: 230 + row.trackWidth
-        width: 130
+        width: row.nextWidth
         leftPadding: 10
         anchors.verticalCenter: parent.verticalCenter
         text: row.nextText

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
@@ -73,6 +74,51 @@ TEST_F(YearFriezeViewTest, LoadsInYearModeWithRowsAndEvents) {
         }
       }
     }
+  }
+}
+
+// The rows of things under `item`.
+void collectRows(QQuickItem* item, std::vector<QQuickItem*>& rows) {
+  if (item->objectName().startsWith("yearRow.")) rows.push_back(item);
+  for (QQuickItem* child : item->childItems()) collectRows(child, rows);
+}
+
+// The column of next lines grows to its longest French text ("En retard depuis le ...")
+// where the window leaves room, and keeps 130 px on a narrow one, elided there.
+TEST_F(YearFriezeViewTest, TheNextLinesReadWholeOnAWideCard) {
+  struct Case {
+    int width;
+    bool whole;
+  };
+  for (const Case& each : {Case{1400, true}, Case{640, false}}) {
+    SCOPED_TRACE(each.width);
+    ViewsFixture views;
+    views.model().setAgendaMode(AppModel::AgendaMode::year);
+    auto* view = qobject_cast<QQuickItem*>(
+        views.loadView("YearFrieze", {{"width", each.width}, {"height", 720}}, each.width, 720));
+    ASSERT_NE(view, nullptr);
+    QObject* frieze = view->property("frieze").value<QObject*>();
+    ASSERT_NE(frieze, nullptr);
+    std::vector<QQuickItem*> rows;
+    collectRows(view, rows);
+    ASSERT_FALSE(rows.empty());
+    const double nextWidth = view->property("nextWidth").toDouble();
+    if (!each.whole) {
+      EXPECT_EQ(nextWidth, 130);
+    }
+    bool late = false;
+    for (QQuickItem* row : rows) {
+      QQuickItem* next = findItem(row, "yearNext");
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(next->width(), nextWidth);
+      // The three columns fill the rows' width.
+      EXPECT_DOUBLE_EQ(row->width(), 230 + frieze->property("trackWidth").toDouble() + nextWidth);
+      late = late || next->property("text").toString().startsWith("En retard");
+      if (each.whole) {
+        EXPECT_LE(next->implicitWidth(), next->width()) << next->property("text").toString().toStdString();
+      }
+    }
+    EXPECT_TRUE(late) << "a late thing's next line in the demonstration";
   }
 }
 
