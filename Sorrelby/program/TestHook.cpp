@@ -20,6 +20,11 @@
 #include "Sorrelby/program/ShiftedClock.h"
 #include "Sorrelby/program/TestService.h"
 
+// QtGui's entry for a key as the display server hands it over (the one QtTest's key
+// clicks use): the window's shortcuts see the key before the focused item does.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text, bool autoRepeat, ushort count);
+
 namespace sorrelby {
 namespace {
 
@@ -227,10 +232,11 @@ QByteArray TestHook::answer(const QByteArray& line) {
   } else if (op == "key") {
     const int key = request.value("key").toInt();
     const auto modifiers = Qt::KeyboardModifiers(request.value("modifiers").toInt());
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QCoreApplication::sendEvent(window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QCoreApplication::sendEvent(window, &release);
+    // Through the window system's path, so that menu and window shortcuts (Ctrl+Z,
+    // Ctrl+W, Escape on a dialog) take it as they take a real key.
+    const QPointer<QQuickWindow> target(window);
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, QString(), false, 1);
+    if (target) qt_handleKeyEvent(target, QEvent::KeyRelease, key, modifiers, QString(), false, 1);
   } else if (op == "quit") {
     if (quit_) quit_();
   } else {

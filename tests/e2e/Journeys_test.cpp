@@ -339,6 +339,47 @@ TEST_F(Journeys, ABookingIsWrittenToTheCalendarFolderAndFollowsItsEventMovedByAn
   EXPECT_EQ(occurrenceFields("appointmentDate"), "2040-04-11\n") << bookLines(desktop_.book());
 }
 
+TEST_F(Journeys, ABookingIsUndoneAndRedoneFromTheEditMenuAndItsKeysWithItsCalendarEvent) {
+  auto window = lateDentalCheckUpBooked();
+  ASSERT_TRUE(window);
+  ASSERT_FALSE(eventFile().empty());
+  const std::string bookedEvent = "Dental check-up|2040-04-10 09:00|2040-04-10 10:00\n";
+  const auto booked = [&] {
+    return showsNameStartingWith(*window, "Every year · Appointment on Tue, Apr 10 at 9:00 AM") &&
+           !eventFile().empty();
+  };
+  const auto unbooked = [&] {
+    return showsNameStartingWith(*window, "Every year · Late since") && eventFile().empty();
+  };
+  // Each step waits for the toast to go: from then on only the menu and the keys undo.
+  const auto toastGone = [&] { return window->waitForGone("Undo") && window->waitForGone("Redo"); };
+
+  // Edit > Undo takes the booking back, its event with it.
+  ASSERT_TRUE(toastGone()) << window->shownNames();
+  ASSERT_TRUE(window->click("Edit")) << window->shownNames();
+  ASSERT_TRUE(window->click("Undo")) << window->shownNames();
+  EXPECT_TRUE(eventually(unbooked)) << window->shownNames();
+
+  // Ctrl+Shift+Z books it again and writes its event back.
+  ASSERT_TRUE(toastGone()) << window->shownNames();
+  window->key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(eventually(booked)) << window->shownNames();
+  EXPECT_EQ(khalList(), bookedEvent);
+
+  // Ctrl+Z undoes it again, Edit > Redo redoes it.
+  ASSERT_TRUE(toastGone()) << window->shownNames();
+  window->key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(eventually(unbooked)) << window->shownNames();
+  ASSERT_TRUE(toastGone()) << window->shownNames();
+  ASSERT_TRUE(window->click("Edit")) << window->shownNames();
+  ASSERT_TRUE(window->click("Redo")) << window->shownNames();
+  EXPECT_TRUE(eventually(booked)) << window->shownNames();
+  EXPECT_EQ(khalList(), bookedEvent);
+
+  EXPECT_EQ(window->quit(), 0) << window->log();
+  EXPECT_EQ(occurrenceFields("appointmentDate"), "2040-04-10\n") << bookLines(desktop_.book());
+}
+
 TEST_F(Journeys, TheMonthAndYearViewsShowTheBookedAppointmentOnItsDay) {
   auto window = lateDentalCheckUpBooked();
   ASSERT_TRUE(window);
