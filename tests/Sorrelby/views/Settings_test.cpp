@@ -1,8 +1,9 @@
 // The settings view and its tabs offscreen over the model on fakes: each tab loads
 // without a warning, light and dark, in French and English, the agenda tab before
 // calendar access is asked and once granted, and with its alert up; the reminders
-// tab with one device, two and the denied notice; the profile tab with a wait zone. Where
-// SORRELBY_SHOTS names a folder, each drawing is saved there.
+// tab with one device, two and the denied notice; the profile tab with a wait zone; the
+// settings window's keys that close it. Where SORRELBY_SHOTS names a folder, each
+// drawing is saved there.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,28 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
         save(views, QString("settings-%1-%2-%3").arg(stop.name, dark ? "dark" : "light", language));
       }
     }
+  }
+}
+
+// Escape, where no control takes it, and Ctrl+W close the settings window, as its close
+// button does: the window hides and the model hears that it went.
+TEST_F(SettingsViewTest, EscapeAndCtrlWCloseTheSettingsWindow) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  ViewsFixture views;
+  auto* window = qobject_cast<QQuickWindow*>(views.loadView("SettingsWindow"));
+  ASSERT_NE(window, nullptr);
+  for (const Case& each : {Case{"Escape", Qt::Key_Escape, Qt::NoModifier}, Case{"Ctrl+W", Qt::Key_W, Qt::ControlModifier}}) {
+    SCOPED_TRACE(each.name);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "present"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, kViewWaitLimit));
+    ASSERT_TRUE(views.model().isSettingsShown());
+    QTest::keyClick(window, each.key, each.modifiers);
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_FALSE(views.model().isSettingsShown());
   }
 }
 
