@@ -38,25 +38,52 @@ Page {
 
     background: Rectangle { color: Theme.canvas }
 
+    // A toolbar of tabs in the program's look: flat on the window's colour over a hairline,
+    // the current tab tinted petrol, a hovered one shaded, a ring where the keyboard is.
     header: TabBar {
         id: strip
         objectName: "strip"
         currentIndex: view.currentIndex
+        padding: 6
+        spacing: 4
+        background: Rectangle {
+            color: Theme.canvas
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.separator
+            }
+        }
 
         Repeater {
             model: view.tabs
             TabButton {
+                id: tabButton
                 required property var modelData
                 required property int index
+                readonly property bool current: view.currentIndex === index
+                readonly property color tint: current ? Theme.petrol : Theme.secondaryLabel
                 objectName: "tab." + modelData.tab
                 text: modelData.title
-                icon.source: "image://icon/" + modelData.symbol + "?color="
-                             + encodeURIComponent((view.currentIndex === index ? Theme.petrol : Theme.secondaryLabel).toString())
+                icon.source: "image://icon/" + modelData.symbol + "?color=" + encodeURIComponent(tint.toString())
                 icon.width: 20
                 icon.height: 20
                 icon.color: "transparent"
                 display: AbstractButton.TextUnderIcon
-                font: Theme.font("caption")
+                font: Theme.font("caption", current ? Font.DemiBold : -1)
+                padding: 6
+                palette.buttonText: tint
+                palette.windowText: tint
+                palette.brightText: tint
+                background: Rectangle {
+                    radius: Theme.controlRadius
+                    color: tabButton.current ? Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.12)
+                         : tabButton.hovered ? Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.08)
+                         : "transparent"
+                    border.width: tabButton.visualFocus ? 2 : 0
+                    border.color: Theme.petrol
+                }
                 Accessible.name: modelData.title
                 onClicked: AppModel.settingsTab = modelData.tab
             }
