@@ -5,9 +5,12 @@ import Sorrelby
 // Return. Put the list, grid or flickable inside; each item view names its id in a
 // `walkId` property so that the walk can scroll to it. The chosen id is the host's:
 // the walk reads `chosen` and writes through `choose`. The walk holds the focus with
-// no ring; a click inside gives it the focus and leaves the click to the item.
+// no ring; a click inside gives it the focus and leaves the click to the item, and Tab
+// stops on it, so that a list or grid is reached without the mouse.
 FocusScope {
     id: walk
+
+    activeFocusOnTab: true
 
     // The ids in reading order: the leading rows, then the grid row by row.
     property var order: []

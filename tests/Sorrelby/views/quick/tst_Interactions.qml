@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtTest
 import Sorrelby
 
-// Five rows in a keyboard walk with clicks on each: a click chooses and focuses, the
-// arrows walk with the chosen row kept in view, Return opens, a closed sheet gives the
+// Five rows in a keyboard walk with clicks on each: Tab reaches the walk, a click
+// chooses and focuses, the arrows walk with the chosen row kept in view, Return opens, a closed sheet gives the
 // focus back. A card that cannot be dragged explains why past 6 points only.
 Item {
     id: host
@@ -71,6 +71,14 @@ Item {
         function cleanupTestCase() {
             AppModel.agendaMode = "week"
             AppModel.closeToast()
+        }
+
+        function test_tabReachesTheWalkAndTheArrowsStartAtTheFirstRow() {
+            elsewhere.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(walk.hasKeyboard, "the walk is a stop of the tab chain")
+            keyClick(Qt.Key_Down)
+            compare(host.chosenId, "r0")
         }
 
         function test_clickChoosesAndFocuses() {
