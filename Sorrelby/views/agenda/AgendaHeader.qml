@@ -34,7 +34,7 @@ Item {
             Accessible.name: text
         }
 
-        ToolButton {
+        StyledToolButton {
             objectName: "previousButton"
             Accessible.name: Texts.plain("agenda.previous")
             ToolTip.visible: hovered
@@ -50,7 +50,7 @@ Item {
             Accessible.name: text
             onClicked: header.screenState.showToday()
         }
-        ToolButton {
+        StyledToolButton {
             objectName: "nextButton"
             Accessible.name: Texts.plain("agenda.next")
             ToolTip.visible: hovered

@@ -25,7 +25,7 @@ Item {
         opacity: 0.5
     }
 
-    ToolButton {
+    StyledToolButton {
         id: fold
         objectName: "foldLaneButton"
         visible: lane.gridState !== null && lane.gridState.hasLaneBands

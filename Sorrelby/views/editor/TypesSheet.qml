@@ -133,7 +133,7 @@ SheetFrame {
                         }
 
                         // Built-in categories keep the button's room, without the button.
-                        ToolButton {
+                        StyledToolButton {
                             objectName: "deleteButton"
                             enabled: !row.isOriginal
                             opacity: row.isOriginal ? 0 : 1

@@ -10,7 +10,7 @@ RowLayout {
 
     spacing: 0
 
-    ToolButton {
+    StyledToolButton {
         id: primary
         objectName: "addButton"
         focusPolicy: Qt.StrongFocus
@@ -37,7 +37,7 @@ RowLayout {
         onClicked: AppModel.isAdding = true
     }
 
-    ToolButton {
+    StyledToolButton {
         id: arrow
         objectName: "addMenuButton"
         focusPolicy: Qt.StrongFocus

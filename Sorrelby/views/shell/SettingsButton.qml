@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Sorrelby
 
 // The sidebar's way to the settings: asks the root view for the settings window.
-ToolButton {
+StyledToolButton {
     id: button
 
     property string capAt: "accessibility2"
