@@ -17,7 +17,20 @@ Item {
     readonly property PileRevision revision: PileRevision {}
     readonly property var content: revision.value >= 0 ? Pile.card(trackerId, Theme.isDark) : ({})
     readonly property bool grid: AppModel.agendaMode === "day" || AppModel.agendaMode === "week"
-    readonly property bool stacksHeader: Theme.isAccessibilitySize
+    // The buttons go under the title at the accessibility sizes, and whenever a word of
+    // the title ("Ophtalmologiste") is wider than the room the buttons leave beside it.
+    readonly property bool stacksHeader: Theme.isAccessibilitySize || longestTitleWord > titleRoomBeside
+    readonly property real longestTitleWord: {
+        const words = String(content.title || "").split(/\s+/)
+        let widest = 0
+        for (let i = 0; i < words.length; ++i)
+            widest = Math.max(widest, titleMetrics.advanceWidth(words[i]))
+        return Math.ceil(widest)
+    }
+    // The body less the badge, the spacer, the gaps, the buttons and the bookmark's margin.
+    readonly property real titleRoomBeside: width - 32 - 40 - 12 - 8 - 2 * 12 - buttons.implicitWidth - 26
+
+    FontMetrics { id: titleMetrics; font: Theme.font("title3", Font.Bold) }
 
     implicitWidth: 320
     implicitHeight: body.implicitHeight + 32
@@ -67,6 +80,7 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     spacing: 3
                     ThingTitle {
+                        objectName: "cardTitle"
                         Layout.fillWidth: true
                         wordWidth: parent.width
                         trackerId: card.trackerId
@@ -107,6 +121,7 @@ Item {
                 Layout.preferredWidth: 8
             }
             Row {
+                id: buttons
                 Layout.alignment: card.stacksHeader ? Qt.AlignLeft : (Qt.AlignTop | Qt.AlignRight)
                 Layout.rightMargin: card.stacksHeader ? 0 : 26
                 spacing: 8

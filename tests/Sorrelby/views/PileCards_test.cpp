@@ -1,6 +1,6 @@
 // The pile's cards offscreen over the demonstration state: every thing's full and
 // compact card in each view of the pile, on a time grid and off it, and the done list,
-// without a warning; the lines they show.
+// without a warning; the lines they show; titles whole beside or above the buttons.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,23 @@ TEST_F(PileCardsTest, EveryDemonstrationThingInEveryView) {
         saveShot(views, QString("pile-cards-%1-%2-%3").arg(language, mode, view));
       }
     }
+  }
+}
+
+// At the pile's width a title's long word ("Ophtalmologiste") puts the share and edit
+// buttons under the title rather than being cut beside them.
+TEST_F(PileCardsTest, NoTitleIsCutBesideTheButtons) {
+  ViewsFixture views;
+  for (const QString& id : listedIds(views.model())) {
+    SCOPED_TRACE(id.toStdString());
+    auto* card = qobject_cast<QQuickItem*>(
+        views.loadText("import QtQuick\nimport Sorrelby\nPileCard { width: 300 }", {{"trackerId", id}}, 300, 700));
+    ASSERT_NE(card, nullptr);
+    QQuickItem* title = findItem(card, "cardTitle");
+    ASSERT_NE(title, nullptr);
+    const QString text = title->property("text").toString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_FALSE(title->property("truncated").toBool()) << text.toStdString();
   }
 }
 
