@@ -353,11 +353,16 @@ TEST_F(Journeys, ABookingIsUndoneAndRedoneFromTheEditMenuAndItsKeysWithItsCalend
   };
   // Each step waits for the toast to go: from then on only the menu and the keys undo.
   const auto toastGone = [&] { return window->waitForGone("Undo") && window->waitForGone("Redo"); };
+  // Edit > `item`, from the news screen, where no button of the chosen to-do row is also
+  // named "Edit"; then back to the to-do list.
+  const auto fromEditMenu = [&](const QString& item) {
+    return window->click("News") && window->find("Edit").count == 1 && window->click("Edit") &&
+           window->click(item) && window->click("To do");
+  };
 
   // Edit > Undo takes the booking back, its event with it.
   ASSERT_TRUE(toastGone()) << window->shownNames();
-  ASSERT_TRUE(window->click("Edit")) << window->shownNames();
-  ASSERT_TRUE(window->click("Undo")) << window->shownNames();
+  ASSERT_TRUE(fromEditMenu("Undo")) << window->shownNames();
   EXPECT_TRUE(eventually(unbooked)) << window->shownNames();
 
   // Ctrl+Shift+Z books it again and writes its event back.
@@ -371,8 +376,7 @@ TEST_F(Journeys, ABookingIsUndoneAndRedoneFromTheEditMenuAndItsKeysWithItsCalend
   window->key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(eventually(unbooked)) << window->shownNames();
   ASSERT_TRUE(toastGone()) << window->shownNames();
-  ASSERT_TRUE(window->click("Edit")) << window->shownNames();
-  ASSERT_TRUE(window->click("Redo")) << window->shownNames();
+  ASSERT_TRUE(fromEditMenu("Redo")) << window->shownNames();
   EXPECT_TRUE(eventually(booked)) << window->shownNames();
   EXPECT_EQ(khalList(), bookedEvent);
 

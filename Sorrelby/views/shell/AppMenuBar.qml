@@ -1,7 +1,8 @@
 // The main window's menu bar: File, Edit, View and Help over the shell's menu
 // commands. Every item binds a command and its enabled state; the keys live on the
 // actions, so they work while the menus are closed, and each item shows its key.
-// A disabled item is drawn in the theme's faint label colour.
+// A disabled item is drawn in the theme's faint label colour. Titles and items are
+// named for screen readers without their mnemonic's ampersand.
 import QtQuick
 import QtQuick.Controls
 import Sorrelby
@@ -112,6 +113,11 @@ Item {
         id: bar
         objectName: "menuBar"
         width: root.width
+
+        // A menu's title carries its mnemonic ("&Edit"); a screen reader reads "Edit".
+        delegate: MenuBarItem {
+            Accessible.name: String(text).replace(/&(.)/g, "$1")
+        }
 
         Menu {
             title: Shell.localized("menu.file")

@@ -1,8 +1,12 @@
-// The main window's menu bar: its keys reach the shell's menu commands.
+// The main window's menu bar: its keys reach the shell's menu commands, and its titles
+// are read without their mnemonics.
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +24,14 @@ namespace {
 
 using MenuBarTest = ViewsTest;
 
+// The names a screen reader reads for the menu bar's titles under `item`.
+void collectTitles(QQuickItem* item, QStringList& titles) {
+  if (item->inherits("QQuickMenuBarItem")) {
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item)) titles << face->text(QAccessible::Name);
+  }
+  for (QQuickItem* child : item->childItems()) collectTitles(child, titles);
+}
+
 TEST_F(MenuBarTest, TheMenuBarsKeysReachTheCommands) {
   ViewsFixture views;
   views.setLanguage("en");
@@ -32,6 +44,10 @@ TEST_F(MenuBarTest, TheMenuBarsKeysReachTheCommands) {
   window->requestActivate();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window, kViewWaitLimit));
   ASSERT_NE(window->findChild<QObject*>(QStringLiteral("menuBar")), nullptr);
+  // Each title is read without its mnemonic's ampersand.
+  QStringList titles;
+  collectTitles(window->contentItem(), titles);
+  EXPECT_EQ(titles, QStringList({"File", "Edit", "View", "Help"}));
 
   model.setScreen(AppModel::Screen::todo);
   QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
