@@ -11,7 +11,11 @@ ComboBox {
     leftPadding: Theme.controlPadding
     rightPadding: Theme.controlPadding + indicatorMark.width + 4
 
-    // The widest choice, for a box as wide as its longest answer (ComboBox.WidestText).
+    // True for a box as wide as its longest answer, false for one as wide as the answer
+    // shown. (Not ComboBox.WidestText: Qt measures that on a TextInput content item only
+    // and takes 0 for this one, which left every picker at its 120 px floor.)
+    property bool sizesToWidestChoice: false
+    // The widest choice, in the box's font.
     readonly property real widestChoice: {
         const rows = box.model
         if (!rows || rows.length === undefined)
@@ -26,8 +30,7 @@ ComboBox {
     FontMetrics { id: metrics; font: box.font }
 
     contentItem: Item {
-        implicitWidth: box.implicitContentWidthPolicy === ComboBox.WidestText ? box.widestChoice
-                                                                              : Math.ceil(metrics.advanceWidth(box.displayText))
+        implicitWidth: box.sizesToWidestChoice ? box.widestChoice : Math.ceil(metrics.advanceWidth(box.displayText))
         implicitHeight: shown.implicitHeight
         Text {
             id: shown

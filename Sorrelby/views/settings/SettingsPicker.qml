@@ -37,7 +37,7 @@ RowLayout {
         id: box
         objectName: "box"
         Layout.preferredWidth: Math.min(Math.max(implicitWidth, 120), 300)
-        implicitContentWidthPolicy: ComboBox.WidestText
+        sizesToWidestChoice: true
         model: picker.rows
         textRole: "text"
         currentIndex: picker.indexOf(picker.value)

@@ -174,6 +174,20 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
   }
 }
 
+// A picker is as wide as its longest answer: the French digest's "Chaque semaine" is
+// never cut to the picker's floor.
+TEST_F(SettingsViewTest, APickerIsAsWideAsItsLongestAnswer) {
+  ViewsFixture views;
+  views.model().setSettingsTab(AppModel::SettingsTab::reminders);
+  auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
+  ASSERT_NE(view, nullptr);
+  QQuickItem* box = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (box = findItem(findItem(view, "digest"), "box")) != nullptr; }));
+  const double widest = box->property("widestChoice").toDouble();
+  EXPECT_GT(widest, 60);
+  EXPECT_GE(box->width(), widest + box->property("leftPadding").toDouble() + box->property("rightPadding").toDouble());
+}
+
 // Escape, where no control takes it, and Ctrl+W close the settings window, as its close
 // button does: the window hides and the model hears that it went.
 TEST_F(SettingsViewTest, EscapeAndCtrlWCloseTheSettingsWindow) {
