@@ -5,9 +5,11 @@ import Sorrelby
 // The sheets the model asks for, one at a time over the window: the detail of the
 // selected thing, adding a thing, an event, an article, a contact or a group. Each
 // showing makes a fresh sheet (another thing, another event: another sheet), and each
-// closing, by the sheet's own buttons or because the model moved on, goes through
-// `dismiss`, which writes the model's field back when that sheet is still the one asked
-// for. The sheets answer their own keys: this host adds none.
+// closing by the sheet's own buttons goes through `dismiss`, which writes the model's
+// field back when that sheet is still the one asked for; a sheet closed because the
+// model moved on leaves the model as it is, also when the model asks for the same sheet
+// again before the old one has finished closing. The sheets answer their own keys: this
+// host adds none.
 Item {
     id: host
 
@@ -46,12 +48,15 @@ Item {
             // The window went first: the sheet goes with it.
             if (!host)
                 return
+            // Closed by itself (its buttons, Escape): the model's field goes back. A sheet
+            // that `follow` replaced leaves the model alone: it may already ask again for
+            // the same sheet, whose fresh copy must stay up.
             if (host.shown === made) {
                 host.shown = null
                 host.shownKey = ""
                 host.shownState = null
+                host.dismiss(key)
             }
-            host.dismiss(key)
             made.destroy()
         })
         shown = made

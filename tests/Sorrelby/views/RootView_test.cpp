@@ -1,5 +1,6 @@
 // The main window's frame offscreen over the model on fakes: the sheets the model asks
-// for, each closing written back to the model; the settings window; the about dialog;
+// for, each closing written back to the model, a sheet asked for again while it closes
+// kept up; the settings window; the about dialog;
 // the suggestion note.
 
 #include <gtest/gtest.h>
@@ -145,6 +146,21 @@ TEST_F(RootViewTest, TheDetailFollowsTheSelectionAndGoesWithItsThing) {
   EXPECT_EQ(model().selectedTrackerId(), std::nullopt);
   EXPECT_FALSE(model().hasOpenSheet());
   EXPECT_TRUE(commands->canCreate());
+}
+
+// Asked for again while its closing still runs, the same thing's detail comes back and
+// stays: the old sheet's late close leaves the model alone.
+TEST_F(RootViewTest, TheSameDetailAskedForAgainWhileItClosesStaysUp) {
+  open();
+  model().setSelectedTrackerId(dentist);
+  QPointer<QObject> first(openSheet("detailSheet"));
+  ASSERT_FALSE(first.isNull());
+  model().setSelectedTrackerId(std::nullopt);
+  model().setSelectedTrackerId(dentist);
+  EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
+  EXPECT_NE(openSheet("detailSheet"), nullptr);
+  EXPECT_EQ(model().selectedTrackerId(), std::optional<std::string>(dentist));
+  EXPECT_EQ(shownSheet(), "detail");
 }
 
 TEST_F(RootViewTest, IdsThatNameNothingShowNothingAndAreCleared) {
