@@ -17,8 +17,9 @@ option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
 set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
 
 # CI throws its build away once the tests ran: there, no debug information. It costs
-# about a quarter of a compile's time and most of an object's size, which the links
-# of some seventy programs read again. A failing test still names its file and line.
+# a fifth to a half of a compile's CPU time (measured on four sources, core and tests)
+# and over nine tenths of an object's size, which the links of some seventy programs
+# read again. A failing test still names its file and line.
 if(DEFINED ENV{CI})
   set(_debug_info_default OFF)
 else()
@@ -29,8 +30,9 @@ if(NOT SORRELBY_DEBUG_INFO)
   add_compile_options(-g0)
 endif()
 
-# lld links the programs (large static libraries with debug information) several times
-# faster than the default linker; gold where there is no lld.
+# lld links the programs (seventy-odd a build, each over large static libraries)
+# in about a third of the default linker's CPU time; gold, close behind, where there
+# is no lld.
 option(SORRELBY_FAST_LINKER "Link with lld, or gold, where the compiler can" ON)
 if(SORRELBY_FAST_LINKER)
   include(CheckLinkerFlag)
