@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -36,54 +37,80 @@ std::string coreErrorCode(const CoreError& error) {
 
 }  // namespace
 
-Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {
-  std::vector<const Tracker*> trackers;
-  trackers.reserve(state.trackers.size());
-  for (const auto& [rowId, row] : state.trackers) trackers.push_back(&row.value);
-  std::ranges::sort(trackers, [](const Tracker* a, const Tracker* b) { return a->id < b->id; });
+struct ListingKeeper::Kept {
+  // The records the thing was worked out from: the tracker row, and the thing's runs
+  // of the occurrence and anchor indexes (where they start and how long they are).
+  const Stamped<Tracker>* row = nullptr;
+  const void* occurrences = nullptr;
+  std::size_t occurrenceCount = 0;
+  const void* anchors = nullptr;
+  std::size_t anchorCount = 0;
+  bool worked = false;
+  // None when the cycle failed, with the error's code in `failure`.
+  std::optional<Engine::ListedThing> listed;
+  std::optional<Cycle> next;
+  std::string failure;
+};
 
-  // Each thing's cycle reads only its own rows: large books are cut into runs of
-  // things worked out side by side on helper threads, then joined in id order.
-  struct Worked {
-    std::optional<Cycle> cycle;
-    std::optional<Cycle> next;
-    std::string failure;
-    std::vector<Occurrence> occurrences;
-  };
-  std::vector<Worked> worked(trackers.size());
-  const auto work = [&](std::size_t index) {
-    const Tracker* tracker = trackers[index];
-    Worked& result = worked[index];
-    // Read off the state's indexes: only this thing's records are walked.
-    EngineInput input{.today = today,
-                      .tracker = *tracker,
-                      .occurrences = state.occurrencesOf(tracker->id),
-                      .anchors = state.anchorsOf(tracker->id),
-                      .now = now};
-    try {
-      result.cycle = Engine::computeCycle(input);
-    } catch (const EngineError& error) {
-      result.failure = std::string(error.code());
-      return;
-    } catch (const CoreError& error) {
-      result.failure = coreErrorCode(error);
-      return;
-    }
-    try {
-      result.next = Engine::next(input);
-    } catch (const EngineError&) {
-      // No next time: the thing is listed all the same.
-    } catch (const CoreError&) {
-    }
-    result.occurrences = std::move(input.occurrences);
-  };
+namespace {
+
+using Kept = ListingKeeper::Kept;
+
+template <class Range>
+bool sameRun(const Range& range, const void* start, std::size_t count) {
+  return static_cast<const void*>(range.entries().data()) == start && range.size() == count;
+}
+
+void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  const Tracker& tracker = kept.row->value;
+  const OccurrenceIndex::Range occurrences = state.occurrenceRangeOf(tracker.id);
+  const AnchorIndex::Range anchors = state.anchors.index().of(tracker.id);
+  kept.occurrences = occurrences.entries().data();
+  kept.occurrenceCount = occurrences.size();
+  kept.anchors = anchors.entries().data();
+  kept.anchorCount = anchors.size();
+  kept.worked = true;
+  kept.listed.reset();
+  kept.next.reset();
+  kept.failure.clear();
+  // Read off the state's indexes: only this thing's records are walked.
+  EngineInput input{.today = today,
+                    .tracker = tracker,
+                    .occurrences = occurrences.copies(),
+                    .anchors = state.anchorsOf(tracker.id),
+                    .now = now};
+  std::optional<Cycle> cycle;
+  try {
+    cycle = Engine::computeCycle(input);
+  } catch (const EngineError& error) {
+    kept.failure = std::string(error.code());
+    return;
+  } catch (const CoreError& error) {
+    kept.failure = coreErrorCode(error);
+    return;
+  }
+  try {
+    kept.next = Engine::next(input);
+  } catch (const EngineError&) {
+    // No next time: the thing is listed all the same.
+  } catch (const CoreError&) {
+  }
+  kept.listed.emplace(tracker, std::move(*cycle), std::move(input.occurrences));
+}
+
+// Works out the things at `indexes`: many of them are cut into runs worked out side by
+// side on helper threads (each thing reads only its own rows).
+void workOutAll(std::vector<Kept>& kept, const std::vector<std::size_t>& indexes, const GlobalState& state,
+                CalendarDate today, LocalDateTime now) {
   constexpr std::size_t thingsPerRun = 1024;
   const std::size_t runs = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                 std::max<std::size_t>(1, trackers.size() / thingsPerRun));
+                                                 std::max<std::size_t>(1, indexes.size() / thingsPerRun));
   std::vector<std::exception_ptr> errors(runs);
   const auto workRun = [&](std::size_t run) {
     try {
-      for (std::size_t i = trackers.size() * run / runs; i < trackers.size() * (run + 1) / runs; ++i) work(i);
+      for (std::size_t i = indexes.size() * run / runs; i < indexes.size() * (run + 1) / runs; ++i) {
+        workOut(kept[indexes[i]], state, today, now);
+      }
     } catch (...) {
       errors[run] = std::current_exception();  // only running out of memory gets here
     }
@@ -96,30 +123,106 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   for (const auto& error : errors) {
     if (error) std::rethrow_exception(error);
   }
+}
 
-  Listing built;
-  std::vector<Engine::ListedThing> things;
-  things.reserve(trackers.size());
-  for (std::size_t i = 0; i < trackers.size(); ++i) {
-    const Tracker* tracker = trackers[i];
-    Worked& result = worked[i];
-    if (!result.cycle) {
-      built.failures.emplace_back(tracker->id, std::move(result.failure));
-      continue;
+}  // namespace
+
+ListingKeeper::ListingKeeper() = default;
+ListingKeeper::~ListingKeeper() = default;
+ListingKeeper::ListingKeeper(ListingKeeper&&) noexcept = default;
+ListingKeeper& ListingKeeper::operator=(ListingKeeper&&) noexcept = default;
+
+void ListingKeeper::forget() {
+  kept_.clear();
+  held_ = GlobalState{};
+  today_.reset();
+}
+
+Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  if (today_ != today) forget();
+  today_ = today;
+  try {
+    // The things in tracker id order, rows of one id in table order; each keeps what
+    // was worked out for its row.
+    std::vector<Kept> things;
+    if (state.trackers.sharesRowsWith(held_.trackers)) {
+      things = std::move(kept_);
+    } else {
+      std::vector<const Stamped<Tracker>*> rows;
+      rows.reserve(state.trackers.size());
+      for (const auto& [rowId, row] : state.trackers) rows.push_back(&row);
+      std::ranges::stable_sort(rows, [](const Stamped<Tracker>* a, const Stamped<Tracker>* b) {
+        return a->value.id < b->value.id;
+      });
+      std::unordered_map<const Stamped<Tracker>*, std::size_t> keptAt;
+      keptAt.reserve(kept_.size());
+      for (std::size_t i = 0; i < kept_.size(); ++i) keptAt.emplace(kept_[i].row, i);
+      things.reserve(rows.size());
+      for (const Stamped<Tracker>* row : rows) {
+        if (const auto found = keptAt.find(row); found != keptAt.end()) {
+          things.push_back(std::move(kept_[found->second]));
+        } else {
+          things.emplace_back().row = row;
+        }
+      }
     }
-    if (result.next) built.nextTimes.emplace(tracker->id, std::move(*result.next));
-    things.emplace_back(*tracker, std::move(*result.cycle), std::move(result.occurrences));
-  }
+    kept_.clear();
 
-  built.entries.reserve(things.size());
-  for (const std::size_t index : Engine::listOrder(things)) {
-    Entry entry{.tracker = things[index].tracker, .cycle = things[index].cycle};
-    built.byId.emplace(entry.tracker.id, entry);
-    built.entries.push_back(std::move(entry));
+    // The things whose runs of records are not those they were worked out from.
+    const bool sameOccurrences = state.occurrences.sharesRowsWith(held_.occurrences);
+    const bool sameAnchors = state.anchors.sharesRowsWith(held_.anchors);
+    std::vector<std::size_t> stale;
+    for (std::size_t i = 0; i < things.size(); ++i) {
+      const Kept& kept = things[i];
+      const std::string& id = kept.row->value.id;
+      if (!kept.worked || (!sameOccurrences && !sameRun(state.occurrenceRangeOf(id), kept.occurrences,
+                                                         kept.occurrenceCount)) ||
+          (!sameAnchors && !sameRun(state.anchors.index().of(id), kept.anchors, kept.anchorCount))) {
+        stale.push_back(i);
+      }
+    }
+    workOutAll(things, stale, state, today, now);
+    workedOut_ = stale.size();
+
+    Listing built;
+    // The listed things are lent to the lists and given back after.
+    std::vector<Engine::ListedThing> listed;
+    std::vector<std::size_t> lentFrom;
+    listed.reserve(things.size());
+    lentFrom.reserve(things.size());
+    for (std::size_t i = 0; i < things.size(); ++i) {
+      Kept& kept = things[i];
+      const std::string& id = kept.row->value.id;
+      if (!kept.listed) {
+        built.failures.emplace_back(id, kept.failure);
+        continue;
+      }
+      if (kept.next) built.nextTimes.emplace(id, *kept.next);
+      listed.push_back(std::move(*kept.listed));
+      lentFrom.push_back(i);
+    }
+    built.entries.reserve(listed.size());
+    for (const std::size_t index : Engine::listOrder(listed)) {
+      Entry entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle};
+      built.byId.emplace(entry.tracker.id, entry);
+      built.entries.push_back(std::move(entry));
+    }
+    built.lists = Engine::lists(listed, today);
+    built.display = BookingEvents::display(listed, today, now);
+    for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
+
+    kept_ = std::move(things);
+    held_ = state;
+    return built;
+  } catch (...) {
+    forget();  // what was lent may be lost: everything is worked out again next time
+    throw;
   }
-  built.lists = Engine::lists(things, today);
-  built.display = BookingEvents::display(things, today, now);
-  return built;
+}
+
+Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  ListingKeeper keeper;
+  return keeper.update(state, today, now);
 }
 
 Derived buildDerived(const GlobalState& state, const Listing& listing,

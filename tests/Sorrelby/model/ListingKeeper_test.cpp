@@ -1,0 +1,179 @@
+// The kept listing against a full build of the same state, over random sequences of
+// edits (things added, edited, removed; occurrences booked, completed, removed;
+// anchors; events moved; a step back to an earlier state as undo does, and forward
+// again as redo; a merge of another device's edits; a revert), and how many things
+// each update works out again. Today in the fixtures is Monday 2026-01-05.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "Sorrelby/model/ListingBuild.h"
+#include "core/merge/Merge.h"
+#include "tests/Sorrelby/model/ListingFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+using namespace listing;
+using Listing = AppModelTypes::Listing;
+
+const LocalDateTime nine(monday, 540);
+
+void expectSameListing(const Listing& kept, const Listing& full, const std::string& step) {
+  EXPECT_EQ(kept.entries, full.entries) << step;
+  EXPECT_EQ(kept.byId, full.byId) << step;
+  EXPECT_EQ(kept.lists, full.lists) << step;
+  EXPECT_EQ(kept.display, full.display) << step;
+  EXPECT_EQ(kept.nextTimes, full.nextTimes) << step;
+  EXPECT_EQ(kept.failures, full.failures) << step;
+}
+
+class Edits {
+ public:
+  explicit Edits(unsigned seed) : random_(seed) {}
+
+  // One random edit of `state`; its name, and how many things it touched at most.
+  std::pair<std::string, std::size_t> apply(GlobalState& state, std::vector<GlobalState>& history) {
+    const std::string id = "t" + std::to_string(pick(12));
+    const std::string stamp = "2026-01-0" + std::to_string(3 + pick(5)) + "T10:00:" + two(pick(60)) + ".000Z";
+    switch (pick(11)) {
+      case 0: {  // a thing added or edited
+        Tracker tracker = thing(id, pick(4) == 0 ? Schedule::interval(DateDuration(0, 6, 0, 0))
+                                                 : Schedule::interval(DateDuration(1, 0, 0, 0)),
+                                "Title " + std::to_string(pick(100)));
+        tracker.startDate = monday.adding(-365 - static_cast<int>(pick(200)));
+        state.trackers.set(id, Stamped<Tracker>(tracker, stamp, "device-a"));
+        return {"tracker " + id, 1};
+      }
+      case 1:  // a thing removed
+        state.trackers.erase(id);
+        return {"tracker removed " + id, 1};
+      case 2: {  // booked
+        Occurrence booked = appointment(id + "-o" + std::to_string(pick(6)), monday.adding(pick(60) - 30),
+                                        pick(2) ? std::optional<std::string>("1" + std::to_string(pick(10)) + ":00")
+                                                : std::nullopt);
+        add(state, id, booked, stamp);
+        return {"booked " + booked.id, 2};  // an id may pass from one thing to another
+      }
+      case 3: {  // completed
+        const OccurrenceIndex::Range range = state.occurrenceRangeOf(id);
+        if (range.empty()) return {"nothing to complete", 0};
+        Occurrence done = range[pick(range.size())];
+        done.outcome = Outcome::done;
+        done.completedOn = monday.adding(-static_cast<int>(pick(20)));
+        add(state, id, done, stamp);
+        return {"completed " + done.id, 1};
+      }
+      case 4: {  // an occurrence removed
+        const OccurrenceIndex::Range range = state.occurrenceRangeOf(id);
+        if (range.empty()) return {"nothing to remove", 0};
+        state.occurrences.erase(range.entries()[pick(range.size())].rowId());
+        return {"occurrence removed", 1};
+      }
+      case 5: {  // an anchor set
+        state.anchors.set(id + ".due", Stamped<AnchorRecord>(AnchorRecord{id, "due", monday.adding(pick(100))},
+                                                             stamp, "device-a"));
+        return {"anchor " + id, 1};
+      }
+      case 6: {  // an event moved: no thing changes
+        Event event;
+        event.id = "e" + std::to_string(pick(4));
+        event.title = "Event";
+        event.startDate = monday.adding(pick(14));
+        event.endDate = event.startDate;
+        event.allDay = true;
+        state.events.set(event.id, Stamped<Event>(event, stamp, "device-a"));
+        return {"event " + event.id, 0};
+      }
+      case 7:  // undo: back to an earlier state
+        if (history.size() < 2) return {"nothing to undo", 0};
+        redo_ = state;
+        state = history[history.size() - 2 - pick(std::min<std::size_t>(history.size() - 1, 3))];
+        return {"undo", everything};
+      case 8:  // redo
+        if (!redo_) return {"nothing to redo", 0};
+        state = *redo_;
+        redo_.reset();
+        return {"redo", everything};
+      case 9: {  // another device's edits merged
+        GlobalState other = history[pick(history.size())];
+        Tracker tracker = thing(id, Schedule::interval(DateDuration(2, 0, 0, 0)), "From elsewhere");
+        other.trackers.set(id, Stamped<Tracker>(tracker, "2026-01-09T10:00:00.000Z", "device-b"));
+        add(other, id, appointment(id + "-b", monday.adding(pick(30)), "09:00"), "2026-01-09T10:00:00.000Z");
+        state = Merge::merge({state, other});
+        return {"merge", everything};
+      }
+      default: {  // a revert of one thing's records to an earlier state's
+        const GlobalState& earlier = history[pick(history.size())];
+        if (const auto* row = earlier.trackers.lookup(id)) {
+          state.trackers.set(id, *row);
+        } else {
+          state.trackers.erase(id);
+        }
+        return {"revert " + id, 1};
+      }
+    }
+  }
+
+  static constexpr std::size_t everything = static_cast<std::size_t>(-1);
+
+ private:
+  std::size_t pick(std::size_t below) { return std::uniform_int_distribution<std::size_t>(0, below - 1)(random_); }
+  static std::string two(std::size_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+  std::mt19937 random_;
+  std::optional<GlobalState> redo_;
+};
+
+TEST(ListingKeeper, EqualsAFullBuildAfterEveryEditWorkingOutOnlyWhatChanged) {
+  for (const unsigned seed : {1u, 2u, 3u, 17u, 101u, 4242u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Edits edits(seed);
+    GlobalState state;
+    for (int t = 0; t < 8; ++t) {
+      const std::string id = "t" + std::to_string(t);
+      add(state, thing(id));
+      add(state, id, appointment(id + "-o0", monday.adding(t * 5 - 20), "10:00", t % 2 == 0));
+    }
+    std::vector<GlobalState> history{state};
+    ListingKeeper keeper;
+    keeper.update(state, monday, nine);
+    for (int step = 0; step < 80; ++step) {
+      const auto [name, touched] = edits.apply(state, history);
+      history.push_back(state);
+      const Listing kept = keeper.update(state, monday, nine);
+      expectSameListing(kept, buildListing(state, monday, nine), "step " + std::to_string(step) + ": " + name);
+      if (touched != Edits::everything) EXPECT_LE(keeper.workedOut(), touched) << name;
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST(ListingKeeper, ANewTodayOrAForgetWorksOutEveryThingAgain) {
+  GlobalState state;
+  for (const char* id : {"a", "b", "c"}) {
+    add(state, thing(id));
+    add(state, id, appointment(std::string(id) + "1", monday.adding(1), "10:00"));
+  }
+  ListingKeeper keeper;
+  keeper.update(state, monday, nine);
+  EXPECT_EQ(keeper.workedOut(), 3u);
+  keeper.update(state, monday, nine);
+  EXPECT_EQ(keeper.workedOut(), 0u);
+
+  const CalendarDate tuesday = monday.adding(1);
+  const LocalDateTime tuesdayNoon(tuesday, 720);
+  expectSameListing(keeper.update(state, tuesday, tuesdayNoon), buildListing(state, tuesday, tuesdayNoon), "today");
+  EXPECT_EQ(keeper.workedOut(), 3u);
+
+  // The appointments of today passed at 10:00: the model forgets, all are worked out at the new moment.
+  keeper.forget();
+  const LocalDateTime later(tuesday, 780);
+  expectSameListing(keeper.update(state, tuesday, later), buildListing(state, tuesday, later), "forget");
+  EXPECT_EQ(keeper.workedOut(), 3u);
+}
+
+}  // namespace
+}  // namespace sorrelby
