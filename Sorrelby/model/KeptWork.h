@@ -1,7 +1,8 @@
 #pragma once
 // What the model keeps from one state to the next beside its caches, so that a new
 // state works out again only what its changes touched: the listing's things
-// (ListingKeeper), and whether the agenda shows the demonstration week.
+// (ListingKeeper), the occurrences the derived record reads (DerivedKeeper), and
+// whether the agenda shows the demonstration week.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@ namespace sorrelby {
 
 struct AppModel::KeptWork {
   ListingKeeper listing;
+  DerivedKeeper derived;
   // showsDemoAgenda's walk of the events and occurrences, for one state revision.
   std::optional<std::pair<std::int64_t, bool>> demoAgenda;
 };

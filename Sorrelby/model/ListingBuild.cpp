@@ -225,9 +225,92 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   return keeper.update(state, today, now);
 }
 
-Derived buildDerived(const GlobalState& state, const Listing& listing,
-                     const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
-                     const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today) {
+struct DerivedKeeper::Run {
+  // Where the run of the index started and how long it was when it was read.
+  const void* start = nullptr;
+  std::size_t count = 0;
+  // The keys of its occurrences kept.
+  std::vector<std::string> keys;
+  std::uint64_t seen = 0;
+};
+
+namespace {
+
+// What the derived record reads of an occurrence: its booking, its event, its uid.
+bool readByDerived(const Occurrence& occurrence) {
+  return (occurrence.isOpen() && occurrence.appointmentDate) || occurrence.eventId || occurrence.calendarEventUid;
+}
+
+}  // namespace
+
+DerivedKeeper::DerivedKeeper() = default;
+DerivedKeeper::~DerivedKeeper() = default;
+DerivedKeeper::DerivedKeeper(DerivedKeeper&&) noexcept = default;
+DerivedKeeper& DerivedKeeper::operator=(DerivedKeeper&&) noexcept = default;
+
+void DerivedKeeper::read(const GlobalState& state) {
+  runsRead_ = 0;
+  if (primed_ && state.occurrences.sharesRowsWith(held_.occurrences)) {
+    held_ = state;
+    return;
+  }
+  try {
+    ++generation_;
+    // The runs that changed are dropped first, then read: a record that moved from one
+    // tracker to another is in both.
+    std::vector<std::pair<Run*, OccurrenceIndex::Range>> changed;
+    auto hint = runs_.begin();
+    state.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
+      // The index comes in tracker id order for ids of plain text: the run after the
+      // last one is most often the one.
+      auto found = hint != runs_.end() && hint->first == trackerId ? hint : runs_.find(trackerId);
+      if (found == runs_.end()) found = runs_.emplace(std::string(trackerId), Run{}).first;
+      hint = std::next(found);
+      Run& run = found->second;
+      run.seen = generation_;
+      if (primed_ && run.start == range.entries().data() && run.count == range.size()) return;
+      changed.emplace_back(&run, range);
+    });
+    const auto drop = [this](Run& run) {
+      for (const std::string& key : run.keys) kept_.erase(key);
+      run.keys.clear();
+    };
+    for (auto run = runs_.begin(); run != runs_.end();) {
+      if (run->second.seen == generation_) {
+        ++run;
+        continue;
+      }
+      drop(run->second);
+      run = runs_.erase(run);
+    }
+    for (auto& [run, range] : changed) drop(*run);
+    for (auto& [run, range] : changed) {
+      run->start = range.entries().data();
+      run->count = range.size();
+      for (const OccurrenceIndex::Entry& entry : range.entries()) {
+        if (!readByDerived(entry.item())) continue;
+        std::string key(entry.row->sortKey());
+        kept_.insert_or_assign(key, &entry.record());
+        run->keys.push_back(std::move(key));
+      }
+    }
+    runsRead_ = changed.size();
+    held_ = state;
+    primed_ = true;
+  } catch (...) {
+    // Read everything again next time.
+    runs_.clear();
+    kept_.clear();
+    primed_ = false;
+    held_ = GlobalState{};
+    throw;
+  }
+}
+
+Derived DerivedKeeper::update(const GlobalState& state, const Listing& listing,
+                              const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
+                              const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today) {
+  read(state);
   Derived derived;
   derived.today = today;
 
@@ -239,12 +322,12 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   };
 
   // Open bookings and their lookups; a later booking replaces an earlier one under one key.
-  for (const auto& [rowId, row] : state.occurrences) {
-    const Occurrence& occurrence = row.value.occurrence;
+  for (const auto& [key, row] : kept_) {
+    const Occurrence& occurrence = row->value.occurrence;
     if (!occurrence.isOpen() || !occurrence.appointmentDate) continue;
-    const auto* tracker = state.trackers.lookup(row.value.trackerId);
+    const auto* tracker = state.trackers.lookup(row->value.trackerId);
     if (!tracker || tracker->value.state != TrackerState::active) continue;
-    OpenBooking booking{.trackerId = row.value.trackerId, .occurrence = occurrence, .updatedAt = row.updatedAt};
+    OpenBooking booking{.trackerId = row->value.trackerId, .occurrence = occurrence, .updatedAt = row->updatedAt};
     derived.bookingByTracker.insert_or_assign(booking.trackerId, booking);
     if (occurrence.eventId) {
       derived.bookingByEventId.insert_or_assign(*occurrence.eventId, booking);
@@ -268,8 +351,8 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   const std::unordered_set<std::string_view> masked(listing.display.masked.begin(), listing.display.masked.end());
   std::vector<Occurrence> maskedOccurrences;
   std::unordered_set<std::string_view> maskedEventIds;
-  for (const auto& [rowId, row] : state.occurrences) {
-    const Occurrence& occurrence = row.value.occurrence;
+  for (const auto& [key, row] : kept_) {
+    const Occurrence& occurrence = row->value.occurrence;
     if ((!occurrence.eventId && !occurrence.calendarEventUid) || !masked.contains(occurrence.id)) continue;
     maskedOccurrences.push_back(occurrence);
     if (occurrence.eventId) maskedEventIds.insert(*occurrence.eventId);
@@ -330,10 +413,17 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
     derived.linkedIds.insert(row.value.id);
     derived.linkedUids.insert(*row.value.copyUid);
   }
-  for (const auto& [rowId, row] : state.occurrences) {
-    if (row.value.occurrence.calendarEventUid) derived.linkedUids.insert(*row.value.occurrence.calendarEventUid);
+  for (const auto& [key, row] : kept_) {
+    if (row->value.occurrence.calendarEventUid) derived.linkedUids.insert(*row->value.occurrence.calendarEventUid);
   }
   return derived;
+}
+
+Derived buildDerived(const GlobalState& state, const Listing& listing,
+                     const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
+                     const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today) {
+  DerivedKeeper keeper;
+  return keeper.update(state, listing, bookingLinks, copyLinks, slotRules, today);
 }
 
 }  // namespace sorrelby

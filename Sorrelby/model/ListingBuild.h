@@ -7,6 +7,7 @@
 // caches both (AppModelListing.cpp, AppModelDerived.cpp).
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,5 +65,38 @@ AppModelTypes::Derived buildDerived(const GlobalState& state, const AppModelType
                                     const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
                                     const CopyPass::Links& copyLinks, const SlotRules& slotRules,
                                     CalendarDate today);
+
+// The derived record kept from one state to the next. Of the occurrences, it reads
+// only those booked, or linked to an event or a calendar uid: they are kept in table
+// order, and an update reads again only the runs of the occurrence index (one per
+// tracker id) that are not the runs it read before. The record is then made from them,
+// the listing, the events and the links, which every answer of it may depend on.
+// Gives what buildDerived gives for the same arguments.
+class DerivedKeeper {
+ public:
+  DerivedKeeper();
+  ~DerivedKeeper();
+  DerivedKeeper(DerivedKeeper&&) noexcept;
+  DerivedKeeper& operator=(DerivedKeeper&&) noexcept;
+
+  AppModelTypes::Derived update(const GlobalState& state, const AppModelTypes::Listing& listing,
+                                const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
+                                const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today);
+  // How many runs of occurrences the last update read.
+  std::size_t runsRead() const noexcept { return runsRead_; }
+
+  struct Run;
+
+ private:
+  void read(const GlobalState& state);
+
+  GlobalState held_;
+  bool primed_ = false;
+  std::map<std::string, Run, std::less<>> runs_;
+  // By the occurrences table's order (the composed row id).
+  std::map<std::string, const Stamped<OccurrenceRecord>*, std::less<>> kept_;
+  std::uint64_t generation_ = 0;
+  std::size_t runsRead_ = 0;
+};
 
 }  // namespace sorrelby

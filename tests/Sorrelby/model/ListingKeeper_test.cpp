@@ -1,8 +1,8 @@
-// The kept listing against a full build of the same state, over random sequences of
-// edits (things added, edited, removed; occurrences booked, completed, removed;
-// anchors; events moved; a step back to an earlier state as undo does, and forward
-// again as redo; a merge of another device's edits; a revert), and how many things
-// each update works out again. Today in the fixtures is Monday 2026-01-05.
+// The kept listing and derived record against full builds of the same state, over
+// random sequences of edits (things added, edited, removed; occurrences booked,
+// completed, removed; anchors; events moved; a step back to an earlier state as undo
+// does, and forward again as redo; a merge of another device's edits; a revert), and
+// how many things each update works out again. Today in the fixtures is Monday 2026-01-05.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,21 @@ using namespace listing;
 using Listing = AppModelTypes::Listing;
 
 const LocalDateTime nine(monday, 540);
+
+void expectSameDerived(const AppModelTypes::Derived& kept, const AppModelTypes::Derived& full,
+                       const std::string& step) {
+  EXPECT_EQ(kept.openBookings, full.openBookings) << step;
+  EXPECT_EQ(kept.bookingByTracker, full.bookingByTracker) << step;
+  EXPECT_EQ(kept.bookingByEventId, full.bookingByEventId) << step;
+  EXPECT_EQ(kept.bookingByUid, full.bookingByUid) << step;
+  EXPECT_EQ(kept.hiddenIds, full.hiddenIds) << step;
+  EXPECT_EQ(kept.hiddenUids, full.hiddenUids) << step;
+  EXPECT_EQ(kept.slotsByDay, full.slotsByDay) << step;
+  EXPECT_EQ(kept.doneByDay, full.doneByDay) << step;
+  EXPECT_EQ(kept.doneById, full.doneById) << step;
+  EXPECT_EQ(kept.linkedIds, full.linkedIds) << step;
+  EXPECT_EQ(kept.linkedUids, full.linkedUids) << step;
+}
 
 void expectSameListing(const Listing& kept, const Listing& full, const std::string& step) {
   EXPECT_EQ(kept.entries, full.entries) << step;
@@ -54,6 +69,9 @@ class Edits {
         Occurrence booked = appointment(id + "-o" + std::to_string(pick(6)), monday.adding(pick(60) - 30),
                                         pick(2) ? std::optional<std::string>("1" + std::to_string(pick(10)) + ":00")
                                                 : std::nullopt);
+        // Its own event, or a system event's uid, now and then.
+        if (pick(3) == 0) booked.eventId = "e" + std::to_string(pick(4));
+        if (pick(3) == 0) booked.calendarEventUid = "uid-" + std::to_string(pick(4));
         add(state, id, booked, stamp);
         return {"booked " + booked.id, 2};  // an id may pass from one thing to another
       }
@@ -84,6 +102,7 @@ class Edits {
         event.startDate = monday.adding(pick(14));
         event.endDate = event.startDate;
         event.allDay = true;
+        if (pick(2) == 0) event.copyUid = "copy-" + event.id;
         state.events.set(event.id, Stamped<Event>(event, stamp, "device-a"));
         return {"event " + event.id, 0};
       }
@@ -127,7 +146,25 @@ class Edits {
   std::optional<GlobalState> redo_;
 };
 
-TEST(ListingKeeper, EqualsAFullBuildAfterEveryEditWorkingOutOnlyWhatChanged) {
+// A system event linked to one booking, a calendar copy of one own event.
+const std::map<std::string, AppModelTypes::BookingLink> bookingLinks = [] {
+  std::map<std::string, AppModelTypes::BookingLink> links;
+  links["t1-o1"].eventId = "system-1";
+  links["t2-o0"].eventId = "system-2";
+  return links;
+}();
+const CopyPass::Links copyLinks = [] {
+  CopyPass::Links links;
+  links["e1"].localId = "local-e1";
+  return links;
+}();
+const SlotRules rules = [] {
+  SlotRules slotRules;
+  slotRules.defaultStart = WallTime{540};
+  return slotRules;
+}();
+
+TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnlyWhatChanged) {
   for (const unsigned seed : {1u, 2u, 3u, 17u, 101u, 4242u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Edits edits(seed);
@@ -139,13 +176,21 @@ TEST(ListingKeeper, EqualsAFullBuildAfterEveryEditWorkingOutOnlyWhatChanged) {
     }
     std::vector<GlobalState> history{state};
     ListingKeeper keeper;
+    DerivedKeeper derivedKeeper;
     keeper.update(state, monday, nine);
     for (int step = 0; step < 80; ++step) {
       const auto [name, touched] = edits.apply(state, history);
       history.push_back(state);
+      const std::string where = "step " + std::to_string(step) + ": " + name;
       const Listing kept = keeper.update(state, monday, nine);
-      expectSameListing(kept, buildListing(state, monday, nine), "step " + std::to_string(step) + ": " + name);
-      if (touched != Edits::everything) EXPECT_LE(keeper.workedOut(), touched) << name;
+      const Listing full = buildListing(state, monday, nine);
+      expectSameListing(kept, full, where);
+      expectSameDerived(derivedKeeper.update(state, kept, bookingLinks, copyLinks, rules, monday),
+                        buildDerived(state, full, bookingLinks, copyLinks, rules, monday), where);
+      if (touched != Edits::everything && step > 0) {
+        EXPECT_LE(keeper.workedOut(), touched) << where;
+        EXPECT_LE(derivedKeeper.runsRead(), touched) << where;
+      }
       if (HasFailure()) return;
     }
   }
