@@ -56,10 +56,35 @@ namespace {
 
 using Kept = ListingKeeper::Kept;
 
-template <class Range>
-bool sameRun(const Range& range, const void* start, std::size_t count) {
-  return static_cast<const void*>(range.entries().data()) == start && range.size() == count;
-}
+// Where a tracker's run of an index starts and how long it is.
+using Run = std::pair<const void*, std::size_t>;
+
+// The runs of an index by tracker id, read in one walk of the index, then asked for in
+// tracker id order: each question moves a cursor forward.
+class RunCursor {
+ public:
+  RunCursor() = default;
+  template <class Index>
+  explicit RunCursor(const Index& index) {
+    index.forEachTracker([this](std::string_view trackerId, const typename Index::Range& range) {
+      runs_.emplace_back(trackerId, Run(range.entries().data(), range.size()));
+    });
+    // The index comes in the order of the composed ids, the things in that of the ids.
+    const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::ranges::is_sorted(runs_, byId)) std::ranges::sort(runs_, byId);
+  }
+
+  // The run of `trackerId` (none: no records); ids asked in ascending order.
+  Run at(std::string_view trackerId) {
+    while (next_ < runs_.size() && runs_[next_].first < trackerId) ++next_;
+    if (next_ < runs_.size() && runs_[next_].first == trackerId) return runs_[next_].second;
+    return Run(nullptr, 0);
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, Run>> runs_;
+  std::size_t next_ = 0;
+};
 
 void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDateTime now) {
   const Tracker& tracker = kept.row->value;
@@ -168,16 +193,20 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
     }
     kept_.clear();
 
-    // The things whose runs of records are not those they were worked out from.
+    // The things whose runs of records are not those they were worked out from. A table
+    // that shares its rows with the one before changed no run; the runs of one that
+    // changed are read by walking its index once beside the things.
     const bool sameOccurrences = state.occurrences.sharesRowsWith(held_.occurrences);
     const bool sameAnchors = state.anchors.sharesRowsWith(held_.anchors);
+    RunCursor occurrenceRuns, anchorRuns;
+    if (!sameOccurrences) occurrenceRuns = RunCursor(state.occurrences.index());
+    if (!sameAnchors) anchorRuns = RunCursor(state.anchors.index());
     std::vector<std::size_t> stale;
     for (std::size_t i = 0; i < things.size(); ++i) {
       const Kept& kept = things[i];
       const std::string& id = kept.row->value.id;
-      if (!kept.worked || (!sameOccurrences && !sameRun(state.occurrenceRangeOf(id), kept.occurrences,
-                                                         kept.occurrenceCount)) ||
-          (!sameAnchors && !sameRun(state.anchors.index().of(id), kept.anchors, kept.anchorCount))) {
+      if (!kept.worked || (!sameOccurrences && occurrenceRuns.at(id) != Run{kept.occurrences, kept.occurrenceCount}) ||
+          (!sameAnchors && anchorRuns.at(id) != Run{kept.anchors, kept.anchorCount})) {
         stale.push_back(i);
       }
     }
