@@ -13,6 +13,7 @@
 
 #include "Sorrelby/formatting/DateBridges.h"
 #include "core/engine/Engine.h"
+#include "core/engine/EngineConfig.h"
 #include "core/engine/EngineError.h"
 #include "core/engine/ListedThing.h"
 #include "core/values/CoreError.h"
@@ -121,6 +122,14 @@ void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDate
   } catch (const CoreError&) {
   }
   kept.listed.emplace(tracker, std::move(*cycle), std::move(input.occurrences));
+  // Kept for the lists and the booking display only: of a long history, what they read
+  // (the booked occurrences, the completions of the done list's months, those done by
+  // someone), so that the kept things stay small.
+  const CalendarDate doneFrom = today.addingMonths(-EngineConfig::doneListMonths);
+  std::erase_if(kept.listed->occurrences, [doneFrom](const Occurrence& o) {
+    return !o.appointmentDate && !(o.isDone() && o.completedOn && (o.doneBy || *o.completedOn > doneFrom));
+  });
+  kept.listed->occurrences.shrink_to_fit();
 }
 
 // Works out the things at `indexes`: many of them are cut into runs worked out side by

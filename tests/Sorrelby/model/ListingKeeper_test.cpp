@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <exception>
 #include <random>
 #include <vector>
 
 #include "Sorrelby/model/ListingBuild.h"
+#include "core/engine/Engine.h"
+#include "core/engine/ListedThing.h"
+#include "core/layout/BookingEvents.h"
+#include "core/layout/Lists.h"
 #include "core/merge/Merge.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 
@@ -45,6 +51,39 @@ void expectSameListing(const Listing& kept, const Listing& full, const std::stri
   EXPECT_EQ(kept.failures, full.failures) << step;
 }
 
+// The listing made the plain way, as a reference: every thing worked out from all its
+// records, the lists and the display over all of them.
+Listing plainListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  std::vector<const Tracker*> trackers;
+  for (const auto& [rowId, row] : state.trackers) trackers.push_back(&row.value);
+  std::ranges::stable_sort(trackers, [](const Tracker* a, const Tracker* b) { return a->id < b->id; });
+  Listing listing;
+  std::vector<Engine::ListedThing> things;
+  for (const Tracker* tracker : trackers) {
+    const EngineInput input{.today = today,
+                            .tracker = *tracker,
+                            .occurrences = state.occurrencesOf(tracker->id),
+                            .anchors = state.anchorsOf(tracker->id),
+                            .now = now};
+    try {
+      things.emplace_back(*tracker, Engine::computeCycle(input), input.occurrences);
+    } catch (const std::exception&) {
+      continue;  // named in failures: the keeper's own test of that is ListingBuild's
+    }
+    try {
+      if (auto next = Engine::next(input)) listing.nextTimes.emplace(tracker->id, std::move(*next));
+    } catch (const std::exception&) {
+    }
+  }
+  for (const std::size_t index : Engine::listOrder(things)) {
+    listing.entries.push_back({.tracker = things[index].tracker, .cycle = things[index].cycle});
+    listing.byId.emplace(things[index].tracker.id, listing.entries.back());
+  }
+  listing.lists = Engine::lists(things, today);
+  listing.display = BookingEvents::display(things, today, now);
+  return listing;
+}
+
 class Edits {
  public:
   explicit Edits(unsigned seed) : random_(seed) {}
@@ -53,7 +92,7 @@ class Edits {
   std::pair<std::string, std::size_t> apply(GlobalState& state, std::vector<GlobalState>& history) {
     const std::string id = "t" + std::to_string(pick(12));
     const std::string stamp = "2026-01-0" + std::to_string(3 + pick(5)) + "T10:00:" + two(pick(60)) + ".000Z";
-    switch (pick(11)) {
+    switch (pick(12)) {
       case 0: {  // a thing added or edited
         Tracker tracker = thing(id, pick(4) == 0 ? Schedule::interval(DateDuration(0, 6, 0, 0))
                                                  : Schedule::interval(DateDuration(1, 0, 0, 0)),
@@ -83,6 +122,14 @@ class Edits {
         done.completedOn = monday.adding(-static_cast<int>(pick(20)));
         add(state, id, done, stamp);
         return {"completed " + done.id, 1};
+      }
+      case 10: {  // done without a booking, by someone or not, recently or long ago
+        Occurrence done{.id = id + "-d" + std::to_string(pick(4))};
+        done.outcome = Outcome::done;
+        done.completedOn = monday.adding(-static_cast<int>(pick(800)));
+        if (pick(2) == 0) done.doneBy = "contact-1";
+        add(state, id, done, stamp);
+        return {"done " + done.id, 1};
       }
       case 4: {  // an occurrence removed
         const OccurrenceIndex::Range range = state.occurrenceRangeOf(id);
@@ -185,6 +232,9 @@ TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnly
       const Listing kept = keeper.update(state, monday, nine);
       const Listing full = buildListing(state, monday, nine);
       expectSameListing(kept, full, where);
+      Listing plain = plainListing(state, monday, nine);
+      plain.failures = full.failures;
+      expectSameListing(full, plain, where);
       expectSameDerived(derivedKeeper.update(state, kept, bookingLinks, copyLinks, rules, monday),
                         buildDerived(state, full, bookingLinks, copyLinks, rules, monday), where);
       if (touched != Edits::everything && step > 0) {
