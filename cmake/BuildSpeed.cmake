@@ -1,6 +1,7 @@
 # What keeps a clean build short on a small machine (CI may have two cores): the app
-# library's widest headers precompiled once; as options, a precompiled header per kind
-# of test program and each test program compiled as a few unity sources.
+# library's widest headers precompiled once, a fast linker, no debug information on CI;
+# as options, a precompiled header per kind of test program and each test program
+# compiled as a few unity sources.
 #
 # SORRELBY_PCH=OFF or SORRELBY_UNITY_TESTS=OFF give the plain build, e.g. to find an
 # include a source forgot, which a precompiled header or a unity batch would hide.
@@ -14,6 +15,35 @@ option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
 # anonymous namespaces (day(), PrintTo, Row...), which a unity batch makes clash.
 option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
 set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
+
+# CI throws its build away once the tests ran: there, no debug information. It costs
+# a fifth to a half of a compile's CPU time (measured on four sources, core and tests)
+# and over nine tenths of an object's size, which the links of some seventy programs
+# read again. A failing test still names its file and line.
+if(DEFINED ENV{CI})
+  set(_debug_info_default OFF)
+else()
+  set(_debug_info_default ON)
+endif()
+option(SORRELBY_DEBUG_INFO "Compile with debug information (off on CI)" ${_debug_info_default})
+if(NOT SORRELBY_DEBUG_INFO)
+  add_compile_options(-g0)
+endif()
+
+# lld links the programs (seventy-odd a build, each over large static libraries)
+# in about a third of the default linker's CPU time; gold, close behind, where there
+# is no lld.
+option(SORRELBY_FAST_LINKER "Link with lld, or gold, where the compiler can" ON)
+if(SORRELBY_FAST_LINKER)
+  include(CheckLinkerFlag)
+  foreach(_linker lld gold)
+    check_linker_flag(CXX "-fuse-ld=${_linker}" SORRELBY_LINKS_WITH_${_linker})
+    if(SORRELBY_LINKS_WITH_${_linker})
+      add_link_options(-fuse-ld=${_linker})
+      break()
+    endif()
+  endforeach()
+endif()
 
 # The standard headers nearly every source includes.
 set(SORRELBY_PCH_STD <algorithm> <chrono> <cstdint> <functional> <map> <memory> <optional> <set>

@@ -1632,6 +1632,11 @@ class AppModel final : public QObject, public AppModelTypes {
   std::int64_t passingRevision_ = 0;
   std::optional<PassingWatch> passingWatch_;
   std::optional<ListingCache> listingCache_;
+  // What the listing, the derived record and the agenda's checks keep from one state
+  // to the next, so that a new state works out again only what its changes touched
+  // (KeptWork.h).
+  struct KeptWork;
+  std::unique_ptr<KeptWork> kept_;
   std::int64_t stateRevision_ = 0;
 
   // ---- Drops ----

@@ -11,6 +11,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/KeptWork.h"
 #include "core/engine/EngineError.h"
 #include "core/sync/WeekHours.h"
 #include "core/values/Checked.h"
@@ -163,8 +164,10 @@ WeekHours AppModel::weekHours() const {
 bool AppModel::showsDemoAgenda() const {
   if (agendaAccess_ == CalendarService::Access::granted) return false;
   // Every stored event must stand for an occurrence: by the occurrence's id, or as
-  // its event. The week grid asks once per day, so the occurrences are walked only
-  // for the few events not found by id, and the walk stops once all are found.
+  // its event. The grids ask once per day: the answer is kept for the state revision.
+  // The occurrences are walked only for the few events not found by id, and the walk
+  // stops once all are found.
+  if (kept_->demoAgenda && kept_->demoAgenda->first == stateRevision_) return kept_->demoAgenda->second;
   std::set<std::string_view> unowned;
   for (const auto& [id, event] : state_.events) {
     if (!state_.occurrences.contains(id)) unowned.insert(id);
@@ -172,6 +175,7 @@ bool AppModel::showsDemoAgenda() const {
   for (auto record = state_.occurrences.begin(); !unowned.empty() && record != state_.occurrences.end(); ++record) {
     if (const auto& eventId = record->second.value.occurrence.eventId) unowned.erase(*eventId);
   }
+  kept_->demoAgenda.emplace(stateRevision_, unowned.empty());
   return unowned.empty();
 }
 

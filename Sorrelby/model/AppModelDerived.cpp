@@ -1,10 +1,11 @@
-// The cached derived agenda record (ListingBuild.h) and its lookups. It is rebuilt
-// when the state revision, the links revision, today or the passing revision
-// changed: the last one because a passed appointment changes the listing's display
+// The cached derived agenda record (ListingBuild.h) and its lookups. It is made again
+// (reading again only the occurrences of the things whose records changed) when the
+// state revision, the links revision, today or the passing revision changed: the last one because a passed appointment changes the listing's display
 // (done markers, masked events), which the slots, done slots and hidden events
 // must follow at once.
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/KeptWork.h"
 #include "Sorrelby/model/ListingBuild.h"
 
 namespace sorrelby {
@@ -17,7 +18,7 @@ const AppModel::Derived& AppModel::derived() {
       derivedCache_->today == day && derivedCache_->passingRevision == passingRevision_) {
     return *derivedCache_;
   }
-  Derived built = buildDerived(state_, current, bookingLinks_, copyLinks_, slotRules(), day);
+  Derived built = kept_->derived.update(state_, current, bookingLinks_, copyLinks_, slotRules(), day);
   built.revision = stateRevision_;
   built.linksRevision = linksRevision_;
   built.passingRevision = passingRevision_;

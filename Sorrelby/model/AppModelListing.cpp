@@ -1,7 +1,8 @@
 // The cached listing and its lookups by thing, the open-sheet test and the contact
-// lookups. The listing (ListingBuild.h) is rebuilt only when the state revision,
-// today or the passing revision changed; each rebuild feeds the passing watch, so
-// that a booked appointment of today that passes brings the next rebuild.
+// lookups. The listing (ListingBuild.h) is made again only when the state revision,
+// today or the passing revision changed, working out again only the things whose
+// records changed; each rebuild feeds the passing watch, so that a booked appointment
+// of today that passes brings the next rebuild.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/KeptWork.h"
 #include "Sorrelby/formatting/ContactName.h"
 #include "Sorrelby/model/ListingBuild.h"
 #include "core/text/Text.h"
@@ -43,8 +45,13 @@ const AppModel::Listing& AppModel::listing() {
       listingCache_->passing == passingRevision_) {
     return listingCache_->listing;
   }
-  listingCache_ = ListingCache{
-      .revision = stateRevision_, .today = day, .passing = passingRevision_, .listing = buildListing(state_, day, now())};
+  // A passed planned moment changes what the things of today show: every thing is
+  // worked out again. A new today does the same in the keeper.
+  if (listingCache_ && listingCache_->passing != passingRevision_) kept_->listing.forget();
+  listingCache_ = ListingCache{.revision = stateRevision_,
+                               .today = day,
+                               .passing = passingRevision_,
+                               .listing = kept_->listing.update(state_, day, now())};
   const Listing& built = listingCache_->listing;
   // A thing left out of every list is named once per run and error.
   for (const auto& failure : built.failures) {

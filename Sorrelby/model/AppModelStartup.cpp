@@ -19,6 +19,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/KeptWork.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/shell/PresenceReporter.h"
@@ -50,7 +51,8 @@ AppModel::AppModel(Services services, std::optional<GlobalState> stored, QObject
       clock_(services.clock),
       main_(services.main),
       bundle_(std::move(services.bundle)),
-      activity_(services.activity) {
+      activity_(services.activity),
+      kept_(std::make_unique<KeptWork>()) {
   watchOpenSheet();
   readSavedSettings();
   start(std::move(stored));

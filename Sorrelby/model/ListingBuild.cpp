@@ -6,12 +6,14 @@
 #include <string>
 #include <thread>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "Sorrelby/formatting/DateBridges.h"
 #include "core/engine/Engine.h"
+#include "core/engine/EngineConfig.h"
 #include "core/engine/EngineError.h"
 #include "core/engine/ListedThing.h"
 #include "core/values/CoreError.h"
@@ -36,54 +38,113 @@ std::string coreErrorCode(const CoreError& error) {
 
 }  // namespace
 
-Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {
-  std::vector<const Tracker*> trackers;
-  trackers.reserve(state.trackers.size());
-  for (const auto& [rowId, row] : state.trackers) trackers.push_back(&row.value);
-  std::ranges::sort(trackers, [](const Tracker* a, const Tracker* b) { return a->id < b->id; });
+struct ListingKeeper::Kept {
+  // The records the thing was worked out from: the tracker row, and the thing's runs
+  // of the occurrence and anchor indexes (where they start and how long they are).
+  const Stamped<Tracker>* row = nullptr;
+  const void* occurrences = nullptr;
+  std::size_t occurrenceCount = 0;
+  const void* anchors = nullptr;
+  std::size_t anchorCount = 0;
+  bool worked = false;
+  // None when the cycle failed, with the error's code in `failure`.
+  std::optional<Engine::ListedThing> listed;
+  std::optional<Cycle> next;
+  std::string failure;
+};
 
-  // Each thing's cycle reads only its own rows: large books are cut into runs of
-  // things worked out side by side on helper threads, then joined in id order.
-  struct Worked {
-    std::optional<Cycle> cycle;
-    std::optional<Cycle> next;
-    std::string failure;
-    std::vector<Occurrence> occurrences;
-  };
-  std::vector<Worked> worked(trackers.size());
-  const auto work = [&](std::size_t index) {
-    const Tracker* tracker = trackers[index];
-    Worked& result = worked[index];
-    // Read off the state's indexes: only this thing's records are walked.
-    EngineInput input{.today = today,
-                      .tracker = *tracker,
-                      .occurrences = state.occurrencesOf(tracker->id),
-                      .anchors = state.anchorsOf(tracker->id),
-                      .now = now};
-    try {
-      result.cycle = Engine::computeCycle(input);
-    } catch (const EngineError& error) {
-      result.failure = std::string(error.code());
-      return;
-    } catch (const CoreError& error) {
-      result.failure = coreErrorCode(error);
-      return;
-    }
-    try {
-      result.next = Engine::next(input);
-    } catch (const EngineError&) {
-      // No next time: the thing is listed all the same.
-    } catch (const CoreError&) {
-    }
-    result.occurrences = std::move(input.occurrences);
-  };
+namespace {
+
+using Kept = ListingKeeper::Kept;
+
+// Where a tracker's run of an index starts and how long it is.
+using Run = std::pair<const void*, std::size_t>;
+
+// The runs of an index by tracker id, read in one walk of the index, then asked for in
+// tracker id order: each question moves a cursor forward.
+class RunCursor {
+ public:
+  RunCursor() = default;
+  template <class Index>
+  explicit RunCursor(const Index& index) {
+    index.forEachTracker([this](std::string_view trackerId, const typename Index::Range& range) {
+      runs_.emplace_back(trackerId, Run(range.entries().data(), range.size()));
+    });
+    // The index comes in the order of the composed ids, the things in that of the ids.
+    const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::ranges::is_sorted(runs_, byId)) std::ranges::sort(runs_, byId);
+  }
+
+  // The run of `trackerId` (none: no records); ids asked in ascending order.
+  Run at(std::string_view trackerId) {
+    while (next_ < runs_.size() && runs_[next_].first < trackerId) ++next_;
+    if (next_ < runs_.size() && runs_[next_].first == trackerId) return runs_[next_].second;
+    return Run(nullptr, 0);
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, Run>> runs_;
+  std::size_t next_ = 0;
+};
+
+void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  const Tracker& tracker = kept.row->value;
+  const OccurrenceIndex::Range occurrences = state.occurrenceRangeOf(tracker.id);
+  const AnchorIndex::Range anchors = state.anchors.index().of(tracker.id);
+  kept.occurrences = occurrences.entries().data();
+  kept.occurrenceCount = occurrences.size();
+  kept.anchors = anchors.entries().data();
+  kept.anchorCount = anchors.size();
+  kept.worked = true;
+  kept.listed.reset();
+  kept.next.reset();
+  kept.failure.clear();
+  // Read off the state's indexes: only this thing's records are walked.
+  EngineInput input{.today = today,
+                    .tracker = tracker,
+                    .occurrences = occurrences.copies(),
+                    .anchors = state.anchorsOf(tracker.id),
+                    .now = now};
+  std::optional<Cycle> cycle;
+  try {
+    cycle = Engine::computeCycle(input);
+  } catch (const EngineError& error) {
+    kept.failure = std::string(error.code());
+    return;
+  } catch (const CoreError& error) {
+    kept.failure = coreErrorCode(error);
+    return;
+  }
+  try {
+    kept.next = Engine::next(input);
+  } catch (const EngineError&) {
+    // No next time: the thing is listed all the same.
+  } catch (const CoreError&) {
+  }
+  kept.listed.emplace(tracker, std::move(*cycle), std::move(input.occurrences));
+  // Kept for the lists and the booking display only: of a long history, what they read
+  // (the booked occurrences, the completions of the done list's months, those done by
+  // someone), so that the kept things stay small.
+  const CalendarDate doneFrom = today.addingMonths(-EngineConfig::doneListMonths);
+  std::erase_if(kept.listed->occurrences, [doneFrom](const Occurrence& o) {
+    return !o.appointmentDate && !(o.isDone() && o.completedOn && (o.doneBy || *o.completedOn > doneFrom));
+  });
+  kept.listed->occurrences.shrink_to_fit();
+}
+
+// Works out the things at `indexes`: many of them are cut into runs worked out side by
+// side on helper threads (each thing reads only its own rows).
+void workOutAll(std::vector<Kept>& kept, const std::vector<std::size_t>& indexes, const GlobalState& state,
+                CalendarDate today, LocalDateTime now) {
   constexpr std::size_t thingsPerRun = 1024;
   const std::size_t runs = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                 std::max<std::size_t>(1, trackers.size() / thingsPerRun));
+                                                 std::max<std::size_t>(1, indexes.size() / thingsPerRun));
   std::vector<std::exception_ptr> errors(runs);
   const auto workRun = [&](std::size_t run) {
     try {
-      for (std::size_t i = trackers.size() * run / runs; i < trackers.size() * (run + 1) / runs; ++i) work(i);
+      for (std::size_t i = indexes.size() * run / runs; i < indexes.size() * (run + 1) / runs; ++i) {
+        workOut(kept[indexes[i]], state, today, now);
+      }
     } catch (...) {
       errors[run] = std::current_exception();  // only running out of memory gets here
     }
@@ -96,35 +157,198 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   for (const auto& error : errors) {
     if (error) std::rethrow_exception(error);
   }
-
-  Listing built;
-  std::vector<Engine::ListedThing> things;
-  things.reserve(trackers.size());
-  for (std::size_t i = 0; i < trackers.size(); ++i) {
-    const Tracker* tracker = trackers[i];
-    Worked& result = worked[i];
-    if (!result.cycle) {
-      built.failures.emplace_back(tracker->id, std::move(result.failure));
-      continue;
-    }
-    if (result.next) built.nextTimes.emplace(tracker->id, std::move(*result.next));
-    things.emplace_back(*tracker, std::move(*result.cycle), std::move(result.occurrences));
-  }
-
-  built.entries.reserve(things.size());
-  for (const std::size_t index : Engine::listOrder(things)) {
-    Entry entry{.tracker = things[index].tracker, .cycle = things[index].cycle};
-    built.byId.emplace(entry.tracker.id, entry);
-    built.entries.push_back(std::move(entry));
-  }
-  built.lists = Engine::lists(things, today);
-  built.display = BookingEvents::display(things, today, now);
-  return built;
 }
 
-Derived buildDerived(const GlobalState& state, const Listing& listing,
-                     const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
-                     const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today) {
+}  // namespace
+
+ListingKeeper::ListingKeeper() = default;
+ListingKeeper::~ListingKeeper() = default;
+ListingKeeper::ListingKeeper(ListingKeeper&&) noexcept = default;
+ListingKeeper& ListingKeeper::operator=(ListingKeeper&&) noexcept = default;
+
+void ListingKeeper::forget() {
+  kept_.clear();
+  held_ = GlobalState{};
+  today_.reset();
+}
+
+Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  if (today_ != today) forget();
+  today_ = today;
+  try {
+    // The things in tracker id order, rows of one id in table order; each keeps what
+    // was worked out for its row.
+    std::vector<Kept> things;
+    if (state.trackers.sharesRowsWith(held_.trackers)) {
+      things = std::move(kept_);
+    } else {
+      std::vector<const Stamped<Tracker>*> rows;
+      rows.reserve(state.trackers.size());
+      for (const auto& [rowId, row] : state.trackers) rows.push_back(&row);
+      std::ranges::stable_sort(rows, [](const Stamped<Tracker>* a, const Stamped<Tracker>* b) {
+        return a->value.id < b->value.id;
+      });
+      std::unordered_map<const Stamped<Tracker>*, std::size_t> keptAt;
+      keptAt.reserve(kept_.size());
+      for (std::size_t i = 0; i < kept_.size(); ++i) keptAt.emplace(kept_[i].row, i);
+      things.reserve(rows.size());
+      for (const Stamped<Tracker>* row : rows) {
+        if (const auto found = keptAt.find(row); found != keptAt.end()) {
+          things.push_back(std::move(kept_[found->second]));
+        } else {
+          things.emplace_back().row = row;
+        }
+      }
+    }
+    kept_.clear();
+
+    // The things whose runs of records are not those they were worked out from. A table
+    // that shares its rows with the one before changed no run; the runs of one that
+    // changed are read by walking its index once beside the things.
+    const bool sameOccurrences = state.occurrences.sharesRowsWith(held_.occurrences);
+    const bool sameAnchors = state.anchors.sharesRowsWith(held_.anchors);
+    RunCursor occurrenceRuns, anchorRuns;
+    if (!sameOccurrences) occurrenceRuns = RunCursor(state.occurrences.index());
+    if (!sameAnchors) anchorRuns = RunCursor(state.anchors.index());
+    std::vector<std::size_t> stale;
+    for (std::size_t i = 0; i < things.size(); ++i) {
+      const Kept& kept = things[i];
+      const std::string& id = kept.row->value.id;
+      if (!kept.worked || (!sameOccurrences && occurrenceRuns.at(id) != Run{kept.occurrences, kept.occurrenceCount}) ||
+          (!sameAnchors && anchorRuns.at(id) != Run{kept.anchors, kept.anchorCount})) {
+        stale.push_back(i);
+      }
+    }
+    workOutAll(things, stale, state, today, now);
+    workedOut_ = stale.size();
+
+    Listing built;
+    // The listed things are lent to the lists and given back after.
+    std::vector<Engine::ListedThing> listed;
+    std::vector<std::size_t> lentFrom;
+    listed.reserve(things.size());
+    lentFrom.reserve(things.size());
+    for (std::size_t i = 0; i < things.size(); ++i) {
+      Kept& kept = things[i];
+      const std::string& id = kept.row->value.id;
+      if (!kept.listed) {
+        built.failures.emplace_back(id, kept.failure);
+        continue;
+      }
+      if (kept.next) built.nextTimes.emplace(id, *kept.next);
+      listed.push_back(std::move(*kept.listed));
+      lentFrom.push_back(i);
+    }
+    built.entries.reserve(listed.size());
+    for (const std::size_t index : Engine::listOrder(listed)) {
+      Entry entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle};
+      built.byId.emplace(entry.tracker.id, entry);
+      built.entries.push_back(std::move(entry));
+    }
+    built.lists = Engine::lists(listed, today);
+    built.display = BookingEvents::display(listed, today, now);
+    for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
+
+    kept_ = std::move(things);
+    held_ = state;
+    return built;
+  } catch (...) {
+    forget();  // what was lent may be lost: everything is worked out again next time
+    throw;
+  }
+}
+
+Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {
+  ListingKeeper keeper;
+  return keeper.update(state, today, now);
+}
+
+struct DerivedKeeper::Run {
+  // Where the run of the index started and how long it was when it was read.
+  const void* start = nullptr;
+  std::size_t count = 0;
+  // The keys of its occurrences kept.
+  std::vector<std::string> keys;
+  std::uint64_t seen = 0;
+};
+
+namespace {
+
+// What the derived record reads of an occurrence: its booking, its event, its uid.
+bool readByDerived(const Occurrence& occurrence) {
+  return (occurrence.isOpen() && occurrence.appointmentDate) || occurrence.eventId || occurrence.calendarEventUid;
+}
+
+}  // namespace
+
+DerivedKeeper::DerivedKeeper() = default;
+DerivedKeeper::~DerivedKeeper() = default;
+DerivedKeeper::DerivedKeeper(DerivedKeeper&&) noexcept = default;
+DerivedKeeper& DerivedKeeper::operator=(DerivedKeeper&&) noexcept = default;
+
+void DerivedKeeper::read(const GlobalState& state) {
+  runsRead_ = 0;
+  if (primed_ && state.occurrences.sharesRowsWith(held_.occurrences)) {
+    held_ = state;
+    return;
+  }
+  try {
+    ++generation_;
+    // The runs that changed are dropped first, then read: a record that moved from one
+    // tracker to another is in both.
+    std::vector<std::pair<Run*, OccurrenceIndex::Range>> changed;
+    auto hint = runs_.begin();
+    state.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
+      // The index comes in tracker id order for ids of plain text: the run after the
+      // last one is most often the one.
+      auto found = hint != runs_.end() && hint->first == trackerId ? hint : runs_.find(trackerId);
+      if (found == runs_.end()) found = runs_.emplace(std::string(trackerId), Run{}).first;
+      hint = std::next(found);
+      Run& run = found->second;
+      run.seen = generation_;
+      if (primed_ && run.start == range.entries().data() && run.count == range.size()) return;
+      changed.emplace_back(&run, range);
+    });
+    const auto drop = [this](Run& run) {
+      for (const std::string& key : run.keys) kept_.erase(key);
+      run.keys.clear();
+    };
+    for (auto run = runs_.begin(); run != runs_.end();) {
+      if (run->second.seen == generation_) {
+        ++run;
+        continue;
+      }
+      drop(run->second);
+      run = runs_.erase(run);
+    }
+    for (auto& [run, range] : changed) drop(*run);
+    for (auto& [run, range] : changed) {
+      run->start = range.entries().data();
+      run->count = range.size();
+      for (const OccurrenceIndex::Entry& entry : range.entries()) {
+        if (!readByDerived(entry.item())) continue;
+        std::string key(entry.row->sortKey());
+        kept_.insert_or_assign(key, &entry.record());
+        run->keys.push_back(std::move(key));
+      }
+    }
+    runsRead_ = changed.size();
+    held_ = state;
+    primed_ = true;
+  } catch (...) {
+    // Read everything again next time.
+    runs_.clear();
+    kept_.clear();
+    primed_ = false;
+    held_ = GlobalState{};
+    throw;
+  }
+}
+
+Derived DerivedKeeper::update(const GlobalState& state, const Listing& listing,
+                              const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
+                              const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today) {
+  read(state);
   Derived derived;
   derived.today = today;
 
@@ -136,12 +360,12 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   };
 
   // Open bookings and their lookups; a later booking replaces an earlier one under one key.
-  for (const auto& [rowId, row] : state.occurrences) {
-    const Occurrence& occurrence = row.value.occurrence;
+  for (const auto& [key, row] : kept_) {
+    const Occurrence& occurrence = row->value.occurrence;
     if (!occurrence.isOpen() || !occurrence.appointmentDate) continue;
-    const auto* tracker = state.trackers.lookup(row.value.trackerId);
+    const auto* tracker = state.trackers.lookup(row->value.trackerId);
     if (!tracker || tracker->value.state != TrackerState::active) continue;
-    OpenBooking booking{.trackerId = row.value.trackerId, .occurrence = occurrence, .updatedAt = row.updatedAt};
+    OpenBooking booking{.trackerId = row->value.trackerId, .occurrence = occurrence, .updatedAt = row->updatedAt};
     derived.bookingByTracker.insert_or_assign(booking.trackerId, booking);
     if (occurrence.eventId) {
       derived.bookingByEventId.insert_or_assign(*occurrence.eventId, booking);
@@ -165,8 +389,8 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
   const std::unordered_set<std::string_view> masked(listing.display.masked.begin(), listing.display.masked.end());
   std::vector<Occurrence> maskedOccurrences;
   std::unordered_set<std::string_view> maskedEventIds;
-  for (const auto& [rowId, row] : state.occurrences) {
-    const Occurrence& occurrence = row.value.occurrence;
+  for (const auto& [key, row] : kept_) {
+    const Occurrence& occurrence = row->value.occurrence;
     if ((!occurrence.eventId && !occurrence.calendarEventUid) || !masked.contains(occurrence.id)) continue;
     maskedOccurrences.push_back(occurrence);
     if (occurrence.eventId) maskedEventIds.insert(*occurrence.eventId);
@@ -227,10 +451,17 @@ Derived buildDerived(const GlobalState& state, const Listing& listing,
     derived.linkedIds.insert(row.value.id);
     derived.linkedUids.insert(*row.value.copyUid);
   }
-  for (const auto& [rowId, row] : state.occurrences) {
-    if (row.value.occurrence.calendarEventUid) derived.linkedUids.insert(*row.value.occurrence.calendarEventUid);
+  for (const auto& [key, row] : kept_) {
+    if (row->value.occurrence.calendarEventUid) derived.linkedUids.insert(*row->value.occurrence.calendarEventUid);
   }
   return derived;
+}
+
+Derived buildDerived(const GlobalState& state, const Listing& listing,
+                     const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
+                     const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today) {
+  DerivedKeeper keeper;
+  return keeper.update(state, listing, bookingLinks, copyLinks, slotRules, today);
 }
 
 }  // namespace sorrelby

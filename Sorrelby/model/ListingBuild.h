@@ -6,8 +6,12 @@
 // their lookups, hidden and linked events, slots and done slots by day). The model
 // caches both (AppModelListing.cpp, AppModelDerived.cpp).
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/resources/SlotRules.h"
@@ -23,11 +27,76 @@ namespace sorrelby {
 // booked tracker whose next cycle fails or ends is listed without a next time.
 AppModelTypes::Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime now);
 
+// The listing kept from one state to the next. Each thing's cycle, next time and
+// counted occurrences are kept with the very records they were worked out from (the
+// tracker row and the thing's runs of the occurrence and anchor indexes, which the
+// state's tables share from one revision to the next): an update works out again only
+// the things whose records changed. What depends on every thing is then made again
+// from the kept things: the list order, the lists, the booking display and the
+// lookups. A new today, or `forget` (the model calls it when a planned moment passed),
+// works out every thing again. Gives what buildListing gives for the same state.
+class ListingKeeper {
+ public:
+  ListingKeeper();
+  ~ListingKeeper();
+  ListingKeeper(ListingKeeper&&) noexcept;
+  ListingKeeper& operator=(ListingKeeper&&) noexcept;
+
+  AppModelTypes::Listing update(const GlobalState& state, CalendarDate today, LocalDateTime now);
+  void forget();
+  // How many things the last update worked out.
+  std::size_t workedOut() const noexcept { return workedOut_; }
+
+  // What is kept of one thing (ListingBuild.cpp).
+  struct Kept;
+
+ private:
+  // Holds the rows the kept things point to, so that no address is taken again by
+  // another record while it is compared against.
+  GlobalState held_;
+  std::optional<CalendarDate> today_;
+  std::vector<Kept> kept_;
+  std::size_t workedOut_ = 0;
+};
+
 // What the agenda draws of the listed things. The revisions of the result are left
 // at 0: the model sets them to its own.
 AppModelTypes::Derived buildDerived(const GlobalState& state, const AppModelTypes::Listing& listing,
                                     const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
                                     const CopyPass::Links& copyLinks, const SlotRules& slotRules,
                                     CalendarDate today);
+
+// The derived record kept from one state to the next. Of the occurrences, it reads
+// only those booked, or linked to an event or a calendar uid: they are kept in table
+// order, and an update reads again only the runs of the occurrence index (one per
+// tracker id) that are not the runs it read before. The record is then made from them,
+// the listing, the events and the links, which every answer of it may depend on.
+// Gives what buildDerived gives for the same arguments.
+class DerivedKeeper {
+ public:
+  DerivedKeeper();
+  ~DerivedKeeper();
+  DerivedKeeper(DerivedKeeper&&) noexcept;
+  DerivedKeeper& operator=(DerivedKeeper&&) noexcept;
+
+  AppModelTypes::Derived update(const GlobalState& state, const AppModelTypes::Listing& listing,
+                                const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
+                                const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today);
+  // How many runs of occurrences the last update read.
+  std::size_t runsRead() const noexcept { return runsRead_; }
+
+  struct Run;
+
+ private:
+  void read(const GlobalState& state);
+
+  GlobalState held_;
+  bool primed_ = false;
+  std::map<std::string, Run, std::less<>> runs_;
+  // By the occurrences table's order (the composed row id).
+  std::map<std::string, const Stamped<OccurrenceRecord>*, std::less<>> kept_;
+  std::uint64_t generation_ = 0;
+  std::size_t runsRead_ = 0;
+};
 
 }  // namespace sorrelby

@@ -156,12 +156,40 @@ void YearFriezeModel::setCardWidth(qreal width) {
 
 void YearFriezeModel::buildRows() {
   const AppModel::Listing& listing = model_.listing();
-  const std::vector<AppModel::Entry> entries = model_.entriesForIds(listing.lists.year);
+  const GlobalState& state = model_.state();
   YearRowBuilder builder(axis_.start(), axis_.end(), CategoryStyles::shared(), texts_);
-  std::vector<YearRow> rows;
-  rows.reserve(entries.size());
-  for (const AppModel::Entry& entry : entries) rows.push_back(builder.row(entry, model_.engineInput(entry.tracker)));
+  // A new first month, today, language or set of categories changes every row.
+  if (!kept_ || kept_->start != axis_.start() || kept_->today != today_ || kept_->texts != texts_.generation() ||
+      !state.categories.sharesRowsWith(kept_->held.categories)) {
+    kept_.emplace(
+        KeptRows{.start = axis_.start(), .today = today_, .texts = texts_.generation(), .held = {}, .rows = {}});
+  }
   ++rowBuilds_;
+  std::vector<YearRow> rows;
+  rows.reserve(listing.lists.year.size());
+  for (const std::string& id : listing.lists.year) {
+    const auto found = listing.byId.find(id);
+    if (found == listing.byId.end()) continue;
+    const AppModel::Entry& entry = found->second;
+    const OccurrenceIndex::Range occurrences = state.occurrenceRangeOf(id);
+    const AnchorIndex::Range anchors = state.anchors.index().of(id);
+    KeptRow& kept = kept_->rows[id];
+    if (kept.build == 0 || kept.occurrences != occurrences.entries().data() ||
+        kept.occurrenceCount != occurrences.size() || kept.anchors != anchors.entries().data() ||
+        kept.anchorCount != anchors.size() || !(kept.entry == entry)) {
+      kept = KeptRow{.entry = entry,
+                     .occurrences = occurrences.entries().data(),
+                     .occurrenceCount = occurrences.size(),
+                     .anchors = anchors.entries().data(),
+                     .anchorCount = anchors.size(),
+                     .row = builder.row(entry, model_.engineInput(entry.tracker)),
+                     .build = rowBuilds_};
+    }
+    kept.build = rowBuilds_;
+    rows.push_back(kept.row);
+  }
+  std::erase_if(kept_->rows, [this](const auto& kept) { return kept.second.build != rowBuilds_; });
+  kept_->held = state;
   rows_.reset(std::move(rows), axis_);
   place();
 }

@@ -18,9 +18,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Sorrelby/year/YearRows.h"
+#include "core/state/GlobalState.h"
 #include "core/layout/YearAxis.h"
 
 namespace sorrelby {
@@ -152,6 +154,28 @@ class YearFriezeModel final : public QObject {
   void place();
   const YearEventTitle* eventTitled(const std::string& id) const;
 
+  // A built row with what it was built from: the thing's entry and its runs of the
+  // state's occurrence and anchor indexes. A build takes again the row of a thing
+  // whose entry and records are those of the build before.
+  struct KeptRow {
+    AppModelTypes::Entry entry;
+    const void* occurrences = nullptr;
+    std::size_t occurrenceCount = 0;
+    const void* anchors = nullptr;
+    std::size_t anchorCount = 0;
+    YearRow row;
+    std::int64_t build = 0;
+  };
+  // The kept rows hold for one first month, today, generation of texts and set of
+  // categories; `held` keeps the records they were built from.
+  struct KeptRows {
+    CalendarDate start;
+    CalendarDate today;
+    std::uint64_t texts = 0;
+    GlobalState held;
+    std::unordered_map<std::string, KeptRow> rows;
+  };
+
   AppModel& model_;
   Measure measure_;
   std::optional<CalendarDate> chosenStart_;
@@ -164,6 +188,7 @@ class YearFriezeModel final : public QObject {
   YearEventBand band_;
   bool hasEvents_ = false;
   std::int64_t rowBuilds_ = 0;
+  std::optional<KeptRows> kept_;
 };
 
 }  // namespace sorrelby

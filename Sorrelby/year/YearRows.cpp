@@ -22,6 +22,7 @@ constexpr double eventPadding = 6;
 void YearTextCache::settle() {
   std::string locale = formattingLocale().getName();
   const void* bundle = ResourceBundle::main().get();
+  if (locale != locale_ || bundle != bundle_) ++generation_;
   if (locale != locale_ || bundle != bundle_ || dues_.size() + nexts_.size() > bound) {
     dues_.clear();
     nexts_.clear();

@@ -67,6 +67,9 @@ class YearTextCache {
  public:
   // Before a build: empties the cache when what the texts are made with changed.
   void settle();
+  // Moves each time settle finds the locale or the string tables changed: texts made
+  // before are not those a build makes now.
+  std::uint64_t generation() const noexcept { return generation_; }
   const QString& due(const RhythmLine& line);
   const QString& next(const NextLine& line);
 
@@ -87,6 +90,7 @@ class YearTextCache {
 
   std::string locale_;
   const void* bundle_ = nullptr;
+  std::uint64_t generation_ = 0;
   std::unordered_map<LineKey, QString, LineKeyHash> dues_;
   std::unordered_map<LineKey, QString, LineKeyHash> nexts_;
 };

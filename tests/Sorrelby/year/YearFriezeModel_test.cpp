@@ -8,6 +8,8 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -99,6 +101,28 @@ TEST_F(YearFriezeTest, RowsFollowTheYearListAndAWidthChangeOnlyPlacesThem) {
   EXPECT_EQ(frieze.rowBuilds(), builds + 4);
   frieze.setStartText("");
   EXPECT_EQ(frieze.start(), D("2026-01-01"));
+}
+
+// Rows of things that an edit did not touch are taken from the build before: after
+// each edit the rows are those a new frieze builds.
+TEST_F(YearFriezeTest, RowsKeptAcrossEditsEqualAFreshBuild) {
+  YearFriezeModel frieze(model, measure());
+  const GlobalState first = model.state();
+  const std::vector<std::pair<const char*, std::function<void(GlobalState&)>>> edits = {
+      {"booked", [](GlobalState& s) { add(s, "a", appointment("a1", monday.adding(40), "09:00")); }},
+      {"completed", [](GlobalState& s) { add(s, "a", appointment("a1", monday.adding(40), "09:00", true)); }},
+      {"renamed", [](GlobalState& s) { add(s, thing("b", Schedule::interval(DateDuration(1, 0, 0, 0)), "Teeth")); }},
+      {"added", [](GlobalState& s) { add(s, thing("c", Schedule::interval(DateDuration(0, 3, 0, 0)), "Gutter")); }},
+      {"removed", [](GlobalState& s) { s.trackers.erase("b"); }},
+      {"undone", [&first](GlobalState& s) { s = first; }},
+  };
+  for (const auto& [name, edit] : edits) {
+    GlobalState state = model.state();
+    edit(state);
+    model.setState(state);
+    YearFriezeModel fresh(model, measure());
+    EXPECT_EQ(frieze.rowList().rows(), fresh.rowList().rows()) << name;
+  }
 }
 
 TEST(YearRow, AThingWhoseWindowsFailKeepsItsRowAndMarker) {

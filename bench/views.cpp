@@ -1,0 +1,161 @@
+// The view switches and one edit on a generated book of 10,000 things (20 occurrences
+// each, bench/GeneratedBook.h) and 500 own events over the coming weeks, 100 of them
+// standing for no occurrence, the model over the fakes with the listing already built
+// (as when the agenda shows): building the Year frieze, the Month grid and the Week
+// grid as a switch to each builds them, and a one-thing edit (one thing marked done,
+// then back) followed by the listing and the derived agenda record it brings. Beside
+// them, as the reference of the same run, Engine::computeCycle over the same 10,000
+// things.
+// Goals at 10,000 things: Year switch under 100 ms, Month under 50 ms, Week under
+// 50 ms; listing and derived record after a one-thing edit under 2 ms together.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "Sorrelby/agenda/WeekGridState.h"
+#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/year/YearFriezeModel.h"
+#include "bench/BenchSmoke.h"
+#include "bench/GeneratedBook.h"
+#include "core/engine/Engine.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
+
+namespace sorrelby {
+namespace {
+
+int thingCount() { return benchSmoke() ? 200 : 10'000; }
+
+GlobalState bookWithEvents(int things, CalendarDate today) {
+  GlobalState state = bench::generatedBookState(things);
+  std::vector<std::string> occurrenceIds;
+  for (const auto& [rowId, row] : state.occurrences) {
+    if (occurrenceIds.size() == 400) break;
+    occurrenceIds.push_back(rowId);
+  }
+  for (int e = 0; e < 500; ++e) {
+    Event event;
+    // Four in five stand for an occurrence, by its id.
+    event.id = e % 5 != 0 && static_cast<std::size_t>(e) < occurrenceIds.size() ? occurrenceIds[e]
+                                                                                : "event-" + std::to_string(e);
+    event.title = "Event " + std::to_string(e);
+    event.startDate = today.adding(e % 35);
+    event.endDate = event.startDate;
+    event.allDay = e % 25 == 0;
+    if (!event.allDay) {
+      const int hour = 7 + e % 13;
+      event.startTime = (hour < 10 ? "0" : "") + std::to_string(hour) + ":00";
+      event.endTime = (hour + 1 < 10 ? "0" : "") + std::to_string(hour + 1) + ":00";
+      event.tz = "UTC";
+    }
+    state.events.set(event.id, Stamped<Event>(event, "2026-01-02T10:00:00.000Z", "mac-1a2b3c4d"));
+  }
+  return state;
+}
+
+struct Fixture {
+  Fixture() : model(world.start()) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    world.clock.setNow(Instant::fromSeconds(static_cast<double>(seconds)));
+    state = bookWithEvents(thingCount(), model.today());
+    model.setState(state);
+    model.reloadVisibleEvents();
+    model.derived();
+    // The edit: the open occurrence of one thing in the middle marked done.
+    edited = state;
+    const Tracker& tracker = std::next(state.trackers.begin(), state.trackers.size() / 2)->second.value;
+    for (const Occurrence& occurrence : state.occurrenceRangeOf(tracker.id)) {
+      if (!occurrence.isOpen()) continue;
+      const auto* row = state.occurrences.lookup(occurrence.id);
+      OccurrenceRecord record = row->value;
+      record.occurrence.outcome = Outcome::done;
+      record.occurrence.completedOn = model.today();
+      edited.occurrences.set(occurrence.id, row->replacing(record, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
+    }
+    for (const auto& [rowId, row] : state.trackers) {
+      inputs.push_back(EngineInput{.today = model.today(),
+                                   .tracker = row.value,
+                                   .occurrences = state.occurrencesOf(row.value.id),
+                                   .anchors = state.anchorsOf(row.value.id),
+                                   .now = model.now()});
+    }
+  }
+  ModelWorld world;
+  AppModel& model;
+  GlobalState state;
+  GlobalState edited;
+  std::vector<EngineInput> inputs;
+};
+
+Fixture& shared() {
+  static auto* value = new Fixture();  // kept to the end of the run
+  return *value;
+}
+
+void BM_ComputeCycleReference(benchmark::State& state) {
+  const Fixture& f = shared();
+  for (auto _ : state) {
+    for (const EngineInput& input : f.inputs) {
+      try {
+        benchmark::DoNotOptimize(Engine::computeCycle(input));
+      } catch (const std::exception&) {
+      }
+    }
+  }
+}
+BENCHMARK(BM_ComputeCycleReference)->Unit(benchmark::kMillisecond);
+
+void BM_YearSwitch(benchmark::State& state) {
+  Fixture& f = shared();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    YearFriezeModel year(f.model, [](const std::string& text) { return 7.0 * static_cast<double>(text.size()); });
+    rows = year.rows()->rows().size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_YearSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 10);
+
+void BM_MonthSwitch(benchmark::State& state) {
+  Fixture& f = shared();
+  for (auto _ : state) {
+    MonthGridModel month(&f.model);
+    benchmark::DoNotOptimize(month.weeks().size());
+  }
+}
+BENCHMARK(BM_MonthSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 20);
+
+void BM_WeekSwitch(benchmark::State& state) {
+  Fixture& f = shared();
+  for (auto _ : state) {
+    WeekGridState week(&f.model);
+    week.setLaneWidth(900);
+    week.setGridHeight(700);
+    week.rebuild();
+    benchmark::DoNotOptimize(week.blocks()->count());
+  }
+}
+BENCHMARK(BM_WeekSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 20);
+
+// Each iteration is one edit: the thing marked done, or back as it was.
+void BM_OneThingEdit(benchmark::State& state) {
+  Fixture& f = shared();
+  bool done = false;
+  for (auto _ : state) {
+    done = !done;
+    f.model.setState(done ? f.edited : f.state);
+    benchmark::DoNotOptimize(f.model.listing().entries.size());
+    benchmark::DoNotOptimize(f.model.derived().openBookings.size());
+  }
+  f.model.setState(f.state);
+  f.model.derived();
+}
+BENCHMARK(BM_OneThingEdit)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 2 : 20);
+
+}  // namespace
+}  // namespace sorrelby
+
+BENCHMARK_MAIN();
