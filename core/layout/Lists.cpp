@@ -282,51 +282,58 @@ std::vector<std::string> plannedIds(const Lister& lister, CalendarDate today) {
   return ids;
 }
 
-void addDoneRows(std::vector<DoneTime>& rows, const Place& place, CalendarDate from, CalendarDate today) {
+// One row of the done list, found before any text of it is made: the occurrence
+// done on `day`, or, without one, the presumed completion of the place's thing.
+struct FoundDone {
+  CalendarDate day;
+  std::size_t place;
+  const Occurrence* occurrence;
+};
+
+void findDone(std::vector<FoundDone>& found, const Place& place, std::size_t placeIndex, CalendarDate from,
+              CalendarDate today) {
   for (const Occurrence& o : place.thing->occurrences) {
     if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
-      rows.push_back(DoneTime{o.id, std::string(place.id), *o.completedOn, false});
+      found.push_back({*o.completedOn, placeIndex, &o});
     }
   }
   const Cycle& c = place.thing->cycle;
   if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-    rows.push_back(DoneTime{"presumed-" + std::string(place.id), std::string(place.id), *c.presumedDoneOn, true});
+    found.push_back({*c.presumedDoneOn, placeIndex, nullptr});
   }
 }
 
 std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
   const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
-  // Each row is made while its occurrence is at hand, with the index of its place; the rows
-  // are then sorted by day, most recent first, then place, and moved into their final order.
-  std::vector<DoneTime> rows;
-  std::vector<std::pair<CalendarDate, std::size_t>> keys;  // (day, place)
-  const auto keyNewRows = [&](std::size_t placeIndex) {
-    while (keys.size() < rows.size()) keys.emplace_back(rows[keys.size()].day, placeIndex);
-  };
+  // The rows are found with the index of their place, sorted by day, most recent
+  // first, then place, and only then made, each once and in its final place.
+  std::vector<FoundDone> found;
   if (ordering.oneThingPerPlace) {
     // The things are walked in their own order, which is the order of their memory.
     std::vector<std::size_t> placeOf(thingCount);
     for (std::size_t p = 0; p < ordering.places.size(); ++p) placeOf[ordering.thingAt[p]] = p;
-    for (std::size_t t = 0; t < thingCount; ++t) {
-      addDoneRows(rows, ordering.places[placeOf[t]], from, today);
-      keyNewRows(placeOf[t]);
-    }
+    for (std::size_t t = 0; t < thingCount; ++t) findDone(found, ordering.places[placeOf[t]], placeOf[t], from, today);
   } else {
-    for (std::size_t p = 0; p < ordering.places.size(); ++p) {
-      addDoneRows(rows, ordering.places[p], from, today);
-      keyNewRows(p);
-    }
+    for (std::size_t p = 0; p < ordering.places.size(); ++p) findDone(found, ordering.places[p], p, from, today);
   }
-  std::vector<std::size_t> order(rows.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  // Rows of one place were added together, in stored order, which the stable sort keeps.
-  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-    if (keys[a].first != keys[b].first) return keys[a].first > keys[b].first;
-    return keys[a].second < keys[b].second;
+  // Rows of one place were found together, in stored order, which the stable sort keeps.
+  std::stable_sort(found.begin(), found.end(), [](const FoundDone& a, const FoundDone& b) {
+    if (a.day != b.day) return a.day > b.day;
+    return a.place < b.place;
   });
   std::vector<DoneTime> done;
-  done.reserve(rows.size());
-  for (std::size_t i : order) done.push_back(std::move(rows[i]));
+  done.reserve(found.size());
+  for (const FoundDone& f : found) {
+    const std::string_view id = ordering.places[f.place].id;
+    if (f.occurrence != nullptr) {
+      done.push_back(DoneTime{f.occurrence->id, std::string(id), f.day, false});
+    } else {
+      std::string presumed;
+      presumed.reserve(9 + id.size());
+      presumed.append("presumed-").append(id);
+      done.push_back(DoneTime{std::move(presumed), std::string(id), f.day, true});
+    }
+  }
   return done;
 }
 

@@ -35,7 +35,7 @@ class Memo {
   std::optional<Fact> find(const Table& table) {
     std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].first.sharesRowsWith(table)) {
+      if (entries_[i].first.matches(table)) {
         std::rotate(entries_.begin() + static_cast<std::ptrdiff_t>(i),
                     entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end());
         return entries_.back().second;
@@ -44,25 +44,22 @@ class Memo {
     return std::nullopt;
   }
 
-  // Remembers the fact of `table`, forgetting the least recently used one beyond capacity.
+  // Remembers the fact of `table`, forgetting tables that no state holds any
+  // more and, beyond capacity, the least recently used one. Only the identity
+  // of a table is kept, not its rows: a result that its caller lets go is freed
+  // at once, not when the memo forgets it.
   void remember(const Table& table, Fact fact) {
-    std::optional<std::pair<Table, Fact>> forgotten;  // freed after the lock is let go
     std::lock_guard lock(mutex_);
-    auto entry = std::find_if(entries_.begin(), entries_.end(),
-                              [&](const auto& e) { return e.first.sharesRowsWith(table); });
-    if (entry == entries_.end() && entries_.size() == capacity) entry = entries_.begin();
-    if (entry != entries_.end()) {
-      forgotten = std::move(*entry);
-      entries_.erase(entry);
-    }
-    entries_.emplace_back(table, std::move(fact));
+    std::erase_if(entries_, [&](const auto& e) { return e.first.expired() || e.first.matches(table); });
+    if (entries_.size() == capacity) entries_.erase(entries_.begin());
+    entries_.emplace_back(table.identity(), std::move(fact));
   }
 
  private:
   static constexpr std::size_t capacity = 4;
   std::mutex mutex_;
   // Least recently used first.
-  std::vector<std::pair<Table, Fact>> entries_;
+  std::vector<std::pair<typename Table::Identity, Fact>> entries_;
 };
 
 struct Unit {};

@@ -271,6 +271,32 @@ class CowTable {
   // (the one is a copy of the other, and neither was edited since).
   bool sharesRowsWith(const CowTable& other) const noexcept { return root_ == other.root_; }
 
+  // A table remembered by its rows without keeping them alive: it tells whether
+  // a table holds the very rows this one held (sharesRowsWith), for as long as
+  // some table still holds them; once none does, it matches no table again.
+  class Identity {
+   public:
+    Identity() = default;
+    bool matches(const CowTable& table) const noexcept {
+      if (empty_) return table.empty();
+      const NodePtr root = root_.lock();
+      return root != nullptr && root == table.root_;
+    }
+    // True when no table can match any more.
+    bool expired() const noexcept { return !empty_ && root_.expired(); }
+
+   private:
+    friend class CowTable;
+    std::weak_ptr<const Node> root_;
+    bool empty_ = true;
+  };
+  Identity identity() const noexcept {
+    Identity id;
+    id.root_ = root_;
+    id.empty_ = root_ == nullptr;
+    return id;
+  }
+
   // Canonically equivalent keys, and equal values under each key. Rows that both
   // tables share are not compared.
   friend bool operator==(const CowTable& a, const CowTable& b) { return a.equals(b); }

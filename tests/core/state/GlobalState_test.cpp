@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -83,6 +84,29 @@ TEST(CowTableTest, CopiesShareRowsUntilEdited) {
   EXPECT_FALSE(b.sharesRowsWith(a));
   EXPECT_EQ(a.at("x"), 1);
   EXPECT_EQ(b.at("x"), 10);
+}
+
+// An identity keeps no row alive: once every table holding those rows has gone,
+// it matches nothing, not even a new table built where the old one lay.
+TEST(CowTableTest, AnIdentityMatchesTheSameRowsOnlyWhileSomeTableHoldsThem) {
+  CowTable<int> empty;
+  EXPECT_TRUE(empty.identity().matches(CowTable<int>()));
+  EXPECT_FALSE(empty.identity().expired());
+
+  auto a = std::make_unique<CowTable<int>>(CowTable<int>{{"x", 1}});
+  const auto identity = a->identity();
+  EXPECT_FALSE(identity.matches(empty));
+  CowTable<int> copy = *a;
+  EXPECT_TRUE(identity.matches(copy));
+  a.reset();
+  EXPECT_TRUE(identity.matches(copy));  // the copy still holds the rows
+  copy.set("x", 1);
+  EXPECT_FALSE(identity.matches(copy));
+  EXPECT_TRUE(identity.expired());
+  for (int i = 0; i < 100; ++i) {
+    const CowTable<int> other{{"x", 1}};
+    EXPECT_FALSE(identity.matches(other));
+  }
 }
 
 // The state ---------------------------------------------------------------------------------------
