@@ -313,6 +313,8 @@ std::optional<Tracker> AppModel::bookedTracker(const AgendaEvent& event) const {
 }
 
 bool AppModel::isThingEvent(const AgendaEvent& event) const {
+  // A file not read line for line is never written back: nothing here edits it.
+  if (!event.isIntact) return false;
   if (event.calendarId == ownCalendarId) return true;
   if (bookedTracker(event)) return true;
   return event.isEditable && destinationCalendarId() == event.calendarId;
@@ -436,6 +438,7 @@ std::string AppModel::readOnlyReason(const AgendaEvent& event, bool masked) cons
   const std::string calendarName = hiddenName(info ? info->title : std::string(), masked);
   std::string account;
   if (info) account = masked ? localizedString("settings.hiddenName") : accountName(info->kind, info->accountTitle);
+  if (!event.isIntact) return localizedString("event.readOnlyNotUnderstood");
   const char* key = event.isEditable ? "event.readOnlyRead" : "event.readOnlyLocked";
   return localizedFormat(key, {calendarName, account});
 }

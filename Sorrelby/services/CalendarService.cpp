@@ -209,6 +209,7 @@ std::optional<AgendaEvent> agendaEventOf(StoreEvent&& event, CalendarsSeen& cale
   value.location = std::move(event.location);
   value.calendarId = std::move(event.calendarIdentifier);
   value.isRecurring = event.hasRecurrenceRules;
+  value.isIntact = event.isIntact;
   return value;
 }
 

@@ -45,7 +45,7 @@ void BackupTab::connectDriver() {
   }
   for (auto signal : {&CloudSync::isSyncingChanged, &CloudSync::needsUpdateChanged, &CloudSync::lastErrorChanged,
                       &CloudSync::devicesUnreachableChanged, &CloudSync::massDeletionChanged,
-                      &CloudSync::savedChanged, &CloudSync::isTokenKeptChanged}) {
+                      &CloudSync::savedChanged, &CloudSync::isTokenKeptChanged, &CloudSync::passNotesChanged}) {
     connections_ << connect(&driver, signal, this, &BackupTab::driverChanged);
   }
 }
@@ -171,6 +171,20 @@ QString BackupTab::lastErrorText() const {
   const CloudSync* driver = cloud();
   if (!isOn() || !driver->lastError()) return {};
   return qt(backupFailureText(*driver->lastError(), false));
+}
+
+QString BackupTab::passNotes() const {
+  const CloudSync* driver = cloud();
+  if (!isOn()) return {};
+  const CloudSync::PassNotes& notes = driver->passNotes();
+  std::string text;
+  const auto add = [&](const std::string& line) { text.append(text.empty() ? "" : "\n").append(line); };
+  if (notes.refusedRows > 0) add(localizedCount("backup.note.refusedRows", notes.refusedRows));
+  if (notes.keptLocal > 0) add(localizedCount("backup.note.keptLocal", notes.keptLocal));
+  if (notes.snapshotTooLarge) add(localizedString("backup.note.snapshotTooLarge"));
+  if (notes.journalFull) add(localizedString("backup.note.journalFull"));
+  if (notes.passedOver > 0) add(localizedCount("backup.note.passedOver", notes.passedOver));
+  return qt(text);
 }
 
 QString BackupTab::tokenWarning() const {

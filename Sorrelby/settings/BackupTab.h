@@ -60,6 +60,8 @@ class BackupTab : public QObject {
   Q_PROPERTY(QString updateWarning READ updateWarning NOTIFY changed)
   Q_PROPERTY(QString lastErrorText READ lastErrorText NOTIFY changed)
   Q_PROPERTY(QString tokenWarning READ tokenWarning NOTIFY changed)
+  // What the passes left out or could not do, one sentence a line.
+  Q_PROPERTY(QString passNotes READ passNotes NOTIFY changed)
   Q_PROPERTY(QString scheduledDeletion READ scheduledDeletion NOTIFY changed)
   // ---- The held mass deletion ----
   Q_PROPERTY(bool holdsMassDeletion READ holdsMassDeletion NOTIFY changed)
@@ -110,6 +112,7 @@ class BackupTab : public QObject {
   QString statusDetail() const;
   QString updateWarning() const;
   QString lastErrorText() const;
+  QString passNotes() const;
   QString tokenWarning() const;
   QString scheduledDeletion() const;
   bool holdsMassDeletion() const;

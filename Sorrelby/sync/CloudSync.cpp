@@ -164,6 +164,28 @@ void CloudSync::setIsSyncing(bool value) {
 void CloudSync::setNeedsUpdate(bool value) {
   if (std::exchange(needsUpdate_, value) != value) emit needsUpdateChanged();
 }
+void CloudSync::setPassNotes(const PassNotes& value) {
+  if (passNotes_ == value) return;
+  passNotes_ = value;
+  emit passNotesChanged();
+}
+
+void CloudSync::noteJournalReport(const JournalReport& report) {
+  // A row refused again by a later pass (a peer sending it anew) is counted once.
+  // The keys come from other devices: past a bound, every further one just counts.
+  constexpr std::size_t maxRefusedKeys = 4096;
+  PassNotes notes = passNotes_;
+  for (const std::string& key : report.refusedRows) {
+    if (refusedKeys_.contains(key)) continue;
+    if (refusedKeys_.size() < maxRefusedKeys) refusedKeys_.insert(key);
+    ++notes.refusedRows;
+  }
+  notes.keptLocal = static_cast<std::int64_t>(report.keptLocal.size());
+  notes.snapshotTooLarge = report.snapshotTooLarge;
+  notes.journalFull = report.journalFull;
+  setPassNotes(notes);
+}
+
 void CloudSync::setPassCount(std::int64_t value) {
   if (std::exchange(passCount_, value) != value) emit passCountChanged();
 }

@@ -94,6 +94,21 @@ class CloudSync final : public SyncStatus {
     friend bool operator==(const JournalState&, const JournalState&) = default;
   };
 
+  // What the passes of this run left out or could not do, for the user to hear of.
+  struct PassNotes {
+    // Distinct lines of other devices refused as too large, since start.
+    std::int64_t refusedRows = 0;
+    // This device's lines too large to send, as the last journal pass found them.
+    std::int64_t keptLocal = 0;
+    // The last journal pass found a snapshot due but larger than the service takes.
+    bool snapshotTooLarge = false;
+    // The last journal pass sent nothing: the journal is full until a snapshot trims it.
+    bool journalFull = false;
+    // Items of the share passes' news that did not read and were passed over, since start.
+    std::int64_t passedOver = 0;
+    friend bool operator==(const PassNotes&, const PassNotes&) = default;
+  };
+
   // The sign-up step in progress.
   struct Signup {
     struct CodeSent {
@@ -208,6 +223,7 @@ class CloudSync final : public SyncStatus {
   bool devicesUnreachable() const noexcept { return devicesUnreachable_; }
   const std::optional<Reason>& lastReason() const noexcept { return lastReason_; }
   const std::optional<MassDeletion>& massDeletion() const noexcept { return massDeletion_; }
+  const PassNotes& passNotes() const noexcept { return passNotes_; }
   const std::optional<Signup>& signup() const noexcept { return signup_; }
   const std::optional<OtherAccount>& otherAccount() const noexcept { return otherAccount_; }
   const Saved& saved() const noexcept { return saved_; }
@@ -339,6 +355,7 @@ class CloudSync final : public SyncStatus {
   void devicesUnreachableChanged();
   void lastReasonChanged();
   void massDeletionChanged();
+  void passNotesChanged();
   void signupChanged();
   void otherAccountChanged();
   // Every write of the saved state.
@@ -371,6 +388,9 @@ class CloudSync final : public SyncStatus {
   void setStop(std::optional<Stop> stop);
   void setIsSyncing(bool value);
   void setNeedsUpdate(bool value);
+  void setPassNotes(const PassNotes& value);
+  // Notes the journal report's refusals and limits.
+  void noteJournalReport(const JournalReport& report);
   void setPassCount(std::int64_t value);
   void setStallCheck(std::int64_t value);
   void setLastError(std::optional<std::string> value);
@@ -446,6 +466,9 @@ class CloudSync final : public SyncStatus {
   std::optional<std::string> lastError_;
   bool needsUpdate_ = false;
   std::optional<MassDeletion> massDeletion_;
+  PassNotes passNotes_;
+  // The refused line keys counted in passNotes_.refusedRows (at most maxRefusedKeys).
+  std::set<std::string> refusedKeys_;
   std::int64_t passCount_ = 0;
   std::optional<Reason> lastReason_;
   std::int64_t stallCheck_ = 0;

@@ -110,6 +110,7 @@ void CloudSync::applyJournalReport(const std::shared_ptr<Run>& current, JournalR
     return endRun(current);
   }
   setNeedsUpdate(report.needsUpdate);
+  noteJournalReport(report);
   setMassDeletion(std::nullopt);
   callbacks_.receive(report.state);
   GlobalState merged = callbacks_.currentState();
@@ -232,6 +233,11 @@ void CloudSync::handleFailure(const std::string& code, std::optional<std::int64_
 }
 
 void CloudSync::applyShareReport(const ShareReport& report) {
+  if (report.passedOver > 0) {
+    PassNotes notes = passNotes_;
+    notes.passedOver += report.passedOver;
+    setPassNotes(notes);
+  }
   if (!report.imported.occurrences.empty() || !report.imported.tombstones.empty()) callbacks_.receive(report.imported);
   // A memory that did not change is not written again (it can hold a digest per thing).
   if (saved_.share != report.memory) {

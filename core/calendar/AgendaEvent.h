@@ -45,6 +45,9 @@ struct AgendaEvent {
   bool isEditable = false;
   // The event has recurrence rules.
   bool isRecurring = false;
+  // The event's file was read line for line as written; one that was not is
+  // left as it is (never edited, moved or removed from here).
+  bool isIntact = true;
 
   friend bool operator==(const AgendaEvent&, const AgendaEvent&) = default;
 };

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
 #include <stdexcept>
 #include <variant>
 
 #include "core/journal/BookLines.h"
 #include "core/journal/JournalBatch.h"
+#include "core/journal/LineBounds.h"
 #include "core/journal/MassDeletion.h"
 #include "core/journal/RecordKeys.h"
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
 #include "core/merge/Merge.h"
 #include "core/values/CloudError.h"
+#include "core/values/JSONValue.h"
 
 namespace sorrelby {
 
@@ -103,6 +107,26 @@ bool lacksSomeKeyOf(const GlobalState& state, const GlobalState& account) {
          });
 }
 
+// Removes from `lines` those that every reader of a batch would refuse
+// (LineBounds): sent, they would come back refused on every pass and be sent
+// again. Gives their keys, in key order.
+std::vector<std::string> withoutLinesBeyondBounds(GlobalState& lines) {
+  if (lines.isEmpty()) return {};
+  // As a reader sees them: the state object's text, read back.
+  std::string text;
+  appendJSONText(text, lines);
+  JSONValue json = JSONValue::parse(text);
+  std::vector<std::string> beyond = LineBounds::removeRowsBeyondBounds(json);
+  if (beyond.empty()) return beyond;
+  std::set<std::string> kept;
+  for (std::string& key : sortedLineKeys(lines)) kept.insert(std::move(key));
+  for (const std::string& key : beyond) kept.erase(key);
+  lines = subset(lines, kept);
+  std::sort(beyond.begin(), beyond.end());
+  beyond.erase(std::unique(beyond.begin(), beyond.end()), beyond.end());
+  return beyond;
+}
+
 }  // namespace
 
 JournalPass::JournalPass(std::shared_ptr<const JournalStorage> storage, std::string deviceId, JournalSettings settings,
@@ -142,6 +166,7 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
 
   GlobalState lines = unsent(report.state, report.memory.account);
   if (has(Mistake::onlyOwnLines)) lines = ownLines(lines, deviceId_);
+  report.keptLocal = withoutLinesBeyondBounds(lines);
   const std::int64_t count = lineCount(lines);
   report.journalFull =
       count >= 1 && listing.bytesSinceSnapshot > maxJournalShare * std::max<std::int64_t>(limits_.maxSnapshotBytes, 0);

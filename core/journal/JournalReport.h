@@ -46,6 +46,10 @@ struct JournalReport {
   // Line keys of the rows left out of the batches and snapshot read, beyond
   // LineBounds; in the order read, a key repeated where several sent it.
   std::vector<std::string> refusedRows;
+  // Line keys of this device's own lines beyond LineBounds, in key order: kept
+  // in its state but never sent, since every reader of the journal refuses
+  // them. Listed again by each pass while the lines stay so large.
+  std::vector<std::string> keptLocal;
   // The service's date of the journal listing, when it gave one.
   std::optional<Instant> serverDate;
 

@@ -497,7 +497,7 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
 
 }  // namespace
 
-// The tombstones of all the states, the greatest of each key (the first met on a full tie).
+// The tombstones of all the states, the greatest of each key by tombstoneSupersedes.
 CowTable<Tombstone> mergeTombstones(const std::vector<GlobalState>& states) {
   CowTable<Tombstone> merged;
   for (const auto& state : states) {

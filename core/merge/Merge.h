@@ -96,10 +96,16 @@ class Copy {
 };
 
 // Tombstone against tombstone under one key: the newcomer replaces the holder
-// only when it is strictly later by (deletedAt, deletedBy).
+// when it is strictly later by (deletedAt, deletedBy). Texts that are
+// canonically equivalent tie in that order yet are written differently; among
+// them the byte-wise greater (deletedAt, then deletedBy) stays, so that which
+// spelling is kept never depends on which state came first.
 inline bool tombstoneSupersedes(const Tombstone& newcomer, const Tombstone& holder) {
-  return RecordStamp::precedes(RecordStamp::Pair{holder.deletedAt, holder.deletedBy},
-                               RecordStamp::Pair{newcomer.deletedAt, newcomer.deletedBy});
+  const int order = RecordStamp::compare(RecordStamp::Pair{holder.deletedAt, holder.deletedBy},
+                                         RecordStamp::Pair{newcomer.deletedAt, newcomer.deletedBy});
+  if (order != 0) return order < 0;
+  if (const int at = holder.deletedAt.compare(newcomer.deletedAt); at != 0) return at < 0;
+  return holder.deletedBy.compare(newcomer.deletedBy) < 0;
 }
 
 // Record against tombstone under one key: the record stays only when it is

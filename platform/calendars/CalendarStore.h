@@ -102,6 +102,9 @@ class CalendarStore {
     Instant occurrenceDate;
     // The fields as the store gave them; none for a new event (every field is written).
     std::optional<Fields> loaded;
+    // Every line of the event's file reads as it is written. A file that does not
+    // is never written back: a save or removal of the event is refused.
+    bool isIntact = true;
 
     Fields fields() const { return {calendarIdentifier, title, location, notes, start, end, isAllDay}; }
     friend bool operator==(const Event&, const Event&) = default;

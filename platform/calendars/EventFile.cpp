@@ -993,6 +993,7 @@ Event EventFile::event(const Occurrence& occurrence, const std::string& eventIde
   event.start = occurrence.start;
   event.end = occurrence.isAllDay ? occurrence.end.adding(-1) : occurrence.end;
   event.hasRecurrenceRules = repeats();
+  event.isIntact = intact_;
   event.occurrenceDate = occurrence.recurrenceId;
   event.lastModified = fileTime;
   for (icalproperty_kind kind : {ICAL_LASTMODIFIED_PROPERTY, ICAL_DTSTAMP_PROPERTY}) {

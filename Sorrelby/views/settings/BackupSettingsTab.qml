@@ -122,6 +122,13 @@ Item {
                     warning: true
                 }
                 BackupLabel {
+                    objectName: "passNotes"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.triangle"
+                    text: root.tab.passNotes
+                    warning: true
+                }
+                BackupLabel {
                     objectName: "tokenWarning"
                     Layout.fillWidth: true
                     symbol: "exclamationmark.triangle"

@@ -149,23 +149,31 @@ TEST_F(EventEditorSheetTest, WhatEachKindOfEventShows) {
     bool editable;
     bool span;
     const char* cancel;
+    // The event's file was read line for line.
+    bool intact = true;
+    const char* note = nullptr;
   };
+  const std::string locked = localizedFormat("event.readOnlyLocked", {"Holidays", "Online"});
+  const std::string notUnderstood = localizedString("event.readOnlyNotUnderstood");
   const Case cases[] = {
       {"work", false, "event.editTitle", true, false, "event.cancel"},
       {"work", true, "event.editTitle", true, true, "event.cancel"},
-      {"holidays", false, "event.viewTitle", false, false, "action.close"},
+      {"holidays", false, "event.viewTitle", false, false, "action.close", true, locked.c_str()},
+      // Writing it back would change what the lines it could not read say.
+      {"work", false, "event.viewTitle", false, false, "action.close", false, notUnderstood.c_str()},
   };
   int hour = 8;
   for (const Case& c : cases) {
     const Instant start = paris(day(2024, 6, 5), 60 * hour++);
-    const AgendaEvent event = systemEvent(c.calendar, start, start.adding(1800), c.recurring);
+    AgendaEvent event = systemEvent(c.calendar, start, start.adding(1800), c.recurring);
+    event.isIntact = c.intact;
     EventEditorSheet sheet(model(), AppModel::EventSheet::edit(event));
     EXPECT_EQ(sheet.headerKey(), c.header) << c.calendar;
     EXPECT_EQ(sheet.isEditable(), c.editable) << c.calendar;
     EXPECT_EQ(sheet.showsDelete(), c.editable) << c.calendar;
     EXPECT_EQ(sheet.showsSpan(), c.span) << c.calendar;
     EXPECT_EQ(sheet.cancelKey(), c.cancel) << c.calendar;
-    EXPECT_EQ(sheet.readOnlyNoteText().toStdString(), c.editable ? "" : localizedFormat("event.readOnlyLocked", {"Holidays", "Online"}));
+    EXPECT_EQ(sheet.readOnlyNoteText().toStdString(), c.note ? c.note : "") << c.calendar;
     EXPECT_FALSE(sheet.showsBooking());
     // A read-only sheet neither saves nor deletes.
     if (!c.editable) {

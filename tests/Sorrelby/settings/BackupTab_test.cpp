@@ -7,6 +7,9 @@
 
 #include "Sorrelby/settings/BackupInvitation.h"
 #include "Sorrelby/settings/BackupTab.h"
+#include "core/journal/JournalBatch.h"
+#include "core/journal/LineBounds.h"
+#include "core/merge/StateEdits.h"
 #include "tests/Sorrelby/settings/BackupFixtures.h"
 
 namespace sorrelby {
@@ -86,6 +89,27 @@ TEST(BackupTab, TheLastFailureAndAnUnkeptTokenAreTold) {
     tab.setModel(world.model.get());
     EXPECT_EQ(tab.tokenWarning(), text(c.key));
   }
+}
+
+TEST(BackupTab, RowsLeftOutByThePassesAreTold) {
+  BackupWorld world;
+  world.signIn();
+  BackupTab tab;
+  tab.setModel(world.model.get());
+  EXPECT_EQ(tab.passNotes(), "");
+  GlobalState bombs;
+  for (const char* key : {"bomb.1", "bomb.2"}) {
+    setSetting(bombs, key, std::string(LineBounds::maxRowBytes + 1, 'a'), "2026-01-01T00:00:00.000Z", "mac-0000000b");
+  }
+  world.service.appendRaw(annEmail, "mac-0000000b",
+                          JournalBatch::pack(bombs, "mac-0000000b", "2026-01-01T00:00:00.000Z", 1));
+  world.cloud().requestSync(CloudSync::Reason::manual);
+  world.settle();
+  EXPECT_EQ(tab.passNotes(), QString::fromStdString(localizedCount("backup.note.refusedRows", 2)));
+  EXPECT_TRUE(tab.passNotes().startsWith("2 "));
+  world.cloud().disable(false);
+  ASSERT_TRUE(world.runUntil([&] { return !tab.isOn(); }));
+  EXPECT_EQ(tab.passNotes(), "");
 }
 
 TEST(BackupTab, ScheduledDeletionFromTheAccount) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Sorrelby/sync/CloudSync.h"
+#include "core/journal/JournalBatch.h"
 #include "core/journal/JournalMemory.h"
+#include "core/journal/LineBounds.h"
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
@@ -172,6 +174,41 @@ TEST(SyncRuns, TwoDevicesConvergeThroughEditsAndDeletions) {
   EXPECT_EQ(a->store().database().readBook(), a->state);
   ASSERT_TRUE(a->cloud().journalState());
   EXPECT_EQ(a->cloud().journalState()->cursor, memory.journal.cursor);
+}
+
+TEST(SyncRuns, LinesTooLargeAreNotedOnceAndOwnOnesStayUnsent) {
+  SyncWorld world;
+  auto host = world.startedDevice();
+  CloudSync& cloud = host->cloud();
+  EXPECT_EQ(cloud.passNotes(), CloudSync::PassNotes{});
+  int changes = 0;
+  QObject::connect(&cloud, &CloudSync::passNotesChanged, [&] { ++changes; });
+
+  // Another device sends one huge setting twice; this one writes one of its own.
+  const std::string huge(LineBounds::maxRowBytes + 1, 'a');
+  GlobalState bomb;
+  setSetting(bomb, "bomb", huge, "2026-01-01T00:00:00.000Z", "mac-0000000b");
+  for (int time = 0; time < 2; ++time) {
+    world.service.appendRaw("ada@example.com", "mac-0000000b",
+                            JournalBatch::pack(bomb, "mac-0000000b", "2026-01-01T00:00:00.000Z", 1));
+  }
+  host->edit(settingEdit("mine", huge));
+  const std::size_t appends = world.requestsOf("journal");
+  for (int pass = 0; pass < 2; ++pass) {
+    cloud.requestSync(Reason::manual);
+    world.settle(*host);
+  }
+  EXPECT_EQ(cloud.passNotes(), (CloudSync::PassNotes{.refusedRows = 1, .keptLocal = 1}));
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(host->state.settings.contains("mine"));
+  EXPECT_FALSE(host->state.settings.contains("bomb"));
+  // Two listings, no append.
+  EXPECT_EQ(world.requestsOf("journal"), appends + 2);
+
+  host->edit(settingEdit("mine", "small"));
+  cloud.requestSync(Reason::manual);
+  world.settle(*host);
+  EXPECT_EQ(cloud.passNotes(), (CloudSync::PassNotes{.refusedRows = 1}));
 }
 
 TEST(SyncRuns, AHaltWhileThePassIsHeldDropsItsReport) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/journal/BookLines.h"
+#include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
 #include "core/merge/Merge.h"
 #include "tests/core/journal/PassFixtures.h"
@@ -296,6 +297,35 @@ TEST(JournalPass, AnOversizeLineIsRefusedByTheServiceAndStopsSyncUntilItShrinks)
   EXPECT_EQ(report.read, 2);
   EXPECT_EQ(report.sent, 1);
   EXPECT_EQ(desk.memory.account, desk.state);
+}
+
+TEST(JournalPass, AnOwnLineBeyondTheReadersBoundsStaysInTheBookAndIsNeverSent) {
+  constexpr std::int64_t large = std::int64_t{16} << 20;
+  FakeJournal journal(large, large);
+  Device desk(journal, "mac-a", quietSettings(), JournalLimits{large, large});
+  Device laptop(journal, "mac-b", quietSettings(), JournalLimits{large, large});
+  desk.setContact("c1", "Ada", t1);
+  desk.setContact("c2", std::string(LineBounds::maxRowBytes + 1, 'a'), t1);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    const JournalReport report = desk.sync();
+    EXPECT_EQ(report.keptLocal, std::vector<std::string>{"contacts/c2"}) << pass;
+    EXPECT_EQ(report.sent, pass == 0 ? 1 : 0) << pass;
+    EXPECT_TRUE(report.refusedRows.empty()) << pass;
+  }
+  EXPECT_EQ(journal.head(), 1);
+  EXPECT_TRUE(desk.state.contacts.contains("c2"));
+  const JournalReport joined = laptop.sync();
+  EXPECT_TRUE(joined.refusedRows.empty());
+  EXPECT_EQ(contactIds(laptop.state), std::set<std::string>{"c1"});
+
+  // Once it fits again it goes like any other line.
+  desk.setContact("c2", "Bea", t2);
+  const JournalReport shrunk = desk.sync();
+  EXPECT_TRUE(shrunk.keptLocal.empty());
+  EXPECT_EQ(shrunk.sent, 1);
+  laptop.sync();
+  EXPECT_EQ(laptop.state, desk.state);
 }
 
 TEST(JournalPass, ASnapshotIsWrittenWhenDueAndWithinTheSizeLimit) {

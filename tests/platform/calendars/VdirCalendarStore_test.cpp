@@ -287,6 +287,7 @@ TEST_F(VdirStore, RefusesToRewriteAFileWithLinesItCannotRead) {
   open();
   for (const auto& [name, bytes] : odd) {
     Event event = *store->event("vdir:home/" + name);
+    EXPECT_FALSE(event.isIntact) << name;
     event.title = "Renamed";
     EXPECT_EQ(codeOf([&] { store->save(event, Span::thisEvent); }), CalendarStoreError::unsupported) << name;
     EXPECT_EQ(codeOf([&] { store->remove(event, Span::thisEvent); }), CalendarStoreError::unsupported) << name;
