@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "server/Service.h"
 
 #include "tests/server/StorageKinds.h"
 #include "tests/support/TempFolder.h"
@@ -200,6 +205,46 @@ TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
   run([](Transaction& tx) {
     EXPECT_EQ(tx.batches("ana@example.org", 0, highest), (std::vector<BatchRecord>{{1, "d1", "kept", 100}}));
   });
+}
+
+
+}  // namespace
+}  // namespace sorrelby::server::testing
+
+namespace sorrelby::server::testing {
+namespace {
+
+// Two openings of one storage (two server processes over one database) taking
+// journal appends for one account at once: every append gets its own number and
+// none is lost.
+TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
+  if (GetParam().name == "Memory") GTEST_SKIP() << "two openings of memory share nothing";
+  std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  ServiceSettings settings;
+  settings.passwordCost = PasswordCost::quickest();
+  const auto clock = [] { return Instant::fromSeconds(1772442000); };
+  Service one(*storage_, settings, clock, [](const CodeMessage&) {});
+  Service two(*second, settings, clock, [](const CodeMessage&) {});
+  one.addAccount("ana@example.org", "correct horse battery", "fr");
+
+  constexpr int perThread = 25;
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::set<std::int64_t> numbers;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      Service& service = t % 2 == 0 ? one : two;
+      for (int i = 0; i < perThread; ++i) {
+        const std::int64_t seq = service.appendRaw("ana@example.org", "d" + std::to_string(t), "x");
+        std::lock_guard lock(mutex);
+        numbers.insert(seq);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(numbers.size(), 4u * perThread) << "every append its own number";
+  EXPECT_EQ(*numbers.rbegin(), 4 * perThread);
+  second->transact([](Transaction& tx) { EXPECT_EQ(tx.batches("ana@example.org", 0, highest).size(), 100u); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
