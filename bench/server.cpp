@@ -3,11 +3,12 @@
 // batches after each append, all at once; then every device reads the whole
 // journal and must hold every batch of its account. Prints requests per second,
 // p50 and p99 latency of the requests, and the peak memory of the server
-// processes, for SQLite, for PostgreSQL, and for two server processes on one
+// processes, for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
+// PostgreSQL, and for two server processes on one
 // PostgreSQL (devices alternate between them, as behind one address).
 //
 //   bench_server [--devices 100] [--batches 100] [--records 100] [--per-account 10]
-//                [--storages sqlite,postgres,postgres2]
+//                [--storages sqlite,sqlite-normal,postgres,postgres2]
 //
 // Bounded in count (the sizes) and in time (each run stops after 20 minutes).
 // Under SORRELBY_BENCH_SMOKE: 4 devices, 3 batches of 5 records, once each.
@@ -247,8 +248,9 @@ int main(int argc, char** argv) {
     TempFolder folder;
     std::vector<std::string> arguments;
     int processes = 1;
-    if (kind == "sqlite") {
+    if (kind == "sqlite" || kind == "sqlite-normal") {
       arguments = {"--data", (folder.path() / "data").string()};
+      if (kind == "sqlite-normal") arguments.insert(arguments.end(), {"--sqlite-sync", "normal"});
     } else if (kind == "postgres" || kind == "postgres2") {
       auto& postgres = testing::PrivatePostgres::shared();
       if (!postgres.unavailable().empty()) {

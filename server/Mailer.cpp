@@ -62,7 +62,9 @@ void Mailer::send(const CodeMessage& message) const {
   curl_easy_setopt(curl, CURLOPT_URL, smtp_->url.c_str());
   curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + smtp_->from + ">").c_str());
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+  // Credentials never go over a connection that STARTTLS did not protect.
+  const bool credentials = smtp_->user || smtp_->password;
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, long(credentials ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   if (smtp_->user) curl_easy_setopt(curl, CURLOPT_USERNAME, smtp_->user->c_str());
   if (smtp_->password) curl_easy_setopt(curl, CURLOPT_PASSWORD, smtp_->password->c_str());
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMail);

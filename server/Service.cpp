@@ -395,7 +395,9 @@ struct Service::Rules {
     };
     Caller caller = authenticate(tx, request);
     if (path[0] == "journal") {
-      if (auto device = tx.device(caller.account.email, caller.deviceId)) {
+      // Written only when it changes (to the second): most requests then write nothing.
+      auto device = tx.device(caller.account.email, caller.deviceId);
+      if (device && device->lastSyncAt != isoText(now)) {
         device->lastSyncAt = isoText(now);
         tx.putDevice(caller.account.email, *device);
       }

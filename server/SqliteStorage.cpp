@@ -447,14 +447,16 @@ struct SqliteStorage::Connection : Transaction {
   }
 };
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& file) : connection_(std::make_unique<Connection>()) {
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
+    : connection_(std::make_unique<Connection>()) {
   Connection& c = *connection_;
   if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     c.fail("cannot open " + file.string());
   }
   sqlite3_busy_timeout(c.db, 10000);
-  c.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+  c.exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+  c.exec(sync == Sync::full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
   c.exec("BEGIN IMMEDIATE");
   try {
     c.exec(schema);

@@ -1,7 +1,9 @@
 #pragma once
 // The storage in one SQLite file ("sorrelby-server.sqlite" in the data folder),
-// in WAL mode with full syncs: a transaction that committed, and so every
-// request that was answered, survives a crash of the process or of the machine.
+// in WAL mode. With full syncs (the default) a transaction that committed, and
+// so every request that was answered, survives a crash of the process or of the
+// machine; with normal syncs it survives a crash or kill of the process, and a
+// power cut may lose the last ones (quicker: the log is synced at checkpoints).
 // One connection, one transaction at a time.
 
 #include <filesystem>
@@ -16,8 +18,9 @@ namespace sorrelby::server {
 
 class SqliteStorage : public Storage {
  public:
+  enum class Sync { full, normal };
   // Opens or makes the file; throws StorageError when it cannot.
-  explicit SqliteStorage(const std::filesystem::path& file);
+  explicit SqliteStorage(const std::filesystem::path& file, Sync sync = Sync::full);
   ~SqliteStorage() override;
   SqliteStorage(const SqliteStorage&) = delete;
   SqliteStorage& operator=(const SqliteStorage&) = delete;

@@ -3,7 +3,7 @@
 //   sorrelby-server --data DIR [--listen ADDRESS] [--port N] [--cert FILE --key FILE]
 //                   [--postgres CONNECTION] [--share-base URL] [--threads N]
 //                   [--smtp-url URL --smtp-from ADDRESS [--smtp-credentials FILE]]
-//                   [--trusted-proxy ADDRESS]
+//                   [--trusted-proxy ADDRESS] [--sqlite-sync full|normal]
 //   sorrelby-server --data DIR --make-sign-in-code EMAIL
 //
 // HTTPS with the given certificate and key; without them, plain HTTP on a
@@ -56,6 +56,7 @@ void logLine(const std::string& line) {
             << "usage: sorrelby-server --data DIR [--listen ADDRESS] [--port N] [--cert FILE --key FILE]\n"
             << "       [--postgres CONNECTION] [--share-base URL] [--threads N]\n"
             << "       [--smtp-url URL --smtp-from ADDRESS [--smtp-credentials FILE]] [--trusted-proxy ADDRESS]\n"
+            << "       [--sqlite-sync full|normal]\n"
             << "       sorrelby-server --data DIR --make-sign-in-code EMAIL\n";
   std::exit(2);
 }
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> known = {"--data",     "--listen",     "--port",       "--cert",
                                           "--key",      "--postgres",   "--share-base", "--threads",
                                           "--smtp-url", "--smtp-from",  "--smtp-credentials",
-                                          "--make-sign-in-code", "--trusted-proxy"};
+                                          "--make-sign-in-code", "--trusted-proxy", "--sqlite-sync"};
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     std::optional<std::string> value;
@@ -124,7 +125,10 @@ int main(int argc, char** argv) {
       if (!data) usage("--data DIR (or --postgres) is needed");
       std::filesystem::create_directories(*data);
       std::filesystem::permissions(*data, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-      storage = std::make_unique<SqliteStorage>(std::filesystem::path(*data) / SqliteStorage::fileName);
+      const std::string sync = option("--sqlite-sync").value_or("full");
+      if (sync != "full" && sync != "normal") usage("--sqlite-sync is full or normal");
+      const auto kind = sync == "full" ? SqliteStorage::Sync::full : SqliteStorage::Sync::normal;
+      storage = std::make_unique<SqliteStorage>(std::filesystem::path(*data) / SqliteStorage::fileName, kind);
     }
   } catch (const std::exception& e) {
     logLine(std::string("cannot open the storage: ") + e.what());
