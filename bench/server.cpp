@@ -169,8 +169,8 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
           std::lock_guard lock(mutex);
           failed = true;
           trouble = "device " + std::to_string(d) + ": a request failed (" +
-                    (appended ? std::to_string(appended->status) : "no answer") + ", " +
-                    (listed ? std::to_string(listed->status) : "no answer") + ")";
+                    (appended ? std::to_string(appended->status) : httplib::to_string(appended.error())) + ", " +
+                    (listed ? std::to_string(listed->status) : httplib::to_string(listed.error())) + ")";
           break;
         }
         const Json body = Json::parse(listed->body);

@@ -13,6 +13,7 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -233,6 +234,14 @@ int main(int argc, char** argv) {
   http->Delete(".*", serve);
   http->Patch(".*", serve);
 
+  // The server library listens with a queue of 5 connections: many devices
+  // connecting at once would wait for their SYN to be sent again. The socket is
+  // kept here and listened on again with the system's longest queue.
+  int listening = -1;
+  http->set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
   const int wantedPort = std::stoi(option("--port").value_or(tls ? "8443" : "8080"));
   int port = wantedPort;
   if (wantedPort == 0) {
@@ -244,6 +253,7 @@ int main(int argc, char** argv) {
     logLine("cannot listen on " + address + ":" + std::to_string(wantedPort));
     return 1;
   }
+  if (listening >= 0) ::listen(listening, SOMAXCONN);
 
   // SIGTERM and SIGINT reach the waiting thread alone, which stops the server.
   sigset_t stopping;
