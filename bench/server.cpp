@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
 
   std::printf("%d devices (%d per account), %d batches of %d records each\n", sizes.devices, sizes.perAccount,
               sizes.batches, sizes.records);
-  std::printf("%-10s %10s %10s %10s %10s %10s %12s  %s\n", "storage", "processes", "requests", "req/s", "p50 ms",
+  std::printf("%-14s %10s %10s %10s %10s %10s %12s  %s\n", "storage", "processes", "requests", "req/s", "p50 ms",
               "p99 ms", "peak MiB", "every record");
   int exitCode = 0;
   std::stringstream list(storages);
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     } else if (kind == "postgres" || kind == "postgres2") {
       auto& postgres = testing::PrivatePostgres::shared();
       if (!postgres.unavailable().empty()) {
-        std::printf("%-10s skipped: %s\n", kind.c_str(), postgres.unavailable().c_str());
+        std::printf("%-14s skipped: %s\n", kind.c_str(), postgres.unavailable().c_str());
         continue;
       }
       arguments = {"--postgres", postgres.newDatabase()};
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
       pointers.push_back(servers.back().get());
     }
     const Outcome outcome = load(pointers, sizes);
-    std::printf("%-10s %10d %10lld %10.0f %10.1f %10.1f %12.1f  %s\n", kind.c_str(), processes,
+    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.1f  %s\n", kind.c_str(), processes,
                 static_cast<long long>(outcome.requests), double(outcome.requests) / std::max(outcome.seconds, 1e-9),
                 outcome.p50, outcome.p99, double(outcome.peakKiB) / 1024.0,
                 outcome.complete ? "yes" : ("NO: " + outcome.trouble).c_str());
