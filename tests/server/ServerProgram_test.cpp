@@ -167,3 +167,37 @@ TEST(ServerRun, StopsOnSigtermAndLogsNoSecretButTheCodes) {
 
 }  // namespace
 }  // namespace sorrelby::server::testing
+
+namespace sorrelby::server::testing {
+namespace {
+
+// Behind a trusted proxy the limits per address count the address the proxy
+// forwarded; from any other peer that field is not believed.
+TEST(ServerRun, LimitsPerAddressCountTheForwardedAddressOfATrustedProxyOnly) {
+  TempFolder folder;
+  const auto guess = [](httplib::Client& client, const std::string& forwardedFor) {
+    const Json body = {{"code", "ABCDEFGH"}, {"device", device("d1")}};
+    const auto answer = client.Post("/auth/link", httplib::Headers{{"X-Forwarded-For", forwardedFor}}, body.dump(),
+                                    "application/json");
+    return answer ? Json::parse(answer->body, nullptr, false)["error"]["code"].get<std::string>() : "no answer";
+  };
+  {
+    ServerProgram proxied(SORRELBY_SERVER_EXECUTABLE,
+                          {"--data", (folder.path() / "proxied").string(), "--trusted-proxy", "127.0.0.1"},
+                          folder.path() / "proxied.log");
+    ASSERT_TRUE(proxied.listening()) << proxied.log();
+    auto client = clientOf(proxied);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(guess(*client, "198.51.100.7, 203.0.113.9"), "code_invalid") << i;
+    EXPECT_EQ(guess(*client, "203.0.113.9"), "rate_limited");
+    EXPECT_EQ(guess(*client, "192.0.2.44"), "code_invalid") << "another client behind the proxy";
+  }
+  ServerProgram direct(SORRELBY_SERVER_EXECUTABLE, {"--data", (folder.path() / "direct").string()},
+                       folder.path() / "direct.log");
+  ASSERT_TRUE(direct.listening()) << direct.log();
+  auto client = clientOf(direct);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(guess(*client, "203.0.113." + std::to_string(i)), "code_invalid") << i;
+  EXPECT_EQ(guess(*client, "192.0.2.44"), "rate_limited") << "the peer's own address counts";
+}
+
+}  // namespace
+}  // namespace sorrelby::server::testing
