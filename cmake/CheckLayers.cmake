@@ -1,5 +1,7 @@
-# Checks that every include under core/, platform/ and Sorrelby/ points to the
-# same folder or to an earlier one in the order of the layers (README, "Layout").
+# Checks that every include under core/, server/, platform/ and Sorrelby/ points to
+# the same folder or to an earlier one in the order of the layers (README, "Layout").
+# The backup service (server/) stands beside the program: it builds on core/ alone,
+# and neither platform/ nor Sorrelby/ includes it.
 # Run by ctest as the test "layers": cmake -DROOT=<source dir> -P CheckLayers.cmake
 set(order
   core/text
@@ -15,11 +17,13 @@ set(order
   core/notifications
   core/news
   core/layout
+  server
   platform
   Sorrelby)
 
 set(failures "")
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/core/*.h" "${ROOT}/core/*.cpp"
+     "${ROOT}/server/*.h" "${ROOT}/server/*.cpp"
      "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp"
      "${ROOT}/Sorrelby/*.h" "${ROOT}/Sorrelby/*.cpp")
 
@@ -46,7 +50,11 @@ foreach(src IN LISTS sources)
   file(STRINGS "${ROOT}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" target "${line}")
-    if(NOT target MATCHES "^(core|platform|Sorrelby)/")
+    if(NOT target MATCHES "^(core|server|platform|Sorrelby)/")
+      continue()
+    endif()
+    if(target MATCHES "^server/" AND NOT src MATCHES "^server/")
+      string(APPEND failures "${src}: includes ${target}: only the service's own sources include server/\n")
       continue()
     endif()
     layer_of("${target}" theirs)

@@ -11,21 +11,11 @@
 // carries {"error": {"code": ...}} and, where set, "Retry-After". The statuses
 // are ours; the client reads only the codes.
 //
-// | area         | rule |
-// |--------------|------|
-// | tokens       | login, link and the last sign-up step give a new opaque token bound to (account, the body's device id), registering the device (createdAt) or updating its name, platform and region; no token or an unknown one where one is needed: 401 "unauthenticated"; the token of a removed device: 403 "device_removed" |
-// | sign-in      | wrong address or password: 401 "credentials_invalid"; link codes (eight characters of the sign-in alphabet) are made by a hook for an account and used once: unknown 422 "code_invalid", older than the code lifetime 410 "code_expired" |
-// | sign-up      | "signup/code" gives 204 and keeps a six-digit code per address; a second request within a minute: 429 "rate_limited" with "Retry-After"; verify: an address with an account gives {account: true}, the right code {account: false, signup: a reference}, a wrong one 422 "code_invalid", the fifth wrong one (and any after it) 429 "code_attempts_exceeded", an old one 410 "code_expired"; password step: an unknown reference 422 "signup_invalid", a length outside the limits 422 "password_invalid", an address taken meanwhile 409 "account_exists" |
-// | account      | "account"; "account/delete" with the right password gives {status: "scheduled", effectiveAt: now + the deletion delay} and sets deletionScheduledAt; a wrong password 401 "credentials_invalid" |
-// | devices      | the list with `current` on the caller's device and `lastSyncAt` at its last journal request; removing a device (also the caller's own) gives 204, an unknown id 404 "device_not_found" |
-// | presence     | 204, recorded; a report that carries "Authorization" is refused with 400 "bad_request" |
-// | journal      | per account, the rules of FakeJournal; an append needs "Content-Type: application/octet-stream" and a "Content-Digest" equal to the body's (else 400 "digest_mismatch"), and so does a snapshot write |
-// | journal days | "journal/days/" + day: FakeJournal::day, days in UTC on the clock |
-// | files        | per account; a new opaque ETag on every write; "If-Match" must equal the current tag and "If-None-Match: *" needs no file, else 412 "etag_mismatch"; a missing file 404 "file_not_found"; `deviceRemoved` for files of removed devices; each write of "devices/" + id + ".bin" also keeps the day's last copy |
-// | versions     | "versions?date=" + day lists one entry per device file written that day: source "file" when the current file is still that day's last write, else "archive" (the kept copy); "versions/" + device + "/" + day + ".bin" gives the kept copy, else 404 "file_not_found" |
-// | shares       | creating gives 201 with a new id, a link under the base given at construction and createdAt; deleting with "after" n gives 204, 404 "share_not_found", or 409 "share_has_news" when the share has news above n; a card write checks "format" and that its "thingId" equals the path's, keeps the card and gives {stored: true, writtenAt: now}; no share for that thing: 404 "share_not_found" |
-// | news         | hooks record and cancel completions on a share; each gets the account's next news position (a cancellation is news of its own, with cancelledAt); "shares/news?after=" n gives those above n in order and `last` the highest position (0 when none) |
-// | anything else| 404 "not_found" |
+// The rules are the service's own (server/Service.h, its table), over a storage
+// in memory: what the tests prove of the fake holds of the server. The fake adds
+// its clock, the "Date" skew, failures on demand, a record of what it received,
+// the codes it "mailed", and the hooks below. Passwords are hashed at libsodium's
+// lowest cost, to keep the tests quick.
 
 #include <chrono>
 #include <cstdint>
@@ -43,36 +33,22 @@
 #include "core/cloud/CloudClient.h"
 #include "core/cloud/HttpTransport.h"
 #include "core/values/Instant.h"
+#include "server/Service.h"
 #include "tests/support/FakeJournal.h"
 
 namespace sorrelby::testing {
 
 class LocalHttpsServer;
 
-// The service limits, under the names of the service description's "x-limits".
-struct FakeLimits {
-  std::int64_t clockSkewToleranceSeconds = 0;
-  std::int64_t codeTtlMinutes = 0;
-  std::int64_t passwordMinLength = 0;
-  std::int64_t passwordMaxLength = 0;
-  std::int64_t accountDeletionDelayDays = 0;
-  std::int64_t inactivityDeletionMonths = 0;
-  std::int64_t maxBatchBytes = 0;
-  std::int64_t maxSnapshotBytes = 0;
-
+// The service limits (the service's own), as the fake reads them.
+struct FakeLimits : server::Limits {
   // Those of the shipped description, resources/cloud.openapi.json, read once with
   // the fake's own JSON reader; a file that lacks one stops the test program.
   static const FakeLimits& shipped();
 };
 
-struct FakeRequest {
-  std::string method;
-  // Below the base address, without the leading "/", percent-decoded.
-  std::string path;
-  std::vector<std::pair<std::string, std::string>> query;
-  HttpHeaders headers;
-  std::string body;
-};
+// Below the base address, without the leading "/", percent-decoded.
+using FakeRequest = server::Request;
 
 class FakeBackupService {
  public:
@@ -139,7 +115,8 @@ class FakeBackupService {
   std::string makeLinkCode(const std::string& email);
   std::optional<std::string> signupCode(const std::string& email) const;
   void removeDevice(const std::string& email, const std::string& deviceId);
-  // Runs `use` on the account's journal under the service's lock.
+  // Runs `use` on a copy of the account's journal as stored, under the service's
+  // lock, to read it; changes made to the copy are not kept (use the hooks below).
   void withJournal(const std::string& email, const std::function<void(FakeJournal&)>& use);
   void bumpEpoch(const std::string& email);
   void voidNumbers(const std::string& email, const std::set<std::int64_t>& numbers);

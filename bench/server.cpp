@@ -1,0 +1,291 @@
+// The load on sorrelby-server: simulated devices on loopback, each appending
+// batches of records to its account's journal and reading the other devices'
+// batches after each append, all at once; then every device reads the whole
+// journal and must hold every batch of its account. Prints requests per second,
+// p50 and p99 latency of the requests, and the peak memory of the server
+// processes, for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
+// PostgreSQL, and for two server processes on one
+// PostgreSQL (devices alternate between them, as behind one address).
+//
+//   bench_server [--devices 100] [--batches 100] [--records 100] [--per-account 10]
+//                [--storages sqlite,sqlite-normal,postgres,postgres2]
+//
+// Bounded in count (the sizes) and in time (each run stops after 20 minutes).
+// Under SORRELBY_BENCH_SMOKE: 4 devices, 3 batches of 5 records, once each.
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchSmoke.h"
+#include "core/values/Digest.h"
+#include "tests/support/PrivatePostgres.h"
+#include "tests/support/ServerProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace sorrelby;
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+struct Sizes {
+  int devices = 100;
+  int batches = 100;
+  int records = 100;
+  int perAccount = 10;
+};
+
+struct Outcome {
+  std::int64_t requests = 0;
+  double seconds = 0;
+  double p50 = 0;
+  double p99 = 0;
+  std::int64_t peakKiB = 0;
+  bool complete = true;
+  std::string trouble;
+};
+
+std::int64_t peakKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+  }
+  return 0;
+}
+
+std::unique_ptr<httplib::Client> clientOf(int port) {
+  auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+  client->set_read_timeout(120, 0);
+  client->set_write_timeout(120, 0);
+  return client;
+}
+
+// Signs an account up through the first server; the code comes from its log.
+std::string signUp(testing::ServerProgram& server, const std::string& email, const std::string& password) {
+  auto client = clientOf(server.port());
+  const std::size_t logged = server.log().size();
+  client->Post("/signup/code", Json{{"email", email}, {"lang", "en"}}.dump(), "application/json");
+  const auto code = server.waitInLog("sign-up code for " + std::regex_replace(email, std::regex(R"([.])"), R"(\.)") +
+                                         R"(: (\d{6}))",
+                                     logged);
+  if (!code) return {};
+  const auto verified =
+      client->Post("/signup/verify", Json{{"email", email}, {"code", *code}}.dump(), "application/json");
+  if (!verified || verified->status != 200) return {};
+  const Json made = Json{{"signup", Json::parse(verified->body)["signup"]},
+                         {"password", password},
+                         {"device", Json{{"id", "setup"}, {"name", "Setup"}, {"platform", "linux"}}},
+                         {"marketingConsent", false}};
+  const auto created = client->Post("/signup/password", made.dump(), "application/json");
+  return created && created->status == 200 ? std::string("ok") : std::string();
+}
+
+Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
+  Outcome outcome;
+  const int accounts = (sizes.devices + sizes.perAccount - 1) / sizes.perAccount;
+  const std::string password = "a bench password";
+  for (int a = 0; a < accounts; ++a) {
+    if (signUp(*servers[0], "bench" + std::to_string(a) + "@example.org", password).empty()) {
+      outcome.complete = false;
+      outcome.trouble = "sign-up failed: " + servers[0]->log().substr(0, 2000);
+      return outcome;
+    }
+  }
+  // Each device signs in (Argon2id: a few at a time).
+  std::vector<std::string> tokens(std::size_t(sizes.devices));
+  {
+    std::atomic<int> next{0};
+    std::vector<std::thread> signing;
+    for (int t = 0; t < 8; ++t) {
+      signing.emplace_back([&] {
+        for (int d = next++; d < sizes.devices; d = next++) {
+          auto client = clientOf(servers[std::size_t(d) % servers.size()]->port());
+          const Json body = {{"email", "bench" + std::to_string(d / sizes.perAccount) + "@example.org"},
+                             {"password", password},
+                             {"device", Json{{"id", "device-" + std::to_string(d)}, {"name", "Bench"},
+                                             {"platform", "linux"}}}};
+          const auto answer = client->Post("/auth/login", body.dump(), "application/json");
+          if (answer && answer->status == 200) tokens[std::size_t(d)] = Json::parse(answer->body)["token"];
+        }
+      });
+    }
+    for (auto& thread : signing) thread.join();
+  }
+  if (std::any_of(tokens.begin(), tokens.end(), [](const std::string& t) { return t.empty(); })) {
+    outcome.complete = false;
+    outcome.trouble = "a device could not sign in";
+    return outcome;
+  }
+
+  std::mutex mutex;
+  std::vector<double> latencies;
+  std::atomic<bool> failed{false};
+  std::string trouble;
+  const auto deadline = Clock::now() + std::chrono::minutes(20);
+  const auto started = Clock::now();
+  std::vector<std::thread> devices;
+  for (int d = 0; d < sizes.devices; ++d) {
+    devices.emplace_back([&, d] {
+      auto client = clientOf(servers[std::size_t(d) % servers.size()]->port());
+      const httplib::Headers auth{{"Authorization", "Bearer " + tokens[std::size_t(d)]}};
+      std::vector<double> mine;
+      std::int64_t seen = 0;
+      const auto timed = [&](auto&& send) {
+        const auto at = Clock::now();
+        auto answer = send();
+        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - at).count());
+        return answer;
+      };
+      for (int b = 0; b < sizes.batches && !failed && Clock::now() < deadline; ++b) {
+        std::string batch;
+        for (int r = 0; r < sizes.records; ++r) {
+          batch += "{\"table\":\"trackers\",\"id\":\"device-" + std::to_string(d) + "-" + std::to_string(b) + "-" +
+                   std::to_string(r) + "\",\"title\":\"A thing that comes back every year\"}\n";
+        }
+        httplib::Headers headers = auth;
+        headers.emplace("Content-Digest", contentDigest(batch));
+        const auto appended =
+            timed([&] { return client->Post("/journal", headers, batch, "application/octet-stream"); });
+        const std::string after = "/journal?after=" + std::to_string(seen);
+        const auto listed = timed([&] { return client->Get(after.c_str(), auth); });
+        if (!appended || appended->status != 200 || !listed || listed->status != 200) {
+          std::lock_guard lock(mutex);
+          failed = true;
+          trouble = "device " + std::to_string(d) + ": a request failed (" +
+                    (appended ? std::to_string(appended->status) : httplib::to_string(appended.error())) + ", " +
+                    (listed ? std::to_string(listed->status) : httplib::to_string(listed.error())) + ")";
+          break;
+        }
+        const Json body = Json::parse(listed->body);
+        for (const Json& each : body["batches"]) seen = std::max(seen, each["seq"].get<std::int64_t>());
+      }
+      std::lock_guard lock(mutex);
+      latencies.insert(latencies.end(), mine.begin(), mine.end());
+    });
+  }
+  for (auto& thread : devices) thread.join();
+  outcome.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  outcome.requests = std::int64_t(latencies.size());
+  std::sort(latencies.begin(), latencies.end());
+  if (!latencies.empty()) {
+    outcome.p50 = latencies[latencies.size() / 2];
+    outcome.p99 = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+  }
+  if (failed || Clock::now() >= deadline) {
+    outcome.complete = false;
+    outcome.trouble = failed ? trouble : "stopped at the time limit";
+    return outcome;
+  }
+  // Nothing lost: every device holds every batch of its account.
+  for (int d = 0; d < sizes.devices; ++d) {
+    auto client = clientOf(servers[std::size_t(d) % servers.size()]->port());
+    const auto listed =
+        client->Get("/journal?after=0", httplib::Headers{{"Authorization", "Bearer " + tokens[std::size_t(d)]}});
+    const int first = d / sizes.perAccount * sizes.perAccount;
+    const int inAccount = std::min(sizes.devices, first + sizes.perAccount) - first;
+    std::set<std::string> records;
+    if (listed && listed->status == 200) {
+      const Json body = Json::parse(listed->body);
+      for (const Json& each : body["batches"]) {
+        records.insert(*Base64::decoded(each["data"].get<std::string>()));
+      }
+    }
+    if (int(records.size()) != inAccount * sizes.batches) {
+      outcome.complete = false;
+      outcome.trouble = "device " + std::to_string(d) + " holds " + std::to_string(records.size()) + " batches of " +
+                        std::to_string(inAccount * sizes.batches) + " (" +
+                        (listed ? std::to_string(listed->status) + " " + listed->body.substr(0, 200)
+                                : httplib::to_string(listed.error())) +
+                        ")";
+      return outcome;
+    }
+  }
+  for (const auto* server : servers) outcome.peakKiB = std::max(outcome.peakKiB, peakKiB(server->pid()));
+  return outcome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Sizes sizes;
+  std::string storages = "sqlite,postgres,postgres2";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const std::string value = argv[i + 1];
+    if (name == "--devices") sizes.devices = std::stoi(value);
+    if (name == "--batches") sizes.batches = std::stoi(value);
+    if (name == "--records") sizes.records = std::stoi(value);
+    if (name == "--per-account") sizes.perAccount = std::stoi(value);
+    if (name == "--storages") storages = value;
+  }
+  if (benchSmoke()) sizes = Sizes{4, 3, 5, 2};
+  signal(SIGPIPE, SIG_IGN);
+
+  std::printf("%d devices (%d per account), %d batches of %d records each\n", sizes.devices, sizes.perAccount,
+              sizes.batches, sizes.records);
+  std::printf("%-14s %10s %10s %10s %10s %10s %12s  %s\n", "storage", "processes", "requests", "req/s", "p50 ms",
+              "p99 ms", "peak MiB", "every record");
+  int exitCode = 0;
+  std::stringstream list(storages);
+  for (std::string kind; std::getline(list, kind, ',');) {
+    TempFolder folder;
+    std::vector<std::string> arguments;
+    int processes = 1;
+    if (kind == "sqlite" || kind == "sqlite-normal") {
+      arguments = {"--data", (folder.path() / "data").string()};
+      if (kind == "sqlite-normal") arguments.insert(arguments.end(), {"--sqlite-sync", "normal"});
+    } else if (kind == "postgres" || kind == "postgres2") {
+      auto& postgres = testing::PrivatePostgres::shared();
+      if (!postgres.unavailable().empty()) {
+        std::printf("%-14s skipped: %s\n", kind.c_str(), postgres.unavailable().c_str());
+        continue;
+      }
+      arguments = {"--postgres", postgres.newDatabase()};
+      processes = kind == "postgres2" ? 2 : 1;
+    } else {
+      std::fprintf(stderr, "unknown storage %s\n", kind.c_str());
+      return 2;
+    }
+    arguments.insert(arguments.end(), {"--threads", "32"});
+    std::vector<std::unique_ptr<testing::ServerProgram>> servers;
+    std::vector<testing::ServerProgram*> pointers;
+    for (int p = 0; p < processes; ++p) {
+      servers.push_back(std::make_unique<testing::ServerProgram>(
+          SORRELBY_SERVER_EXECUTABLE, arguments, folder.path() / ("server-" + std::to_string(p) + ".log")));
+      if (!servers.back()->listening()) {
+        std::fprintf(stderr, "%s: the server did not start: %s\n", kind.c_str(), servers.back()->log().c_str());
+        return 1;
+      }
+      pointers.push_back(servers.back().get());
+    }
+    const Outcome outcome = load(pointers, sizes);
+    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.1f  %s\n", kind.c_str(), processes,
+                static_cast<long long>(outcome.requests), double(outcome.requests) / std::max(outcome.seconds, 1e-9),
+                outcome.p50, outcome.p99, double(outcome.peakKiB) / 1024.0,
+                outcome.complete ? "yes" : ("NO: " + outcome.trouble).c_str());
+    std::fflush(stdout);
+    if (!outcome.complete) exitCode = 1;
+    for (auto& server : servers) {
+      server->signal(SIGTERM);
+      server->finish();
+    }
+  }
+  return exitCode;
+}

@@ -1,0 +1,699 @@
+#include "server/PostgresStorage.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace sorrelby::server {
+
+namespace {
+
+constexpr const char* schema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, lang TEXT NOT NULL,
+  deletion_scheduled_at TEXT);
+CREATE TABLE IF NOT EXISTS devices (ord BIGSERIAL, email TEXT NOT NULL, id TEXT NOT NULL, name TEXT NOT NULL,
+  platform TEXT NOT NULL, region TEXT, created_at TEXT NOT NULL, last_sync_at TEXT, removed BOOLEAN NOT NULL,
+  PRIMARY KEY (email, id));
+CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, device_id TEXT NOT NULL,
+  revoked BOOLEAN NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_of_device ON sessions (email, device_id);
+CREATE TABLE IF NOT EXISTS signup_codes (email TEXT PRIMARY KEY, code_hash TEXT NOT NULL, lang TEXT NOT NULL,
+  sent_at DOUBLE PRECISION NOT NULL, wrong_attempts BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS signup_references (reference_hash TEXT PRIMARY KEY, email TEXT NOT NULL,
+  lang TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NOT NULL,
+  made_at DOUBLE PRECISION NOT NULL);
+CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start DOUBLE PRECISION NOT NULL,
+  count BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq BIGINT NOT NULL, device_id TEXT NOT NULL,
+  data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
+CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (email, seq));
+CREATE TABLE IF NOT EXISTS snapshots (email TEXT NOT NULL, seq BIGINT NOT NULL, epoch BIGINT NOT NULL,
+  skipped TEXT NOT NULL, data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
+CREATE TABLE IF NOT EXISTS files (email TEXT NOT NULL, name TEXT NOT NULL, data BYTEA NOT NULL, etag TEXT NOT NULL,
+  device_id TEXT NOT NULL, updated_at TEXT NOT NULL, PRIMARY KEY (email, name));
+CREATE TABLE IF NOT EXISTS kept_files (email TEXT NOT NULL, device_id TEXT NOT NULL, day BIGINT NOT NULL,
+  name TEXT NOT NULL, data BYTEA NOT NULL, etag TEXT NOT NULL, writer TEXT NOT NULL, updated_at TEXT NOT NULL,
+  PRIMARY KEY (email, device_id, day));
+CREATE TABLE IF NOT EXISTS shares (ord BIGSERIAL, id TEXT PRIMARY KEY, email TEXT NOT NULL, thing_id TEXT NOT NULL,
+  recipient TEXT NOT NULL, url TEXT NOT NULL, created_at TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS shares_of_account ON shares (email);
+CREATE TABLE IF NOT EXISTS cards (email TEXT NOT NULL, thing_id TEXT NOT NULL, card TEXT NOT NULL,
+  PRIMARY KEY (email, thing_id));
+CREATE TABLE IF NOT EXISTS news (email TEXT NOT NULL, position BIGINT NOT NULL, share_id TEXT NOT NULL,
+  completion TEXT NOT NULL, PRIMARY KEY (email, position));
+CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT NULL);
+)sql";
+
+// A failure that running the transaction again may cure.
+struct Conflict {};
+
+std::string skippedText(const std::set<std::int64_t>& skipped) {
+  std::string text;
+  for (std::int64_t n : skipped) text += (text.empty() ? "" : ",") + std::to_string(n);
+  return text;
+}
+
+std::set<std::int64_t> skippedOf(const std::string& text) {
+  std::set<std::int64_t> skipped;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    skipped.insert(std::stoll(text.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  return skipped;
+}
+
+}  // namespace
+
+struct PostgresStorage::Connection : Transaction {
+  PGconn* db = nullptr;
+  // The keys this transaction holds locks on.
+  std::set<std::string> locked;
+
+  ~Connection() override {
+    if (db) PQfinish(db);
+  }
+
+  class Result {
+   public:
+    explicit Result(PGresult* r) : result_(r) {}
+    ~Result() { PQclear(result_); }
+    Result(Result&& other) noexcept : result_(std::exchange(other.result_, nullptr)) {}
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    Result& operator=(Result&&) = delete;
+    int rows() const { return PQntuples(result_); }
+    bool null(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
+    std::string text(int row, int column) const {
+      return std::string(PQgetvalue(result_, row, column), std::size_t(PQgetlength(result_, row, column)));
+    }
+    std::optional<std::string> optionalText(int row, int column) const {
+      if (null(row, column)) return std::nullopt;
+      return text(row, column);
+    }
+    std::string bytes(int row, int column) const {
+      std::size_t size = 0;
+      unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row, column)),
+                                           &size);
+      if (raw == nullptr) throw StorageError("PostgreSQL: unreadable bytes");
+      std::string out(reinterpret_cast<const char*>(raw), size);
+      PQfreemem(raw);
+      return out;
+    }
+    std::int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
+    double real(int row, int column) const { return std::stod(text(row, column)); }
+    bool flag(int row, int column) const { return text(row, column) == "t"; }
+
+   private:
+    PGresult* result_;
+  };
+
+  // One statement's parameters, in order.
+  struct Parameters {
+    std::vector<std::optional<std::string>> values;
+    std::vector<int> binary;
+    Parameters& operator<<(const std::string& text) {
+      values.emplace_back(text);
+      binary.push_back(0);
+      return *this;
+    }
+    Parameters& operator<<(const char* text) { return *this << std::string(text); }
+    Parameters& operator<<(const std::optional<std::string>& text) {
+      values.push_back(text);
+      binary.push_back(0);
+      return *this;
+    }
+    Parameters& operator<<(std::int64_t n) { return *this << std::to_string(n); }
+    Parameters& operator<<(double x) {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.17g", x);
+      return *this << std::string(text);
+    }
+    Parameters& operator<<(bool b) { return *this << std::string(b ? "true" : "false"); }
+  };
+  struct Bytes {
+    const std::string& data;
+  };
+  friend Parameters& operator<<(Parameters& p, Bytes bytes) {
+    p.values.emplace_back(bytes.data);
+    p.binary.push_back(1);
+    return p;
+  }
+
+  Result exec(const char* sql) { return runChecked(PQexec(db, sql), sql); }
+
+  Result runChecked(PGresult* raw, const char* sql) {
+    Result result(raw);
+    const ExecStatusType status = PQresultStatus(raw);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    failOn(raw, sql);
+  }
+
+  [[noreturn]] void failOn(PGresult* raw, const char* sql) const {
+    const char* state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string code = state ? state : "";
+    if (code == "40001" || code == "40P01" || code == "23505") throw Conflict{};
+    throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db) + " in " + sql);
+  }
+
+  Result query(const char* sql, const Parameters& parameters) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const auto& value : parameters.values) {
+      values.push_back(value ? value->data() : nullptr);
+      lengths.push_back(value ? int(value->size()) : 0);
+    }
+    return runChecked(PQexecParams(db, sql, int(values.size()), nullptr, values.data(), lengths.data(),
+                                   parameters.binary.data(), 0),
+                      sql);
+  }
+
+  // Holds the key's lock to the end of the transaction.
+  void lock(const std::string& key) {
+    if (!locked.insert(key).second) return;
+    Parameters p;
+    p << key;
+    query("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", p);
+  }
+  void lockAccount(const std::string& email) { lock("account:" + email); }
+
+  std::optional<AccountRecord> account(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query("SELECT password_hash, lang, deletion_scheduled_at FROM accounts WHERE email = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    return AccountRecord{email, r.text(0, 0), r.text(0, 1), r.optionalText(0, 2)};
+  }
+  void putAccount(const AccountRecord& a) override {
+    lockAccount(a.email);
+    Parameters p;
+    p << a.email << a.passwordHash << a.lang << a.deletionScheduledAt;
+    query("INSERT INTO accounts VALUES ($1, $2, $3, $4) ON CONFLICT (email) DO UPDATE SET "
+          "password_hash = excluded.password_hash, lang = excluded.lang, "
+          "deletion_scheduled_at = excluded.deletion_scheduled_at",
+          p);
+  }
+
+  static DeviceRecord deviceOf(const Result& r, int row) {
+    return DeviceRecord{r.text(row, 0), r.text(row, 1),         r.text(row, 2),  r.optionalText(row, 3),
+                        r.text(row, 4), r.optionalText(row, 5), r.flag(row, 6)};
+  }
+  std::vector<DeviceRecord> devices(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query(
+        "SELECT id, name, platform, region, created_at, last_sync_at, removed FROM devices WHERE email = $1 "
+        "ORDER BY ord",
+        p);
+    std::vector<DeviceRecord> result;
+    for (int i = 0; i < r.rows(); ++i) result.push_back(deviceOf(r, i));
+    return result;
+  }
+  std::optional<DeviceRecord> device(const std::string& email, const std::string& id) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << id;
+    const Result r = query(
+        "SELECT id, name, platform, region, created_at, last_sync_at, removed FROM devices "
+        "WHERE email = $1 AND id = $2",
+        p);
+    if (r.rows() == 0) return std::nullopt;
+    return deviceOf(r, 0);
+  }
+  void putDevice(const std::string& email, const DeviceRecord& d) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << d.id << d.name << d.platform << d.region << d.createdAt << d.lastSyncAt << d.removed;
+    query("INSERT INTO devices (email, id, name, platform, region, created_at, last_sync_at, removed) "
+          "VALUES ($1, $2, $3, $4, $5, $6, $7, $8) ON CONFLICT (email, id) DO UPDATE SET "
+          "name = excluded.name, platform = excluded.platform, region = excluded.region, "
+          "created_at = excluded.created_at, last_sync_at = excluded.last_sync_at, removed = excluded.removed",
+          p);
+  }
+
+  std::optional<SessionRecord> session(const std::string& tokenHash) override {
+    Parameters p;
+    p << tokenHash;
+    const Result r = query("SELECT email, device_id, revoked FROM sessions WHERE token_hash = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    return SessionRecord{r.text(0, 0), r.text(0, 1), r.flag(0, 2)};
+  }
+  void putSession(const std::string& tokenHash, const SessionRecord& s) override {
+    Parameters p;
+    p << tokenHash << s.email << s.deviceId << s.revoked;
+    query("INSERT INTO sessions VALUES ($1, $2, $3, $4) ON CONFLICT (token_hash) DO UPDATE SET "
+          "email = excluded.email, device_id = excluded.device_id, revoked = excluded.revoked",
+          p);
+  }
+  void revokeSessions(const std::string& email, const std::string& deviceId) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << deviceId;
+    query("UPDATE sessions SET revoked = true WHERE email = $1 AND device_id = $2", p);
+  }
+
+  std::optional<SignupCodeRecord> signupCode(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query("SELECT code_hash, lang, sent_at, wrong_attempts FROM signup_codes WHERE email = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    return SignupCodeRecord{r.text(0, 0), r.text(0, 1), r.real(0, 2), r.integer(0, 3)};
+  }
+  void putSignupCode(const std::string& email, const SignupCodeRecord& c) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << c.codeHash << c.lang << c.sentAt << c.wrongAttempts;
+    query("INSERT INTO signup_codes VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email) DO UPDATE SET "
+          "code_hash = excluded.code_hash, lang = excluded.lang, sent_at = excluded.sent_at, "
+          "wrong_attempts = excluded.wrong_attempts",
+          p);
+  }
+  void eraseSignupCode(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    query("DELETE FROM signup_codes WHERE email = $1", p);
+  }
+
+  std::optional<SignupReferenceRecord> signupReference(const std::string& hash) override {
+    lock("reference:" + hash);
+    Parameters p;
+    p << hash;
+    const Result r = query("SELECT email, lang FROM signup_references WHERE reference_hash = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    return SignupReferenceRecord{r.text(0, 0), r.text(0, 1)};
+  }
+  void putSignupReference(const std::string& hash, const SignupReferenceRecord& ref) override {
+    lock("reference:" + hash);
+    Parameters p;
+    p << hash << ref.email << ref.lang;
+    query("INSERT INTO signup_references VALUES ($1, $2, $3) ON CONFLICT (reference_hash) DO UPDATE SET "
+          "email = excluded.email, lang = excluded.lang",
+          p);
+  }
+  void eraseSignupReference(const std::string& hash) override {
+    lock("reference:" + hash);
+    Parameters p;
+    p << hash;
+    query("DELETE FROM signup_references WHERE reference_hash = $1", p);
+  }
+
+  std::optional<LinkCodeRecord> linkCode(const std::string& hash) override {
+    lock("link:" + hash);
+    Parameters p;
+    p << hash;
+    const Result r = query("SELECT email, made_at FROM link_codes WHERE code_hash = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    return LinkCodeRecord{r.text(0, 0), r.real(0, 1)};
+  }
+  void putLinkCode(const std::string& hash, const LinkCodeRecord& c) override {
+    lock("link:" + hash);
+    Parameters p;
+    p << hash << c.email << c.madeAt;
+    query("INSERT INTO link_codes VALUES ($1, $2, $3) ON CONFLICT (code_hash) DO UPDATE SET "
+          "email = excluded.email, made_at = excluded.made_at",
+          p);
+  }
+  void eraseLinkCode(const std::string& hash) override {
+    lock("link:" + hash);
+    Parameters p;
+    p << hash;
+    query("DELETE FROM link_codes WHERE code_hash = $1", p);
+  }
+
+  std::optional<AttemptRecord> attempts(const std::string& key) override {
+    lock("attempts:" + key);
+    Parameters p;
+    p << key;
+    const Result r = query("SELECT window_start, count FROM attempts WHERE key = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    return AttemptRecord{r.real(0, 0), r.integer(0, 1)};
+  }
+  void putAttempts(const std::string& key, const AttemptRecord& a) override {
+    lock("attempts:" + key);
+    Parameters p;
+    p << key << a.windowStart << a.count;
+    query("INSERT INTO attempts VALUES ($1, $2, $3) ON CONFLICT (key) DO UPDATE SET "
+          "window_start = excluded.window_start, count = excluded.count",
+          p);
+  }
+  void eraseAttempts(const std::string& key) override {
+    lock("attempts:" + key);
+    Parameters p;
+    p << key;
+    query("DELETE FROM attempts WHERE key = $1", p);
+  }
+
+  JournalCounters journalCounters(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query("SELECT epoch, trimmed_through FROM journals WHERE email = $1", p);
+    if (r.rows() == 0) return JournalCounters{};
+    return JournalCounters{r.integer(0, 0), r.integer(0, 1)};
+  }
+  void putJournalCounters(const std::string& email, const JournalCounters& c) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << c.epoch << c.trimmedThrough;
+    query("INSERT INTO journals VALUES ($1, $2, $3) ON CONFLICT (email) DO UPDATE SET "
+          "epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
+          p);
+  }
+  std::int64_t journalHead(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    return query("SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1", p).integer(0, 0);
+  }
+  std::vector<BatchRecord> batches(const std::string& email, std::int64_t after, std::int64_t through) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << after << through;
+    const Result r = query(
+        "SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > $2 AND seq <= $3 ORDER BY seq", p);
+    std::vector<BatchRecord> result;
+    for (int i = 0; i < r.rows(); ++i) {
+      result.push_back(BatchRecord{r.integer(i, 0), r.text(i, 1), r.bytes(i, 2), r.integer(i, 3)});
+    }
+    return result;
+  }
+  std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << after;
+    return query(
+               "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM batches b WHERE email = $1 AND seq > $2 AND NOT EXISTS "
+               "(SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = b.seq)",
+               p)
+        .integer(0, 0);
+  }
+  std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << day;
+    return query("SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1 AND day <= $2", p).integer(0, 0);
+  }
+  void putBatch(const std::string& email, const BatchRecord& b) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << b.seq << b.deviceId << Bytes{b.data} << b.day;
+    query("INSERT INTO batches VALUES ($1, $2, $3, $4, $5)", p);
+  }
+  std::set<std::int64_t> voidNumbers(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query("SELECT seq FROM void_numbers WHERE email = $1", p);
+    std::set<std::int64_t> result;
+    for (int i = 0; i < r.rows(); ++i) result.insert(r.integer(i, 0));
+    return result;
+  }
+  void addVoidNumbers(const std::string& email, const std::set<std::int64_t>& numbers) override {
+    lockAccount(email);
+    for (std::int64_t n : numbers) {
+      Parameters p;
+      p << email << n;
+      query("INSERT INTO void_numbers VALUES ($1, $2) ON CONFLICT DO NOTHING", p);
+    }
+  }
+  std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << day.value_or(std::numeric_limits<std::int64_t>::max());
+    const Result r = query(
+        "SELECT seq, epoch, skipped, data, day FROM snapshots WHERE email = $1 AND day <= $2 "
+        "ORDER BY seq DESC LIMIT 1",
+        p);
+    if (r.rows() == 0) return std::nullopt;
+    return SnapshotRecord{r.integer(0, 0), r.integer(0, 1), skippedOf(r.text(0, 2)), r.bytes(0, 3),
+                          r.integer(0, 4)};
+  }
+  void putSnapshot(const std::string& email, const SnapshotRecord& s) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << s.seq << s.epoch << skippedText(s.skipped) << Bytes{s.data} << s.day;
+    query("INSERT INTO snapshots VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (email, seq) DO UPDATE SET "
+          "epoch = excluded.epoch, skipped = excluded.skipped, data = excluded.data, day = excluded.day",
+          p);
+  }
+  void clearJournal(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    query("DELETE FROM batches WHERE email = $1", p);
+    query("DELETE FROM void_numbers WHERE email = $1", p);
+    query("DELETE FROM snapshots WHERE email = $1", p);
+  }
+
+  std::vector<FileEntry> files(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query(
+        "SELECT name, LENGTH(data), etag, device_id, updated_at FROM files WHERE email = $1 ORDER BY name", p);
+    std::vector<FileEntry> result;
+    for (int i = 0; i < r.rows(); ++i) {
+      result.push_back(FileEntry{r.text(i, 0), r.integer(i, 1), r.text(i, 2), r.text(i, 3), r.text(i, 4)});
+    }
+    return result;
+  }
+  std::optional<FileRecord> file(const std::string& email, const std::string& name) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << name;
+    const Result r = query("SELECT data, etag, device_id, updated_at FROM files WHERE email = $1 AND name = $2", p);
+    if (r.rows() == 0) return std::nullopt;
+    return FileRecord{name, r.bytes(0, 0), r.text(0, 1), r.text(0, 2), r.text(0, 3)};
+  }
+  void putFile(const std::string& email, const FileRecord& f) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << f.name << Bytes{f.data} << f.etag << f.deviceId << f.updatedAt;
+    query("INSERT INTO files VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (email, name) DO UPDATE SET "
+          "data = excluded.data, etag = excluded.etag, device_id = excluded.device_id, "
+          "updated_at = excluded.updated_at",
+          p);
+  }
+  void eraseFile(const std::string& email, const std::string& name) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << name;
+    query("DELETE FROM files WHERE email = $1 AND name = $2", p);
+  }
+  std::optional<FileRecord> keptFile(const std::string& email, const std::string& deviceId, std::int64_t day) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << deviceId << day;
+    const Result r = query(
+        "SELECT name, data, etag, writer, updated_at FROM kept_files "
+        "WHERE email = $1 AND device_id = $2 AND day = $3",
+        p);
+    if (r.rows() == 0) return std::nullopt;
+    return FileRecord{r.text(0, 0), r.bytes(0, 1), r.text(0, 2), r.text(0, 3), r.text(0, 4)};
+  }
+  std::map<std::string, FileEntry> keptFiles(const std::string& email, std::int64_t day) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << day;
+    const Result r = query(
+        "SELECT device_id, name, LENGTH(data), etag, writer, updated_at FROM kept_files "
+        "WHERE email = $1 AND day = $2",
+        p);
+    std::map<std::string, FileEntry> result;
+    for (int i = 0; i < r.rows(); ++i) {
+      result[r.text(i, 0)] = FileEntry{r.text(i, 1), r.integer(i, 2), r.text(i, 3), r.text(i, 4), r.text(i, 5)};
+    }
+    return result;
+  }
+  void putKeptFile(const std::string& email, const std::string& deviceId, std::int64_t day,
+                   const FileRecord& f) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << deviceId << day << f.name << Bytes{f.data} << f.etag << f.deviceId << f.updatedAt;
+    query("INSERT INTO kept_files VALUES ($1, $2, $3, $4, $5, $6, $7, $8) "
+          "ON CONFLICT (email, device_id, day) DO UPDATE SET name = excluded.name, data = excluded.data, "
+          "etag = excluded.etag, writer = excluded.writer, updated_at = excluded.updated_at",
+          p);
+  }
+
+  static ShareRecord shareOf(const Result& r, int row) {
+    return ShareRecord{r.text(row, 0), r.text(row, 1), r.text(row, 2), r.text(row, 3), r.text(row, 4), r.text(row, 5)};
+  }
+  std::vector<ShareRecord> shares(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query(
+        "SELECT id, email, thing_id, recipient, url, created_at FROM shares WHERE email = $1 ORDER BY ord", p);
+    std::vector<ShareRecord> result;
+    for (int i = 0; i < r.rows(); ++i) result.push_back(shareOf(r, i));
+    return result;
+  }
+  std::optional<ShareRecord> share(const std::string& id) override {
+    Parameters p;
+    p << id;
+    const Result r = query("SELECT id, email, thing_id, recipient, url, created_at FROM shares WHERE id = $1", p);
+    if (r.rows() == 0) return std::nullopt;
+    lockAccount(r.text(0, 1));
+    return shareOf(r, 0);
+  }
+  void putShare(const ShareRecord& s) override {
+    lockAccount(s.email);
+    Parameters p;
+    p << s.id << s.email << s.thingId << s.recipient << s.url << s.createdAt;
+    query("INSERT INTO shares (id, email, thing_id, recipient, url, created_at) VALUES ($1, $2, $3, $4, $5, $6) "
+          "ON CONFLICT (id) DO UPDATE SET email = excluded.email, thing_id = excluded.thing_id, "
+          "recipient = excluded.recipient, url = excluded.url, created_at = excluded.created_at",
+          p);
+  }
+  void eraseShare(const std::string& id) override {
+    Parameters p;
+    p << id;
+    query("DELETE FROM shares WHERE id = $1", p);
+  }
+  void putCard(const std::string& email, const std::string& thingId, const std::string& card) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << thingId << card;
+    query("INSERT INTO cards VALUES ($1, $2, $3) ON CONFLICT (email, thing_id) DO UPDATE SET card = excluded.card",
+          p);
+  }
+  std::map<std::string, std::string> cards(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query("SELECT thing_id, card FROM cards WHERE email = $1", p);
+    std::map<std::string, std::string> result;
+    for (int i = 0; i < r.rows(); ++i) result[r.text(i, 0)] = r.text(i, 1);
+    return result;
+  }
+  std::vector<NewsRecord> news(const std::string& email, std::int64_t after) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << after;
+    const Result r = query(
+        "SELECT position, share_id, completion FROM news WHERE email = $1 AND position > $2 ORDER BY position", p);
+    std::vector<NewsRecord> result;
+    for (int i = 0; i < r.rows(); ++i) result.push_back(NewsRecord{r.integer(i, 0), r.text(i, 1), r.text(i, 2)});
+    return result;
+  }
+  std::int64_t lastNewsPosition(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    return query("SELECT COALESCE(MAX(position), 0) FROM news WHERE email = $1", p).integer(0, 0);
+  }
+  void putNews(const std::string& email, const NewsRecord& n) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << n.position << n.shareId << n.completion;
+    query("INSERT INTO news VALUES ($1, $2, $3, $4)", p);
+  }
+
+  void addPresence(const std::string& report) override {
+    Parameters p;
+    p << report;
+    query("INSERT INTO presence (report) VALUES ($1)", p);
+  }
+  std::vector<std::string> presenceReports() override {
+    const Result r = query("SELECT report FROM presence ORDER BY id", {});
+    std::vector<std::string> result;
+    for (int i = 0; i < r.rows(); ++i) result.push_back(r.text(i, 0));
+    return result;
+  }
+};
+
+PostgresStorage::PostgresStorage(std::string connection, int connections)
+    : connectionText_(std::move(connection)), most_(std::max(1, connections)) {
+  auto first = acquire();
+  // Two processes starting at once make the tables one after the other.
+  first->exec("BEGIN");
+  try {
+    first->exec("SELECT pg_advisory_xact_lock(20260302)");
+    first->exec(schema);
+    first->exec("COMMIT");
+  } catch (...) {
+    PQclear(PQexec(first->db, "ROLLBACK"));
+    throw StorageError("PostgreSQL: cannot make the tables");
+  }
+  giveBack(std::move(first));
+}
+
+PostgresStorage::~PostgresStorage() = default;
+
+std::unique_ptr<PostgresStorage::Connection> PostgresStorage::acquire() {
+  std::unique_lock lock(mutex_);
+  returned_.wait(lock, [&] { return !idle_.empty() || open_ < most_; });
+  if (!idle_.empty()) {
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return connection;
+  }
+  ++open_;
+  lock.unlock();
+  auto connection = std::make_unique<Connection>();
+  connection->db = PQconnectdb(connectionText_.c_str());
+  if (PQstatus(connection->db) != CONNECTION_OK) {
+    const std::string why = PQerrorMessage(connection->db);
+    {
+      std::lock_guard relock(mutex_);
+      --open_;
+    }
+    returned_.notify_one();
+    throw StorageError("PostgreSQL: cannot connect: " + why);
+  }
+  PQclear(PQexec(connection->db, "SET client_min_messages = warning"));
+  return connection;
+}
+
+void PostgresStorage::giveBack(std::unique_ptr<Connection> connection) {
+  {
+    std::lock_guard lock(mutex_);
+    if (PQstatus(connection->db) == CONNECTION_OK) {
+      idle_.push_back(std::move(connection));
+    } else {
+      --open_;
+    }
+  }
+  returned_.notify_one();
+}
+
+void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
+  auto connection = acquire();
+  for (int attempt = 1;; ++attempt) {
+    connection->locked.clear();
+    try {
+      connection->exec("BEGIN");
+      work(*connection);
+      connection->exec("COMMIT");
+      giveBack(std::move(connection));
+      return;
+    } catch (const Conflict&) {
+      PQclear(PQexec(connection->db, "ROLLBACK"));
+      if (attempt >= 20) {
+        giveBack(std::move(connection));
+        throw StorageError("PostgreSQL: a transaction kept meeting others");
+      }
+    } catch (...) {
+      PQclear(PQexec(connection->db, "ROLLBACK"));
+      giveBack(std::move(connection));
+      throw;
+    }
+  }
+}
+
+}  // namespace sorrelby::server

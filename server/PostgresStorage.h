@@ -1,0 +1,43 @@
+#pragma once
+// The storage in PostgreSQL (libpq), for many accounts and for several server
+// processes over one database. Each transaction takes a transaction-scoped
+// advisory lock on every key it reads or writes (an account, a code, a counter
+// of attempts), so two requests on one account, in one process or in two, run
+// one after the other and never lose an update; a deadlock or a serialization
+// failure between them runs the transaction again.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/Storage.h"
+
+namespace sorrelby::server {
+
+class PostgresStorage : public Storage {
+ public:
+  // Connects (a libpq connection string) and makes the tables when missing;
+  // throws StorageError when it cannot. At most `connections` at once.
+  explicit PostgresStorage(std::string connection, int connections = 16);
+  ~PostgresStorage() override;
+  PostgresStorage(const PostgresStorage&) = delete;
+  PostgresStorage& operator=(const PostgresStorage&) = delete;
+
+  void transact(const std::function<void(Transaction&)>& work) override;
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> acquire();
+  void giveBack(std::unique_ptr<Connection> connection);
+
+  std::string connectionText_;
+  int most_;
+  int open_ = 0;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace sorrelby::server

@@ -1,0 +1,485 @@
+#include "server/SqliteStorage.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <map>
+#include <string_view>
+
+namespace sorrelby::server {
+
+namespace {
+
+constexpr const char* schema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, lang TEXT NOT NULL,
+  deletion_scheduled_at TEXT);
+CREATE TABLE IF NOT EXISTS devices (email TEXT NOT NULL, id TEXT NOT NULL, name TEXT NOT NULL,
+  platform TEXT NOT NULL, region TEXT, created_at TEXT NOT NULL, last_sync_at TEXT, removed INTEGER NOT NULL,
+  PRIMARY KEY (email, id));
+CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, device_id TEXT NOT NULL,
+  revoked INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_of_device ON sessions (email, device_id);
+CREATE TABLE IF NOT EXISTS signup_codes (email TEXT PRIMARY KEY, code_hash TEXT NOT NULL, lang TEXT NOT NULL,
+  sent_at REAL NOT NULL, wrong_attempts INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS signup_references (reference_hash TEXT PRIMARY KEY, email TEXT NOT NULL,
+  lang TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NOT NULL, made_at REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start REAL NOT NULL, count INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL,
+  trimmed_through INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL,
+  data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));
+CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (email, seq));
+CREATE TABLE IF NOT EXISTS snapshots (email TEXT NOT NULL, seq INTEGER NOT NULL, epoch INTEGER NOT NULL,
+  skipped TEXT NOT NULL, data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));
+CREATE TABLE IF NOT EXISTS files (email TEXT NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL, etag TEXT NOT NULL,
+  device_id TEXT NOT NULL, updated_at TEXT NOT NULL, PRIMARY KEY (email, name));
+CREATE TABLE IF NOT EXISTS kept_files (email TEXT NOT NULL, device_id TEXT NOT NULL, day INTEGER NOT NULL,
+  name TEXT NOT NULL, data BLOB NOT NULL, etag TEXT NOT NULL, writer TEXT NOT NULL, updated_at TEXT NOT NULL,
+  PRIMARY KEY (email, device_id, day));
+CREATE TABLE IF NOT EXISTS shares (id TEXT PRIMARY KEY, email TEXT NOT NULL, thing_id TEXT NOT NULL,
+  recipient TEXT NOT NULL, url TEXT NOT NULL, created_at TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS shares_of_account ON shares (email);
+CREATE TABLE IF NOT EXISTS cards (email TEXT NOT NULL, thing_id TEXT NOT NULL, card TEXT NOT NULL,
+  PRIMARY KEY (email, thing_id));
+CREATE TABLE IF NOT EXISTS news (email TEXT NOT NULL, position INTEGER NOT NULL, share_id TEXT NOT NULL,
+  completion TEXT NOT NULL, PRIMARY KEY (email, position));
+CREATE TABLE IF NOT EXISTS presence (id INTEGER PRIMARY KEY, report TEXT NOT NULL);
+)sql";
+
+std::string skippedText(const std::set<std::int64_t>& skipped) {
+  std::string text;
+  for (std::int64_t n : skipped) text += (text.empty() ? "" : ",") + std::to_string(n);
+  return text;
+}
+
+std::set<std::int64_t> skippedOf(const std::string& text) {
+  std::set<std::int64_t> skipped;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    skipped.insert(std::stoll(text.substr(start, comma - start)));
+    start = comma + 1;
+  }
+  return skipped;
+}
+
+}  // namespace
+
+struct SqliteStorage::Connection : Transaction {
+  sqlite3* db = nullptr;
+  std::map<std::string, sqlite3_stmt*, std::less<>> prepared;
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw StorageError(what + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+  }
+
+  void exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      const std::string text = message ? message : "unknown";
+      sqlite3_free(message);
+      throw StorageError(std::string("SQLite: ") + text);
+    }
+  }
+
+  // One statement with its parameters bound; steps through its rows.
+  class Query {
+   public:
+    Query(Connection& c, std::string_view sql) : connection_(c) {
+      auto found = c.prepared.find(sql);
+      if (found == c.prepared.end()) {
+        sqlite3_stmt* made = nullptr;
+        if (sqlite3_prepare_v3(c.db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &made, nullptr) !=
+            SQLITE_OK) {
+          c.fail("SQLite prepare");
+        }
+        found = c.prepared.emplace(std::string(sql), made).first;
+      }
+      statement_ = found->second;
+    }
+    ~Query() {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Query& bind(const std::string& text) {
+      sqlite3_bind_text(statement_, ++index_, text.data(), int(text.size()), SQLITE_TRANSIENT);
+      return *this;
+    }
+    Query& bind(const std::optional<std::string>& text) {
+      if (text) return bind(*text);
+      sqlite3_bind_null(statement_, ++index_);
+      return *this;
+    }
+    Query& blob(const std::string& bytes) {
+      sqlite3_bind_blob64(statement_, ++index_, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+      return *this;
+    }
+    Query& bind(std::int64_t n) {
+      sqlite3_bind_int64(statement_, ++index_, n);
+      return *this;
+    }
+    Query& bind(double x) {
+      sqlite3_bind_double(statement_, ++index_, x);
+      return *this;
+    }
+    bool step() {
+      const int result = sqlite3_step(statement_);
+      if (result == SQLITE_ROW) return true;
+      if (result == SQLITE_DONE) return false;
+      connection_.fail("SQLite step");
+    }
+    void run() {
+      while (step()) {
+      }
+    }
+    std::string text(int column) const {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+      return bytes ? std::string(bytes, std::size_t(sqlite3_column_bytes(statement_, column))) : std::string();
+    }
+    std::optional<std::string> optionalText(int column) const {
+      if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+      return text(column);
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    double real(int column) const { return sqlite3_column_double(statement_, column); }
+
+   private:
+    Connection& connection_;
+    sqlite3_stmt* statement_ = nullptr;
+    int index_ = 0;
+  };
+
+  ~Connection() override {
+    for (auto& [sql, statement] : prepared) sqlite3_finalize(statement);
+    if (db) sqlite3_close(db);
+  }
+
+  std::optional<AccountRecord> account(const std::string& email) override {
+    Query q(*this, "SELECT password_hash, lang, deletion_scheduled_at FROM accounts WHERE email = ?");
+    q.bind(email);
+    if (!q.step()) return std::nullopt;
+    return AccountRecord{email, q.text(0), q.text(1), q.optionalText(2)};
+  }
+  void putAccount(const AccountRecord& a) override {
+    Query q(*this,
+            "INSERT INTO accounts VALUES (?, ?, ?, ?) ON CONFLICT (email) DO UPDATE SET "
+            "password_hash = excluded.password_hash, lang = excluded.lang, "
+            "deletion_scheduled_at = excluded.deletion_scheduled_at");
+    q.bind(a.email).bind(a.passwordHash).bind(a.lang).bind(a.deletionScheduledAt).run();
+  }
+
+  static DeviceRecord deviceOf(const Query& q) {
+    return DeviceRecord{q.text(0),         q.text(1),         q.text(2), q.optionalText(3),
+                        q.text(4),         q.optionalText(5), q.integer(6) != 0};
+  }
+  std::vector<DeviceRecord> devices(const std::string& email) override {
+    Query q(*this,
+            "SELECT id, name, platform, region, created_at, last_sync_at, removed FROM devices WHERE email = ? "
+            "ORDER BY rowid");
+    q.bind(email);
+    std::vector<DeviceRecord> result;
+    while (q.step()) result.push_back(deviceOf(q));
+    return result;
+  }
+  std::optional<DeviceRecord> device(const std::string& email, const std::string& id) override {
+    Query q(*this,
+            "SELECT id, name, platform, region, created_at, last_sync_at, removed FROM devices "
+            "WHERE email = ? AND id = ?");
+    q.bind(email).bind(id);
+    if (!q.step()) return std::nullopt;
+    return deviceOf(q);
+  }
+  void putDevice(const std::string& email, const DeviceRecord& d) override {
+    Query q(*this,
+            "INSERT INTO devices VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (email, id) DO UPDATE SET "
+            "name = excluded.name, platform = excluded.platform, region = excluded.region, "
+            "created_at = excluded.created_at, last_sync_at = excluded.last_sync_at, removed = excluded.removed");
+    q.bind(email).bind(d.id).bind(d.name).bind(d.platform).bind(d.region).bind(d.createdAt).bind(d.lastSyncAt);
+    q.bind(std::int64_t(d.removed)).run();
+  }
+
+  std::optional<SessionRecord> session(const std::string& tokenHash) override {
+    Query q(*this, "SELECT email, device_id, revoked FROM sessions WHERE token_hash = ?");
+    q.bind(tokenHash);
+    if (!q.step()) return std::nullopt;
+    return SessionRecord{q.text(0), q.text(1), q.integer(2) != 0};
+  }
+  void putSession(const std::string& tokenHash, const SessionRecord& s) override {
+    Query q(*this, "INSERT OR REPLACE INTO sessions VALUES (?, ?, ?, ?)");
+    q.bind(tokenHash).bind(s.email).bind(s.deviceId).bind(std::int64_t(s.revoked)).run();
+  }
+  void revokeSessions(const std::string& email, const std::string& deviceId) override {
+    Query q(*this, "UPDATE sessions SET revoked = 1 WHERE email = ? AND device_id = ?");
+    q.bind(email).bind(deviceId).run();
+  }
+
+  std::optional<SignupCodeRecord> signupCode(const std::string& email) override {
+    Query q(*this, "SELECT code_hash, lang, sent_at, wrong_attempts FROM signup_codes WHERE email = ?");
+    q.bind(email);
+    if (!q.step()) return std::nullopt;
+    return SignupCodeRecord{q.text(0), q.text(1), q.real(2), q.integer(3)};
+  }
+  void putSignupCode(const std::string& email, const SignupCodeRecord& c) override {
+    Query q(*this, "INSERT OR REPLACE INTO signup_codes VALUES (?, ?, ?, ?, ?)");
+    q.bind(email).bind(c.codeHash).bind(c.lang).bind(c.sentAt).bind(c.wrongAttempts).run();
+  }
+  void eraseSignupCode(const std::string& email) override {
+    Query(*this, "DELETE FROM signup_codes WHERE email = ?").bind(email).run();
+  }
+
+  std::optional<SignupReferenceRecord> signupReference(const std::string& hash) override {
+    Query q(*this, "SELECT email, lang FROM signup_references WHERE reference_hash = ?");
+    q.bind(hash);
+    if (!q.step()) return std::nullopt;
+    return SignupReferenceRecord{q.text(0), q.text(1)};
+  }
+  void putSignupReference(const std::string& hash, const SignupReferenceRecord& r) override {
+    Query(*this, "INSERT OR REPLACE INTO signup_references VALUES (?, ?, ?)")
+        .bind(hash).bind(r.email).bind(r.lang).run();
+  }
+  void eraseSignupReference(const std::string& hash) override {
+    Query(*this, "DELETE FROM signup_references WHERE reference_hash = ?").bind(hash).run();
+  }
+
+  std::optional<LinkCodeRecord> linkCode(const std::string& hash) override {
+    Query q(*this, "SELECT email, made_at FROM link_codes WHERE code_hash = ?");
+    q.bind(hash);
+    if (!q.step()) return std::nullopt;
+    return LinkCodeRecord{q.text(0), q.real(1)};
+  }
+  void putLinkCode(const std::string& hash, const LinkCodeRecord& c) override {
+    Query(*this, "INSERT OR REPLACE INTO link_codes VALUES (?, ?, ?)").bind(hash).bind(c.email).bind(c.madeAt).run();
+  }
+  void eraseLinkCode(const std::string& hash) override {
+    Query(*this, "DELETE FROM link_codes WHERE code_hash = ?").bind(hash).run();
+  }
+
+  std::optional<AttemptRecord> attempts(const std::string& key) override {
+    Query q(*this, "SELECT window_start, count FROM attempts WHERE key = ?");
+    q.bind(key);
+    if (!q.step()) return std::nullopt;
+    return AttemptRecord{q.real(0), q.integer(1)};
+  }
+  void putAttempts(const std::string& key, const AttemptRecord& a) override {
+    Query(*this, "INSERT OR REPLACE INTO attempts VALUES (?, ?, ?)").bind(key).bind(a.windowStart).bind(a.count).run();
+  }
+  void eraseAttempts(const std::string& key) override {
+    Query(*this, "DELETE FROM attempts WHERE key = ?").bind(key).run();
+  }
+
+  JournalCounters journalCounters(const std::string& email) override {
+    Query q(*this, "SELECT epoch, trimmed_through FROM journals WHERE email = ?");
+    q.bind(email);
+    if (!q.step()) return JournalCounters{};
+    return JournalCounters{q.integer(0), q.integer(1)};
+  }
+  void putJournalCounters(const std::string& email, const JournalCounters& c) override {
+    Query(*this, "INSERT OR REPLACE INTO journals VALUES (?, ?, ?)")
+        .bind(email).bind(c.epoch).bind(c.trimmedThrough).run();
+  }
+  std::int64_t journalHead(const std::string& email) override {
+    Query q(*this, "SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ?");
+    q.bind(email);
+    return q.step() ? q.integer(0) : 0;
+  }
+  std::vector<BatchRecord> batches(const std::string& email, std::int64_t after, std::int64_t through) override {
+    Query q(*this,
+            "SELECT seq, device_id, data, day FROM batches WHERE email = ? AND seq > ? AND seq <= ? ORDER BY seq");
+    q.bind(email).bind(after).bind(through);
+    std::vector<BatchRecord> result;
+    while (q.step()) result.push_back(BatchRecord{q.integer(0), q.text(1), q.text(2), q.integer(3)});
+    return result;
+  }
+  std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) override {
+    Query q(*this,
+            "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM batches b WHERE email = ?1 AND seq > ?2 AND NOT EXISTS "
+            "(SELECT 1 FROM void_numbers v WHERE v.email = ?1 AND v.seq = b.seq)");
+    q.bind(email).bind(after);
+    return q.step() ? q.integer(0) : 0;
+  }
+  std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
+    Query q(*this, "SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ? AND day <= ?");
+    q.bind(email).bind(day);
+    return q.step() ? q.integer(0) : 0;
+  }
+  void putBatch(const std::string& email, const BatchRecord& b) override {
+    Query q(*this, "INSERT INTO batches VALUES (?, ?, ?, ?, ?)");
+    q.bind(email).bind(b.seq).bind(b.deviceId).blob(b.data).bind(b.day).run();
+  }
+  std::set<std::int64_t> voidNumbers(const std::string& email) override {
+    Query q(*this, "SELECT seq FROM void_numbers WHERE email = ?");
+    q.bind(email);
+    std::set<std::int64_t> result;
+    while (q.step()) result.insert(q.integer(0));
+    return result;
+  }
+  void addVoidNumbers(const std::string& email, const std::set<std::int64_t>& numbers) override {
+    for (std::int64_t n : numbers) {
+      Query(*this, "INSERT OR IGNORE INTO void_numbers VALUES (?, ?)").bind(email).bind(n).run();
+    }
+  }
+  std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
+    Query q(*this,
+            "SELECT seq, epoch, skipped, data, day FROM snapshots WHERE email = ? AND day <= ? "
+            "ORDER BY seq DESC LIMIT 1");
+    q.bind(email).bind(day.value_or(std::numeric_limits<std::int64_t>::max()));
+    if (!q.step()) return std::nullopt;
+    return SnapshotRecord{q.integer(0), q.integer(1), skippedOf(q.text(2)), q.text(3), q.integer(4)};
+  }
+  void putSnapshot(const std::string& email, const SnapshotRecord& s) override {
+    Query q(*this, "INSERT OR REPLACE INTO snapshots VALUES (?, ?, ?, ?, ?, ?)");
+    q.bind(email).bind(s.seq).bind(s.epoch).bind(skippedText(s.skipped)).blob(s.data).bind(s.day).run();
+  }
+  void clearJournal(const std::string& email) override {
+    Query(*this, "DELETE FROM batches WHERE email = ?").bind(email).run();
+    Query(*this, "DELETE FROM void_numbers WHERE email = ?").bind(email).run();
+    Query(*this, "DELETE FROM snapshots WHERE email = ?").bind(email).run();
+  }
+
+  std::vector<FileEntry> files(const std::string& email) override {
+    Query q(*this,
+            "SELECT name, LENGTH(data), etag, device_id, updated_at FROM files WHERE email = ? ORDER BY name");
+    q.bind(email);
+    std::vector<FileEntry> result;
+    while (q.step()) result.push_back(FileEntry{q.text(0), q.integer(1), q.text(2), q.text(3), q.text(4)});
+    return result;
+  }
+  std::optional<FileRecord> file(const std::string& email, const std::string& name) override {
+    Query q(*this, "SELECT data, etag, device_id, updated_at FROM files WHERE email = ? AND name = ?");
+    q.bind(email).bind(name);
+    if (!q.step()) return std::nullopt;
+    return FileRecord{name, q.text(0), q.text(1), q.text(2), q.text(3)};
+  }
+  void putFile(const std::string& email, const FileRecord& f) override {
+    Query q(*this, "INSERT OR REPLACE INTO files VALUES (?, ?, ?, ?, ?, ?)");
+    q.bind(email).bind(f.name).blob(f.data).bind(f.etag).bind(f.deviceId).bind(f.updatedAt).run();
+  }
+  void eraseFile(const std::string& email, const std::string& name) override {
+    Query(*this, "DELETE FROM files WHERE email = ? AND name = ?").bind(email).bind(name).run();
+  }
+  std::optional<FileRecord> keptFile(const std::string& email, const std::string& deviceId, std::int64_t day) override {
+    Query q(*this,
+            "SELECT name, data, etag, writer, updated_at FROM kept_files "
+            "WHERE email = ? AND device_id = ? AND day = ?");
+    q.bind(email).bind(deviceId).bind(day);
+    if (!q.step()) return std::nullopt;
+    return FileRecord{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4)};
+  }
+  std::map<std::string, FileEntry> keptFiles(const std::string& email, std::int64_t day) override {
+    Query q(*this,
+            "SELECT device_id, name, LENGTH(data), etag, writer, updated_at FROM kept_files "
+            "WHERE email = ? AND day = ?");
+    q.bind(email).bind(day);
+    std::map<std::string, FileEntry> result;
+    while (q.step()) result[q.text(0)] = FileEntry{q.text(1), q.integer(2), q.text(3), q.text(4), q.text(5)};
+    return result;
+  }
+  void putKeptFile(const std::string& email, const std::string& deviceId, std::int64_t day,
+                   const FileRecord& f) override {
+    Query q(*this, "INSERT OR REPLACE INTO kept_files VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    q.bind(email).bind(deviceId).bind(day).bind(f.name).blob(f.data).bind(f.etag).bind(f.deviceId).bind(f.updatedAt);
+    q.run();
+  }
+
+  static ShareRecord shareOf(const Query& q) {
+    return ShareRecord{q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5)};
+  }
+  std::vector<ShareRecord> shares(const std::string& email) override {
+    Query q(*this,
+            "SELECT id, email, thing_id, recipient, url, created_at FROM shares WHERE email = ? ORDER BY rowid");
+    q.bind(email);
+    std::vector<ShareRecord> result;
+    while (q.step()) result.push_back(shareOf(q));
+    return result;
+  }
+  std::optional<ShareRecord> share(const std::string& id) override {
+    Query q(*this, "SELECT id, email, thing_id, recipient, url, created_at FROM shares WHERE id = ?");
+    q.bind(id);
+    if (!q.step()) return std::nullopt;
+    return shareOf(q);
+  }
+  void putShare(const ShareRecord& s) override {
+    Query q(*this, "INSERT OR REPLACE INTO shares VALUES (?, ?, ?, ?, ?, ?)");
+    q.bind(s.id).bind(s.email).bind(s.thingId).bind(s.recipient).bind(s.url).bind(s.createdAt).run();
+  }
+  void eraseShare(const std::string& id) override { Query(*this, "DELETE FROM shares WHERE id = ?").bind(id).run(); }
+  void putCard(const std::string& email, const std::string& thingId, const std::string& card) override {
+    Query(*this, "INSERT OR REPLACE INTO cards VALUES (?, ?, ?)").bind(email).bind(thingId).bind(card).run();
+  }
+  std::map<std::string, std::string> cards(const std::string& email) override {
+    Query q(*this, "SELECT thing_id, card FROM cards WHERE email = ?");
+    q.bind(email);
+    std::map<std::string, std::string> result;
+    while (q.step()) result[q.text(0)] = q.text(1);
+    return result;
+  }
+  std::vector<NewsRecord> news(const std::string& email, std::int64_t after) override {
+    Query q(*this,
+            "SELECT position, share_id, completion FROM news WHERE email = ? AND position > ? ORDER BY position");
+    q.bind(email).bind(after);
+    std::vector<NewsRecord> result;
+    while (q.step()) result.push_back(NewsRecord{q.integer(0), q.text(1), q.text(2)});
+    return result;
+  }
+  std::int64_t lastNewsPosition(const std::string& email) override {
+    Query q(*this, "SELECT COALESCE(MAX(position), 0) FROM news WHERE email = ?");
+    q.bind(email);
+    return q.step() ? q.integer(0) : 0;
+  }
+  void putNews(const std::string& email, const NewsRecord& n) override {
+    Query(*this, "INSERT INTO news VALUES (?, ?, ?, ?)")
+        .bind(email).bind(n.position).bind(n.shareId).bind(n.completion).run();
+  }
+
+  void addPresence(const std::string& report) override {
+    Query(*this, "INSERT INTO presence (report) VALUES (?)").bind(report).run();
+  }
+  std::vector<std::string> presenceReports() override {
+    Query q(*this, "SELECT report FROM presence ORDER BY id");
+    std::vector<std::string> result;
+    while (q.step()) result.push_back(q.text(0));
+    return result;
+  }
+};
+
+SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
+    : connection_(std::make_unique<Connection>()) {
+  Connection& c = *connection_;
+  if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    c.fail("cannot open " + file.string());
+  }
+  sqlite3_busy_timeout(c.db, 10000);
+  c.exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;");
+  c.exec(sync == Sync::full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+  c.exec("BEGIN IMMEDIATE");
+  try {
+    c.exec(schema);
+    c.exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+void SqliteStorage::transact(const std::function<void(Transaction&)>& work) {
+  std::lock_guard lock(mutex_);
+  Connection& c = *connection_;
+  c.exec("BEGIN IMMEDIATE");
+  try {
+    work(c);
+    c.exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+}  // namespace sorrelby::server

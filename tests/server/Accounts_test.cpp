@@ -1,0 +1,240 @@
+// Accounts done properly, on every storage: codes single-use and expiring,
+// attempts limited per account and per address, one account's token never
+// reaching another's records, and no secret kept in the clear.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+#include "core/values/Digest.h"
+#include "server/Service.h"
+#include "tests/server/StorageKinds.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorrelby::server::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* password = "correct horse battery";
+
+class AccountsTest : public ::testing::TestWithParam<StorageKind> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
+    storage_ = GetParam().open(folder_.path());
+    ServiceSettings settings;
+    settings.passwordCost = PasswordCost::quickest();
+    service_ = std::make_unique<Service>(*storage_, settings, [this] { return now_; },
+                                         [this](const CodeMessage& m) { codes_[m.email] = m.code; });
+  }
+
+  HttpResponse send(const std::string& method, const std::string& target, const Json& body = nullptr,
+                    const std::string& token = {}, const std::string& address = "192.0.2.1") {
+    HttpHeaders headers;
+    std::string text;
+    if (!body.is_null()) {
+      headers.emplace_back("Content-Type", "application/json");
+      text = body.dump();
+    }
+    if (!token.empty()) headers.emplace_back("Authorization", "Bearer " + token);
+    return service_->handle(requestOf(method, target, headers, text, address));
+  }
+  HttpResponse sendBytes(const std::string& method, const std::string& target, const std::string& bytes,
+                         const std::string& token) {
+    HttpHeaders headers{{"Content-Type", "application/octet-stream"},
+                        {"Content-Digest", contentDigest(bytes)},
+                        {"Authorization", "Bearer " + token}};
+    return service_->handle(requestOf(method, target, headers, bytes, "192.0.2.1"));
+  }
+  static std::string code(const HttpResponse& answer) {
+    const Json body = Json::parse(answer.body, nullptr, false);
+    return body.is_object() && body.contains("error") ? body["error"]["code"].get<std::string>() : "";
+  }
+  static Json device(const std::string& id) { return Json{{"id", id}, {"name", "Laptop"}, {"platform", "linux"}}; }
+
+  // Signs an address up through the three steps; gives the session's token.
+  std::string signUp(const std::string& email, const std::string& deviceId = "d1") {
+    EXPECT_EQ(send("POST", "/signup/code", {{"email", email}, {"lang", "fr"}}).status, 204);
+    const HttpResponse verified = send("POST", "/signup/verify", {{"email", email}, {"code", codes_[email]}});
+    EXPECT_EQ(verified.status, 200) << verified.body;
+    const std::string reference = Json::parse(verified.body)["signup"];
+    const HttpResponse made = send("POST", "/signup/password", {{"signup", reference},
+                                                                 {"password", password},
+                                                                 {"device", device(deviceId)},
+                                                                 {"marketingConsent", false}});
+    EXPECT_EQ(made.status, 200) << made.body;
+    return Json::parse(made.body)["token"];
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<Storage> storage_;
+  std::unique_ptr<Service> service_;
+  Instant now_ = Instant::fromSeconds(1772442000);
+  std::map<std::string, std::string> codes_;
+};
+
+TEST_P(AccountsTest, AnotherAccountsTokenGetsNothingOfTheFirst) {
+  const std::string ana = signUp("ana@example.org", "ana-laptop");
+  ASSERT_EQ(sendBytes("POST", "/journal", "ana's batch", ana).status, 200);
+  ASSERT_EQ(service_->handle(requestOf("PUT", "/files/devices/ana-laptop.bin",
+                                       {{"Content-Type", "application/octet-stream"},
+                                        {"If-None-Match", "*"},
+                                        {"Authorization", "Bearer " + ana}},
+                                       "ana's state"))
+                .status,
+            200);
+  const HttpResponse shared = send("POST", "/shares", {{"thingId", "t1"}, {"recipient", "Cleo"}}, ana);
+  ASSERT_EQ(shared.status, 201);
+  const std::string shareId = Json::parse(shared.body)["id"];
+  service_->recordCompletion(shareId, "2026-03-02", "Cleo", std::nullopt);
+
+  const std::string ben = signUp("ben@example.org", "ben-desk");
+  const Json journal = Json::parse(send("GET", "/journal?after=0", nullptr, ben).body);
+  EXPECT_EQ(journal["head"], 0);
+  EXPECT_TRUE(journal["batches"].empty());
+  const Json devices = Json::parse(send("GET", "/devices", nullptr, ben).body)["devices"];
+  ASSERT_EQ(devices.size(), 1u);
+  EXPECT_EQ(devices[0]["id"], "ben-desk");
+  EXPECT_EQ(code(send("DELETE", "/devices/ana-laptop", nullptr, ben)), "device_not_found");
+  EXPECT_TRUE(Json::parse(send("GET", "/files", nullptr, ben).body)["files"].empty());
+  EXPECT_EQ(code(send("GET", "/files/devices/ana-laptop.bin", nullptr, ben)), "file_not_found");
+  EXPECT_TRUE(Json::parse(send("GET", "/versions?date=2026-03-02", nullptr, ben).body)["files"].empty());
+  EXPECT_EQ(code(send("GET", "/versions/ana-laptop/2026-03-02.bin", nullptr, ben)), "file_not_found");
+  EXPECT_TRUE(Json::parse(send("GET", "/shares", nullptr, ben).body)["shares"].empty());
+  EXPECT_EQ(code(send("DELETE", "/shares/" + shareId + "?after=99", nullptr, ben)), "share_not_found");
+  EXPECT_TRUE(Json::parse(send("GET", "/shares/news?after=0", nullptr, ben).body)["completions"].empty());
+  EXPECT_EQ(Json::parse(send("GET", "/account", nullptr, ben).body)["email"], "ben@example.org");
+
+  // And the first account still has all of its own.
+  EXPECT_EQ(Json::parse(send("GET", "/journal?after=0", nullptr, ana).body)["head"], 1);
+  EXPECT_EQ(Json::parse(send("GET", "/shares/news?after=0", nullptr, ana).body)["last"], 1);
+}
+
+TEST_P(AccountsTest, TokensAreCheckedAndEndWithTheirDevice) {
+  const std::string ana = signUp("ana@example.org", "d1");
+  EXPECT_EQ(code(send("GET", "/account")), "unauthenticated");
+  EXPECT_EQ(code(send("GET", "/account", nullptr, ana + "0")), "unauthenticated");
+  EXPECT_EQ(code(send("GET", "/account", nullptr, ana.substr(0, ana.size() - 1))), "unauthenticated");
+  EXPECT_EQ(send("DELETE", "/devices/d1", nullptr, ana).status, 204);
+  EXPECT_EQ(code(send("GET", "/account", nullptr, ana)), "device_removed");
+}
+
+TEST_P(AccountsTest, SignupCodesAreSingleUseExpiringAndLimited) {
+  const std::string email = "ana@example.org";
+  ASSERT_EQ(send("POST", "/signup/code", {{"email", email}, {"lang", "fr"}}).status, 204);
+  const std::string right = codes_[email];
+  const std::string wrong = right == "000000" ? "000001" : "000000";
+
+  // Wrong, then right, then the same code again.
+  EXPECT_EQ(code(send("POST", "/signup/verify", {{"email", email}, {"code", wrong}})), "code_invalid");
+  EXPECT_EQ(send("POST", "/signup/verify", {{"email", email}, {"code", right}}).status, 200);
+  EXPECT_EQ(code(send("POST", "/signup/verify", {{"email", email}, {"code", right}})), "code_invalid");
+
+  // Expired.
+  now_ = now_.adding(61);
+  ASSERT_EQ(send("POST", "/signup/code", {{"email", email}, {"lang", "fr"}}).status, 204);
+  const std::string second = codes_[email];
+  now_ = now_.adding(15 * 60 + 1);
+  EXPECT_EQ(code(send("POST", "/signup/verify", {{"email", email}, {"code", second}})), "code_expired");
+
+  // The fifth wrong one, and the right one after it.
+  ASSERT_EQ(send("POST", "/signup/code", {{"email", email}, {"lang", "fr"}}).status, 204);
+  const std::string third = codes_[email];
+  const std::string miss = third == "000000" ? "000001" : "000000";
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(code(send("POST", "/signup/verify", {{"email", email}, {"code", miss}})), "code_invalid") << i;
+  }
+  EXPECT_EQ(code(send("POST", "/signup/verify", {{"email", email}, {"code", miss}})), "code_attempts_exceeded");
+  EXPECT_EQ(code(send("POST", "/signup/verify", {{"email", email}, {"code", third}})), "code_attempts_exceeded");
+}
+
+TEST_P(AccountsTest, SignInCodesAreSingleUseAndExpire) {
+  service_->addAccount("ana@example.org", password, "fr");
+  const Json body = {{"code", service_->makeLinkCode("ana@example.org")}, {"device", device("d1")}};
+  EXPECT_EQ(code(send("POST", "/auth/link", {{"code", "ABCDEFGH"}, {"device", device("d1")}})), "code_invalid");
+  EXPECT_EQ(send("POST", "/auth/link", body).status, 200);
+  EXPECT_EQ(code(send("POST", "/auth/link", body)), "code_invalid") << "used once";
+
+  const Json old = {{"code", service_->makeLinkCode("ana@example.org")}, {"device", device("d1")}};
+  now_ = now_.adding(15 * 60 + 1);
+  EXPECT_EQ(code(send("POST", "/auth/link", old)), "code_expired");
+  EXPECT_EQ(code(send("POST", "/auth/link", old)), "code_invalid");
+}
+
+TEST_P(AccountsTest, FailedSignInsAreLimitedPerAccountAndPerAddress) {
+  service_->addAccount("ana@example.org", password, "fr");
+  const auto login = [&](const std::string& email, const std::string& pass, const std::string& address) {
+    return send("POST", "/auth/login", {{"email", email}, {"password", pass}, {"device", device("d1")}}, {},
+                address);
+  };
+  EXPECT_EQ(login("ana@example.org", password, "192.0.2.1").status, 200);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(code(login("ana@example.org", "guess " + std::to_string(i), "198.51.100." + std::to_string(i))),
+              "credentials_invalid");
+  }
+  // The account is closed for the window, to every address, even to its password.
+  const HttpResponse limited = login("ana@example.org", password, "192.0.2.1");
+  EXPECT_EQ(code(limited), "rate_limited");
+  EXPECT_TRUE(limited.header("Retry-After"));
+  now_ = now_.adding(15 * 60);
+  EXPECT_EQ(login("ana@example.org", password, "192.0.2.1").status, 200);
+
+  // One address trying many accounts.
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(code(login("nobody" + std::to_string(i) + "@example.org", "guess", "203.0.113.9")),
+              "credentials_invalid");
+  }
+  EXPECT_EQ(code(login("ana@example.org", password, "203.0.113.9")), "rate_limited");
+  EXPECT_EQ(login("ana@example.org", password, "192.0.2.1").status, 200) << "other addresses go on";
+  // Guessing sign-in codes from that address is closed too.
+  EXPECT_EQ(code(send("POST", "/auth/link", {{"code", "ABCDEFGH"}, {"device", device("d1")}}, {}, "203.0.113.9")),
+            "rate_limited");
+}
+
+TEST_P(AccountsTest, PasswordsAreCheckedAgainstTheirHash) {
+  const std::string token = signUp("ana@example.org");
+  const auto login = [&](const std::string& pass) {
+    return send("POST", "/auth/login", {{"email", "ana@example.org"}, {"password", pass}, {"device", device("d2")}});
+  };
+  EXPECT_EQ(login(password).status, 200);
+  EXPECT_EQ(code(login(std::string(password) + " ")), "credentials_invalid");
+  EXPECT_EQ(code(login("")), "credentials_invalid");
+  EXPECT_EQ(code(send("POST", "/account/delete", {{"password", "nope"}}, token)), "credentials_invalid");
+  EXPECT_EQ(send("POST", "/account/delete", {{"password", password}}, token).status, 200);
+  storage_->transact([](Transaction& tx) {
+    const auto account = tx.account("ana@example.org");
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->passwordHash.starts_with("$argon2id$")) << account->passwordHash;
+  });
+}
+
+TEST_P(AccountsTest, NoPasswordCodeOrTokenIsStoredInTheClear) {
+  if (GetParam().name != "Sqlite") GTEST_SKIP() << "reads the SQLite file";
+  const std::string token = signUp("ana@example.org");
+  // A code still waiting to be verified.
+  ASSERT_EQ(send("POST", "/signup/code", {{"email", "cleo@example.org"}, {"lang", "fr"}}).status, 204);
+  const std::string signupCode = codes_["cleo@example.org"];
+  service_->addAccount("ben@example.org", "another secret pass", "en");
+  const std::string linkCode = service_->makeLinkCode("ben@example.org");
+  const HttpResponse linked = send("POST", "/auth/link", {{"code", linkCode}, {"device", device("d1")}});
+  const std::string linkToken = Json::parse(linked.body)["token"];
+  storage_.reset();  // closes the file, its log written back
+
+  std::string bytes;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    bytes += readFile(entry.path());
+  }
+  ASSERT_NE(bytes.find("ana@example.org"), std::string::npos) << "the file was read";
+  for (const std::string& secret : {std::string(password), std::string("another secret pass"), token, linkToken,
+                                    linkCode, signupCode}) {
+    EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AccountsTest, ::testing::ValuesIn(storageKinds()), KindName());
+
+}  // namespace
+}  // namespace sorrelby::server::testing

@@ -1,0 +1,253 @@
+// Every storage keeps and finds the service's records alike: one table of
+// checks, run against each storage.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "server/Service.h"
+
+#include "tests/server/StorageKinds.h"
+#include "tests/support/TempFolder.h"
+
+namespace sorrelby::server::testing {
+namespace {
+
+class StorageTest : public ::testing::TestWithParam<StorageKind> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
+    storage_ = GetParam().open(folder_.path());
+  }
+  void run(const std::function<void(Transaction&)>& work) { storage_->transact(work); }
+
+  TempFolder folder_;
+  std::unique_ptr<Storage> storage_;
+};
+
+constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+
+TEST_P(StorageTest, AccountsDevicesAndSessionsRoundTrip) {
+  run([](Transaction& tx) {
+    EXPECT_FALSE(tx.account("ana@example.org"));
+    tx.putAccount({"ana@example.org", "$argon2id$x", "fr", std::nullopt});
+    tx.putAccount({"ana@example.org", "$argon2id$y", "en", "2026-04-01T09:00:00Z"});
+    EXPECT_EQ(tx.account("ana@example.org"),
+              (AccountRecord{"ana@example.org", "$argon2id$y", "en", "2026-04-01T09:00:00Z"}));
+
+    const DeviceRecord second{"d2", "Desk", "linux", std::nullopt, "2026-03-02T09:00:00Z", std::nullopt, false};
+    const DeviceRecord first{"d1", "Laptop", "linux", "FR", "2026-03-01T09:00:00Z", "2026-03-02T10:00:00Z", false};
+    tx.putDevice("ana@example.org", second);
+    tx.putDevice("ana@example.org", first);
+    DeviceRecord renamed = second;
+    renamed.name = "Office";
+    renamed.removed = true;
+    tx.putDevice("ana@example.org", renamed);
+    // In the order they were first kept; an update keeps the place.
+    EXPECT_EQ(tx.devices("ana@example.org"), (std::vector<DeviceRecord>{renamed, first}));
+    EXPECT_EQ(tx.device("ana@example.org", "d1"), first);
+    EXPECT_FALSE(tx.device("ben@example.org", "d1"));
+
+    tx.putSession("h1", {"ana@example.org", "d1", false});
+    tx.putSession("h2", {"ana@example.org", "d2", false});
+    tx.putSession("h3", {"ben@example.org", "d1", false});
+    tx.revokeSessions("ana@example.org", "d1");
+    EXPECT_TRUE(tx.session("h1")->revoked);
+    EXPECT_FALSE(tx.session("h2")->revoked);
+    EXPECT_FALSE(tx.session("h3")->revoked) << "another account's device of the same id";
+    EXPECT_FALSE(tx.session("h4"));
+  });
+}
+
+TEST_P(StorageTest, CodesReferencesAndAttemptsAreKeptAndErased) {
+  run([](Transaction& tx) {
+    tx.putSignupCode("ana@example.org", {"hash", "fr", 1772442000.5, 2});
+    EXPECT_EQ(tx.signupCode("ana@example.org"), (SignupCodeRecord{"hash", "fr", 1772442000.5, 2}));
+    tx.eraseSignupCode("ana@example.org");
+    EXPECT_FALSE(tx.signupCode("ana@example.org"));
+
+    tx.putSignupReference("ref", {"ana@example.org", "en"});
+    EXPECT_EQ(tx.signupReference("ref"), (SignupReferenceRecord{"ana@example.org", "en"}));
+    tx.eraseSignupReference("ref");
+    EXPECT_FALSE(tx.signupReference("ref"));
+
+    tx.putLinkCode("code", {"ana@example.org", 1772442000});
+    EXPECT_EQ(tx.linkCode("code"), (LinkCodeRecord{"ana@example.org", 1772442000}));
+    tx.eraseLinkCode("code");
+    EXPECT_FALSE(tx.linkCode("code"));
+
+    tx.putAttempts("account:ana", {100.25, 3});
+    EXPECT_EQ(tx.attempts("account:ana"), (AttemptRecord{100.25, 3}));
+    tx.eraseAttempts("account:ana");
+    EXPECT_FALSE(tx.attempts("account:ana"));
+  });
+}
+
+TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
+  run([](Transaction& tx) {
+    const std::string a = "ana@example.org";
+    EXPECT_EQ(tx.journalCounters(a), (JournalCounters{1, 0}));
+    EXPECT_EQ(tx.journalHead(a), 0);
+    // Bytes with a zero inside: kept whole.
+    const std::string zero("a\0b", 3);
+    tx.putBatch(a, {1, "d1", zero, 100});
+    tx.putBatch(a, {2, "d2", "bbbb", 100});
+    tx.putBatch(a, {3, "d1", "cc", 101});
+    tx.putBatch("ben@example.org", {1, "d9", "other", 100});
+    EXPECT_EQ(tx.journalHead(a), 3);
+    EXPECT_EQ(tx.batches(a, 0, highest), (std::vector<BatchRecord>{{1, "d1", zero, 100}, {2, "d2", "bbbb", 100},
+                                                                   {3, "d1", "cc", 101}}));
+    EXPECT_EQ(tx.batches(a, 1, 2), (std::vector<BatchRecord>{{2, "d2", "bbbb", 100}}));
+    EXPECT_EQ(tx.lastSeqOnOrBefore(a, 100), 2);
+    EXPECT_EQ(tx.lastSeqOnOrBefore(a, 99), 0);
+
+    tx.addVoidNumbers(a, {2});
+    tx.addVoidNumbers(a, {2, 3});
+    EXPECT_EQ(tx.voidNumbers(a), (std::set<std::int64_t>{2, 3}));
+    EXPECT_EQ(tx.liveBytesAbove(a, 0), 3) << "void batches do not count";
+    EXPECT_EQ(tx.liveBytesAbove(a, 1), 0);
+
+    EXPECT_FALSE(tx.lastSnapshot(a, std::nullopt));
+    tx.putSnapshot(a, {1, 1, {}, "s1", 100});
+    tx.putSnapshot(a, {3, 1, {2, 7}, std::string("s\0" "3", 3), 102});
+    EXPECT_EQ(tx.lastSnapshot(a, std::nullopt)->seq, 3);
+    EXPECT_EQ(tx.lastSnapshot(a, std::nullopt)->skipped, (std::set<std::int64_t>{2, 7}));
+    EXPECT_EQ(tx.lastSnapshot(a, std::nullopt)->data, std::string("s\0" "3", 3));
+    EXPECT_EQ(tx.lastSnapshot(a, 101)->seq, 1);
+    EXPECT_FALSE(tx.lastSnapshot(a, 99));
+
+    tx.putJournalCounters(a, {1, 3});
+    EXPECT_EQ(tx.journalCounters(a), (JournalCounters{1, 3}));
+    tx.clearJournal(a);
+    EXPECT_EQ(tx.journalHead(a), 0);
+    EXPECT_TRUE(tx.voidNumbers(a).empty());
+    EXPECT_FALSE(tx.lastSnapshot(a, std::nullopt));
+    EXPECT_EQ(tx.journalHead("ben@example.org"), 1) << "another account's journal stays";
+  });
+}
+
+TEST_P(StorageTest, FilesAndKeptCopies) {
+  run([](Transaction& tx) {
+    const std::string a = "ana@example.org";
+    const FileRecord state{"devices/d1.bin", std::string("\0\1\2", 3), "\"e1\"", "d1", "2026-03-02T09:00:00Z"};
+    tx.putFile(a, {"b.json", "{}", "\"e0\"", "d2", "2026-03-01T09:00:00Z"});
+    tx.putFile(a, state);
+    EXPECT_EQ(tx.files(a), (std::vector<FileEntry>{{"b.json", 2, "\"e0\"", "d2", "2026-03-01T09:00:00Z"},
+                                                   {"devices/d1.bin", 3, "\"e1\"", "d1", "2026-03-02T09:00:00Z"}}));
+    EXPECT_EQ(tx.file(a, "devices/d1.bin"), state);
+    EXPECT_FALSE(tx.file("ben@example.org", "devices/d1.bin"));
+    tx.eraseFile(a, "b.json");
+    EXPECT_EQ(tx.files(a).size(), 1u);
+
+    tx.putKeptFile(a, "d1", 100, state);
+    FileRecord later = state;
+    later.etag = "\"e2\"";
+    tx.putKeptFile(a, "d1", 100, later);
+    tx.putKeptFile(a, "d2", 101, state);
+    EXPECT_EQ(tx.keptFile(a, "d1", 100), later) << "the day's last copy";
+    EXPECT_FALSE(tx.keptFile(a, "d1", 101));
+    const auto kept = tx.keptFiles(a, 100);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.at("d1").etag, "\"e2\"");
+    EXPECT_EQ(kept.at("d1").size, 3);
+  });
+}
+
+TEST_P(StorageTest, SharesCardsNewsAndPresence) {
+  run([](Transaction& tx) {
+    const ShareRecord s2{"s2", "ana@example.org", "t2", "Ben", "https://share.test/s/s2", "2026-03-02T09:00:00Z"};
+    const ShareRecord s1{"s1", "ana@example.org", "t1", "Cleo", "https://share.test/s/s1", "2026-03-02T09:00:01Z"};
+    tx.putShare(s2);
+    tx.putShare(s1);
+    tx.putShare({"s3", "ben@example.org", "t1", "Ana", "https://share.test/s/s3", "2026-03-02T09:00:02Z"});
+    EXPECT_EQ(tx.shares("ana@example.org"), (std::vector<ShareRecord>{s2, s1}));
+    EXPECT_EQ(tx.share("s3")->email, "ben@example.org");
+    tx.eraseShare("s2");
+    EXPECT_EQ(tx.shares("ana@example.org"), (std::vector<ShareRecord>{s1}));
+
+    tx.putCard("ana@example.org", "t1", R"({"v":1})");
+    tx.putCard("ana@example.org", "t1", R"({"v":2})");
+    EXPECT_EQ(tx.cards("ana@example.org"), (std::map<std::string, std::string>{{"t1", R"({"v":2})"}}));
+    EXPECT_TRUE(tx.cards("ben@example.org").empty());
+
+    EXPECT_EQ(tx.lastNewsPosition("ana@example.org"), 0);
+    tx.putNews("ana@example.org", {1, "s1", R"({"id":"c1"})"});
+    tx.putNews("ana@example.org", {2, "s1", R"({"id":"c2"})"});
+    EXPECT_EQ(tx.news("ana@example.org", 1), (std::vector<NewsRecord>{{2, "s1", R"({"id":"c2"})"}}));
+    EXPECT_EQ(tx.lastNewsPosition("ana@example.org"), 2);
+    EXPECT_EQ(tx.lastNewsPosition("ben@example.org"), 0);
+
+    tx.addPresence("one");
+    tx.addPresence("two");
+    EXPECT_EQ(tx.presenceReports(), (std::vector<std::string>{"one", "two"}));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StorageTest, ::testing::ValuesIn(storageKinds()), KindName());
+
+// What a durable storage committed is there when it is opened again; what a
+// transaction wrote before it threw is not.
+class DurableStorageTest : public StorageTest {};
+
+TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
+  if (GetParam().name == "Memory") GTEST_SKIP() << "memory keeps nothing across openings";
+  run([](Transaction& tx) { tx.putBatch("ana@example.org", {1, "d1", "kept", 100}); });
+  EXPECT_THROW(run([](Transaction& tx) {
+                 tx.putBatch("ana@example.org", {2, "d1", "dropped", 100});
+                 throw StorageError("the disk is full");
+               }),
+               StorageError);
+  storage_.reset();
+  storage_ = GetParam().open(folder_.path());
+  run([](Transaction& tx) {
+    EXPECT_EQ(tx.batches("ana@example.org", 0, highest), (std::vector<BatchRecord>{{1, "d1", "kept", 100}}));
+  });
+}
+
+
+}  // namespace
+}  // namespace sorrelby::server::testing
+
+namespace sorrelby::server::testing {
+namespace {
+
+// Two openings of one storage (two server processes over one database) taking
+// journal appends for one account at once: every append gets its own number and
+// none is lost.
+TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
+  if (GetParam().name == "Memory") GTEST_SKIP() << "two openings of memory share nothing";
+  std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  ServiceSettings settings;
+  settings.passwordCost = PasswordCost::quickest();
+  const auto clock = [] { return Instant::fromSeconds(1772442000); };
+  Service one(*storage_, settings, clock, [](const CodeMessage&) {});
+  Service two(*second, settings, clock, [](const CodeMessage&) {});
+  one.addAccount("ana@example.org", "correct horse battery", "fr");
+
+  constexpr int perThread = 25;
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::set<std::int64_t> numbers;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      Service& service = t % 2 == 0 ? one : two;
+      for (int i = 0; i < perThread; ++i) {
+        const std::int64_t seq = service.appendRaw("ana@example.org", "d" + std::to_string(t), "x");
+        std::lock_guard lock(mutex);
+        numbers.insert(seq);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(numbers.size(), 4u * perThread) << "every append its own number";
+  EXPECT_EQ(*numbers.rbegin(), 4 * perThread);
+  second->transact([](Transaction& tx) { EXPECT_EQ(tx.batches("ana@example.org", 0, highest).size(), 100u); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
+
+}  // namespace
+}  // namespace sorrelby::server::testing
