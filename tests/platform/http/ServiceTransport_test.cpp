@@ -34,9 +34,12 @@ TEST(ServiceTransport, PlainHttpGoesOnlyToALoopbackLiteral) {
     auto secure = std::make_shared<testing::RecordingTransport>();
     auto plain = std::make_shared<testing::RecordingTransport>();
     ServiceTransport transport(secure, plain);
+    HttpRequest request;
+    request.method = "GET";
+    request.url = url;
     bool refused = false;
     try {
-      transport.send(HttpRequest{.method = "GET", .url = url}, {});
+      transport.send(request, {});
     } catch (const TransportFailure&) {
       refused = true;
     }
