@@ -83,7 +83,9 @@ TEST_F(BackupViewsTest, EachStateLoads) {
         EXPECT_TRUE(tab->shown());
         const bool isOff = c.state == State::noService || c.state == State::off || c.state == State::stopped;
         // The service's address: asked for while none is set, read-only while backup is on.
-        if (c.state == State::noService) ASSERT_TRUE(tab->setServiceAddress(""));
+        if (c.state == State::noService) {
+          ASSERT_TRUE(tab->setServiceAddress(""));
+        }
         auto* address = view->findChild<QQuickItem*>("serviceAddress");
         ASSERT_NE(address, nullptr);
         EXPECT_EQ(address->property("text").toString(), c.state == State::noService ? "" : "https://backup.test");
