@@ -118,7 +118,8 @@ TEST(BackupTab, EachServiceKeepsItsOwnSavedState) {
   world.cloud().disable(false, [&] { off = true; });
   ASSERT_TRUE(world.runUntil([&] { return off && !tab.isOn() && !world.cloud().isRunning(); }));
 
-  ASSERT_TRUE(tab.setServiceAddress("https://other.example.org"));
+  // Once the request that turned backup off is over.
+  ASSERT_TRUE(world.runUntil([&] { return tab.setServiceAddress("https://other.example.org"); }));
   EXPECT_EQ(world.cloud().saved().email, std::nullopt);
   ASSERT_TRUE(tab.setServiceAddress(serviceAddress));
   EXPECT_EQ(world.cloud().saved().email, email);
