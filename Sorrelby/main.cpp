@@ -51,6 +51,7 @@
 #include "platform/credentials/SecretServiceCredentialStore.h"
 #include "platform/defaults/SettingsUserDefaults.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/http/ServiceTransport.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/network/QtNetworkMonitor.h"
 #include "platform/notifications/FreedesktopNotificationCenter.h"
@@ -113,9 +114,14 @@ int run(QGuiApplication& application) {
   std::shared_ptr<HttpTransport> session;
   try {
     testService = TestService::from(application.arguments());
-    session = testService ? std::make_shared<CurlTransport>(CurlTransport::Settings{
-                                .extraTrustedCertificatePEM = testService->certificatePEM})
-                          : std::make_shared<CurlTransport>();
+    const std::optional<std::string> extraCertificate =
+        testService ? testService->certificatePEM : std::optional<std::string>();
+    // Https everywhere; plain http only to a service on this computer that the user
+    // set in the settings, by an address checked there and again on every request.
+    session = std::make_shared<ServiceTransport>(
+        std::make_shared<CurlTransport>(CurlTransport::Settings{.extraTrustedCertificatePEM = extraCertificate}),
+        std::make_shared<CurlTransport>(
+            CurlTransport::Settings{.extraTrustedCertificatePEM = extraCertificate, .allowsLoopbackHttp = true}));
   } catch (const std::invalid_argument& refusal) {
     std::fprintf(stderr, "sorrelby: %s\n", refusal.what());
     return 1;

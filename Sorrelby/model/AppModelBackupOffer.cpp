@@ -21,6 +21,8 @@ BackupOffer::Memory AppModel::backupOfferMemory() const {
 }
 
 bool AppModel::shouldOfferBackup() const {
+  // No service set: there is nothing to turn on.
+  if (!syncStatus_.hasService()) return false;
   std::int64_t activeThings = 0;
   for (const auto& [id, row] : state_.trackers) {
     if (row.value.state == TrackerState::active) ++activeThings;
@@ -42,6 +44,7 @@ void AppModel::answerBackupOffer(bool accepted) {
 }
 
 bool AppModel::showsReturningUser() const {
+  if (!syncStatus_.hasService()) return false;
   return BackupOffer::showsReturningUser(static_cast<std::int64_t>(state_.trackers.size()),
                                          syncStatus_.phase() == SyncStatus::Phase::on,
                                          syncStatus_.stop().has_value());

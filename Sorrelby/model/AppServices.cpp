@@ -1,6 +1,7 @@
 #include "Sorrelby/model/AppServices.h"
 
 #include "Sorrelby/formatting/ResourceBundle.h"
+#include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/ResourceFault.h"
 #include "Sorrelby/resources/SlotRules.h"
@@ -36,7 +37,12 @@ class AlwaysUpNetwork final : public NetworkMonitor {
 AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
   const ResourceBundle& bundle = *platform_.bundle;
   const SlotRules slotRules = loadingOrStopping("AppServices", [&] { return SlotRules::load(bundle); });
-  const Domains domains = loadingOrStopping("AppServices", [&] { return Domains::load(bundle); });
+  const Domains shipped = loadingOrStopping("AppServices", [&] { return Domains::load(bundle); });
+  // The resources name no service of their own (their hosts are placeholders): the
+  // one the user set in the settings, if any, takes their place.
+  const Domains domains =
+      shipped.hasService() ? shipped
+                           : BackupServiceAddress::applied(shipped, BackupServiceAddress::stored(platform_.defaults));
 
   calendar_ = std::make_unique<CalendarService>(platform_.calendarStore, platform_.main, slotRules);
   notifications_ = std::make_unique<NotificationService>(platform_.notificationCenter, platform_.main);
@@ -79,6 +85,9 @@ AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
       .api = *cloudAPI_,
       .domains = domains,
   });
+  // The presence reports follow the service the user sets.
+  QObject::connect(cloud_.get(), &CloudSync::serviceChanged, presence_.get(),
+                   [cloud = cloud_.get(), presence = presence_.get()] { presence->setService(cloud->domains()); });
 }
 
 AppServices::~AppServices() {

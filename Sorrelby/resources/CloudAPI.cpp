@@ -13,9 +13,8 @@ namespace sorrelby {
 
 namespace {
 
-QUrl httpsAddress(std::string_view hostAndMore) {
-  return QUrl(QStringLiteral("https://") + QString::fromUtf8(hostAndMore.data(), qsizetype(hostAndMore.size())),
-              QUrl::StrictMode);
+QUrl addressOf(std::string_view host) {
+  return QUrl(QString::fromStdString(Domains::address(host)), QUrl::StrictMode);
 }
 
 // Percent-encoded but for the unreserved characters, so that no "&", "=", "+" or "#"
@@ -62,7 +61,7 @@ const CloudAPI& CloudAPI::shared() {
 }
 
 std::string CloudAPI::hostKey(const Domains& domains) {
-  const QUrl address = httpsAddress(domains.hosts.api);
+  const QUrl address = addressOf(domains.hosts.api);
   if (!address.isValid()) {
     throw ResourceFault(resourceFile("domains"), "the api host \"" + domains.hosts.api + "\" makes no valid address");
   }
@@ -78,7 +77,7 @@ const std::string& CloudAPI::hostKey() {
 
 std::optional<std::string> CloudAPI::pageURL(const Domains& domains, std::string_view path,
                                               const std::map<std::string, std::string>& query) {
-  QUrl address = httpsAddress(domains.hosts.account + "/");
+  QUrl address = addressOf(domains.hosts.account + "/");
   if (!address.isValid()) return std::nullopt;
   while (path.starts_with('/')) path.remove_prefix(1);
   address.setPath(address.path() + QString::fromUtf8(path.data(), qsizetype(path.size())), QUrl::DecodedMode);

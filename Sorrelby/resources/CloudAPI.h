@@ -45,7 +45,7 @@ struct CloudAPI {
   };
 
   // One address the description names for the service. Kept, never used: the
-  // clients go to "https://" + the api host of the domains.
+  // clients go to the address of the api host of the domains (Domains::address).
   struct Server {
     std::string url;
 
@@ -64,7 +64,7 @@ struct CloudAPI {
   // The one value of the process, from the main bundle; a fault stops the program.
   static const CloudAPI& shared();
 
-  // The host of "https://" + the api host, as an address gives it (a name lower-cased,
+  // The host of the api host's address, as an address gives it (a name lower-cased,
   // an international name in its ASCII form), then ":" and the port when one is
   // written: "api.sorrelby.example", "127.0.0.1:8443". Throws ResourceFault of
   // "domains.json" when the api host makes no valid address.
@@ -73,7 +73,7 @@ struct CloudAPI {
   static const std::string& hostKey();
 
   // The page `path` of the account site with the query items of `query`, sorted by
-  // name in the order of their character codes: "https://" + the account host, "/",
+  // name in the order of their character codes: the account host's address, "/",
   // the path (leading slashes dropped, a trailing one kept), then "?" and the items,
   // each name and value percent-encoded but for letters, digits and "-._~". No "?"
   // without items. Nothing when the account host makes no valid address.

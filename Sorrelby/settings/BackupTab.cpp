@@ -6,13 +6,37 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "platform/time/Clock.h"
+#include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/resources/CloudAPI.h"
+#include "Sorrelby/resources/Domains.h"
+#include "Sorrelby/resources/ResourceFault.h"
 #include "Sorrelby/sync/CloudSync.h"
 
 namespace sorrelby {
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The height the service address section adds to the tab while backup is off.
+constexpr double serviceSectionHeight = 120;
+
+std::string_view problemKey(BackupServiceAddress::Problem problem) {
+  using Problem = BackupServiceAddress::Problem;
+  switch (problem) {
+    case Problem::empty:
+    case Problem::malformed:
+      return "backup.serviceAddress.malformed";
+    case Problem::unsupportedScheme:
+      return "backup.serviceAddress.unsupportedScheme";
+    case Problem::badHost:
+      return "backup.serviceAddress.badHost";
+    case Problem::badPort:
+      return "backup.serviceAddress.badPort";
+    case Problem::plainHttpElsewhere:
+      return "backup.serviceAddress.plainHttpElsewhere";
+  }
+  return "backup.serviceAddress.malformed";
+}
 
 }  // namespace
 
@@ -40,7 +64,8 @@ void BackupTab::setModel(AppModel* model) {
 
 void BackupTab::connectDriver() {
   CloudSync& driver = model_->cloud();
-  for (auto signal : {&SyncStatus::phaseChanged, &SyncStatus::stopChanged, &SyncStatus::devicesChanged}) {
+  for (auto signal : {&SyncStatus::phaseChanged, &SyncStatus::stopChanged, &SyncStatus::devicesChanged,
+                      &SyncStatus::hasServiceChanged}) {
     connections_ << connect(&driver, signal, this, &BackupTab::driverChanged);
   }
   for (auto signal : {&CloudSync::isSyncingChanged, &CloudSync::needsUpdateChanged, &CloudSync::lastErrorChanged,
@@ -130,7 +155,28 @@ bool BackupTab::holdsMassDeletion() const {
 
 double BackupTab::preferredHeight() const {
   const CloudSync* driver = cloud();
-  return backupTabPreferredHeight(isOn(), holdsMassDeletion(), driver && driver->stop().has_value());
+  const double height = backupTabPreferredHeight(isOn(), holdsMassDeletion(), driver && driver->stop().has_value());
+  return isOn() ? height : height + serviceSectionHeight;
+}
+
+bool BackupTab::hasService() const {
+  const CloudSync* driver = cloud();
+  return driver && driver->hasService();
+}
+
+QString BackupTab::serviceAddress() const {
+  const CloudSync* driver = cloud();
+  if (!driver || !driver->hasService()) return {};
+  // The address the hosts stand for, read back into its canonical form.
+  const std::string address = Domains::address(driver->domains().hosts.api);
+  const auto parsed = BackupServiceAddress::parse(address);
+  if (const auto* read = std::get_if<BackupServiceAddress>(&parsed)) return qt(read->text());
+  return qt(address);
+}
+
+bool BackupTab::canChangeServiceAddress() const {
+  const CloudSync* driver = cloud();
+  return driver && !isOn() && !driver->isSyncing() && !Domains::shared().hasService();
 }
 
 double BackupTab::tabHeight() const { return std::min(preferredHeight(), heightLimit_); }
@@ -260,12 +306,46 @@ void BackupTab::setEraseFailed(bool failed) {
   if (std::exchange(eraseFailed_, failed) != failed) emit changed();
 }
 
+bool BackupTab::setServiceAddress(const QString& text) {
+  CloudSync* driver = cloud();
+  if (!driver) return false;
+  const auto refuse = [&](std::string_view key) {
+    serviceAddressError_ = qt(localizedString(key));
+    emit changed();
+    return false;
+  };
+  if (!canChangeServiceAddress()) return refuse("backup.serviceAddress.turnOffFirst");
+  std::optional<BackupServiceAddress> address;
+  auto parsed = BackupServiceAddress::parse(text.toStdString());
+  if (auto* read = std::get_if<BackupServiceAddress>(&parsed)) {
+    address = std::move(*read);
+  } else if (const auto problem = std::get<BackupServiceAddress::Problem>(parsed);
+             problem != BackupServiceAddress::Problem::empty) {
+    return refuse(problemKey(problem));
+  }
+  const Domains domains = BackupServiceAddress::applied(Domains::shared(), address);
+  try {
+    // The driver first: what it refuses is not stored.
+    if (!driver->setService(domains)) return refuse("backup.serviceAddress.turnOffFirst");
+  } catch (const ResourceFault&) {
+    return refuse("backup.serviceAddress.malformed");
+  }
+  const bool kept = BackupServiceAddress::store(model_->defaults(), address);
+  serviceAddressError_ = kept ? QString() : qt(localizedString("backup.serviceAddress.notKept"));
+  emit changed();
+  return true;
+}
+
 void BackupTab::turnOn() {
-  if (model_) model_->setBackupWizardPresented(true);
+  if (model_ && hasService()) model_->setBackupWizardPresented(true);
 }
 
 void BackupTab::manageAccount() {
-  if (const std::optional<std::string> url = CloudAPI::pageURL("", {}); url && opener_) opener_(*url);
+  const CloudSync* driver = cloud();
+  if (!driver || !driver->hasService()) return;
+  if (const std::optional<std::string> url = CloudAPI::pageURL(driver->domains(), "", {}); url && opener_) {
+    opener_(*url);
+  }
 }
 
 void BackupTab::answer(bool send) {

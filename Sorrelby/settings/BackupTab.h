@@ -40,6 +40,16 @@ class BackupTab : public QObject {
   Q_PROPERTY(sorrelby::DeviceListModel* devices READ devices CONSTANT)
 
   Q_PROPERTY(bool isOn READ isOn NOTIFY changed)
+  // ---- The service ----
+  // Whether a backup service is set; without one the tab asks for its address first.
+  Q_PROPERTY(bool hasService READ hasService NOTIFY changed)
+  // The address in use, in its canonical form; empty for none.
+  Q_PROPERTY(QString serviceAddress READ serviceAddress NOTIFY changed)
+  // Whether the address can be changed now: backup is off and the program names no
+  // service of its own (the end-to-end tests' service).
+  Q_PROPERTY(bool canChangeServiceAddress READ canChangeServiceAddress NOTIFY changed)
+  // Why the last typed address was refused; empty for none.
+  Q_PROPERTY(QString serviceAddressError READ serviceAddressError NOTIFY changed)
   Q_PROPERTY(double preferredHeight READ preferredHeight NOTIFY changed)
   // The smaller of the preferred height and the limit.
   Q_PROPERTY(double tabHeight READ tabHeight NOTIFY changed)
@@ -100,6 +110,10 @@ class BackupTab : public QObject {
   Instant now() const noexcept { return now_; }
 
   bool isOn() const;
+  bool hasService() const;
+  QString serviceAddress() const;
+  bool canChangeServiceAddress() const;
+  QString serviceAddressError() const { return serviceAddressError_; }
   double preferredHeight() const;
   double tabHeight() const;
   QString stopText() const;
@@ -128,7 +142,11 @@ class BackupTab : public QObject {
   QString removalTitle() const;
 
   // ---- Actions ----
-  // The turn-on (or reconnect) button: presents the wizard.
+  // The address field's text, when the user is done with it: a valid address (or an
+  // empty text, for none) is stored and the driver pointed at it; anything else is
+  // refused with its reason in serviceAddressError and changes nothing. False when refused.
+  Q_INVOKABLE bool setServiceAddress(const QString& text);
+  // The turn-on (or reconnect) button: presents the wizard, once a service is set.
   Q_INVOKABLE void turnOn();
   // Opens the account site's root page in the browser; nothing when it makes no address.
   Q_INVOKABLE void manageAccount();
@@ -176,6 +194,7 @@ class BackupTab : public QObject {
   DeviceListModel devices_;
   WebPageOpener opener_ = openWebPage;
 
+  QString serviceAddressError_;
   bool isAnswering_ = false;
   bool eraseFailed_ = false;
   Confirmation confirmation_ = Confirmation::none;

@@ -322,7 +322,10 @@ void BackupWizardState::openSignup() {
 }
 
 void BackupWizardState::forgotPassword() {
-  if (const auto url = CloudAPI::pageURL("forgot", {{"from", "app"}}); url && opener_) opener_(*url);
+  // The account pages of the service the driver speaks to; none without one.
+  const CloudSync* driver = cloud();
+  if (!driver || !driver->hasService()) return;
+  if (const auto url = CloudAPI::pageURL(driver->domains(), "forgot", {{"from", "app"}}); url && opener_) opener_(*url);
 }
 
 // ---- Sign-up ----

@@ -45,9 +45,10 @@ PresenceReporter::PresenceReporter(UserDefaults& defaults, Clock& clock, MainExe
   if (!address) {
     stopForFault("PresenceReporter",
                  ResourceFault(resourceFile("domains"), "the api host \"" + domains.hosts.api +
-                                                            "\" forms no https address"));
+                                                            "\" forms no address"));
   }
   baseURL_ = std::move(*address);
+  hasService_ = domains.hasService();
 }
 
 PresenceReporter::~PresenceReporter() = default;
@@ -74,7 +75,8 @@ void PresenceReporter::check() {
     defaults_.remove(counterKey);
     defaults_.remove(sinceKey);
   }
-  if (!decision.send || sending_) return;
+  // No service set: nowhere to report to, and no request to a name that never resolves.
+  if (!decision.send || sending_ || !hasService_) return;
 
   const PresenceReport report{decision.renew ? newCounter() : *state.counter, platformName, appVersion(),
                               decision.fresh};
@@ -117,11 +119,18 @@ std::optional<CalendarDate> PresenceReporter::storedDay(const char* key) const {
 
 std::string PresenceReporter::appVersion() { return appVersionText; }
 
+void PresenceReporter::setService(const Domains& domains) {
+  auto address = serviceAddress(domains.hosts.api);
+  if (!address) return;
+  baseURL_ = std::move(*address);
+  hasService_ = domains.hasService();
+  check();
+}
+
 std::optional<std::string> PresenceReporter::serviceAddress(std::string_view apiHost) {
-  std::string address = "https://" + std::string(apiHost);
+  std::string address = Domains::address(apiHost);
   const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() ||
-      url.hasQuery() || url.hasFragment()) {
+  if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment()) {
     return std::nullopt;
   }
   return address;

@@ -59,7 +59,7 @@ class PresenceReporter final : public QObject {
 
   // Sends nothing. `isEnabled` is the Boolean stored under "presence.enabled"; true
   // when nothing is stored there, false when a value of another kind is. Reports go
-  // to "https://" + the `api` host of `domains`, through `session`; a host that
+  // to the address of the `api` host of `domains`, through `session`; a host that
   // forms no such address is a fault of the build, which stops the program. Every
   // reference must outlive the reporter.
   PresenceReporter(UserDefaults& defaults, Clock& clock, MainExecutor& main, std::shared_ptr<HttpTransport> session,
@@ -77,15 +77,22 @@ class PresenceReporter final : public QObject {
   // Runs the daily check at each activation of the program from now on, and once now.
   void start(AppActivity& activity);
   // The daily check: forgets the counter when reporting is off; otherwise sends the
-  // report when one is due and none is on its way.
+  // report when one is due, none is on its way and a service is set (the api host is
+  // no placeholder).
   void check();
   // Whether a report is on its way.
   bool isSending() const noexcept { return sending_; }
 
   // The program's short version text, the project's version; the about page shows it too.
   static std::string appVersion();
-  // "https://" + `apiHost` when that is an https address of a host and an optional
-  // port, and nothing else (no user, path, query or fragment); none otherwise.
+  // Sends the next reports to the `api` host of `domains` (the user set another
+  // backup service), then runs the daily check; a report on its way goes on to the
+  // one it started for. A host that forms no address leaves the reporter as it was.
+  void setService(const Domains& domains);
+
+  // The address of `apiHost` (Domains::address) when that is an address of a host,
+  // an optional port and an optional path, and nothing else (no user, query or
+  // fragment); none otherwise.
   static std::optional<std::string> serviceAddress(std::string_view apiHost);
 
  signals:
@@ -101,6 +108,7 @@ class PresenceReporter final : public QObject {
   MainExecutor& main_;
   std::shared_ptr<HttpTransport> session_;
   std::string baseURL_;
+  bool hasService_ = false;
   bool sending_ = false;
   std::jthread worker_;  // the last report's; declared last, so stopped and joined first
 };

@@ -104,8 +104,9 @@ CloudSync::CloudSync(Environment environment, QObject* parent)
       session_(std::move(environment.session)),
       timing_(environment.timing),
       api_(environment.api),
+      domains_(environment.domains),
       hostKey_(CloudAPI::hostKey(environment.domains)),
-      baseURL_("https://" + environment.domains.hosts.api) {
+      baseURL_(Domains::address(environment.domains.hosts.api)) {
   Clock* clock = &clock_;  // the clock outlives the driver
   callbacks_.currentState = [] { return GlobalState{}; };
   callbacks_.receive = [](const GlobalState&) {};
@@ -116,14 +117,8 @@ CloudSync::CloudSync(Environment environment, QObject* parent)
   callbacks_.currentDay = [clock] { return calendarDateOf(clock->now(), Calendar::current()); };
   callbacks_.onShareNews = [](const std::vector<ShareCompletion>&) {};
 
-  // The saved state; unreadable data is left as it is until the next save.
-  if (const auto bytes = defaults_.data(savedKey())) {
-    try {
-      saved_ = decodeAs<Saved>(JSONValue::parse(*bytes));
-    } catch (const std::exception&) {
-      saved_ = Saved{};
-    }
-  }
+  setHasService(domains_.hasService());
+  saved_ = readSaved();
   token_ = credentials_.read(keychainAccount(tokenKey));
 
   // What an earlier form of backup left: its code in the credential store, its vault id.
@@ -138,6 +133,39 @@ CloudSync::CloudSync(Environment environment, QObject* parent)
   setStop(saved_.stop);
   updatePhase();
   armStallTimer();
+}
+
+CloudSync::Saved CloudSync::readSaved() const {
+  // Unreadable data is left as it is until the next save.
+  if (const auto bytes = defaults_.data(savedKey())) {
+    try {
+      return decodeAs<Saved>(JSONValue::parse(*bytes));
+    } catch (const std::exception&) {
+    }
+  }
+  return Saved{};
+}
+
+bool CloudSync::setService(const Domains& domains) {
+  reapWorkers();
+  if (phase_ == Phase::on || token_ || !workers_.empty() || isSyncing_) return false;
+  std::string key = CloudAPI::hostKey(domains);
+  domains_ = domains;
+  hostKey_ = std::move(key);
+  baseURL_ = Domains::address(domains.hosts.api);
+  // What this computer keeps for that service, under its own host key.
+  setSaved(readSaved());
+  token_ = credentials_.read(keychainAccount(tokenKey));
+  setSignup(std::nullopt);
+  accountReadAt_.reset();
+  failures_ = 0;
+  blockedUntil_.reset();
+  setLastError(std::nullopt);
+  setStop(saved_.stop);
+  updatePhase();
+  setHasService(domains_.hasService());
+  emit serviceChanged();
+  return true;
 }
 
 CloudSync::~CloudSync() {

@@ -28,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/sync/SyncStatus.h"
 #include "core/cloud/AccountBodies.h"
@@ -58,7 +59,6 @@ class NetworkMonitor;
 class StateStore;
 class UserDefaults;
 struct CloudAPI;
-struct Domains;
 struct SyncTiming;
 
 class CloudSync final : public SyncStatus {
@@ -214,6 +214,14 @@ class CloudSync final : public SyncStatus {
   std::optional<Stop> stop() const override { return stop_; }
   std::optional<std::vector<AccountDevice>> devices() const override { return saved_.devices; }
 
+  // ---- The service ----
+  // The hosts the driver speaks to and builds account pages on.
+  const Domains& domains() const noexcept { return domains_; }
+  // Points the driver at another service, with the saved state and token it keeps
+  // for that one; only while backup is off and no request is under way. False, and
+  // nothing changed, otherwise. Throws ResourceFault when the api host makes no address.
+  bool setService(const Domains& domains);
+
   // ---- Observed state ----
   bool isSyncing() const noexcept { return isSyncing_; }
   bool needsUpdate() const noexcept { return needsUpdate_; }
@@ -363,6 +371,8 @@ class CloudSync final : public SyncStatus {
   // Sessions.
   void pendingSessionChanged();
   void isTokenKeptChanged();
+  // setService pointed the driver at another service.
+  void serviceChanged();
 
  private:
   // What a worker or a database block gives back: a value or the exception it threw.
@@ -421,6 +431,8 @@ class CloudSync final : public SyncStatus {
   template <class R>
   void onDatabaseQueue(std::function<R(BookDatabase&)> work, std::function<void(Outcome<R>)> done);
   void reapWorkers();
+  // The saved state kept for the current host key; empty when none or unreadable.
+  Saved readSaved() const;
 
   void networkChanged(bool satisfied);
   void foregroundRule();
@@ -455,8 +467,9 @@ class CloudSync final : public SyncStatus {
   std::shared_ptr<HttpTransport> session_;
   const SyncTiming& timing_;
   const CloudAPI& api_;
-  const std::string hostKey_;
-  const std::string baseURL_;
+  Domains domains_;
+  std::string hostKey_;
+  std::string baseURL_;
   Callbacks callbacks_;
 
   // Observed.

@@ -2,9 +2,15 @@
 
 #include "core/engine/RawText.h"
 
+#include <utility>
+
 namespace sorrelby {
 
 SyncStatus::SyncStatus(QObject* parent) : QObject(parent) {}
+
+void SyncStatus::setHasService(bool value) {
+  if (std::exchange(hasService_, value) != value) emit hasServiceChanged();
+}
 
 std::string_view rawText(SyncStatus::Phase phase) noexcept {
   switch (phase) {

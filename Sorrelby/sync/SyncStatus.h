@@ -30,14 +30,21 @@ class SyncStatus : public QObject {
   // The account's devices in the order the service listed them; none before the
   // list was first read.
   virtual std::optional<std::vector<AccountDevice>> devices() const = 0;
+  // Whether a backup service is set to speak to; without one nothing offers backup.
+  bool hasService() const noexcept { return hasService_; }
 
  signals:
   void phaseChanged();
   void stopChanged();
   void devicesChanged();
+  void hasServiceChanged();
 
  protected:
   explicit SyncStatus(QObject* parent = nullptr);
+  void setHasService(bool value);
+
+ private:
+  bool hasService_ = true;
 };
 
 std::string_view rawText(SyncStatus::Phase phase) noexcept;

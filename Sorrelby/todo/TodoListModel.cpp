@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/sync/SyncStatus.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/todo/ThingLine.h"
 #include "Sorrelby/todo/TodoListView.h"
@@ -39,6 +40,8 @@ void TodoListModel::setFollowed(AppModel* model) {
                       &AppModel::stateChanged}) {
     connect(model, signal, this, &TodoListModel::scheduleRefresh);
   }
+  // The offer card comes and goes with the backup service.
+  connect(&model->syncStatus(), &SyncStatus::hasServiceChanged, this, &TodoListModel::scheduleRefresh);
   refresh();
 }
 

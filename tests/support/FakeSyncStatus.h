@@ -24,6 +24,7 @@ class FakeSyncStatus final : public SyncStatus {
   void setStop(std::optional<Stop> stop) {
     if (std::exchange(stop_, stop) != stop) emit stopChanged();
   }
+  using SyncStatus::setHasService;
   void setDevices(std::optional<std::vector<AccountDevice>> devices) {
     if (devices_ == devices) return;
     devices_ = std::move(devices);

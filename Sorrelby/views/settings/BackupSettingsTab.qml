@@ -5,7 +5,7 @@ import Sorrelby
 
 // The backup tab of the settings window, 520 points wide and as high as its state asks,
 // within what the screens leave: while backup is off, what it is and the button that
-// opens the wizard; while on, the status with a held mass deletion and a scheduled
+// opens the wizard, under the backup service's address; while on, the status with a held mass deletion and a scheduled
 // deletion of the account, then the account, its devices and the account actions.
 // It hosts the backup wizard and the confirmations of removing a device, turning
 // backup off and erasing.
@@ -79,6 +79,12 @@ Item {
                     text: root.tab.eraseFailedText
                     warning: true
                 }
+                BackupLabel {
+                    objectName: "serviceNeeded"
+                    Layout.fillWidth: true
+                    symbol: "info.circle"
+                    text: root.tab.hasService ? "" : Texts.plain("backup.serviceAddress.needed")
+                }
                 RowLayout {
                     Layout.fillWidth: true
                     visible: !root.tab.isOn
@@ -86,9 +92,56 @@ Item {
                     ActionButton {
                         objectName: "turnOn"
                         answerRole: "default"
+                        enabled: root.tab.hasService
                         text: root.tab.turnOnTitle
                         onClicked: root.tab.turnOn()
                     }
+                }
+            }
+
+            // The backup service's address: typed while backup is off, shown while on.
+            BackupSection {
+                id: service
+                objectName: "service"
+                Layout.fillWidth: true
+                notes: [Texts.plain("backup.serviceAddress.help")]
+
+                // The field starts from the address in use, and follows it when it changes.
+                readonly property string inUse: root.tab.serviceAddress
+                onInUseChanged: serviceAddress.text = inUse
+                Component.onCompleted: serviceAddress.text = inUse
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+                    StyledText { text: Texts.plain("backup.serviceAddress") }
+                    WizardField {
+                        id: serviceAddress
+                        objectName: "serviceAddress"
+                        readOnly: !root.tab.canChangeServiceAddress
+                        placeholder: Texts.plain("backup.serviceAddress.placeholder")
+                        Accessible.name: Texts.plain("backup.serviceAddress")
+                        onSubmitted: root.tab.setServiceAddress(text)
+                    }
+                    ActionButton {
+                        objectName: "useServiceAddress"
+                        visible: root.tab.canChangeServiceAddress
+                        text: Texts.plain("backup.serviceAddress.apply")
+                        onClicked: root.tab.setServiceAddress(serviceAddress.text)
+                    }
+                }
+                BackupLabel {
+                    objectName: "serviceAddressError"
+                    Layout.fillWidth: true
+                    symbol: "exclamationmark.triangle"
+                    text: root.tab.serviceAddressError
+                    warning: true
+                }
+                BackupLabel {
+                    objectName: "serviceLocked"
+                    Layout.fillWidth: true
+                    symbol: "lock.fill"
+                    text: root.tab.isOn ? Texts.plain("backup.serviceAddress.locked") : ""
                 }
             }
 
@@ -196,11 +249,12 @@ Item {
         }
     }
 
-    // The wizard, as a sheet, while the model asks for it; going away clears the request.
+    // The wizard, as a sheet, while the model asks for it and a service is set (the
+    // tab asks for its address first); going away clears the request.
     BackupWizard {
         id: wizard
         objectName: "backupWizard"
-        presented: AppModel.isBackupWizardPresented
+        presented: AppModel.isBackupWizardPresented && root.tab.hasService
         onDismissed: AppModel.isBackupWizardPresented = false
     }
 

@@ -68,7 +68,7 @@ TEST(BackupOffer, AcceptingOpensTheBackupTabWithTheWizard) {
   EXPECT_FALSE(w.model.shouldOfferBackup());
 }
 
-TEST(BackupOffer, BackupOnAStopOrOnlyPausedThingsHideTheCardAndTheReturningUserBlock) {
+TEST(BackupOffer, BackupOnAStopOnlyPausedThingsOrNoServiceHideTheCardAndTheReturningUserBlock) {
   struct Case {
     const char* name;
     Phase phase;
@@ -77,6 +77,7 @@ TEST(BackupOffer, BackupOnAStopOrOnlyPausedThingsHideTheCardAndTheReturningUserB
     int paused;
     bool offers;
     bool returning;
+    bool hasService = true;
   };
   const Case cases[] = {
       {"a new book", Phase::off, std::nullopt, 0, 0, false, true},
@@ -86,10 +87,13 @@ TEST(BackupOffer, BackupOnAStopOrOnlyPausedThingsHideTheCardAndTheReturningUserB
       {"a recorded stop", Phase::off, Stop::deviceRemoved, 3, 0, false, false},
       {"a recorded stop, no thing", Phase::off, Stop::signedOut, 0, 0, false, false},
       {"only paused things", Phase::off, std::nullopt, 0, 3, false, false},
+      {"no service set", Phase::off, std::nullopt, 3, 0, false, false, false},
+      {"no service set, a new book", Phase::off, std::nullopt, 0, 0, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommitWorld w;
+    w.world.syncStatus.setHasService(c.hasService);
     w.world.syncStatus.setPhase(c.phase);
     w.world.syncStatus.setStop(c.stop);
     addThings(w.model, c.active);

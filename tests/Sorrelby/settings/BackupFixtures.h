@@ -1,6 +1,7 @@
 #pragma once
 // The backup screens' world: the app model over fakes with the real sync driver, which
-// talks to the fake backup service in process (hooks hold its answers or cut it off),
+// talks to the fake backup service in process (hooks hold its answers or cut it off)
+// at the service address set in the settings, "https://backup.test",
 // the shipped resources as the main bundle in English (en_GB), and the current
 // calendar in UTC. A user "ann@example.com" with the password "correct horse".
 
@@ -16,6 +17,7 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/sync/CloudSync.h"
@@ -34,6 +36,8 @@ namespace sorrelby {
 
 inline constexpr const char* annEmail = "ann@example.com";
 inline constexpr const char* annPassword = "correct horse";
+// The address of the backup service the world's settings name.
+inline constexpr const char* serviceAddress = "https://backup.test";
 
 // A credential store that refuses every write but says it keeps secrets.
 class RefusingCredentialStore final : public CredentialStore {
@@ -53,6 +57,7 @@ class BackupWorld {
     ResourceBundle::setMain(bundle, "en");
     setFormattingLocale("en_GB");
     defaults.set(PresenceReporter::enabledKey, false);
+    defaults.set(BackupServiceAddress::defaultsKey, std::string(serviceAddress));
     service.addAccount(annEmail, annPassword);
     services = std::make_unique<AppServices>(AppServices::Platform{
         .calendarStore = calendarStore,
@@ -100,7 +105,7 @@ class BackupWorld {
 
   // Given first so that it outlives the services, which hold its transport.
   testing::FakeBackupService service{testing::FakeBackupService::Settings{
-      .baseURL = "https://" + Domains::load(testing::shippedBundle()).hosts.api, .now = FakeClock::defaultStart}};
+      .baseURL = serviceAddress, .now = FakeClock::defaultStart}};
   std::shared_ptr<const ResourceBundle> bundle =
       std::make_shared<FolderBundle>(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources");
   FakeMainExecutor main;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/settings/BackupInvitation.h"
 #include "Sorrelby/settings/BackupTab.h"
 #include "core/journal/JournalBatch.h"
@@ -27,7 +28,8 @@ TEST(BackupTab, WhatItShowsByState) {
   BackupTab tab;
   tab.setModel(world.model.get());
   EXPECT_FALSE(tab.isOn());
-  EXPECT_EQ(tab.tabHeight(), 260);
+  // With the service address's section under the introduction.
+  EXPECT_EQ(tab.tabHeight(), 260 + 120);
   EXPECT_EQ(tab.turnOnTitle(), text("backup.activate"));
   EXPECT_EQ(tab.stopText(), "");
   tab.turnOn();
@@ -48,12 +50,82 @@ TEST(BackupTab, WhatItShowsByState) {
   // Stops: the reason and the button that fits it.
   tab.setHeightLimit(noHeightLimit);
   world.cloud().endSession(SyncStatus::Stop::newDevice, true);
-  EXPECT_EQ(tab.tabHeight(), 310);
+  EXPECT_EQ(tab.tabHeight(), 310 + 120);
   EXPECT_EQ(tab.stopText(), text("backup.stopped.newDevice"));
   EXPECT_EQ(tab.turnOnTitle(), text("backup.reconnect"));
   world.cloud().endSession(SyncStatus::Stop::accountDeleted, true);
   EXPECT_EQ(tab.stopText(), text("backup.stopped.accountDeleted"));
   EXPECT_EQ(tab.turnOnTitle(), text("backup.activate"));
+}
+
+TEST(BackupTab, AsksForAServiceAddressAndRefusesBadOnesChangingNothing) {
+  BackupWorld world;
+  BackupTab tab;
+  tab.setModel(world.model.get());
+  ASSERT_TRUE(tab.hasService());
+  EXPECT_EQ(tab.serviceAddress(), serviceAddress);
+  EXPECT_TRUE(tab.canChangeServiceAddress());
+
+  // Emptied: no service, nothing to turn on, no offer.
+  EXPECT_TRUE(tab.setServiceAddress("  "));
+  EXPECT_FALSE(tab.hasService());
+  EXPECT_FALSE(world.cloud().hasService());
+  EXPECT_EQ(tab.serviceAddress(), "");
+  EXPECT_FALSE(world.defaults.stored().contains(BackupServiceAddress::defaultsKey));
+  tab.turnOn();
+  EXPECT_FALSE(world.model->isBackupWizardPresented());
+  for (int i = 0; i < 3; ++i) world.model->saveTracker(thing(i));
+  EXPECT_FALSE(world.model->shouldOfferBackup());
+
+  const std::pair<const char*, const char*> refusals[] = {
+      {"http://backup.example.org", "backup.serviceAddress.plainHttpElsewhere"},
+      {"http://127.1:8080", "backup.serviceAddress.badHost"},
+      {"https://ann:secret@backup.example.org", "backup.serviceAddress.malformed"},
+      {"https://backup.example.org:70000", "backup.serviceAddress.badPort"},
+      {"gopher://backup.example.org", "backup.serviceAddress.unsupportedScheme"},
+  };
+  for (const auto& [typed, key] : refusals) {
+    EXPECT_FALSE(tab.setServiceAddress(typed)) << typed;
+    EXPECT_EQ(tab.serviceAddressError(), text(key)) << typed;
+    EXPECT_FALSE(tab.hasService()) << typed;
+    EXPECT_FALSE(world.defaults.stored().contains(BackupServiceAddress::defaultsKey)) << typed;
+  }
+
+  // A loopback service over plain http, kept in its canonical form.
+  EXPECT_TRUE(tab.setServiceAddress("http://localhost:8080/"));
+  EXPECT_EQ(tab.serviceAddressError(), "");
+  EXPECT_TRUE(tab.hasService());
+  EXPECT_EQ(tab.serviceAddress(), "http://127.0.0.1:8080");
+  EXPECT_EQ(world.defaults.string(BackupServiceAddress::defaultsKey), "http://127.0.0.1:8080");
+  EXPECT_EQ(Domains::address(world.cloud().domains().hosts.api), "http://127.0.0.1:8080");
+  EXPECT_TRUE(world.model->shouldOfferBackup());
+
+  // Back to the world's service: the driver signs in there.
+  EXPECT_TRUE(tab.setServiceAddress(serviceAddress));
+  world.signIn();
+  ASSERT_TRUE(tab.isOn());
+  EXPECT_FALSE(tab.canChangeServiceAddress());
+  EXPECT_FALSE(tab.setServiceAddress("https://other.example.org"));
+  EXPECT_EQ(tab.serviceAddressError(), text("backup.serviceAddress.turnOffFirst"));
+  EXPECT_EQ(tab.serviceAddress(), serviceAddress);
+  EXPECT_EQ(world.defaults.string(BackupServiceAddress::defaultsKey), serviceAddress);
+}
+
+TEST(BackupTab, EachServiceKeepsItsOwnSavedState) {
+  BackupWorld world;
+  BackupTab tab;
+  tab.setModel(world.model.get());
+  world.signIn();
+  const std::string email = *world.cloud().saved().email;
+  bool off = false;
+  world.cloud().disable(false, [&] { off = true; });
+  ASSERT_TRUE(world.runUntil([&] { return off && !tab.isOn() && !world.cloud().isRunning(); }));
+
+  // Once the request that turned backup off is over.
+  ASSERT_TRUE(world.runUntil([&] { return tab.setServiceAddress("https://other.example.org"); }));
+  EXPECT_EQ(world.cloud().saved().email, std::nullopt);
+  ASSERT_TRUE(tab.setServiceAddress(serviceAddress));
+  EXPECT_EQ(world.cloud().saved().email, email);
 }
 
 TEST(BackupTab, TheLastFailureAndAnUnkeptTokenAreTold) {
@@ -286,7 +358,7 @@ TEST(BackupTab, Devices) {
     return true;
   });
   tab.manageAccount();
-  EXPECT_EQ(opened, std::vector<std::string>{"https://account.sorrelby.example/"});
+  EXPECT_EQ(opened, std::vector<std::string>{"https://backup.test/"});
 }
 
 TEST(BackupTab, TheStatusLineMovesOnEvery30SecondsWhileShown) {

@@ -245,7 +245,7 @@ TEST(BackupWizardState, Checks) {
     return true;
   });
   wizard.state.forgotPassword();
-  EXPECT_EQ(opened, std::vector<std::string>{"https://account.sorrelby.example/forgot?from=app"});
+  EXPECT_EQ(opened, std::vector<std::string>{"https://backup.test/forgot?from=app"});
 }
 
 TEST(BackupWizardState, SigningUpOverTheService) {

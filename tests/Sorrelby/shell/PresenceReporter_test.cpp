@@ -25,6 +25,7 @@
 #include "tests/support/FakeBackupService.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryUserDefaults.h"
+#include "tests/support/RecordingTransport.h"
 #include "tests/support/SettableAppActivity.h"
 
 namespace sorrelby {
@@ -284,6 +285,22 @@ TEST(PresenceReporter, OneReportAtATime) {
   EXPECT_EQ(rig.stored(PresenceReporter::sentDayKey), "2026-01-05");
 }
 
+TEST(PresenceReporter, NothingGoesOutUntilAServiceIsSet) {
+  Rig rig;
+  const auto recording = std::make_shared<testing::RecordingTransport>();
+  PresenceReporter& reporter = rig.make(recording, "api.sorrelby.example");
+  reporter.start(rig.activity);
+  rig.activity.activate();
+  rig.settle();
+  EXPECT_TRUE(recording->requests().empty());
+  EXPECT_FALSE(rig.stored(PresenceReporter::sentDayKey));
+
+  reporter.setService(domainsWithApi("backup.example.org:8443/sorrelby"));
+  rig.settle();
+  EXPECT_EQ(recording->onlyRequest().url.rfind("https://backup.example.org:8443/sorrelby/", 0), 0u);
+  EXPECT_EQ(rig.stored(PresenceReporter::sentDayKey), "2026-01-05");
+}
+
 TEST(PresenceReporter, AReportBackAfterSwitchingOffKeepsNothing) {
   Rig rig;
   PresenceReporter& reporter = rig.make();
@@ -355,7 +372,8 @@ TEST(PresenceReporter, ServiceAddress) {
       {"127.0.0.1:8443", "https://127.0.0.1:8443"},
       {"[::1]:8443", "https://[::1]:8443"},
       {"", std::nullopt},
-      {"api.example/v1", std::nullopt},
+      {"api.example/v1", "https://api.example/v1"},
+      {"http://127.0.0.1:8080/sorrelby", "http://127.0.0.1:8080/sorrelby"},
       {"api.example?x=1", std::nullopt},
       {"api.example#top", std::nullopt},
       {"user:secret@api.example", std::nullopt},

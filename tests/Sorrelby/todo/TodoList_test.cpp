@@ -183,5 +183,15 @@ TEST_F(TodoRowsTest, RowsFollowTheSearchAndTheChoiceWithoutReset) {
   EXPECT_EQ(resets.count(), 0);
 }
 
+TEST_F(TodoRowsTest, TheOfferCardComesAndGoesWithTheBackupService) {
+  rows.refresh();
+  ASSERT_TRUE(rows.showsOfferCard());
+  world.syncStatus.setHasService(false);
+  EXPECT_TRUE(processEventsUntil([&] { return !rows.showsOfferCard(); }));
+  EXPECT_FALSE(model.showsReturningUser());
+  world.syncStatus.setHasService(true);
+  EXPECT_TRUE(processEventsUntil([&] { return rows.showsOfferCard(); }));
+}
+
 }  // namespace
 }  // namespace sorrelby

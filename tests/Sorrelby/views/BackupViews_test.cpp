@@ -50,12 +50,13 @@ void saveGrab(ViewsFixture& views, const std::string& name, const std::string& l
 }
 
 TEST_F(BackupViewsTest, EachStateLoads) {
-  enum class State { off, stopped, on, held, confirmation };
+  enum class State { noService, off, stopped, on, held, confirmation };
   struct Case {
     const char* name;
     State state;
   };
-  const Case cases[] = {{"off", State::off},
+  const Case cases[] = {{"noService", State::noService},
+                        {"off", State::off},
                         {"stopped", State::stopped},
                         {"on", State::on},
                         {"warnings", State::held},
@@ -67,7 +68,7 @@ TEST_F(BackupViewsTest, EachStateLoads) {
         ViewsFixture views({"-appearance", appearance});
         views.setLanguage(language);
         CloudSync& cloud = views.model().cloud();
-        if (c.state != State::off) signIn(views);
+        if (c.state != State::off && c.state != State::noService) signIn(views);
         if (c.state == State::stopped) cloud.endSession(SyncStatus::Stop::deviceRemoved, true);
         if (c.state == State::held) {
           // A run that fails, and data of a newer version.
@@ -80,9 +81,23 @@ TEST_F(BackupViewsTest, EachStateLoads) {
         auto* tab = view->property("tab").value<BackupTab*>();
         ASSERT_NE(tab, nullptr);
         EXPECT_TRUE(tab->shown());
-        EXPECT_EQ(shown(view, "turnOn"), c.state == State::off || c.state == State::stopped);
+        const bool isOff = c.state == State::noService || c.state == State::off || c.state == State::stopped;
+        // The service's address: asked for while none is set, read-only while backup is on.
+        if (c.state == State::noService) {
+          ASSERT_TRUE(tab->setServiceAddress(""));
+        }
+        auto* address = view->findChild<QQuickItem*>("serviceAddress");
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(address->property("text").toString(), c.state == State::noService ? "" : "https://backup.test");
+        EXPECT_EQ(address->property("readOnly").toBool(), !isOff);
+        EXPECT_EQ(shown(view, "serviceNeeded"), c.state == State::noService);
+        EXPECT_EQ(shown(view, "serviceLocked"), !isOff);
+        auto* turnOn = view->findChild<QQuickItem*>("turnOn");
+        ASSERT_NE(turnOn, nullptr);
+        EXPECT_EQ(turnOn->isEnabled(), c.state != State::noService);
+        EXPECT_EQ(shown(view, "turnOn"), isOff);
         EXPECT_EQ(shown(view, "stopReason"), c.state == State::stopped);
-        EXPECT_EQ(shown(view, "status"), !(c.state == State::off || c.state == State::stopped));
+        EXPECT_EQ(shown(view, "status"), !isOff);
         EXPECT_EQ(shown(view, "account"), shown(view, "status"));
         EXPECT_EQ(shown(view, "lastError"), c.state == State::held);
         if (c.state == State::on || c.state == State::confirmation) {

@@ -17,6 +17,7 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
+#include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/PresenceReporter.h"
 #include "Sorrelby/views/shell/Views.h"
@@ -60,6 +61,7 @@ struct ModelOnFakes {
   ModelOnFakes(const std::vector<std::string>& launchArguments, std::shared_ptr<const ResourceBundle> bundle)
       : defaults(launchArguments) {
     defaults.set(PresenceReporter::enabledKey, false);  // nothing goes out
+    defaults.set(BackupServiceAddress::defaultsKey, std::string("https://backup.test"));
     DeviceIdentity::Sources identity;
     identity.machineIdFiles = {};
     identity.machineInfoFile = folder.path() / "no-machine-info";
@@ -94,9 +96,9 @@ struct ModelOnFakes {
   SettableAppActivity activity;
   FakeSyncStatus syncStatus;
   std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
-  // The backup service the sync driver talks to, at the api host of the shipped domains.
+  // The backup service the sync driver talks to, at the address set in the settings.
   testing::FakeBackupService backupService{testing::FakeBackupService::Settings{
-      .baseURL = "https://api.sorrelby.example", .now = ViewsFixture::fixedNow}};
+      .baseURL = "https://backup.test", .now = ViewsFixture::fixedNow}};
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<AppShell> shell;
