@@ -57,6 +57,7 @@ FocusScope {
         list.contentY = from
         scroller.to = to
         scroller.restart()
+        scroller.settle = {key: key, toTop: toTop}
         return true
     }
     // Another view's keyboard walk (the week's, the to-do list's) holds the keyboard:
@@ -146,10 +147,20 @@ FocusScope {
 
             NumberAnimation {
                 id: scroller
+                // The row the scroll goes to. Rows passed on the way may be laid out at
+                // heights other than the list's estimate, so the end is placed once more
+                // when the scroll stops.
+                property var settle: null
                 target: list
                 property: "contentY"
                 duration: Theme.spring.duration
                 easing.type: Theme.spring.easing
+                onFinished: {
+                    const index = settle ? rowsModel.indexOf(settle.key) : -1
+                    if (index >= 0)
+                        list.positionViewAtIndex(index, settle.toTop ? ListView.Beginning : ListView.Contain)
+                    settle = null
+                }
             }
 
             header: Column {

@@ -208,6 +208,10 @@ TEST_F(SettingsViewTest, EscapeAndCtrlWCloseTheSettingsWindow) {
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
     EXPECT_FALSE(views.model().isSettingsShown());
   }
+  // The offscreen platform cannot raise a window, and says so each time one is presented.
+  for (const QString& warning : QtWarnings::take()) {
+    EXPECT_TRUE(warning.contains("does not support raise()")) << warning.toStdString();
+  }
 }
 
 }  // namespace
