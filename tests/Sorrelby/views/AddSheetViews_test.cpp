@@ -172,14 +172,14 @@ TEST_F(AddSheetViewTest, TakingTheOfferStartsAFreshFormOnTheSuggestionAndBackKee
   ASSERT_NE(own, nullptr);
   EXPECT_TRUE(own->isAssisted());
   ASSERT_FALSE(own->offerText().isEmpty());
-  QTRY_VERIFY_WITH_TIMEOUT(world.shown("takeOffer"), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return world.shown("takeOffer"); }));
   world.click("takeOffer");
   EXPECT_TRUE(waitUntil([&] { return world.sheet->form() != nullptr && world.sheet->form() != own; }));
   ThingFormView* onSuggestion = world.sheet->form();
   ASSERT_NE(onSuggestion, nullptr);
   EXPECT_NE(onSuggestion, own);
   EXPECT_EQ(onSuggestion->headingText().toStdString(), title);
-  QTRY_VERIFY_WITH_TIMEOUT(world.shown("ownInstead"), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return world.shown("ownInstead"); }));
 
   // Back: the list as it was left, without the proposal.
   world.click("backButton");
@@ -197,7 +197,7 @@ TEST_F(AddSheetViewTest, EscapeClosesTheSheetAndClearsWhomItWasFor) {
   world.model().setAddingFor(Recipient::user());
   ASSERT_NE(world.show(false), nullptr);
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(!world.view->property("visible").toBool(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !world.view->property("visible").toBool(); }));
   EXPECT_EQ(world.closes, 1);
   EXPECT_EQ(world.model().addingFor(), std::nullopt);
   EXPECT_FALSE(world.model().isAdding());

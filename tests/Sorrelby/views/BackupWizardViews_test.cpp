@@ -137,7 +137,7 @@ TEST_F(BackupWizardViewTest, TheTabPresentsTheWizard) {
   views.model().setBackupWizardPresented(true);
   EXPECT_TRUE(wizard->property("visible").toBool());
   QMetaObject::invokeMethod(wizard, "close");
-  QTRY_VERIFY_WITH_TIMEOUT(!views.model().isBackupWizardPresented(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !views.model().isBackupWizardPresented(); }));
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(EventEditorViewTest, ATypedTitleAndReturnSaveAndDismiss) {
   world.type("Dentiste");
   EXPECT_TRUE(save->isEnabled());
   world.key(Qt::Key_Return);
-  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !world.isOpen(); }));
   ASSERT_EQ(world.model().state().events.size(), 1u);
   EXPECT_EQ(world.model().state().events.begin()->second.value.title, "Dentiste");
   EXPECT_FALSE(world.model().eventSheet());
@@ -219,12 +219,12 @@ TEST_F(EventEditorViewTest, EscapeClosesTheDayGridFirstThenTheSheetWithoutSaving
     if (child->inherits("QQuickPopup")) grid = child;
   }
   ASSERT_NE(grid, nullptr);
-  QTRY_VERIFY_WITH_TIMEOUT(grid->property("opened").toBool(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return grid->property("opened").toBool(); }));
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(!grid->property("visible").toBool(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !grid->property("visible").toBool(); }));
   EXPECT_TRUE(world.isOpen());
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !world.isOpen(); }));
   EXPECT_EQ(world.model().state().events.size(), 0u);
   EXPECT_FALSE(world.model().eventSheet());
 }
@@ -235,7 +235,7 @@ TEST_F(EventEditorViewTest, DeletingWithFutureEventsHandsTheSpanOver) {
   QMetaObject::invokeMethod(world.item("spanFuture"), "clicked");
   EXPECT_EQ(world.state->span(), CalendarService::Span::futureEvents);
   QMetaObject::invokeMethod(world.item("deleteButton"), "clicked");
-  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !world.isOpen(); }));
   const auto& call = world.views.calendarStore().calls().back();
   EXPECT_EQ(call.kind, FakeCalendarStore::Call::Kind::remove);
   EXPECT_EQ(call.span, CalendarStore::Span::futureEvents);
@@ -250,7 +250,7 @@ TEST_F(EventEditorViewTest, AFailedSaveStaysWithItsErrorWhichClosingClears) {
   EXPECT_TRUE(world.shown("errorText"));
   EXPECT_EQ(world.text("errorText"), plain("event.saveFailed"));
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(!world.isOpen(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !world.isOpen(); }));
   EXPECT_FALSE(world.model().errorMessage());
 }
 

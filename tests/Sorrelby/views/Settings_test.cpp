@@ -91,6 +91,8 @@ TEST_F(SettingsViewTest, EachTabLoadsInBothAppearancesAndLanguages) {
 TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
   ViewsFixture views;
   addSettingsCalendars(views.calendarStore());
+  // The read-calendars tab lists calendars once access is granted.
+  views.model().setAgendaAccess(Access::granted);
   views.model().setState(bookedAfterToday());
   views.model().setMainAgendaChoice(AppModel::MainAgendaChoice::sorrelby());
   views.model().setSettingsTab(AppModel::SettingsTab::agenda);
@@ -101,18 +103,23 @@ TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
   EXPECT_FALSE(alert->property("visible").toBool());
 
   views.model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("b-family"));
-  QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return alert->property("opened").toBool(); }));
   EXPECT_EQ(alert->property("message").toString().toStdString(),
             views.model().agendaChangeNoticeText(BookingEvents::AgendaChange::toSystem, "Family."));
   save(views, "settings-agenda-alert");
   QMetaObject::invokeMethod(alert, "close");
-  QTRY_VERIFY_WITH_TIMEOUT(!views.model().agendaChangeNotice(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !views.model().agendaChangeNotice(); }));
 
   // The read-calendars tab: a box per calendar, the main one not switchable.
   views.model().setSettingsTab(AppModel::SettingsTab::calendars);
-  QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QObject*>("calendar.b-family") != nullptr, kViewWaitLimit);
-  auto* main = view->findChild<QObject*>("calendar.b-family")->findChild<QObject*>("check");
-  auto* other = view->findChild<QObject*>("calendar.c-shared")->findChild<QObject*>("check");
+  // The boxes are the tab's repeated items: found in the item tree, not among QObject children.
+  QQuickItem* main = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (main = findItem(view, "calendar.b-family")) != nullptr; }));
+  QQuickItem* other = findItem(view, "calendar.c-shared");
+  ASSERT_NE(other, nullptr);
+  main = findItem(main, "check");
+  other = findItem(other, "check");
+  ASSERT_TRUE(main != nullptr && other != nullptr);
   EXPECT_FALSE(main->property("enabled").toBool());
   EXPECT_TRUE(other->property("enabled").toBool());
   EXPECT_TRUE(main->property("checked").toBool());
@@ -162,7 +169,7 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
         QCoreApplication::processEvents();
         views.mainExecutor().runPosted();
         if (QString(stop.name) == "reminders-denied") {
-          QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QQuickItem*>("denied")->isVisible(), kViewWaitLimit);
+          ASSERT_TRUE(waitUntil([&] { return view->findChild<QQuickItem*>("denied")->isVisible(); }));
         }
         if (QString(stop.name) == "reminders-twoDevices") {
           EXPECT_TRUE(view->findChild<QQuickItem*>("device")->isVisible());

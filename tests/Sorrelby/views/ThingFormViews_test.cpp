@@ -205,10 +205,10 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     ASSERT_NE(world.show(world.existing(true)), nullptr);
     ASSERT_EQ(modeOf(world), Mode::appointment);
     world.click("row-appointment");
-    QTRY_VERIFY_WITH_TIMEOUT(world.shown("stepPage-appointment"), kViewWaitLimit);
+    ASSERT_TRUE(waitUntil([&] { return world.shown("stepPage-appointment"); }));
     const auto before = world.model().stateRevision();
     world.click("radio-1");
-    QTRY_VERIFY_WITH_TIMEOUT(!world.shown("stepPage-appointment"), kViewWaitLimit);
+    ASSERT_TRUE(waitUntil([&] { return !world.shown("stepPage-appointment"); }));
     EXPECT_TRUE(world.form->path().isEmpty());
     EXPECT_EQ(modeOf(world), Mode::task);
     const auto saved = world.model().stateRevision();
@@ -223,7 +223,7 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     FormWorld world;
     ASSERT_NE(world.show(world.existing(true)), nullptr);
     world.form->pushStep("appointment");
-    QTRY_VERIFY_WITH_TIMEOUT(world.shown("stepPage-appointment"), kViewWaitLimit);
+    ASSERT_TRUE(waitUntil([&] { return world.shown("stepPage-appointment"); }));
     world.form->choose("mode", 1, false);
     EXPECT_EQ(modeOf(world), Mode::appointment);
     world.click("closeButton");
@@ -238,11 +238,11 @@ TEST_F(ThingFormViewTest, DeletingAsksFirst) {
   world.click("deleteButton");
   QObject* alert = world.view->findChild<QObject*>("deleteConfirmation");
   ASSERT_NE(alert, nullptr);
-  QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return alert->property("opened").toBool(); }));
   EXPECT_TRUE(world.model().entry(demoDentist).has_value());
   world.saveGrab("delete-confirmation", "fr", "light");
   world.key(Qt::Key_Escape);
-  QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), kViewWaitLimit);
+  ASSERT_TRUE(waitUntil([&] { return !alert->property("visible").toBool(); }));
   EXPECT_FALSE(world.form->confirmsDelete());
   EXPECT_TRUE(world.model().entry(demoDentist).has_value());
   EXPECT_EQ(world.dones, 0);
