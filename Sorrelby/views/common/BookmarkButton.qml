@@ -25,6 +25,9 @@ Item {
     function reread() { revision++ }
     Connections {
         target: AppModel
+        // A list's row made in the background while its list goes may find no model in
+        // its dying context: it then hears nothing instead of warning.
+        ignoreUnknownSignals: true
         function onListingChanged() { Qt.callLater(button.reread) }
     }
 
