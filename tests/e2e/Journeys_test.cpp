@@ -438,11 +438,13 @@ TEST_F(Journeys, TheReminderOfAThingToBookReachesTheNotificationServerAndItsClic
     EXPECT_EQ(window.quit(), 0) << window.log();
   }
 
-  // Started again a few seconds before it, on the to-do screen: the reminder goes out.
+  // Started again half a minute before it, on the to-do screen: the reminder goes out.
+  // (A start that plans the reminders only once 9:30 has come plans this one no more:
+  // the planner plans what is later than now. Half a minute leaves a slow start room.)
   BusMonitor monitor(desktop_.bus().address(), {"interface='org.freedesktop.Notifications'"});
-  ProgramWindow window(desktop_, {"--test-now=2040-03-08T09:29:55Z"});
+  ProgramWindow window(desktop_, {"--test-now=2040-03-08T09:29:30Z"});
   ASSERT_TRUE(window.click("To do")) << window.shownNames();
-  ASSERT_TRUE(monitor.waitFor("member=Notify", 1, std::chrono::seconds(30))) << monitor.output();
+  ASSERT_TRUE(monitor.waitFor("member=Notify", 1, std::chrono::seconds(90))) << monitor.output();
   ASSERT_TRUE(monitor.waitFor("   int32 -1\n")) << monitor.output();
   EXPECT_EQ(monitor.count("string \"Book Dental check-up soon.\""), 1u) << monitor.output();
   EXPECT_FALSE(window.find("Call by Thu, Mar 22 (14 days left). Appointments usually take 2 weeks to get.").visible);
