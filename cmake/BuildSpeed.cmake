@@ -1,10 +1,11 @@
 # What keeps a clean build short on a small machine (CI may have two cores): the app
-# library's widest headers precompiled once, a fast linker, no debug information on CI;
-# as options, a precompiled header per kind of test program and each test program
-# compiled as a few unity sources.
+# library's widest headers precompiled once, a fast linker; on CI, the libraries in
+# unity batches and no debug information; as options, a precompiled header per kind of
+# test program and each test program compiled as a few unity sources.
 #
-# SORRELBY_PCH=OFF or SORRELBY_UNITY_TESTS=OFF give the plain build, e.g. to find an
-# include a source forgot, which a precompiled header or a unity batch would hide.
+# SORRELBY_PCH=OFF, SORRELBY_UNITY=OFF and SORRELBY_UNITY_TESTS=OFF give the plain
+# build, e.g. to find an include a source forgot, which a precompiled header or a
+# unity batch would hide.
 
 option(SORRELBY_PCH "Precompile the widest headers of the app library" ON)
 # Off by default: a test's own compile gains less from the header (gtest, the model, Qt
@@ -14,13 +15,20 @@ option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
 # Off by default: many test files still define helpers of the same name in their
 # anonymous namespaces (day(), PrintTo, Row...), which a unity batch makes clash.
 option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
-set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
+set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# On CI the libraries compile in unity batches: a batch of sources parses the widest
+# headers once (eight app sources took a fifth of their separate CPU time as a batch).
+# Off elsewhere, where a change should recompile one file, not its batch. A helper of
+# the same name in two sources' anonymous namespaces clashes once they share a batch:
+# such a helper belongs in a shared header.
+option(SORRELBY_UNITY "Compile the libraries in unity batches (on on CI)" ${SORRELBY_ON_CI})
 
 # CI throws its build away once the tests ran: there, no debug information. It costs
 # a fifth to a half of a compile's CPU time (measured on four sources, core and tests)
 # and over nine tenths of an object's size, which the links of some seventy programs
 # read again. A failing test still names its file and line.
-if(DEFINED ENV{CI})
+if(SORRELBY_ON_CI)
   set(_debug_info_default OFF)
 else()
   set(_debug_info_default ON)
@@ -61,6 +69,14 @@ endfunction()
 function(sorrelby_precompile_test target)
   if(SORRELBY_PCH_TESTS)
     target_precompile_headers(${target} ${ARGN})
+  endif()
+endfunction()
+
+# Compiles the sources of the library `target` in unity batches.
+function(sorrelby_unity target)
+  if(SORRELBY_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                          UNITY_BUILD_BATCH_SIZE ${SORRELBY_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 

@@ -9,11 +9,10 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "platform/calendars/VdirCalendarStore.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 CalendarDate firstOfMonth(CalendarDate day) { return CalendarDate::fromYearMonthDay(day.year(), day.month(), 1); }
 
@@ -39,16 +38,16 @@ QString AgendaScreenState::title() const {
   const CalendarDate focus = model->dayInFocus();
   switch (model->agendaMode()) {
     case AppModelTypes::AgendaMode::day:
-      return q(AgendaTexts::capitalized(weekdayLongText(focus)));
+      return qt(AgendaTexts::capitalized(weekdayLongText(focus)));
     case AppModelTypes::AgendaMode::week: {
       const std::vector<CalendarDate> days = model->weekDays();
-      return q(formatMonthRange(days.front(), days.back()));
+      return qt(formatMonthRange(days.front(), days.back()));
     }
     case AppModelTypes::AgendaMode::month:
-      return q(formatMonthRange(focus, focus));
+      return qt(formatMonthRange(focus, focus));
     case AppModelTypes::AgendaMode::year: {
       const CalendarDate first = firstOfMonth(focus);
-      return q(formatMonthRange(first, first.addingMonths(11)));
+      return qt(formatMonthRange(first, first.addingMonths(11)));
     }
   }
   return {};
@@ -58,7 +57,7 @@ QVariantList AgendaScreenState::modes() const {
   QVariantList list;
   using Modes = AppModelTypes::AgendaMode;
   for (const Modes each : {Modes::day, Modes::week, Modes::month, Modes::year}) {
-    list.push_back(QVariantMap{{"mode", q(std::string(rawText(each)))}, {"title", q(AppModel::title(each))}});
+    list.push_back(QVariantMap{{"mode", qt(std::string(rawText(each)))}, {"title", qt(AppModel::title(each))}});
   }
   return list;
 }
@@ -77,9 +76,9 @@ QString AgendaScreenState::agendaNote() const {
   AppModel* model = model_.data();
   if (model == nullptr) return {};
   if (model->agendaAccess() == CalendarService::Access::granted && model->calendar().accounts().empty()) {
-    return q(localizedFormat("agenda.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
+    return qt(localizedFormat("agenda.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
   }
-  if (model->hasTimeGrid() && model->showsDemoAgenda()) return q(localizedString("agenda.demoNote"));
+  if (model->hasTimeGrid() && model->showsDemoAgenda()) return qt(localizedString("agenda.demoNote"));
   return {};
 }
 
@@ -87,7 +86,7 @@ QStringList AgendaScreenState::monthDays() const {
   QStringList days;
   const AppModel* model = model_.data();
   if (model == nullptr) return days;
-  for (const CalendarDate day : model->monthGridDays()) days << q(day.description());
+  for (const CalendarDate day : model->monthGridDays()) days << qt(day.description());
   return days;
 }
 
@@ -98,12 +97,12 @@ int AgendaScreenState::month() const {
 
 QString AgendaScreenState::today() const {
   const AppModel* model = model_.data();
-  return model != nullptr ? q(model->today().description()) : QString();
+  return model != nullptr ? qt(model->today().description()) : QString();
 }
 
 QString AgendaScreenState::yearStart() const {
   const AppModel* model = model_.data();
-  return model != nullptr ? q(firstOfMonth(model->dayInFocus()).description()) : QString();
+  return model != nullptr ? qt(firstOfMonth(model->dayInFocus()).description()) : QString();
 }
 
 double AgendaScreenState::pileWidth() const {

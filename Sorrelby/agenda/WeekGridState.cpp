@@ -22,17 +22,16 @@
 #include "core/layout/Lane.h"
 #include "core/layout/WholeDay.h"
 #include "core/values/Checked.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 QString colorText(const std::optional<DisplayColor>& color) {
-  return color ? q(AgendaTexts::colorHex(*color)) : QString();
+  return color ? qt(AgendaTexts::colorHex(*color)) : QString();
 }
 
-QString timeText(WallTime time) { return q(formatTimeText(wallTimeText(time))); }
+QString timeText(WallTime time) { return qt(formatTimeText(wallTimeText(time))); }
 
 QString selectionKind(const AppModelTypes::Selection& selection) {
   switch (selection.value.index()) {
@@ -49,10 +48,10 @@ QString selectionKind(const AppModelTypes::Selection& selection) {
 
 QString selectionId(const AppModelTypes::Selection& selection) {
   using S = AppModelTypes::Selection;
-  if (const auto* booking = std::get_if<S::Booking>(&selection.value)) return q(booking->trackerId);
-  if (const auto* event = std::get_if<S::Event>(&selection.value)) return q(event->event.id);
-  if (const auto* band = std::get_if<S::Band>(&selection.value)) return q(band->trackerId);
-  return q(std::get<S::Done>(selection.value).occurrenceId);
+  if (const auto* booking = std::get_if<S::Booking>(&selection.value)) return qt(booking->trackerId);
+  if (const auto* event = std::get_if<S::Event>(&selection.value)) return qt(event->event.id);
+  if (const auto* band = std::get_if<S::Band>(&selection.value)) return qt(band->trackerId);
+  return qt(std::get<S::Done>(selection.value).occurrenceId);
 }
 
 std::string colorKeyOf(const std::string& category) { return CategoryStyles::shared().style(category).colorKey; }
@@ -182,11 +181,11 @@ void WeekGridState::buildDays() {
   const CalendarDate today = model->today();
   for (const CalendarDate day : shownDays_) {
     QVariantMap row;
-    row["day"] = q(day.description());
+    row["day"] = qt(day.description());
     row["number"] = static_cast<int>(day.day());
-    row["weekday"] = q(formatDay(day, "EEE"));
-    row["header"] = q(formatDay(day, "EEEd"));
-    row["name"] = q(AgendaTexts::capitalized(weekdayLongText(day)));
+    row["weekday"] = qt(formatDay(day, "EEE"));
+    row["header"] = qt(formatDay(day, "EEEd"));
+    row["name"] = qt(AgendaTexts::capitalized(weekdayLongText(day)));
     row["isToday"] = day == today;
     row["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
     days_.push_back(row);
@@ -194,7 +193,7 @@ void WeekGridState::buildDays() {
   const WeekHours hours = model->weekHours();
   hourStart_ = static_cast<int>(hours.start);
   hourEnd_ = static_cast<int>(hours.end);
-  for (int hour = hourStart_; hour < hourEnd_; ++hour) hourLabels_ << q(formatHourLabel(hour));
+  for (int hour = hourStart_; hour < hourEnd_; ++hour) hourLabels_ << qt(formatHourLabel(hour));
 }
 
 void WeekGridState::buildBlocks() {
@@ -221,13 +220,13 @@ void WeekGridState::buildBlocks() {
       });
       for (std::size_t i = 0; i < blocks.size(); ++i) {
         const WeekGrid::Block& block = blocks[i];
-        const QString key = q(day.description()) + QLatin1Char('/') + q(block.id);
+        const QString key = qt(day.description()) + QLatin1Char('/') + qt(block.id);
         ItemRef ref;
         QVariantMap row;
         row["key"] = key;
-        row["id"] = q(block.id);
+        row["id"] = qt(block.id);
         row["dayIndex"] = static_cast<int>(index);
-        row["title"] = q(block.title);
+        row["title"] = qt(block.title);
         row["start"] = static_cast<int>(block.start.minutes);
         row["end"] = static_cast<int>(block.end.minutes);
         row["column"] = static_cast<int>(columns[i].column);
@@ -238,13 +237,13 @@ void WeekGridState::buildBlocks() {
         row["timeText"] = timeOf(block.start);
         row["timeRange"] = timeOf(block.start) + QStringLiteral(" \u2013 ") +
                            timeOf(WallTime{block.end.minutes % (24 * 60)});
-        row["eventId"] = block.source ? q(block.source->id) : QString();
+        row["eventId"] = block.source ? qt(block.source->id) : QString();
         row["planned"] = false;
         QString category;
         if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
           row["kind"] = QStringLiteral("appointment");
-          category = q(appointment->category);
-          row["trackerId"] = q(appointment->trackerId);
+          category = qt(appointment->category);
+          row["trackerId"] = qt(appointment->trackerId);
           if (const auto entry = listing.byId.find(appointment->trackerId); entry != listing.byId.end()) {
             row["planned"] = entry->second.cycle.status == Status::scheduled && !block.linksBoth;
           }
@@ -253,10 +252,10 @@ void WeekGridState::buildBlocks() {
           ref.event = block.source;
         } else if (const auto* done = std::get_if<WeekGrid::Block::Done>(&block.kind)) {
           row["kind"] = QStringLiteral("done");
-          category = q(done->slot.category);
-          row["trackerId"] = q(done->slot.trackerId);
-          row["occurrenceId"] = q(done->slot.occurrenceId);
-          row["doneLabel"] = q(formatDoneOn(done->slot.title, day, wallTimeText(block.start)));
+          category = qt(done->slot.category);
+          row["trackerId"] = qt(done->slot.trackerId);
+          row["occurrenceId"] = qt(done->slot.occurrenceId);
+          row["doneLabel"] = qt(formatDoneOn(done->slot.title, day, wallTimeText(block.start)));
           ref.selection = AppModelTypes::Selection::done(done->slot.occurrenceId);
           ref.trackerId = done->slot.trackerId;
         } else {
@@ -269,9 +268,9 @@ void WeekGridState::buildBlocks() {
         row["category"] = category;
         row["colorKey"] = category.isEmpty() && row["kind"] == QStringLiteral("agenda")
                               ? QString()
-                              : q(colorKeyOf(category.toStdString()));
+                              : qt(colorKeyOf(category.toStdString()));
         row["accessibleName"] = row["kind"] == QStringLiteral("done") ? row["doneLabel"].toString()
-                                                                      : q(block.title) + QStringLiteral(", ") +
+                                                                      : qt(block.title) + QStringLiteral(", ") +
                                                                             row["timeRange"].toString();
         row["selectionKind"] = ref.selection ? selectionKind(*ref.selection) : QString();
         row["selectionId"] = ref.selection ? selectionId(*ref.selection) : QString();
@@ -305,8 +304,8 @@ void WeekGridState::buildWholeDay() {
     std::map<std::string, Item> byId;
     const auto add = [&](std::string id, CalendarDate from, CalendarDate to, Item item) {
       if (byId.contains(id)) return;
-      item.row["id"] = q(id);
-      item.row["key"] = QStringLiteral("wd/") + q(id);
+      item.row["id"] = qt(id);
+      item.row["key"] = QStringLiteral("wd/") + qt(id);
       items.push_back(WholeDayItem{id, from, to});
       byId.emplace(std::move(id), std::move(item));
     };
@@ -317,9 +316,9 @@ void WeekGridState::buildWholeDay() {
                                secondsText(event.occurrenceStart);
         Item item;
         item.row["kind"] = QStringLiteral("event");
-        item.row["title"] = masked ? q(localizedString("agenda.busy")) : q(event.title);
+        item.row["title"] = masked ? qt(localizedString("agenda.busy")) : qt(event.title);
         item.row["eventColor"] = colorText(event.calendarColor);
-        item.row["eventId"] = q(event.id);
+        item.row["eventId"] = qt(event.id);
         item.row["accessibleName"] = item.row["title"];
         item.ref.selection = AppModelTypes::Selection::event(event);
         item.ref.event = event;
@@ -332,14 +331,14 @@ void WeekGridState::buildWholeDay() {
         if (!slot.isWholeDay) continue;
         Item item;
         item.row["kind"] = QStringLiteral("appointment");
-        item.row["title"] = q(slot.entry.tracker.title);
-        item.row["category"] = q(slot.entry.tracker.category);
-        item.row["trackerId"] = q(slot.entry.tracker.id);
+        item.row["title"] = qt(slot.entry.tracker.title);
+        item.row["category"] = qt(slot.entry.tracker.category);
+        item.row["trackerId"] = qt(slot.entry.tracker.id);
         item.row["planned"] = slot.entry.cycle.status == Status::scheduled;
         item.row["once"] = slot.entry.tracker.rule.happensOnce();
         item.row["accessibleName"] = item.row["title"];
         const auto booked = model->bookedEvent(slot.entry.tracker.id, day);
-        item.row["eventId"] = booked ? q(booked->id) : QString();
+        item.row["eventId"] = booked ? qt(booked->id) : QString();
         item.ref.selection = AppModelTypes::Selection::booking(slot.entry.tracker.id);
         item.ref.trackerId = slot.entry.tracker.id;
         item.ref.event = booked;
@@ -349,12 +348,12 @@ void WeekGridState::buildWholeDay() {
         if (slot.start) continue;
         Item item;
         item.row["kind"] = QStringLiteral("done");
-        item.row["title"] = q(slot.title);
-        item.row["category"] = q(slot.category);
-        item.row["trackerId"] = q(slot.trackerId);
-        item.row["occurrenceId"] = q(slot.occurrenceId);
+        item.row["title"] = qt(slot.title);
+        item.row["category"] = qt(slot.category);
+        item.row["trackerId"] = qt(slot.trackerId);
+        item.row["occurrenceId"] = qt(slot.occurrenceId);
         item.row["once"] = slot.once;
-        item.row["doneLabel"] = q(formatDoneOn(slot.title, day));
+        item.row["doneLabel"] = qt(formatDoneOn(slot.title, day));
         item.row["accessibleName"] = item.row["doneLabel"];
         item.ref.selection = AppModelTypes::Selection::done(slot.occurrenceId);
         item.ref.trackerId = slot.trackerId;
@@ -376,7 +375,7 @@ void WeekGridState::buildWholeDay() {
       row["row"] = static_cast<int>(placement.row);
       row["continuesBefore"] = placement.continuesBefore;
       row["continuesAfter"] = placement.continuesAfter;
-      row["colorKey"] = row["kind"] == QStringLiteral("event") ? QString() : q(colorKeyOf(category));
+      row["colorKey"] = row["kind"] == QStringLiteral("event") ? QString() : qt(colorKeyOf(category));
       if (!row.contains("planned")) row["planned"] = false;
       if (!row.contains("once")) row["once"] = false;
       row["selectionKind"] = item.ref.selection ? selectionKind(*item.ref.selection) : QString();
@@ -391,9 +390,9 @@ void WeekGridState::buildWholeDay() {
       if (hiddenByDay[i] == 0) continue;
       QVariantMap row;
       row["dayIndex"] = static_cast<int>(i);
-      row["day"] = q(shownDays_[i].description());
+      row["day"] = qt(shownDays_[i].description());
       row["count"] = static_cast<int>(hiddenByDay[i]);
-      row["label"] = q(localizedFormat("agenda.more", {std::to_string(hiddenByDay[i])}));
+      row["label"] = qt(localizedFormat("agenda.more", {std::to_string(hiddenByDay[i])}));
       more.push_back(std::move(row));
     }
   }
@@ -451,7 +450,7 @@ void WeekGridState::buildLane() {
       double end = 0;
       for (const LaneChip& chip : chips) {
         QVariantMap item = bandFields(drawnOf(chip.band));
-        item["key"] = QStringLiteral("chip/") + q(chip.band.id());
+        item["key"] = QStringLiteral("chip/") + qt(chip.band.id());
         item["kind"] = QStringLiteral("chip");
         item["row"] = static_cast<int>(row);
         item["x"] = chip.x;
@@ -470,7 +469,7 @@ void WeekGridState::buildLane() {
       const Lane lane = Engine::lane(bands, spec);
       for (const AgendaBand& band : lane.bands) {
         QVariantMap item = bandFields(drawnOf(band));
-        item["key"] = QStringLiteral("band/") + q(band.id());
+        item["key"] = QStringLiteral("band/") + qt(band.id());
         item["kind"] = QStringLiteral("band");
         item["row"] = static_cast<int>(band.row);
         item["first"] = static_cast<int>(std::clamp<std::int64_t>(band.first, 0, spec.dayCount - 1));
@@ -480,7 +479,7 @@ void WeekGridState::buildLane() {
       for (const LaneChipRow& chips : lane.chipRows) chipRow(chips.row, chips.chips, chips.more);
       if (!lane.hidden.empty()) {
         moreMark(QStringLiteral("more/lane"), lane.rows - 1, 0, laneWidth_, lane.hidden,
-                 q(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size()))));
+                 qt(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size()))));
       }
       laneRows_ = static_cast<int>(lane.rows);
       // Each chip row kind is named once, at its first row, with the count of its bands.
@@ -496,12 +495,12 @@ void WeekGridState::buildLane() {
       if (const auto row = lane.firstRow(LaneChipRow::Kind::late)) {
         laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
                                           {"kind", QStringLiteral("late")},
-                                          {"text", q(formatLatePhrase(late))}});
+                                          {"text", qt(formatLatePhrase(late))}});
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::open)) {
         laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
                                           {"kind", QStringLiteral("open")},
-                                          {"text", q(formatToPlacePhrase(open))}});
+                                          {"text", qt(formatToPlacePhrase(open))}});
       }
     }
   }

@@ -10,17 +10,17 @@
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/model/AppModel.h"
 #include "core/text/Text.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
 using NotificationPlanner::NotifyMode;
 
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QStringList qTexts(const std::set<std::string>& texts) {
   QStringList list;
-  for (const std::string& text : texts) list.append(qText(text));
+  for (const std::string& text : texts) list.append(qt(text));
   return list;
 }
 
@@ -54,7 +54,7 @@ std::optional<Contact> ContactEditor::edited() const {
 }
 
 QString ContactEditor::title() const {
-  return qText(localizedString(exists() ? "contact.editTitle" : "contact.newTitle"));
+  return qt(localizedString(exists() ? "contact.editTitle" : "contact.newTitle"));
 }
 
 bool ContactEditor::canSave() const { return !Text::trimmed(firstName).empty(); }
@@ -62,21 +62,21 @@ bool ContactEditor::canSave() const { return !Text::trimmed(firstName).empty(); 
 QVariantList ContactEditor::groupOptions() const {
   QVariantList options;
   for (const ContactGroup& group : model_.groups())
-    options.append(QVariantMap{{"groupId", qText(group.id)}, {"name", qText(AppModel::groupName(group))}});
+    options.append(QVariantMap{{"groupId", qt(group.id)}, {"name", qt(AppModel::groupName(group))}});
   return options;
 }
 
 QString ContactEditor::deleteTitle() const {
   const std::optional<Contact> contact = edited();
-  return qText(localizedFormat("contact.deleteConfirm", {contact ? displayName(*contact) : std::string()}));
+  return qt(localizedFormat("contact.deleteConfirm", {contact ? displayName(*contact) : std::string()}));
 }
 
 QString ContactEditor::deleteMessage() const {
   if (const std::optional<Contact> contact = edited()) {
     const auto count = static_cast<std::int64_t>(model_.entriesForRecipient(Recipient::contact(contact->id)).size());
-    if (count > 0) return qText(formatContactDeleteMessage(count));
+    if (count > 0) return qt(formatContactDeleteMessage(count));
   }
-  return qText(localizedString("contact.deleteMessageNone"));
+  return qt(localizedString("contact.deleteMessageNone"));
 }
 
 Contact ContactEditor::draft() const {
@@ -126,25 +126,25 @@ void ContactEditor::cancel() { close(); }
 
 void ContactEditor::close() { model_.setContactSheet(std::nullopt); }
 
-QString ContactEditor::firstNameText() const { return qText(firstName); }
+QString ContactEditor::firstNameText() const { return qt(firstName); }
 void ContactEditor::setFirstNameText(const QString& text) {
   if (text.toStdString() == firstName) return;
   firstName = text.toStdString();
   emit fieldsChanged();
 }
-QString ContactEditor::lastNameText() const { return qText(lastName); }
+QString ContactEditor::lastNameText() const { return qt(lastName); }
 void ContactEditor::setLastNameText(const QString& text) {
   if (text.toStdString() == lastName) return;
   lastName = text.toStdString();
   emit fieldsChanged();
 }
-QString ContactEditor::locationText() const { return qText(location); }
+QString ContactEditor::locationText() const { return qt(location); }
 void ContactEditor::setLocationText(const QString& text) {
   if (text.toStdString() == location) return;
   location = text.toStdString();
   emit fieldsChanged();
 }
-QString ContactEditor::notifyModeText() const { return qText(rawText(notifyMode)); }
+QString ContactEditor::notifyModeText() const { return qt(rawText(notifyMode)); }
 void ContactEditor::setNotifyModeText(const QString& text) {
   const auto mode = NotificationPlanner::notifyModeFromRawText(text.toStdString());
   if (!mode || *mode == notifyMode) return;
@@ -166,20 +166,20 @@ std::optional<ContactGroup> GroupEditor::edited() const {
   return model_.group(edit->groupId);
 }
 
-QString GroupEditor::title() const { return qText(localizedString(exists() ? "group.editTitle" : "group.newTitle")); }
+QString GroupEditor::title() const { return qt(localizedString(exists() ? "group.editTitle" : "group.newTitle")); }
 
 bool GroupEditor::canSave() const { return !Text::trimmed(name).empty(); }
 
 QVariantList GroupEditor::contactOptions() const {
   QVariantList options;
   for (const Contact& contact : model_.contacts())
-    options.append(QVariantMap{{"contactId", qText(contact.id)}, {"name", qText(displayName(contact))}});
+    options.append(QVariantMap{{"contactId", qt(contact.id)}, {"name", qt(displayName(contact))}});
   return options;
 }
 
 QString GroupEditor::deleteTitle() const {
   const std::optional<ContactGroup> group = edited();
-  return qText(localizedFormat("group.deleteConfirm", {group ? AppModel::groupName(*group) : std::string()}));
+  return qt(localizedFormat("group.deleteConfirm", {group ? AppModel::groupName(*group) : std::string()}));
 }
 
 ContactGroup GroupEditor::draft() const {
@@ -224,7 +224,7 @@ void GroupEditor::cancel() { close(); }
 
 void GroupEditor::close() { model_.setGroupSheet(std::nullopt); }
 
-QString GroupEditor::nameText() const { return qText(name); }
+QString GroupEditor::nameText() const { return qt(name); }
 void GroupEditor::setNameText(const QString& text) {
   if (text.toStdString() == name) return;
   name = text.toStdString();

@@ -13,17 +13,17 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/layout/ListSearch.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
 constexpr std::size_t shownThings = 3;
 
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QStringList qTexts(const std::vector<std::string>& texts) {
   QStringList list;
-  for (const std::string& text : texts) list.append(qText(text));
+  for (const std::string& text : texts) list.append(qt(text));
   return list;
 }
 
@@ -89,16 +89,16 @@ void RecipientCardsModel::setCards(std::vector<RecipientCard> cards, const std::
   for (const RecipientCard& card : cards) {
     QVariantList things;
     for (const RecipientCard::Thing& thing : card.things)
-      things.append(QVariantMap{{"trackerId", qText(thing.trackerId)},
-                                {"categorySymbol", qText(thing.categorySymbol)},
-                                {"categoryColorKey", qText(thing.categoryColorKey)},
-                                {"categoryName", qText(thing.categoryName)},
-                                {"status", qText(thing.status)},
+      things.append(QVariantMap{{"trackerId", qt(thing.trackerId)},
+                                {"categorySymbol", qt(thing.categorySymbol)},
+                                {"categoryColorKey", qt(thing.categoryColorKey)},
+                                {"categoryName", qt(thing.categoryName)},
+                                {"status", qt(thing.status)},
                                 {"isLate", thing.isLate}});
-    rows.push_back({qText(card.recipient.text()),
-                    {qText(card.name), qText(card.symbol), qText(card.detail.value_or("")), qTexts(card.tags),
-                     chosen && *chosen == card.recipient, qText(card.addTooltip), things, qText(card.moreLine),
-                     qText(card.emptyLine)}});
+    rows.push_back({qt(card.recipient.text()),
+                    {qt(card.name), qt(card.symbol), qt(card.detail.value_or("")), qTexts(card.tags),
+                     chosen && *chosen == card.recipient, qt(card.addTooltip), things, qt(card.moreLine),
+                     qt(card.emptyLine)}});
   }
   cards_ = std::move(cards);
   setRows(std::move(rows));
@@ -122,11 +122,11 @@ ContactsScreen::ContactsScreen(AppModel& model, QObject* parent)
   refresh();
 }
 
-QString ContactsScreen::chosenText() const { return chosen_ ? qText(chosen_->text()) : QString(); }
+QString ContactsScreen::chosenText() const { return chosen_ ? qt(chosen_->text()) : QString(); }
 
 QStringList ContactsScreen::walkOrderTexts() const {
   QStringList texts;
-  for (const Recipient& recipient : walkOrder_) texts.append(qText(recipient.text()));
+  for (const Recipient& recipient : walkOrder_) texts.append(qt(recipient.text()));
   return texts;
 }
 

@@ -11,11 +11,10 @@
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // How many days from today the initial day is looked for.
 constexpr std::int64_t initialDaySpan = 14;
@@ -212,7 +211,7 @@ void ChooseDayState::close() {
 
 // ---- For the views ----
 
-QString ChooseDayState::shownDayText() const { return q(shownDay().description()); }
+QString ChooseDayState::shownDayText() const { return qt(shownDay().description()); }
 
 void ChooseDayState::setShownDayText(const QString& day) {
   try {
@@ -222,16 +221,16 @@ void ChooseDayState::setShownDayText(const QString& day) {
   }
 }
 
-QString ChooseDayState::todayText() const { return q(today().description()); }
+QString ChooseDayState::todayText() const { return qt(today().description()); }
 
 QVariantList ChooseDayState::cellList() const {
   QVariantList list;
   for (const WeekStrip::Cell& cell : cells()) {
     list.push_back(QVariantMap{
-        {"day", q(cell.day.description())},
-        {"number", q(std::to_string(cell.day.day()))},
-        {"weekday", q(formatDay(cell.day, "EEEEE"))},
-        {"label", q(weekdayShortText(cell.day))},
+        {"day", qt(cell.day.description())},
+        {"number", qt(std::to_string(cell.day.day()))},
+        {"weekday", qt(formatDay(cell.day, "EEEEE"))},
+        {"label", qt(weekdayShortText(cell.day))},
         {"isChosen", cell.isChosen},
         {"isToday", cell.isToday},
         {"isOpen", cell.isOpen},
@@ -249,18 +248,18 @@ QVariantList ChooseDayState::rowList() const {
     QVariantList blocks;
     for (const DayBlock& block : row.blocks) {
       blocks.push_back(QVariantMap{
-          {"title", q(block.title)},
-          {"range", q(timePhrase(block.start) + " \u2013 " + timePhrase(block.end))},
+          {"title", qt(block.title)},
+          {"range", qt(timePhrase(block.start) + " \u2013 " + timePhrase(block.end))},
           {"kind", blockKind(block.kind)},
-          {"colorKey", q(styles.style(block.category).colorKey)},
+          {"colorKey", qt(styles.style(block.category).colorKey)},
       });
     }
     list.push_back(QVariantMap{
         {"hour", static_cast<qint64>(row.hour)},
-        {"label", q(formatHourLabel(static_cast<int>(row.hour)))},
+        {"label", qt(formatHourLabel(static_cast<int>(row.hour)))},
         {"isFree", row.isFree},
-        {"time", q(time)},
-        {"accessibleName", q(localizedFormat("card.chooseDayAt", {time}))},
+        {"time", qt(time)},
+        {"accessibleName", qt(localizedFormat("card.chooseDayAt", {time}))},
         {"opacity", row.opacity},
         {"blocks", blocks},
     });
@@ -268,7 +267,7 @@ QVariantList ChooseDayState::rowList() const {
   return list;
 }
 
-QString ChooseDayState::colorKeyText() const { return q(CategoryStyles::shared().style(entry_.tracker.category).colorKey); }
+QString ChooseDayState::colorKeyText() const { return qt(CategoryStyles::shared().style(entry_.tracker.category).colorKey); }
 
 QVariantMap ChooseDayState::confirmationMap() const {
   const auto kept = shownConfirmation();
@@ -282,10 +281,10 @@ QVariantMap ChooseDayState::confirmationMap() const {
   static constexpr const char* kinds[] = {"place", "move", "completion"};
   return {
       {"kind", QString::fromLatin1(kinds[static_cast<int>(*kept)])},
-      {"title", q(texts.title)},
-      {"message", q(texts.message)},
-      {"cancel", q(texts.cancel)},
-      {"confirm", q(texts.confirm)},
+      {"title", qt(texts.title)},
+      {"message", qt(texts.message)},
+      {"cancel", qt(texts.cancel)},
+      {"confirm", qt(texts.confirm)},
   };
 }
 

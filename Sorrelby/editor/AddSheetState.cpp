@@ -13,6 +13,7 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/text/Text.h"
 #include "platform/Diagnostics.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 
@@ -21,7 +22,6 @@ namespace {
 // The identity of the form on an own thing.
 constexpr std::string_view ownIdentity = "own";
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

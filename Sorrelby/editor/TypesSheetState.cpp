@@ -9,14 +9,9 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/text/Text.h"
 #include "platform/time/Clock.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
-
-namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 // ---- Drafts ----
 
@@ -28,11 +23,11 @@ QVariant TypesSheetDrafts::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= drafts_.size()) return {};
   const TypesSheetDraft& draft = drafts_[static_cast<std::size_t>(index.row())];
   switch (role) {
-    case idRole: return q(draft.id);
-    case labelRole: return q(draft.label);
-    case colorKeyRole: return q(draft.color);
+    case idRole: return qt(draft.id);
+    case labelRole: return qt(draft.label);
+    case colorKeyRole: return qt(draft.color);
     case isOriginalRole: return draft.isOriginal;
-    case placeholderRole: return q(draft.placeholder);
+    case placeholderRole: return qt(draft.placeholder);
     case sortOrderRole: return static_cast<qint64>(draft.sortOrder);
     default: return {};
   }
@@ -85,9 +80,9 @@ TypesSheetState::TypesSheetState(AppModel& model, TypesSheetMode mode, Clock& cl
 
 TypesSheetState::~TypesSheetState() = default;
 
-QString TypesSheetState::modeText() const { return q(std::string(rawText(mode_))); }
+QString TypesSheetState::modeText() const { return qt(std::string(rawText(mode_))); }
 
-QString TypesSheetState::focusedText() const { return q(focused_.value_or("")); }
+QString TypesSheetState::focusedText() const { return qt(focused_.value_or("")); }
 
 void TypesSheetState::setFocusedText(const QString& id) {
   setFocused(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
@@ -139,7 +134,7 @@ QString TypesSheetState::addDraft() {
   drafts_.append(TypesSheetDraft{id, "", color, false, localizedString("types.add"), sortOrder});
   added_.push_back(id);
   setFocused(id);
-  return q(id);
+  return qt(id);
 }
 
 void TypesSheetState::removeDraft(const QString& id) {
@@ -199,7 +194,7 @@ QString TypesSheetState::save() {
   const CategorySaving saving =
       Categories::saving(categories(), removed_, CategoryStyles::shared().originals());
   model_.saveCategoriesWithUndo(saving);
-  const QString kept = q(lastKept().value_or(""));
+  const QString kept = qt(lastKept().value_or(""));
   emit saved(kept);
   close();
   return kept;

@@ -9,6 +9,7 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/merge/RecordStamp.h"
 #include "platform/time/Clock.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 
@@ -234,20 +235,18 @@ void AppModel::setFollowedChange(std::optional<FollowedChange> change) {
 
 namespace {
 
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString optionalText(const std::optional<std::string>& text) { return text ? qText(*text) : QString(); }
+QString optionalText(const std::optional<std::string>& text) { return text ? qt(*text) : QString(); }
 
 std::optional<std::string> optionalFrom(const QString& text) {
   if (text.isEmpty()) return std::nullopt;
   return text.toStdString();
 }
 
-QString dayText(const std::optional<CalendarDate>& day) { return day ? qText(day->description()) : QString(); }
+QString dayText(const std::optional<CalendarDate>& day) { return day ? qt(day->description()) : QString(); }
 
 QStringList idList(const std::set<std::string>& ids) {
   QStringList list;
-  for (const auto& id : ids) list.append(qText(id));
+  for (const auto& id : ids) list.append(qt(id));
   return list;
 }
 
@@ -271,17 +270,17 @@ std::string_view accessText(CalendarService::Access access) {
 
 }  // namespace
 
-QString AppModel::screenText() const { return qText(rawText(screen_)); }
+QString AppModel::screenText() const { return qt(rawText(screen_)); }
 
 void AppModel::setScreenText(const QString& text) {
   if (const auto screen = screenFromRawText(text.toStdString())) setScreen(*screen);
 }
 
-QString AppModel::searchText() const { return qText(search_); }
+QString AppModel::searchText() const { return qt(search_); }
 
 void AppModel::setSearchText(const QString& text) { setSearch(text.toStdString()); }
 
-QString AppModel::agendaModeText() const { return qText(rawText(agendaMode_)); }
+QString AppModel::agendaModeText() const { return qt(rawText(agendaMode_)); }
 
 void AppModel::setAgendaModeText(const QString& text) {
   if (const auto mode = agendaModeFromRawText(text.toStdString())) setAgendaMode(*mode);
@@ -289,13 +288,13 @@ void AppModel::setAgendaModeText(const QString& text) {
 
 QString AppModel::errorMessageText() const { return optionalText(errorMessage_); }
 
-QString AppModel::panelViewText() const { return qText(rawText(panelView_)); }
+QString AppModel::panelViewText() const { return qt(rawText(panelView_)); }
 
 void AppModel::setPanelViewText(const QString& text) {
   if (const auto view = panelViewFromRawText(text.toStdString())) setPanelView(*view);
 }
 
-QString AppModel::settingsTabText() const { return qText(rawText(settingsTab_)); }
+QString AppModel::settingsTabText() const { return qt(rawText(settingsTab_)); }
 
 void AppModel::setSettingsTabText(const QString& text) {
   if (const auto tab = settingsTabFromRawText(text.toStdString())) setSettingsTab(*tab);
@@ -313,14 +312,14 @@ QString AppModel::todayOverrideText() const { return dayText(todayOverride_); }
 
 QString AppModel::focusDayText() const { return dayText(focusDay_); }
 
-QString AppModel::agendaAccessText() const { return qText(accessText(agendaAccess_)); }
+QString AppModel::agendaAccessText() const { return qt(accessText(agendaAccess_)); }
 
 QString AppModel::selectedTrackerIdText() const { return optionalText(selectedTrackerId_); }
 
 void AppModel::setSelectedTrackerIdText(const QString& id) { setSelectedTrackerId(optionalFrom(id)); }
 
 QString AppModel::thingQuestionText() const {
-  return thingQuestion_ ? qText(rawText(*thingQuestion_)) : QString();
+  return thingQuestion_ ? qt(rawText(*thingQuestion_)) : QString();
 }
 
 void AppModel::setThingQuestionText(const QString& text) {
@@ -359,7 +358,7 @@ QString AppModel::pendingAddTextText() const { return optionalText(pendingAddTex
 
 void AppModel::setPendingAddTextText(const QString& text) { setPendingAddText(optionalFrom(text)); }
 
-QString AppModel::typesSheetText() const { return typesSheet_ ? qText(rawText(*typesSheet_)) : QString(); }
+QString AppModel::typesSheetText() const { return typesSheet_ ? qt(rawText(*typesSheet_)) : QString(); }
 
 QString AppModel::signinCodeText() const { return optionalText(signinCode_); }
 

@@ -17,16 +17,15 @@
 #include "core/layout/MonthLayout.h"
 #include "core/text/Text.h"
 #include "core/values/Checked.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 std::optional<CalendarDate> dayOf(const QString& text) { return AgendaTexts::dayFromText(text.toStdString()); }
 
 QString colorText(const std::optional<DisplayColor>& color) {
-  return color ? q(AgendaTexts::colorHex(*color)) : QString();
+  return color ? qt(AgendaTexts::colorHex(*color)) : QString();
 }
 
 std::string timeText(WallTime time) { return formatTimeText(wallTimeText(time)); }
@@ -48,32 +47,32 @@ QString kindText(MonthGridModel::Item::Kind kind) {
 QVariantMap itemMap(const MonthGridModel::Item& item) {
   const CategoryStyles& styles = CategoryStyles::shared();
   QVariantMap map;
-  map["id"] = q(item.id);
+  map["id"] = qt(item.id);
   map["kind"] = kindText(item.kind);
-  map["title"] = q(item.title);
-  map["timeText"] = q(item.timeText.value_or(""));
+  map["title"] = qt(item.title);
+  map["timeText"] = qt(item.timeText.value_or(""));
   map["dotColor"] = colorText(item.dotColor);
-  map["colorKey"] = q(item.colorKey);
-  map["category"] = q(item.category);
-  map["symbol"] = item.category.empty() ? QString() : q(std::string(styles.symbolName(item.category)));
-  map["symbolName"] = item.category.empty() ? QString() : q(styles.style(item.category).name);
-  map["doneLabel"] = q(item.doneLabel.value_or(""));
-  map["trackerId"] = q(item.trackerId);
-  map["eventId"] = item.event ? q(item.event->id) : QString();
-  map["dragEventId"] = q(item.dragEventId.value_or(""));
+  map["colorKey"] = qt(item.colorKey);
+  map["category"] = qt(item.category);
+  map["symbol"] = item.category.empty() ? QString() : qt(std::string(styles.symbolName(item.category)));
+  map["symbolName"] = item.category.empty() ? QString() : qt(styles.style(item.category).name);
+  map["doneLabel"] = qt(item.doneLabel.value_or(""));
+  map["trackerId"] = qt(item.trackerId);
+  map["eventId"] = item.event ? qt(item.event->id) : QString();
+  map["dragEventId"] = qt(item.dragEventId.value_or(""));
   QString kind;
   QString id;
   if (item.selection) {
     using S = AppModelTypes::Selection;
     if (const auto* booking = std::get_if<S::Booking>(&item.selection->value)) {
       kind = QStringLiteral("booking");
-      id = q(booking->trackerId);
+      id = qt(booking->trackerId);
     } else if (const auto* event = std::get_if<S::Event>(&item.selection->value)) {
       kind = QStringLiteral("event");
-      id = q(event->event.id);
+      id = qt(event->event.id);
     } else if (const auto* done = std::get_if<S::Done>(&item.selection->value)) {
       kind = QStringLiteral("done");
-      id = q(done->occurrenceId);
+      id = qt(done->occurrenceId);
     }
   }
   map["selectionKind"] = kind;
@@ -205,10 +204,10 @@ void MonthGridModel::rebuild() {
   const CalendarDate today = model.today();
   const CalendarDate focus = model.dayInFocus();
   month_ = static_cast<int>(focus.month());
-  today_ = q(today.description());
+  today_ = qt(today.description());
   const std::string locale = formattingLocale().getName();
   for (std::size_t i = 0; i < std::min<std::size_t>(days.size(), 7); ++i) {
-    header_ << q(Text::uppercased(formatDay(days[i], "EEE"), locale));
+    header_ << qt(Text::uppercased(formatDay(days[i], "EEE"), locale));
   }
   if (days.empty()) {
     finish();
@@ -218,21 +217,21 @@ void MonthGridModel::rebuild() {
   for (std::size_t start = 0; start < days.size(); start += 7) {
     const std::size_t end = std::min(days.size(), start + 7);
     QVariantMap week;
-    week["first"] = q(days[start].description());
+    week["first"] = qt(days[start].description());
     QVariantList dayList;
     for (std::size_t i = start; i < end; ++i) {
       const CalendarDate day = days[i];
       QVariantMap cell;
-      cell["day"] = q(day.description());
+      cell["day"] = qt(day.description());
       cell["number"] = static_cast<int>(day.day());
       cell["inMonth"] = static_cast<int>(day.month()) == month_;
       cell["isToday"] = day == today;
       cell["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
-      cell["name"] = q(AgendaTexts::capitalized(weekdayLongText(day)));
+      cell["name"] = qt(AgendaTexts::capitalized(weekdayLongText(day)));
       QVariantList itemList;
       for (Item& item : items(day)) {
         itemList.push_back(itemMap(item));
-        const QString id = q(item.id);
+        const QString id = qt(item.id);
         if (!itemsById_.contains(id)) itemsById_.emplace(id, std::move(item));
       }
       cell["items"] = itemList;
@@ -333,7 +332,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   }
   QVariantList shown;
   for (std::size_t i = 0; i < row.split.shown.size(); ++i) {
-    QVariantMap map = byId[q(row.split.shown[i].id())];
+    QVariantMap map = byId[qt(row.split.shown[i].id())];
     const MonthLayout::Frame& frame = row.bandFrames[i];
     map["x"] = frame.x;
     map["y"] = frame.y;
@@ -344,7 +343,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   QVariant more;
   if (row.moreFrame) {
     QVariantList hidden;
-    for (const AgendaBand& band : row.split.hidden) hidden.push_back(byId[q(band.id())]);
+    for (const AgendaBand& band : row.split.hidden) hidden.push_back(byId[qt(band.id())]);
     more = QVariantMap{{"x", row.moreFrame->x}, {"y", row.moreFrame->y}, {"height", row.moreFrame->height},
                        {"hidden", hidden}};
   }

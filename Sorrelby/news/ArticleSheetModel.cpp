@@ -16,11 +16,10 @@
 #include "Sorrelby/todo/ThingLine.h"
 #include "core/news/NewsRules.h"
 #include "platform/time/Clock.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Holds the pending step's timer under the model: the model going takes it along.
 class PendingStep : public QObject {
@@ -44,31 +43,31 @@ void ArticleSheetModel::readTracked() {
   tracked_ = model_ ? model_->entriesForArticle(article_) : std::vector<AppModelTypes::Entry>{};
 }
 
-QString ArticleSheetModel::articleId() const { return qText(article_.id); }
-QString ArticleSheetModel::category() const { return qText(article_.category); }
+QString ArticleSheetModel::articleId() const { return qt(article_.id); }
+QString ArticleSheetModel::category() const { return qt(article_.category); }
 QString ArticleSheetModel::badgeImage() const {
   if (!model_ || !article_.suggestion) return {};
   const auto entry = model_->catalogEntry(*article_.suggestion);
-  return entry && entry->image ? qText(*entry->image) : QString();
+  return entry && entry->image ? qt(*entry->image) : QString();
 }
 
 QString ArticleSheetModel::accentKey() const {
   const std::string key = CategoryStyles::shared().style(article_.category).colorKey;
-  return qText(Color::paletteColor(key) ? key : std::string(Color::paletteSlate.name));
+  return qt(Color::paletteColor(key) ? key : std::string(Color::paletteSlate.name));
 }
 
-QString ArticleSheetModel::title() const { return qText(article_.title); }
-QString ArticleSheetModel::dayText() const { return qText(weekdayShortText(article_.publishedOn)); }
+QString ArticleSheetModel::title() const { return qt(article_.title); }
+QString ArticleSheetModel::dayText() const { return qt(weekdayShortText(article_.publishedOn)); }
 
 QStringList ArticleSheetModel::paragraphs() const {
   QStringList list;
-  for (const std::string& paragraph : article_.body) list.append(qText(paragraph));
+  for (const std::string& paragraph : article_.body) list.append(qt(paragraph));
   return list;
 }
 
 QStringList ArticleSheetModel::reasons() const {
   QStringList list;
-  for (const std::string& reason : article_.reasonTexts(localizedWith)) list.append(qText(reason));
+  for (const std::string& reason : article_.reasonTexts(localizedWith)) list.append(qt(reason));
   return list;
 }
 
@@ -83,7 +82,7 @@ std::string ArticleSheetModel::sourceTextFor(const std::string& publisher) {
 }
 
 QString ArticleSheetModel::sourceText() const {
-  return article_.publisher ? qText(sourceTextFor(*article_.publisher)) : QString();
+  return article_.publisher ? qt(sourceTextFor(*article_.publisher)) : QString();
 }
 
 bool ArticleSheetModel::showsLink() const { return article_.publisher.has_value() && article_.url.has_value(); }
@@ -101,12 +100,12 @@ QVariantList ArticleSheetModel::tracked() const {
     const Tracker& tracker = entry.tracker;
     const RunTone tone = ThingLine::statusTone(entry.cycle, RunTone::secondary);
     const TextRuns status = ThingLine::statusText(entry, tone, true);
-    rows.append(QVariantMap{{"trackerId", qText(tracker.id)},
-                            {"category", qText(tracker.category)},
-                            {"categoryName", qText(styles.style(tracker.category).name)},
-                            {"symbol", qText(styles.symbolName(tracker.category))},
-                            {"status", qText(styledText(status, dark_ ? Appearance::dark : Appearance::light))},
-                            {"statusText", qText(plainText(status))}});
+    rows.append(QVariantMap{{"trackerId", qt(tracker.id)},
+                            {"category", qt(tracker.category)},
+                            {"categoryName", qt(styles.style(tracker.category).name)},
+                            {"symbol", qt(styles.symbolName(tracker.category))},
+                            {"status", qt(styledText(status, dark_ ? Appearance::dark : Appearance::light))},
+                            {"statusText", qt(plainText(status))}});
   }
   return rows;
 }
@@ -114,7 +113,7 @@ QVariantList ArticleSheetModel::tracked() const {
 bool ArticleSheetModel::showsAdd() const { return article_.suggestion.has_value(); }
 
 QString ArticleSheetModel::addText() const {
-  return qText(localizedString(tracked_.empty() ? "news.add" : "news.addAnother"));
+  return qt(localizedString(tracked_.empty() ? "news.add" : "news.addAnother"));
 }
 
 bool ArticleSheetModel::addIsProminent() const { return tracked_.empty(); }

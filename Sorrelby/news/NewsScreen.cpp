@@ -12,14 +12,9 @@
 #include "core/news/CountryContent.h"
 #include "core/state/ReaderProfile.h"
 #include "core/values/DeviceRegion.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
-
-namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 NewsScreen::NewsScreen(QObject* parent) : QObject(parent), systemRegion_(localeRegion()) {
   connect(&articles_, &NewsArticlesModel::shownChanged, this, &NewsScreen::readerChanged);

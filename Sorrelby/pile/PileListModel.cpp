@@ -4,16 +4,15 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/pile/DoneList.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
 KeyedListModel::Row entryRow(const AppModel::Entry& entry, const std::optional<std::string>& highlight,
                              const std::string& section = {}, bool first = false) {
-  const QString id = qText(entry.tracker.id);
-  return {id, {"entry", id, highlight == entry.tracker.id, qText(section), first}};
+  const QString id = qt(entry.tracker.id);
+  return {id, {"entry", id, highlight == entry.tracker.id, qt(section), first}};
 }
 
 }  // namespace
@@ -50,8 +49,8 @@ std::vector<KeyedListModel::Row> PileListModel::rowsFor(AppModel& model) {
     case View::done:
       for (const DoneList::Section& section : DoneList::sections(model.doneItems())) {
         for (const AppModel::DoneItem& item : section.items) {
-          rows.push_back({qText(item.id),
-                          {"done", qText(item.entry.tracker.id), false, qText(section.title), section.isFirst}});
+          rows.push_back({qt(item.id),
+                          {"done", qt(item.entry.tracker.id), false, qt(section.title), section.isFirst}});
         }
       }
       break;

@@ -141,7 +141,7 @@ std::string NotificationService::fingerprint(const NotificationPlanner::Request&
 NotificationCenter::Request NotificationService::systemRequest(const NotificationPlanner::Request& request,
                                                                const Texts& texts) {
   JSONValue::Array trackerIds;
-  for (const std::string& id : request.trackerIds) trackerIds.push_back(JSONValue(id));
+  for (const std::string& id : request.trackerIds) trackerIds.emplace_back(id);
   JSONObject userInfo;
   userInfo.set("fingerprint", fingerprint(request, texts));
   userInfo.set("trackerIds", JSONValue(std::move(trackerIds)));

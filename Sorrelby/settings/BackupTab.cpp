@@ -11,11 +11,10 @@
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/ResourceFault.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // The height the service address section adds to the tab while backup is off.
 constexpr double serviceSectionHeight = 120;

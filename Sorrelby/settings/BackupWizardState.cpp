@@ -11,11 +11,10 @@
 #include "Sorrelby/sync/CloudSync.h"
 #include "core/cloud/SigninCode.h"
 #include "core/text/Text.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
-
-QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 const CloudAPI::Info::Limits& limits() { return CloudAPI::shared().info.limits; }
 

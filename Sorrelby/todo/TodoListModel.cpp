@@ -9,11 +9,10 @@
 #include "Sorrelby/todo/TodoListView.h"
 #include "core/layout/ListSearch.h"
 #include "core/layout/Offers.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString contentText(TodoListView::Content content) {
   switch (content) {
@@ -57,11 +56,11 @@ TodoListModel::Shown TodoListModel::shownFor(AppModel& model, bool dark) {
       const Tracker& tracker = entry.tracker;
       const RunTone tone = ThingLine::statusTone(entry.cycle, RunTone::secondary);
       const TextRuns status = ThingLine::statusText(entry, tone, true);
-      const QString id = qText(tracker.id);
+      const QString id = qt(tracker.id);
       result.rows.push_back({id,
-                             {id, qText(group.id), qText(group.title), qText(tracker.category),
-                              qText(styles.style(tracker.category).name), qText(styles.symbolName(tracker.category)),
-                              qText(styledText(status, appearance)), qText(plainText(status)),
+                             {id, qt(group.id), qt(group.title), qt(tracker.category),
+                              qt(styles.style(tracker.category).name), qt(styles.symbolName(tracker.category)),
+                              qt(styledText(status, appearance)), qt(plainText(status)),
                               tone == RunTone::coralText, Engine::offers(entry.cycle, tracker.rule).bookmark,
                               entry.cycle.bookmarked, chosen == tracker.id}});
       result.walkOrder.append(id);

@@ -8,12 +8,11 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/year/YearTexts.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
 
 const char* kindName(YearWindow::Kind kind) {
   switch (kind) {
@@ -39,8 +38,8 @@ QVariant YearFriezeRows::data(const QModelIndex& index, int role) const {
   const YearRow& row = rows_[static_cast<std::size_t>(index.row())];
   const YearRowGeometry& geometry = geometry_[static_cast<std::size_t>(index.row())];
   switch (role) {
-    case trackerIdRole: return q(row.trackerId);
-    case categoryRole: return q(row.category);
+    case trackerIdRole: return qt(row.trackerId);
+    case categoryRole: return qt(row.category);
     case colorKeyRole: return row.colorKey;
     case dueTextRole: return row.dueText;
     case nextTextRole: return row.nextText;
@@ -132,7 +131,7 @@ void YearFriezeModel::setStart(std::optional<CalendarDate> day) {
   measureEvents();
 }
 
-QString YearFriezeModel::startText() const { return q(axis_.start().description()); }
+QString YearFriezeModel::startText() const { return qt(axis_.start().description()); }
 
 void YearFriezeModel::setStartText(const QString& text) {
   if (text.isEmpty()) return setStart(std::nullopt);
@@ -222,7 +221,7 @@ QVariantList YearFriezeModel::months() const {
         {"shaded", column.shaded},
         {"yearLine", column.yearLine},
         {"year", column.year ? QString::number(*column.year) : QString()},
-        {"name", q(YearTexts::monthName(column.monthStart, column.right - column.left))},
+        {"name", qt(YearTexts::monthName(column.monthStart, column.right - column.left))},
     });
   }
   return months;
@@ -232,15 +231,15 @@ QVariantList YearFriezeModel::events() const {
   QVariantList events;
   for (const YearEventSpan& span : band_.spans) {
     events.append(QVariantMap{
-        {"id", q(span.id)},
-        {"title", q(span.title)},
+        {"id", qt(span.id)},
+        {"title", qt(span.title)},
         {"left", span.left},
         {"right", span.right},
         {"y", span.y},
-        {"titleKind", q(std::string(rawText(span.titleKind)))},
+        {"titleKind", qt(std::string(rawText(span.titleKind)))},
         {"titleX", span.titleX.value_or(-1)},
-        {"tooltip", q(YearTexts::eventTooltip(span.title, span.first, span.last))},
-        {"accessibleLabel", q(YearTexts::eventAccessibleLabel(span.title, span.first, span.last))},
+        {"tooltip", qt(YearTexts::eventTooltip(span.title, span.first, span.last))},
+        {"accessibleLabel", qt(YearTexts::eventAccessibleLabel(span.title, span.first, span.last))},
     });
   }
   return events;
@@ -258,7 +257,7 @@ QVariantList YearFriezeModel::legendItems() const {
   QVariantList legend;
   for (const auto& [kind, key] : items) {
     if (std::string_view(kind) == "events" && !hasEvents_) continue;
-    legend.append(QVariantMap{{"kind", QString::fromLatin1(kind)}, {"label", q(localizedString(key))}});
+    legend.append(QVariantMap{{"kind", QString::fromLatin1(kind)}, {"label", qt(localizedString(key))}});
   }
   return legend;
 }

@@ -11,32 +11,31 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/views/common/Days.h"
 #include "core/values/CalendarDate.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-
 template <typename Phrase>
 QString dayPhrase(const QString& day, Phrase phrase) {
   const auto date = dayFromText(day);
-  return date ? q(phrase(*date)) : QString();
+  return date ? qt(phrase(*date)) : QString();
 }
 
 }  // namespace
 
 Texts::Texts(QObject* parent) : QObject(parent) {}
 
-QString Texts::plain(const QString& key) const { return q(localizedString(key.toStdString())); }
+QString Texts::plain(const QString& key) const { return qt(localizedString(key.toStdString())); }
 
-QString Texts::count(const QString& key, qint64 count) const { return q(localizedCount(key.toStdString(), count)); }
+QString Texts::count(const QString& key, qint64 count) const { return qt(localizedCount(key.toStdString(), count)); }
 
 QString Texts::message(const QString& key, const QStringList& arguments) const {
   std::vector<std::string> texts;
   texts.reserve(static_cast<std::size_t>(arguments.size()));
   for (const QString& argument : arguments) texts.push_back(argument.toStdString());
   const std::vector<std::string_view> views(texts.begin(), texts.end());
-  return q(localizedFormat(key.toStdString(), std::span<const std::string_view>(views)));
+  return qt(localizedFormat(key.toStdString(), std::span<const std::string_view>(views)));
 }
 
 QString Texts::weekdayLong(const QString& day) const { return dayPhrase(day, weekdayLongText); }
@@ -52,10 +51,10 @@ QString Texts::monthTitle(const QString& day) const {
 QString Texts::weekdayInitial(int weekday) const {
   // 2024-01-01 was a Monday.
   if (weekday < 1 || weekday > 7) return {};
-  return q(formatDay(CalendarDate::fromYearMonthDay(2024, 1, weekday), "EEEEE"));
+  return qt(formatDay(CalendarDate::fromYearMonthDay(2024, 1, weekday), "EEEEE"));
 }
 
-QString Texts::time(const QString& time) const { return q(formatTimeText(time.toStdString())); }
+QString Texts::time(const QString& time) const { return qt(formatTimeText(time.toStdString())); }
 
 }  // namespace sorrelby
 

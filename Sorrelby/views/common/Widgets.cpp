@@ -10,6 +10,7 @@
 #include "Sorrelby/views/shell/AppTypes.h"
 #include "Sorrelby/widgets/Bookmark.h"
 #include "Sorrelby/widgets/ThingMenu.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 
@@ -21,7 +22,6 @@ std::optional<AppModel::Entry> entryOf(const QString& trackerId) {
   return model->entry(trackerId.toStdString());
 }
 
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QString number(double value) { return QString::number(value, 'g', 12); }
 
@@ -34,9 +34,9 @@ QVariantList Widgets::thingMenuItems(const QString& trackerId) const {
   for (const ThingMenuItem& item : sorrelby::thingMenuItems(entryOf(trackerId))) {
     rows.append(QVariantMap{
         {"separator", item.separator},
-        {"key", qText(item.titleKey)},
-        {"title", item.separator ? QString() : qText(localizedString(item.titleKey))},
-        {"action", item.action ? qText(rawText(*item.action)) : QString()},
+        {"key", qt(item.titleKey)},
+        {"title", item.separator ? QString() : qt(localizedString(item.titleKey))},
+        {"action", item.action ? qt(rawText(*item.action)) : QString()},
     });
   }
   return rows;
@@ -47,7 +47,7 @@ QString Widgets::doneConfirmationMessage(const QString& trackerId) const {
   if (!listed) return {};
   const AppModel* model = AppModelSingleton::create(nullptr, nullptr);
   const CalendarDate day = Engine::defaultCompletionDay(model->engineInput(listed->tracker));
-  return qText(doneConfirmationText(listed->tracker.title, day));
+  return qt(doneConfirmationText(listed->tracker.title, day));
 }
 
 bool Widgets::isBookmarked(const QString& trackerId) const {
@@ -62,7 +62,7 @@ QVariantMap Widgets::bookmarkLook(bool bookmarked, bool hovered, bool showsEmpty
       {"fillOpacity", look.fillOpacity},     {"strokeOpacity", look.strokeOpacity},
       {"opacity", look.opacity},             {"takesClicks", look.takesClicks},
       {"scale", look.scale},                 {"shadowOpacity", look.shadowOpacity},
-      {"text", qText(localizedString(look.textKey))},
+      {"text", qt(localizedString(look.textKey))},
   };
 }
 
@@ -78,7 +78,7 @@ QVariantMap Widgets::categoryBadge(const QString& category) const {
   const std::string id = category.toStdString();
   const CategoryStyles& styles = CategoryStyles::shared();
   const CategoryStyles::Style style = styles.style(id);
-  return {{"symbol", qText(styles.symbolName(id))}, {"name", qText(style.name)}, {"colorKey", qText(style.colorKey)}};
+  return {{"symbol", qt(styles.symbolName(id))}, {"name", qt(style.name)}, {"colorKey", qt(style.colorKey)}};
 }
 
 Clouds::Clouds(QObject* parent) : QObject(parent) {}

@@ -12,14 +12,9 @@
 #include "Sorrelby/views/shell/AppTypes.h"
 #include "core/text/Text.h"
 #include "platform/assistant/UnavailableLanguageModel.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
-
-namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 AddSheetView::AddSheetView(AppModel& model, ThingAssistant& assistant, bool isCompact, QObject* parent)
     : QObject(parent),

@@ -12,14 +12,13 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 #include "core/engine/Engine.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 
 using namespace ThingForm;
 
 namespace {
-
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr std::array<std::string_view, 8> stepNames = {"what", "who",         "recurs", "often",
                                                        "appointment", "wait", "date",   "note"};

@@ -10,13 +10,13 @@
 #include "Sorrelby/pile/PilePanel.h"
 #include "Sorrelby/views/pile/Pile.h"
 #include "Sorrelby/views/shell/AppTypes.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
 
 AppModel* model() { return AppModelSingleton::create(nullptr, nullptr); }
 
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::vector<double> numbers(const QVariantList& list) {
   std::vector<double> values;
@@ -60,9 +60,9 @@ QVariantList Panel::tabs() const {
   if (!shared) return {};
   QVariantList list;
   for (const PanelTabs::Tab& tab : PanelTabs::tabs(*shared)) {
-    list.append(QVariantMap{{"view", qText(rawText(tab.view))},
-                            {"title", qText(tab.title)},
-                            {"hint", qText(tab.hint)},
+    list.append(QVariantMap{{"view", qt(rawText(tab.view))},
+                            {"title", qt(tab.title)},
+                            {"hint", qt(tab.hint)},
                             {"count", static_cast<qint64>(tab.count)},
                             {"isCurrent", tab.isCurrent},
                             {"holdsChosen", tab.holdsChosen}});
@@ -72,7 +72,7 @@ QVariantList Panel::tabs() const {
 
 QString Panel::chosenHereText() const {
   AppModel* shared = model();
-  return shared ? qText(PanelTabs::chosenHereText(*shared)) : QString();
+  return shared ? qt(PanelTabs::chosenHereText(*shared)) : QString();
 }
 
 void Panel::pressTab(const QString& view) const {
@@ -82,7 +82,7 @@ void Panel::pressTab(const QString& view) const {
 
 QString Panel::hint() const {
   AppModel* shared = model();
-  return shared ? qText(AppModel::hint(shared->panelView())) : QString();
+  return shared ? qt(AppModel::hint(shared->panelView())) : QString();
 }
 
 qreal Panel::columnWidth(const QVariantList& idealWidths, qreal proposedWidth, int columns, qreal spacing) const {
@@ -121,7 +121,7 @@ QVariantMap Panel::reaction(const QString& change) const {
   else if (change == "panelView") reaction = PilePanel::panelViewChanged(*shared);
   else if (change == "chosenDoneItem") reaction = PilePanel::chosenDoneItemChanged(*shared);
   else if (change == "followedChange") reaction = PilePanel::followedChangeChanged(*shared);
-  return {{"scrollTo", qText(reaction.scrollTo.value_or(""))},
+  return {{"scrollTo", qt(reaction.scrollTo.value_or(""))},
           {"toTop", reaction.toTop},
           {"focuses", reaction.focuses}};
 }
@@ -130,7 +130,7 @@ QString Panel::elsewhereText() const {
   AppModel* shared = model();
   if (!shared) return {};
   const auto entry = shared->entry(shared->chosenTrackerId());
-  return entry ? qText(ElsewhereStrip::text(entry->tracker.title)) : QString();
+  return entry ? qt(ElsewhereStrip::text(entry->tracker.title)) : QString();
 }
 
 QVariantList Panel::elsewhereViews() const {
@@ -138,7 +138,7 @@ QVariantList Panel::elsewhereViews() const {
   if (!shared || !shared->entry(shared->chosenTrackerId())) return {};
   QVariantList views;
   for (const AppModel::PanelView view : shared->panelViewsElsewhere()) {
-    views.append(QVariantMap{{"view", qText(rawText(view))}, {"title", qText(AppModel::title(view))}});
+    views.append(QVariantMap{{"view", qt(rawText(view))}, {"title", qt(AppModel::title(view))}});
   }
   return views;
 }
@@ -161,11 +161,11 @@ QVariantMap Panel::emptyPile() const {
   if (!shared) return {};
   const EmptyPile::Content content = EmptyPile::content(*shared);
   return {{"isNewBook", content.isNewBook},
-          {"illustration", qText(content.illustration)},
+          {"illustration", qt(content.illustration)},
           {"maxWidth", content.maxWidth},
-          {"title", qText(localizedString(content.titleKey))},
-          {"body", qText(localizedString(content.bodyKey))},
-          {"siblingLine", qText(content.siblingLine)},
+          {"title", qt(localizedString(content.titleKey))},
+          {"body", qt(localizedString(content.bodyKey))},
+          {"siblingLine", qt(content.siblingLine)},
           {"returning", content.returning}};
 }
 
@@ -173,12 +173,12 @@ QString Panel::currentDrop() const {
   AppModel* shared = model();
   if (!shared) return {};
   const auto drop = PanelDropDelegate::currentDrop(*shared);
-  return drop ? qText(rawText(*drop)) : QString();
+  return drop ? qt(rawText(*drop)) : QString();
 }
 
 QString Panel::dropTitle(const QString& drop) const {
   const auto known = panelDropFromRawText(drop.toStdString());
-  return known ? qText(panelDropTitle(*known)) : QString();
+  return known ? qt(panelDropTitle(*known)) : QString();
 }
 
 bool Panel::performDrop(bool hasText, const QString& text) const {

@@ -11,6 +11,7 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 #include "Sorrelby/widgets/ThingMenu.h"
+#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
@@ -23,12 +24,11 @@ std::optional<AppModel::Entry> entryOf(const QString& trackerId) {
   return shared->entry(trackerId.toStdString());
 }
 
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 Appearance appearance(bool dark) { return dark ? Appearance::dark : Appearance::light; }
 
 QString rich(const std::optional<TextRuns>& runs, bool dark) {
-  return runs ? qText(styledText(*runs, appearance(dark))) : QString();
+  return runs ? qt(styledText(*runs, appearance(dark))) : QString();
 }
 
 std::optional<AppModel::DoneItem> doneItemOf(const QString& doneId) {
@@ -45,10 +45,10 @@ std::optional<AppModel::DoneItem> doneItemOf(const QString& doneId) {
 
 QVariantMap doneItemMap(AppModel& model, const AppModelTypes::DoneItem& item, bool dark) {
   return {
-      {"id", qText(item.id)},
-      {"trackerId", qText(item.entry.tracker.id)},
-      {"category", qText(item.entry.tracker.category)},
-      {"doneOn", qText(DoneRow::doneOnText(item))},
+      {"id", qt(item.id)},
+      {"trackerId", qt(item.entry.tracker.id)},
+      {"category", qt(item.entry.tracker.category)},
+      {"doneOn", qt(DoneRow::doneOnText(item))},
       {"next", rich(DoneRow::nextLine(model, item), dark)},
       {"presumed", item.isPresumed},
   };
@@ -63,26 +63,26 @@ QVariantMap Pile::card(const QString& trackerId, bool dark) const {
   const PileCard::Content content = PileCard::content(*entry, shared.today(), shared.hasTimeGrid());
   const Tracker& tracker = entry->tracker;
   QString recipient;
-  if (const auto name = shared.recipientName(tracker)) recipient = qText(localizedFormat("detail.forWhom", {*name}));
+  if (const auto name = shared.recipientName(tracker)) recipient = qt(localizedFormat("detail.forWhom", {*name}));
   QString shared_;
-  if (const auto names = shared.sharedWithText(tracker.id)) shared_ = qText(localizedFormat("share.cardLine", {*names}));
-  const QString note = tracker.note ? qText(*tracker.note) : QString();
+  if (const auto names = shared.sharedWithText(tracker.id)) shared_ = qt(localizedFormat("share.cardLine", {*names}));
+  const QString note = tracker.note ? qt(*tracker.note) : QString();
   return {
       {"listed", true},
-      {"title", qText(tracker.title)},
-      {"category", qText(tracker.category)},
+      {"title", qt(tracker.title)},
+      {"category", qt(tracker.category)},
       {"recipient", recipient},
       {"shared", shared_},
       {"note", note},
-      {"noteAccessible", tracker.note ? qText(localizedFormat("card.note", {*tracker.note})) : QString()},
+      {"noteAccessible", tracker.note ? qt(localizedFormat("card.note", {*tracker.note})) : QString()},
       {"callChip", content.callChip},
-      {"lateSince", content.lateSince ? qText(content.lateSince->description()) : QString()},
+      {"lateSince", content.lateSince ? qt(content.lateSince->description()) : QString()},
       {"status", rich(content.status, dark)},
       {"rhythm", rich(content.rhythm, dark)},
-      {"target", content.target ? qText(*content.target) : QString()},
+      {"target", content.target ? qt(*content.target) : QString()},
       {"targetLate", content.targetTone == RunTone::coralText},
       {"call", rich(content.call, dark)},
-      {"dragLabel", content.dragLabelKey ? qText(localizedString(*content.dragLabelKey)) : QString()},
+      {"dragLabel", content.dragLabelKey ? qt(localizedString(*content.dragLabelKey)) : QString()},
   };
 }
 
@@ -92,8 +92,8 @@ QVariantMap Pile::compactLine(const QString& trackerId, bool full, bool dark) co
   const CompactCard::InfoLine line = CompactCard::infoLine(*entry, model()->today(), full);
   return {
       {"listed", true},
-      {"category", qText(entry->tracker.category)},
-      {"colorKey", qText(CategoryStyles::shared().style(entry->tracker.category).colorKey)},
+      {"category", qt(entry->tracker.category)},
+      {"colorKey", qt(CategoryStyles::shared().style(entry->tracker.category).colorKey)},
       {"lead", rich(line.lead, dark)},
       {"callChip", line.callChip},
       {"trail", line.trail.empty() ? QString() : rich(line.trail, dark)},
@@ -113,10 +113,10 @@ QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {
   QVariantList buttons;
   for (const CardActions::Button& button : CardActions::buttons(Engine::offers(entry->cycle, entry->tracker.rule), drags)) {
     buttons.append(QVariantMap{
-        {"symbol", qText(button.symbol)},
-        {"title", qText(localizedString(button.key))},
+        {"symbol", qt(button.symbol)},
+        {"title", qt(localizedString(button.key))},
         {"prominent", button.prominent},
-        {"kind", qText(CardActions::rawText(button.kind))},
+        {"kind", qt(CardActions::rawText(button.kind))},
     });
   }
   return buttons;
@@ -147,7 +147,7 @@ QVariantList Pile::doneSections(bool dark) const {
     QVariantList items;
     for (const AppModel::DoneItem& item : section.items) items.append(doneItemMap(*shared, item, dark));
     sections.append(QVariantMap{{"key", QString::number(section.key)},
-                                {"title", qText(section.title)},
+                                {"title", qt(section.title)},
                                 {"isFirst", section.isFirst},
                                 {"items", items}});
   }
@@ -157,7 +157,7 @@ QVariantList Pile::doneSections(bool dark) const {
 QString Pile::chosenDoneItem() const {
   AppModel* shared = model();
   if (!shared) return {};
-  return qText(shared->chosenDoneItemInPile().value_or(""));
+  return qt(shared->chosenDoneItemInPile().value_or(""));
 }
 
 void Pile::chooseDoneItem(const QString& doneId) const {
