@@ -356,8 +356,8 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
                      {"more", more}};
 }
 
-QVariantMap MonthGridModel::cellFit(double height, double reserved, int count) const {
-  const MonthLayout::CellFit fit = MonthLayout::cellFit(height, reserved, count);
+QVariantMap MonthGridModel::cellFit(double height, double reserved, int count, double moreHeight) const {
+  const MonthLayout::CellFit fit = MonthLayout::cellFit(height, reserved, count, moreHeight);
   return QVariantMap{{"shown", static_cast<int>(fit.shown)}, {"more", fit.more ? static_cast<int>(*fit.more) : -1}};
 }
 

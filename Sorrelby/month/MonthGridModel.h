@@ -99,7 +99,7 @@ class MonthGridModel : public QObject {
   // hidden})}.
   Q_INVOKABLE QVariantMap weekRow(int week, double height, double width) const;
   // {shown, more} of a cell: more is -1 without a more line.
-  Q_INVOKABLE QVariantMap cellFit(double height, double reserved, int count) const;
+  Q_INVOKABLE QVariantMap cellFit(double height, double reserved, int count, double moreHeight) const;
 
  signals:
   void rebuilt();

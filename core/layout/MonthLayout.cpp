@@ -46,14 +46,16 @@ WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<
   return row;
 }
 
-CellFit cellFit(double height, double reserved, std::int64_t count) {
+CellFit cellFit(double height, double reserved, std::int64_t count, double moreHeight) {
   const double h = rowHeight(height);
   const double kept = std::isfinite(reserved) ? reserved : 0;
-  const std::int64_t fit = truncated((h - cellFixedHeight - kept + cellSpacing) / itemLineHeight);
+  // The room under the bands, each line taking its height and the spacing before it.
+  const double room = h - cellFixedHeight - kept + cellSpacing;
+  const std::int64_t fit = truncated(room / itemLineHeight);
   const std::int64_t items = std::max<std::int64_t>(count, 0);
   if (std::max<std::int64_t>(fit, 0) >= items) return CellFit{items, std::nullopt};
-  if (fit <= 0) return CellFit{0, items};
-  const std::int64_t shown = fit < 2 ? 0 : fit - 1;
+  const double more = std::isfinite(moreHeight) && moreHeight > 0 ? moreHeight : itemLineHeight - cellSpacing;
+  const std::int64_t shown = std::clamp<std::int64_t>(truncated((room - more - cellSpacing) / itemLineHeight), 0, items);
   return CellFit{shown, items - shown};
 }
 

@@ -75,9 +75,10 @@ struct CellFit {
 };
 
 // How many of `count` items a cell of that height lists with `reserved` points kept
-// for the week's bands: all when they fit; else all but one line, which tells how many
-// are left out (none listed when fewer than two lines fit, the more line alone then
-// counting them all). Items are never left out without the more line.
-CellFit cellFit(double height, double reserved, std::int64_t count);
+// for the week's bands: all when they fit; else as many as fit above the more line,
+// which tells how many are left out and is `moreHeight` tall (an item line's height
+// when not given; the line is a smaller text, so one item often still fits above it).
+// Items are never left out without the more line.
+CellFit cellFit(double height, double reserved, std::int64_t count, double moreHeight = itemLineHeight - cellSpacing);
 
 }  // namespace sorrelby::MonthLayout

@@ -12,6 +12,22 @@ FocusScope {
 
     activeFocusOnTab: true
 
+    // Once the keyboard leaves, the item inside that last had it is forgotten, so that
+    // Tab comes back in at this scope's first stop instead of jumping to that item and
+    // passing over every stop before it.
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            _forgetInnerFocus(walk)
+    }
+    function _forgetInnerFocus(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.focus)
+                child.focus = false
+            _forgetInnerFocus(child)
+        }
+    }
+
     // The ids in reading order: the leading rows, then the grid row by row.
     property var order: []
     property int leading: 0

@@ -18,7 +18,9 @@ Item {
     property var gridModel: null
     readonly property bool isDropTarget: dropArea.containsDrag
     readonly property var items: cell.items || []
-    readonly property var fit: gridModel ? gridModel.cellFit(height, reserved, items.length) : ({ shown: 0, more: -1 })
+    // The more line is reckoned at its own height, smaller than an item line's.
+    readonly property var fit: gridModel ? gridModel.cellFit(height, reserved, items.length, moreLine.implicitHeight)
+                                         : ({ shown: 0, more: -1 })
 
     clip: true
 
@@ -106,6 +108,7 @@ Item {
         }
 
         StyledText {
+            id: moreLine
             objectName: "moreLine"
             visible: dayCell.fit.more > 0
             width: Math.min(implicitWidth, parent.width)

@@ -27,8 +27,14 @@ Item {
             widest = Math.max(widest, titleMetrics.advanceWidth(words[i]))
         return Math.ceil(widest)
     }
-    // The body less the badge, the spacer, the gaps, the buttons and the bookmark's margin.
-    readonly property real titleRoomBeside: width - 32 - 40 - 12 - 8 - 2 * 12 - buttons.implicitWidth - 26
+    // The title column's width with the buttons beside it: the header less the badge and
+    // its gap, the spacer, the grid's two gaps, the buttons and the bookmark's margin, each
+    // read from the items themselves. The header's columns are laid out to match: only the
+    // title column stretches or gives way, from a preferred width of nothing.
+    readonly property real titleRoomBeside: header.width - badge.implicitWidth - titleRow.spacing
+                                            - spacer.Layout.preferredWidth - 2 * header.columnSpacing
+                                            - buttons.implicitWidth - buttonsMargin
+    readonly property real buttonsMargin: 26
 
     FontMetrics { id: titleMetrics; font: Theme.font("title3", Font.Bold) }
 
@@ -60,23 +66,28 @@ Item {
 
         // The header: side by side, or the buttons under the title at the accessibility sizes.
         GridLayout {
+            id: header
             Layout.fillWidth: true
             columns: card.stacksHeader ? 1 : 3
             rowSpacing: 10
             columnSpacing: 12
 
             RowLayout {
+                id: titleRow
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                Layout.rightMargin: card.stacksHeader ? 26 : 0
+                Layout.rightMargin: card.stacksHeader ? card.buttonsMargin : 0
                 spacing: 12
                 CategoryBadge {
+                    id: badge
                     Layout.alignment: Qt.AlignTop
                     category: card.content.category || ""
                     size: 40
                 }
                 ColumnLayout {
+                    objectName: "titleColumn"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     Layout.alignment: Qt.AlignTop
                     spacing: 3
                     ThingTitle {
@@ -115,6 +126,7 @@ Item {
                 }
             }
             Item {
+                id: spacer
                 visible: !card.stacksHeader
                 Layout.fillWidth: false
                 Layout.minimumWidth: 8
@@ -123,7 +135,8 @@ Item {
             Row {
                 id: buttons
                 Layout.alignment: card.stacksHeader ? Qt.AlignLeft : (Qt.AlignTop | Qt.AlignRight)
-                Layout.rightMargin: card.stacksHeader ? 0 : 26
+                Layout.minimumWidth: implicitWidth
+                Layout.rightMargin: card.stacksHeader ? 0 : card.buttonsMargin
                 spacing: 8
                 CardButton {
                     symbol: "square.and.arrow.up"

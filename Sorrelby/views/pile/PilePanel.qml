@@ -37,6 +37,22 @@ FocusScope {
     implicitHeight: 600
     activeFocusOnTab: true
 
+    // Once the keyboard leaves, the item inside that last had it is forgotten, so that
+    // Tab comes back in at this scope's first stop instead of jumping to that item and
+    // passing over every stop before it.
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            _forgetInnerFocus(panel)
+    }
+    function _forgetInnerFocus(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.focus)
+                child.focus = false
+            _forgetInnerFocus(child)
+        }
+    }
+
     Accessible.role: Accessible.Pane
 
     PileListModel {

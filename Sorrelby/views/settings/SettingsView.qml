@@ -40,11 +40,15 @@ Page {
 
     // A toolbar of tabs in the program's look: flat on the window's colour over a hairline,
     // the current tab tinted petrol, a hovered one shaded, a ring where the keyboard is.
+    // Each tab is as wide as its own label and the row is centred; only a row wider than
+    // the window scrolls, with the current tab kept in sight.
     header: TabBar {
         id: strip
         objectName: "strip"
         currentIndex: view.currentIndex
         padding: 6
+        leftPadding: Math.max(6, Math.floor((width - contentWidth) / 2))
+        rightPadding: 6
         spacing: 4
         background: Rectangle {
             color: Theme.canvas
@@ -65,6 +69,7 @@ Page {
                 readonly property bool current: view.currentIndex === index
                 readonly property color tint: current ? Theme.petrol : Theme.secondaryLabel
                 objectName: "tab." + modelData.tab
+                width: implicitWidth
                 text: modelData.title
                 icon.source: "image://icon/" + modelData.symbol + "?color=" + encodeURIComponent(tint.toString())
                 icon.width: 20

@@ -114,9 +114,22 @@ Item {
         objectName: "menuBar"
         width: root.width
 
-        // A menu's title carries its mnemonic ("&Edit"); a screen reader reads "Edit".
+        // A menu's title carries its mnemonic ("&Edit"): its letter is underlined only
+        // while Alt is held, and a screen reader reads "Edit".
         delegate: MenuBarItem {
-            Accessible.name: String(text).replace(/&(.)/g, "$1")
+            id: barItem
+            Accessible.name: MnemonicKeys.plainTitle(text)
+            contentItem: Text {
+                objectName: "menuTitle"
+                text: MnemonicKeys.styledTitle(barItem.text, MnemonicKeys.shown)
+                textFormat: Text.StyledText
+                font: barItem.font
+                color: !barItem.enabled ? Theme.tertiaryLabel
+                       : barItem.highlighted ? barItem.palette.highlightedText : Theme.label
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
         }
 
         Menu {

@@ -10,11 +10,13 @@
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/AppUpdater.h"
 #include "Sorrelby/shell/MenuCommands.h"
+#include "Sorrelby/views/shell/MnemonicKeys.h"
 #include "platform/updates/NoUpdater.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
@@ -59,6 +61,53 @@ TEST_F(MenuBarTest, TheMenuBarsKeysReachTheCommands) {
   EXPECT_TRUE(model.isAdding());
   QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(model.eventSheet().has_value());
+  views.shell().setCommands(nullptr);
+}
+
+// The menu titles underline their mnemonic letter only while Alt is held, as desktop
+// menu bars do; the ampersand itself never shows.
+TEST_F(MenuBarTest, MnemonicsAreUnderlinedOnlyWhileAltIsHeld) {
+  const struct {
+    const char* title;
+    const char* plain;
+    const char* underlined;
+  } titles[] = {{"&Edit", "Edit", "<u>E</u>dit"},
+                {"\u00C9&dition", "\u00C9dition", "\u00C9<u>d</u>ition"},
+                {"Save && &quit <now>", "Save &amp; quit &lt;now&gt;", "Save &amp; <u>q</u>uit &lt;now&gt;"},
+                {"Trailing &", "Trailing &amp;", "Trailing &amp;"}};
+  for (const auto& each : titles) {
+    SCOPED_TRACE(each.title);
+    EXPECT_EQ(MnemonicKeys::styledTitle(QString::fromUtf8(each.title), false), QString::fromUtf8(each.plain));
+    EXPECT_EQ(MnemonicKeys::styledTitle(QString::fromUtf8(each.title), true), QString::fromUtf8(each.underlined));
+  }
+  EXPECT_EQ(MnemonicKeys::plainTitle("Save && &quit"), "Save & quit");
+
+  ViewsFixture views;
+  views.setLanguage("en");
+  AppUpdater updater(std::make_shared<NoUpdater>());
+  MenuCommands commands(views.model(), updater, MenuCommands::modelOperations(views.model()), {});
+  views.shell().setCommands(&commands);
+  auto* window = qobject_cast<QQuickWindow*>(views.loadView("Main"));
+  ASSERT_NE(window, nullptr);
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window, kViewWaitLimit));
+  const auto shownTitles = [&] {
+    QStringList shown;
+    std::vector<QQuickItem*> items{window->contentItem()};
+    while (!items.empty()) {
+      QQuickItem* item = items.back();
+      items.pop_back();
+      if (item->objectName() == QStringLiteral("menuTitle")) shown << item->property("text").toString();
+      const QList<QQuickItem*> children = item->childItems();
+      for (auto child = children.rbegin(); child != children.rend(); ++child) items.push_back(*child);
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownTitles(), QStringList({"File", "Edit", "View", "Help"}));
+  QTest::keyPress(window, Qt::Key_Alt);
+  EXPECT_TRUE(shownTitles().contains("<u>E</u>dit")) << shownTitles().join(" ").toStdString();
+  QTest::keyRelease(window, Qt::Key_Alt);
+  EXPECT_EQ(shownTitles(), QStringList({"File", "Edit", "View", "Help"}));
   views.shell().setCommands(nullptr);
 }
 

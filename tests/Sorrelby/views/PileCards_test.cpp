@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,6 +13,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/views/pile/Pile.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
 namespace {
@@ -80,10 +83,10 @@ TEST_F(PileCardsTest, EveryDemonstrationThingInEveryView) {
 }
 
 // At the pile's width a title's long word ("Ophtalmologiste") puts the share and edit
-// buttons under the title rather than being cut beside them.
-// Disabled: the card's estimate of the room beside the buttons is still too wide for
-// "Renouveler le passeport de Léa", which is shortened to "Renouve…".
-TEST_F(PileCardsTest, DISABLED_NoTitleIsCutBesideTheButtons) {
+// buttons under the title rather than being cut beside them, and the card's reckoning of
+// the room beside the buttons is the room the title gets ("Renouveler le passeport de
+// Léa" was once cut to "Renouve…").
+TEST_F(PileCardsTest, NoTitleIsCutBesideTheButtons) {
   ViewsFixture views;
   for (const QString& id : listedIds(views.model())) {
     SCOPED_TRACE(id.toStdString());
@@ -95,6 +98,16 @@ TEST_F(PileCardsTest, DISABLED_NoTitleIsCutBesideTheButtons) {
     const QString text = title->property("text").toString();
     EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
     EXPECT_FALSE(title->property("truncated").toBool()) << text.toStdString();
+    if (!card->property("stacksHeader").toBool()) {
+      QQuickItem* column = findItem(card, "titleColumn");
+      ASSERT_NE(column, nullptr);
+      // Once the header's layout has run.
+      const auto matches = [&] {
+        return std::abs(column->width() - card->property("titleRoomBeside").toDouble()) < 0.5;
+      };
+      EXPECT_TRUE(waitUntil(matches)) << text.toStdString() << ": " << column->width() << " against "
+                                      << card->property("titleRoomBeside").toDouble();
+    }
   }
 }
 

@@ -183,6 +183,32 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
 
 // A picker is as wide as its longest answer: the French digest's "Chaque semaine" is
 // never cut to the picker's floor.
+// Each tab of the strip is as wide as its label ("Sauvegarde" was cut to a sixth of the
+// window), and the whole strip shows within the window's fixed width.
+TEST_F(SettingsViewTest, EveryTabShowsItsWholeLabel) {
+  for (const char* language : {"fr", "en"}) {
+    SCOPED_TRACE(language);
+    ViewsFixture views;
+    views.setLanguage(language);
+    auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
+    ASSERT_NE(view, nullptr);
+    auto* strip = qobject_cast<QQuickItem*>(view->findChild<QObject*>("strip"));
+    ASSERT_NE(strip, nullptr);
+    const int tabs = strip->property("count").toInt();
+    for (int i = 0; i < tabs; ++i) {
+      QQuickItem* tab = nullptr;
+      ASSERT_TRUE(QMetaObject::invokeMethod(strip, "itemAt", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, i)));
+      ASSERT_NE(tab, nullptr);
+      SCOPED_TRACE(tab->objectName().toStdString());
+      EXPECT_GE(tab->width(), tab->implicitWidth());
+      const QRectF inStrip = tab->mapRectToItem(strip, QRectF(0, 0, tab->width(), tab->height()));
+      EXPECT_GE(inStrip.left(), 0);
+      EXPECT_LE(inStrip.right(), strip->width());
+    }
+    EXPECT_EQ(tabs, 6);
+  }
+}
+
 TEST_F(SettingsViewTest, APickerIsAsWideAsItsLongestAnswer) {
   ViewsFixture views;
   views.model().setSettingsTab(AppModel::SettingsTab::reminders);

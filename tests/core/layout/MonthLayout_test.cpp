@@ -123,5 +123,32 @@ TEST(MonthLayoutCellFit, ItemsAndTheMoreLine) {
   }
 }
 
+// The more line is reckoned at its own height: a cell with room for one item line and a
+// smaller more line lists that item first (the month's 96-point rows under a band row
+// once said "2 more" with no line above it).
+TEST(MonthLayoutCellFit, TheMoreLineAtItsOwnHeight) {
+  const struct {
+    double height;
+    double moreHeight;
+    std::int64_t count;
+    MonthLayout::CellFit expected;
+  } cases[] = {
+      // Room 96 - 40 - 22 + 3 = 37: an item (20) and a 14-point more line (17).
+      {96, 14, 2, {1, 1}},
+      {96, 14, 1, {1, std::nullopt}},
+      // A more line as tall as an item line leaves no room for the item.
+      {96, 17, 2, {0, 2}},
+      // Room 120 - 40 - 22 + 3 = 61: two items above the more line.
+      {120, 14, 5, {2, 3}},
+      // A height that is not a height counts as an item line's.
+      {96, std::numeric_limits<double>::quiet_NaN(), 2, {0, 2}},
+      {96, -4, 2, {0, 2}},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(MonthLayout::cellFit(test.height, 22, test.count, test.moreHeight), test.expected)
+        << test.height << " " << test.moreHeight << " " << test.count;
+  }
+}
+
 }  // namespace
 }  // namespace sorrelby
