@@ -61,6 +61,7 @@ void checkNotificationStore(std::string_view bytes) {
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     return std::filesystem::path(pattern);
   }();
+  std::filesystem::create_directories(folder);  // a cleaner of the temporary folders may have taken it
   for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
   const auto file = folder / PendingRequestsFile::fileName;
   if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
