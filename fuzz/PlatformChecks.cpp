@@ -48,14 +48,21 @@ void checkSigninLink(std::string_view bytes) {
 }
 
 void checkNotificationStore(std::string_view bytes) {
-  // One folder for the whole run, the file replaced at each input.
+  // One folder for the whole run, emptied at each input. In memory where there is a
+  // memory file system: the store writes through a synced save, which on a disk costs
+  // more than the reading under test.
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sorrelby-fuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "sorrelby-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     return std::filesystem::path(pattern);
   }();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(folder);  // a cleaner of the temporary folders may have taken it
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
   const auto file = folder / PendingRequestsFile::fileName;
   if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), out);

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 namespace sorrelby::PendingRequestsFile {
 
 namespace {
+
+constexpr qint64 readStep = 64 * 1024;
 
 QString qPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -49,7 +52,14 @@ Loaded load(const std::filesystem::path& folder, Instant now) {
   } else if (!in.open(QIODevice::ReadOnly)) {
     loaded.problem = in.errorString().toStdString();
   } else {
-    const QByteArray bytes = in.read(static_cast<qint64>(sizeLimit) + 1);
+    // Read in steps up to one byte past the limit: a single read of the limit would
+    // take the limit's whole size in memory for a file of a few hundred bytes.
+    QByteArray bytes;
+    while (bytes.size() <= static_cast<qsizetype>(sizeLimit)) {
+      const QByteArray step = in.read(std::min<qint64>(readStep, static_cast<qint64>(sizeLimit) + 1 - bytes.size()));
+      if (step.isEmpty()) break;
+      bytes += step;
+    }
     in.close();
     try {
       if (bytes.size() > static_cast<qsizetype>(sizeLimit)) {

@@ -140,6 +140,28 @@ TEST_F(PendingStore, AnUnreadableFileIsSetAsideWholeAndTheCentreStartsEmpty) {
   }
 }
 
+TEST_F(PendingStore, AFileOfTheSizeLimitIsReadToItsLastByteAndOneByteMoreIsSetAside) {
+  const std::string request = R"({"identifier":"last","title":"t","body":"b","threadIdentifier":"all",)"
+                              R"("defaultSound":true,"userInfo":{},)"
+                              R"("trigger":{"year":2026,"month":1,"day":6,"hour":9,"minute":30}}]})";
+  const std::string head = "{\"pending\":[";
+  const std::size_t limit = static_cast<std::size_t>(PendingRequestsFile::sizeLimit);
+  for (const std::size_t size : {limit, limit + 1}) {
+    SCOPED_TRACE(size);
+    for (const auto& old : setAsideFiles()) std::filesystem::remove(old);
+    // The one request sits after megabytes of blanks, at the file's very end.
+    writeFile(data.path() / "notifications.json", head + std::string(size - head.size() - request.size(), ' ') + request);
+    const auto pending = identifiersOf(pendingOf(*open(data.path())));
+    if (size == limit) {
+      EXPECT_THAT(pending, ElementsAre("last"));
+      EXPECT_THAT(setAsideFiles(), IsEmpty());
+    } else {
+      EXPECT_THAT(pending, IsEmpty());
+      EXPECT_EQ(setAsideFiles().size(), 1u);
+    }
+  }
+}
+
 TEST_F(PendingStore, RefusesATriggerThatNamesNoMomentAndAnAdditionItCannotKeepOnDisk) {
   auto center = open(data.path());
   ASSERT_TRUE(addTo(*center, request("kept", january(6, 9, 30))));
