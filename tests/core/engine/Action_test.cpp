@@ -45,7 +45,7 @@ void PrintTo(const Occurrence& o, std::ostream* out) {
   *out << '}';
 }
 
-namespace {
+namespace action_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 LocalDateTime T(const char* text) { return LocalDateTime::parsing(text); }
@@ -583,5 +583,5 @@ TEST(ActionJSON, Reading) {
   EXPECT_THROW(decodeAs<Action>(object({{"type", "bookmark"}, {"on", 1}})), DecodingError);
 }
 
-}  // namespace
+}  // namespace action_test
 }  // namespace sorrelby

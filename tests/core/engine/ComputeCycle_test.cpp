@@ -11,7 +11,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace compute_cycle_test {
 
 CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
 DateDuration span(const char* text) { return DateDuration::parsing(text); }
@@ -442,5 +442,5 @@ TEST(EngineList, SortedForListOrder) {
   EXPECT_FALSE(Engine::thingOrder(things[8].first, things[8].second, things[7].first, things[7].second));
 }
 
-}  // namespace
+}  // namespace compute_cycle_test
 }  // namespace sorrelby

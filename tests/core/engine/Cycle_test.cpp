@@ -9,7 +9,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace cycle_test {
 
 CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
 
@@ -100,5 +100,5 @@ TEST(CycleValue, DerivedProperties) {
   EXPECT_EQ(windowless.lateSince(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace cycle_test
 }  // namespace sorrelby

@@ -18,7 +18,7 @@ void PrintTo(const PresumedTelling& t, std::ostream* out) {
   *out << " ]}";
 }
 
-namespace {
+namespace presumed_telling_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 LocalDateTime T(const char* text) { return LocalDateTime::parsing(text); }
@@ -163,5 +163,5 @@ TEST(PresumedTellingJSON, Form) {
                CoreError);
 }
 
-}  // namespace
+}  // namespace presumed_telling_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_draft_test {
 
 CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
 DateDuration span(const char* text) { return DateDuration::parsing(text); }
@@ -296,5 +296,5 @@ TEST(DraftingJSON, AnswersAndDraftRoundTrip) {
   EXPECT_THROW(decodeAs<ThingDraft>(object({{"dueDate", "2024-06-01"}})), DecodingError);
 }
 
-}  // namespace
+}  // namespace thing_draft_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_proposal_test {
 
 using Unsure = std::optional<std::vector<std::string>>;
 
@@ -323,5 +323,5 @@ TEST(ProposalJSON, ProposedAnswersRoundTrip) {
   EXPECT_EQ(toJSON(ProposedAnswers{}), JSONValue(JSONObject{}));
 }
 
-}  // namespace
+}  // namespace thing_proposal_test
 }  // namespace sorrelby

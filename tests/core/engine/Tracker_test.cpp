@@ -13,7 +13,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace tracker_test {
 
 CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
 
@@ -205,5 +205,5 @@ TEST(EngineErrorTest, CodesAndEquality) {
   EXPECT_STREQ(asException.what(), "invalid_state: overflow");
 }
 
-}  // namespace
+}  // namespace tracker_test
 }  // namespace sorrelby

@@ -19,7 +19,7 @@ namespace sorrelby {
 
 void PrintTo(const AgendaBand& b, std::ostream* out) { *out << toJSON(b).canonical(); }
 
-namespace {
+namespace agenda_band_test {
 
 using namespace bandfixtures;
 
@@ -279,5 +279,5 @@ TEST(AgendaBand, JSON) {
   EXPECT_EQ(bandStyleFromRawText("Act"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace agenda_band_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/core/layout/BookingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace booking_changes_test {
 
 using testing::allDayEvent;
 using testing::timedEvent;
@@ -305,5 +305,5 @@ TEST(BookingChanges, SeveralOccurrencesInOnePass) {
   EXPECT_EQ(result.events.at(1).note, std::nullopt);
 }
 
-}  // namespace
+}  // namespace booking_changes_test
 }  // namespace sorrelby

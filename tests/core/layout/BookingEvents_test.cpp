@@ -13,7 +13,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace booking_events_test {
 
 using Ids = std::vector<std::string>;
 using BookingEvents::Done;
@@ -270,5 +270,5 @@ TEST(BookingEventsJSON, FormsAndRoundTrips) {
   EXPECT_ANY_THROW(decodeAs<Changes>(JSONValue::parse(R"({"occurrences":[],"events":[],"deleted":[]})")));
 }
 
-}  // namespace
+}  // namespace booking_events_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace json_forms_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -77,5 +77,5 @@ TEST(LayoutJSON, RefusesWhatItCannotRead) {
   fails(R"({"toPlace":[]})", Lists{});
 }
 
-}  // namespace
+}  // namespace json_forms_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "core/layout/Lines.h"
 
 namespace sorrelby {
-namespace {
+namespace lines_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -207,5 +207,5 @@ TEST(CardLines, ByStatusDaysAndMode) {
             (CardLines{std::nullopt, T{T::Key::by, D("2025-06-20"), 6}, std::nullopt, F{F::Key::doBy, D("2025-06-20")}}));
 }
 
-}  // namespace
+}  // namespace lines_test
 }  // namespace sorrelby

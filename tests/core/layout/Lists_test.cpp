@@ -11,7 +11,7 @@
 #include "core/layout/Lists.h"
 
 namespace sorrelby {
-namespace {
+namespace lists_test {
 
 using Ids = std::vector<std::string>;
 
@@ -252,5 +252,5 @@ TEST(Lists, FromInputsLeavesOutOnlyTheInputWhoseCycleFails) {
   EXPECT_EQ(fromInputs.done, (std::vector<DoneTime>{{"c", "b", D("2025-05-01"), false}}));
 }
 
-}  // namespace
+}  // namespace lists_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "core/layout/MonthLayout.h"
 
 namespace sorrelby {
-namespace {
+namespace month_layout_test {
 
 AgendaBand band(std::string id, std::int64_t first, std::int64_t last, std::int64_t row) {
   AgendaBand value;
@@ -123,5 +123,5 @@ TEST(MonthLayoutCellFit, ItemsAndTheMoreLine) {
   }
 }
 
-}  // namespace
+}  // namespace month_layout_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "core/layout/Offers.h"
 
 namespace sorrelby {
-namespace {
+namespace offers_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -137,5 +137,5 @@ TEST(PanelDrop, Actions) {
   EXPECT_EQ(action(PanelDrop::unplanMoment, std::nullopt), Action::cancelAppointment());
 }
 
-}  // namespace
+}  // namespace offers_test
 }  // namespace sorrelby

@@ -18,7 +18,7 @@ void PrintTo(const ProjectedWindow& w, std::ostream* out) {
   *out << w.from.description() << ".." << w.due.description() << ".." << w.end.description();
 }
 
-namespace {
+namespace projected_window_test {
 
 using namespace thingfixtures;
 
@@ -144,5 +144,5 @@ TEST(ProjectedWindows, JSON) {
                DecodingError);
 }
 
-}  // namespace
+}  // namespace projected_window_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@ namespace sorrelby {
 
 void PrintTo(const WholeDayPlacement& p, std::ostream* out) { *out << toJSON(p).canonical(); }
 
-namespace {
+namespace whole_day_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -67,5 +67,5 @@ TEST(WholeDayRows, JSON) {
   EXPECT_THROW(decodeAs<WholeDayPlacement>(JSONValue::parse(R"({"id":"e","first":0,"last":2,"row":1})")), DecodingError);
 }
 
-}  // namespace
+}  // namespace whole_day_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "core/layout/YearAxis.h"
 
 namespace sorrelby {
-namespace {
+namespace year_axis_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -149,5 +149,5 @@ TEST(YearAxis, BarsAreAtLeastSixPointsWideAndCallMarksNeedMoreThan18) {
   EXPECT_FALSE(YearAxis::hasCallMark(K::late, {10, 100}));
 }
 
-}  // namespace
+}  // namespace year_axis_test
 }  // namespace sorrelby

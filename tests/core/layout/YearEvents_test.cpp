@@ -14,7 +14,7 @@ namespace sorrelby {
 
 void PrintTo(const YearEventPlacement& p, std::ostream* out) { *out << toJSON(p).canonical(); }
 
-namespace {
+namespace year_events_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -144,5 +144,5 @@ TEST(YearEventsJSON, FormsAndRefusals) {
   fails(R"({"id":"b","line":1,"title":"outside"})", YearEventPlacement{});
 }
 
-}  // namespace
+}  // namespace year_events_test
 }  // namespace sorrelby

@@ -18,7 +18,7 @@ namespace sorrelby {
 void PrintTo(const YearWindow& w, std::ostream* out) { *out << toJSON(w).canonical(); }
 void PrintTo(const NextLine& l, std::ostream* out) { *out << toJSON(l).canonical(); }
 
-namespace {
+namespace year_window_test {
 
 using namespace thingfixtures;
 
@@ -208,5 +208,5 @@ TEST(YearWindowJSON, FormsAndRefusals) {
   }
 }
 
-}  // namespace
+}  // namespace year_window_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace audience_test {
 
 CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
 
@@ -132,5 +132,5 @@ TEST(AudienceTest, JSONFailsOnAWrongTypeOrAMonthDayThatDoesNotRead) {
   }
 }
 
-}  // namespace
+}  // namespace audience_test
 }  // namespace sorrelby

@@ -6,7 +6,7 @@
 #include "core/news/NewsRules.h"
 
 namespace sorrelby {
-namespace {
+namespace news_rules_test {
 
 struct TestArticle {
   std::string id;
@@ -136,5 +136,5 @@ TEST(NewsRulesTest, TrackersForSuggestionKeepLiveThingsOfThatEntryByStartThenId)
   EXPECT_TRUE(NewsRules::trackersForSuggestion(std::nullopt, trackers).empty());
 }
 
-}  // namespace
+}  // namespace news_rules_test
 }  // namespace sorrelby

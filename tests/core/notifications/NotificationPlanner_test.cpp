@@ -17,7 +17,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby::NotificationPlanner {
-namespace {
+namespace notification_planner_test {
 
 const std::filesystem::path fixtureFolder =
     std::filesystem::path(SORRELBY_SOURCE_DIR) / "tests/core/notifications/plans";
@@ -227,5 +227,5 @@ TEST(Plan, AMomentAfterTheCalendarsLastDayPlansNothing) {
   EXPECT_EQ(p.requests[0].key, "r:me:9999-12-31");
 }
 
-}  // namespace
+}  // namespace notification_planner_test
 }  // namespace sorrelby::NotificationPlanner

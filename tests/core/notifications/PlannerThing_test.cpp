@@ -14,7 +14,7 @@
 #include "tests/core/notifications/Printing.h"
 
 namespace sorrelby::NotificationPlanner {
-namespace {
+namespace planner_thing_test {
 
 CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
 
@@ -137,5 +137,5 @@ TEST(PlannerThing, ForInputComputesTheCycleAndLetsItsErrorThrough) {
   }
 }
 
-}  // namespace
+}  // namespace planner_thing_test
 }  // namespace sorrelby::NotificationPlanner

@@ -11,7 +11,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace imported_completion_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -135,5 +135,5 @@ TEST(ImportCompletions, TitlesOfEveryThing) {
   EXPECT_TRUE(Sharing::titlesById(GlobalState{}).empty());
 }
 
-}  // namespace
+}  // namespace imported_completion_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace share_card_test {
 
 CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
 
@@ -181,5 +181,5 @@ TEST(ShareCardDigest, StableAndSensitive) {
   for (const ShareCard& other : changed) EXPECT_NE(ShareCard::digest(other), digest);
 }
 
-}  // namespace
+}  // namespace share_card_test
 }  // namespace sorrelby

@@ -14,7 +14,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace share_pass_test {
 
 using testing::cloudErrorOf;
 using testing::FakeBackupService;
@@ -320,5 +320,5 @@ TEST(ShareMemoryJSON, AllThreeKeysRequired) {
   }
 }
 
-}  // namespace
+}  // namespace share_pass_test
 }  // namespace sorrelby

@@ -20,7 +20,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace user_defaults_test {
 
 using Data = DefaultsValue::Data;
 using List = DefaultsValue::List;
@@ -294,5 +294,5 @@ TEST(UserDefaults, LanguagesFromTheLocaleEnvironment) {
   }
 }
 
-}  // namespace
+}  // namespace user_defaults_test
 }  // namespace sorrelby
