@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/model/ReminderFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace notification_texts_test {
 
 NotificationPlanner::Request requestOf(std::string key, std::map<std::string, std::string> params,
                                        std::optional<std::string> profile = std::nullopt) {
@@ -111,5 +111,5 @@ TEST_F(NotificationTextsTest, TheTitleOfEveryProfile) {
   }
 }
 
-}  // namespace
+}  // namespace notification_texts_test
 }  // namespace sorrelby

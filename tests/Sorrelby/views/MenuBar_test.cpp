@@ -20,7 +20,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace menu_bar_test {
 
 using MenuBarTest = ViewsTest;
 

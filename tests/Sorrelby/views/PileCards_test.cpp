@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_cards_test {
 
 using PileCardsTest = ViewsTest;
 

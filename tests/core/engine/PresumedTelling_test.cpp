@@ -9,6 +9,7 @@
 #include "core/engine/Engine.h"
 #include "core/engine/PresumedTelling.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -20,7 +21,7 @@ void PrintTo(const PresumedTelling& t, std::ostream* out) {
 
 namespace presumed_telling_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 LocalDateTime T(const char* text) { return LocalDateTime::parsing(text); }
 
 const CalendarDate today = D("2025-03-20");

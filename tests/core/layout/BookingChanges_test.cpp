@@ -9,6 +9,7 @@
 
 #include "core/layout/BookingEvents.h"
 #include "tests/core/layout/BookingFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 namespace booking_changes_test {
@@ -16,7 +17,7 @@ namespace booking_changes_test {
 using testing::allDayEvent;
 using testing::timedEvent;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const BookingEvents::Timing timing{"09:00", 30};
 const char* const here = "Europe/Paris";

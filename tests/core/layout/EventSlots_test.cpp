@@ -10,6 +10,7 @@
 
 #include "core/layout/EventSlots.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -18,7 +19,7 @@ void PrintTo(const EventStart& start, std::ostream* out) { *out << start.date.de
 
 namespace event_slots_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

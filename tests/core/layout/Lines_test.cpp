@@ -9,11 +9,12 @@
 
 #include "core/layout/CardLines.h"
 #include "core/layout/Lines.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 namespace lines_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 constexpr std::int64_t maxInt = std::numeric_limits<std::int64_t>::max();
 

@@ -9,13 +9,14 @@
 
 #include "core/engine/Engine.h"
 #include "core/layout/Lists.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 namespace lists_test {
 
 using Ids = std::vector<std::string>;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const CalendarDate today = D("2025-06-14");
 

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/layout/Offers.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 namespace offers_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 struct OffersCase {
   const char* name;

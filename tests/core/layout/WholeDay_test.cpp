@@ -7,6 +7,7 @@
 
 #include "core/layout/WholeDay.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -14,7 +15,7 @@ void PrintTo(const WholeDayPlacement& p, std::ostream* out) { *out << toJSON(p).
 
 namespace whole_day_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using Placements = std::vector<WholeDayPlacement>;
 

@@ -9,6 +9,7 @@
 
 #include "core/layout/YearEvents.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -16,7 +17,7 @@ void PrintTo(const YearEventPlacement& p, std::ostream* out) { *out << toJSON(p)
 
 namespace year_events_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using T = YearEventPlacement::Title;
 using Box = YearEventSpec::Box;

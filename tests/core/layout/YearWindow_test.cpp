@@ -12,6 +12,7 @@
 #include "core/layout/YearWindow.h"
 #include "core/values/JSONCoding.h"
 #include "tests/core/layout/ThingFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -22,7 +23,7 @@ namespace year_window_test {
 
 using namespace thingfixtures;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using Windows = std::vector<YearWindow>;
 using K = YearWindow::Kind;

@@ -11,6 +11,7 @@
 #include "core/sharing/SharePass.h"
 #include "core/values/JSONCoding.h"
 #include "tests/support/CloudErrorOf.h"
+#include "tests/support/Dates.h"
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
@@ -20,7 +21,7 @@ using testing::cloudErrorOf;
 using testing::FakeBackupService;
 using Ids = std::vector<std::string>;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const std::string ada = "ada@example.test";
 const std::string password = "correct horse";

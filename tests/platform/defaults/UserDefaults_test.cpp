@@ -290,7 +290,7 @@ TEST(UserDefaults, LanguagesFromTheLocaleEnvironment) {
       const auto found = c.environment.find(name);
       return found == c.environment.end() ? nullptr : found->second.c_str();
     };
-    EXPECT_EQ(localeLanguages(read), c.languages) << testing::PrintToString(c.environment);
+    EXPECT_EQ(localeLanguages(read), c.languages) << ::testing::PrintToString(c.environment);
   }
 }
 
