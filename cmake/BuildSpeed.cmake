@@ -11,9 +11,11 @@ option(SORRELBY_PCH "Precompile the widest headers of the app library" ON)
 # Core: 350 MB with debug information) than loading it costs, 0.9 to 1.1 times the
 # plain compile's CPU time as measured on a loaded machine.
 option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
-# Off by default: many test files still define helpers of the same name in their
-# anonymous namespaces (day(), PrintTo, Row...), which a unity batch makes clash.
-option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
+# A batch of test files compiles in about 0.4 times the files' own CPU time: the gtest,
+# Qt and project headers are read once a batch instead of once a file. Each test file
+# keeps its helpers in a namespace of its own (`namespace merge_test`, never an anonymous
+# one), so that files batched together cannot clash.
+option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" ON)
 set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
 
 # CI throws its build away once the tests ran: there, no debug information. It costs
