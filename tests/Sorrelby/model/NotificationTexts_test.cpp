@@ -96,7 +96,7 @@ TEST_F(NotificationTextsTest, TheTitleOfEveryProfile) {
   };
   GlobalState state = stateOfThings({}, contacts);
   state.groups.set("group-1", Stamped<ContactGroup>(ContactGroup{.id = "group-1", .name = "Voisins", .sortOrder = 0},
-                                                    fixtureStamp, "mac-1"));
+                                                    reminderStamp, "mac-1"));
   model.setState(state);
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
       {std::nullopt, std::nullopt},      {"me", std::nullopt},
