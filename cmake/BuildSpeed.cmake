@@ -1,7 +1,7 @@
 # What keeps a clean build short on a small machine (CI may have two cores): the app
-# library's widest headers precompiled once, a fast linker; on CI, the libraries in
-# unity batches and no debug information; as options, a precompiled header per kind of
-# test program and each test program compiled as a few unity sources.
+# library's widest headers precompiled once, the libraries and the test programs in
+# unity batches, a fast linker, and on CI no debug information; as an option, a
+# precompiled header per kind of test program.
 #
 # SORRELBY_PCH=OFF, SORRELBY_UNITY=OFF and SORRELBY_UNITY_TESTS=OFF give the plain
 # build, e.g. to find an include a source forgot, which a precompiled header or a
@@ -12,17 +12,18 @@ option(SORRELBY_PCH "Precompile the widest headers of the app library" ON)
 # Core: 350 MB with debug information) than loading it costs, 0.9 to 1.1 times the
 # plain compile's CPU time as measured on a loaded machine.
 option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
-# Off by default: many test files still define helpers of the same name in their
-# anonymous namespaces (day(), PrintTo, Row...), which a unity batch makes clash.
-option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" OFF)
+# A batch of test files compiles in about half the files' own CPU time: the gtest, Qt
+# and project headers are read once a batch instead of once a file. Each test file
+# keeps its helpers in a namespace of its own (`namespace merge_test`, never an anonymous
+# one), so that files batched together cannot clash.
+option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" ON)
 set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-# On CI the libraries compile in unity batches: a batch of sources parses the widest
-# headers once (eight app sources took a fifth of their separate CPU time as a batch).
-# Off elsewhere, where a change should recompile one file, not its batch. A helper of
-# the same name in two sources' anonymous namespaces clashes once they share a batch:
-# such a helper belongs in a shared header.
-option(SORRELBY_UNITY "Compile the libraries in unity batches (on on CI)" ${SORRELBY_ON_CI})
+# The core, app and views libraries compile in unity batches too: eight app sources
+# took a fifth of their separate CPU time as a batch. A helper of the same name in two
+# sources' anonymous namespaces clashes once they share a batch: such a helper belongs
+# in a shared header.
+option(SORRELBY_UNITY "Compile the libraries in unity batches" ON)
 
 # CI throws its build away once the tests ran: there, no debug information. It costs
 # a fifth to a half of a compile's CPU time (measured on four sources, core and tests)

@@ -13,7 +13,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace desktop_test {
 
 namespace fs = std::filesystem;
 
@@ -74,5 +74,5 @@ TEST(DesktopEntry, TheInstallLaysOutTheProgramTheEntryAndTheIconsAndTheEntryHand
   EXPECT_EQ(handler.output, "sorrelby.desktop\n");
 }
 
-}  // namespace
+}  // namespace desktop_test
 }  // namespace sorrelby

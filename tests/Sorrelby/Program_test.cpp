@@ -25,7 +25,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace program_test {
 
 GlobalState bookState() {
   GlobalState state = stateWith(sampleThing());
@@ -155,5 +155,5 @@ TEST_F(ProgramTest, TheDataAndSettingsAreForTheUserAloneEvenWhereAnEarlierRunLef
   EXPECT_EQ(terminate(*program), 0);
 }
 
-}  // namespace
+}  // namespace program_test
 }  // namespace sorrelby

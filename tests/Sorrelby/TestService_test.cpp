@@ -11,7 +11,7 @@
 #include <string>
 
 namespace sorrelby {
-namespace {
+namespace test_service_test {
 
 std::optional<std::string> apiHostOf(const std::string& address) {
   try {
@@ -62,5 +62,5 @@ TEST(TestService, TheAddressIsRebuiltFromTheLoopbackHostAndPortAsRead) {
   EXPECT_FALSE(TestService::from({"sorrelby", "-screen", "todo"}).has_value());
 }
 
-}  // namespace
+}  // namespace test_service_test
 }  // namespace sorrelby

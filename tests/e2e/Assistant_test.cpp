@@ -16,7 +16,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace assistant_test {
 
 using testing::ScriptedModelServer;
 
@@ -81,5 +81,5 @@ TEST_F(Assistant, ASentenceTypedInTheAddSheetBecomesTheThingItDescribes) {
   EXPECT_EQ(things, "Dentist|health|appointment|P6M\n") << bookQuery(desktop_.book(), "SELECT tbl, book FROM line;");
 }
 
-}  // namespace
+}  // namespace assistant_test
 }  // namespace sorrelby

@@ -24,7 +24,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace journeys_test {
 
 // The book's table sizes and its schema version, through the sqlite3 tool as any
 // other program reads the file.
@@ -465,5 +465,5 @@ TEST_F(Journeys, TheReminderOfAThingToBookReachesTheNotificationServerAndItsClic
   EXPECT_EQ(window.quit(), 0) << window.log();
 }
 
-}  // namespace
+}  // namespace journeys_test
 }  // namespace sorrelby

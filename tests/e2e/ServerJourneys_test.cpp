@@ -22,7 +22,7 @@
 #include "tests/support/TestCertificate.h"
 
 namespace sorrelby {
-namespace {
+namespace server_journeys_test {
 
 using sorrelby::testing::ServerProgram;
 using sorrelby::testing::TestCertificate;
@@ -144,5 +144,5 @@ TEST_F(ServerJourneys, AThingSyncedBeforeTheServerWasKilledReachesTheOtherDevice
   EXPECT_EQ(dentalLines(second_.book()), first);
 }
 
-}  // namespace
+}  // namespace server_journeys_test
 }  // namespace sorrelby

@@ -20,7 +20,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace two_devices_test {
 
 using sorrelby::testing::FakeBackupService;
 
@@ -221,5 +221,5 @@ INSTANTIATE_TEST_SUITE_P(Answers, MassDeletionJourneys,
                            return std::string(answer.param.kept ? "PutBack" : "Sent");
                          });
 
-}  // namespace
+}  // namespace two_devices_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzChecks.h"
 
 namespace sorrelby::fuzz {
-namespace {
+namespace regressions_test {
 
 const std::filesystem::path regressions = std::filesystem::path(SORRELBY_SOURCE_DIR) / "fuzz" / "regressions";
 
@@ -47,5 +47,5 @@ TEST(FuzzRegressions, EveryFolderNamesATarget) {
   }
 }
 
-}  // namespace
+}  // namespace regressions_test
 }  // namespace sorrelby::fuzz

@@ -14,7 +14,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby::server::testing {
-namespace {
+namespace accounts_test {
 
 using Json = nlohmann::json;
 
@@ -236,5 +236,5 @@ TEST_P(AccountsTest, NoPasswordCodeOrTokenIsStoredInTheClear) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AccountsTest, ::testing::ValuesIn(storageKinds()), KindName());
 
-}  // namespace
+}  // namespace accounts_test
 }  // namespace sorrelby::server::testing

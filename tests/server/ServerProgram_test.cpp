@@ -14,7 +14,7 @@
 #include "tests/support/TestCertificate.h"
 
 namespace sorrelby::server::testing {
-namespace {
+namespace server_program_test {
 
 using Json = nlohmann::json;
 using sorrelby::testing::ServerProgram;
@@ -165,11 +165,11 @@ TEST(ServerRun, StopsOnSigtermAndLogsNoSecretButTheCodes) {
   }
 }
 
-}  // namespace
+}  // namespace server_program_test
 }  // namespace sorrelby::server::testing
 
 namespace sorrelby::server::testing {
-namespace {
+namespace server_program_test {
 
 // Behind a trusted proxy the limits per address count the address the proxy
 // forwarded; from any other peer that field is not believed.
@@ -199,5 +199,5 @@ TEST(ServerRun, LimitsPerAddressCountTheForwardedAddressOfATrustedProxyOnly) {
   EXPECT_EQ(guess(*client, "192.0.2.44"), "rate_limited") << "the peer's own address counts";
 }
 
-}  // namespace
+}  // namespace server_program_test
 }  // namespace sorrelby::server::testing

@@ -14,7 +14,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby::server::testing {
-namespace {
+namespace storage_test {
 
 class StorageTest : public ::testing::TestWithParam<StorageKind> {
  protected:
@@ -208,11 +208,11 @@ TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
 }
 
 
-}  // namespace
+}  // namespace storage_test
 }  // namespace sorrelby::server::testing
 
 namespace sorrelby::server::testing {
-namespace {
+namespace storage_test {
 
 // Two openings of one storage (two server processes over one database) taking
 // journal appends for one account at once: every append gets its own number and
@@ -249,5 +249,5 @@ TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
 
-}  // namespace
+}  // namespace storage_test
 }  // namespace sorrelby::server::testing

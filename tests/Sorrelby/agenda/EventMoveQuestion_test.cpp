@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace event_move_question_test {
 
 class EventMoveQuestionTest : public ::testing::Test {
  protected:
@@ -60,5 +60,5 @@ TEST_F(EventMoveQuestionTest, AnswersApplyOrDropTheWaitingMove) {
   EXPECT_EQ(shown().start.minutes, 720);
 }
 
-}  // namespace
+}  // namespace event_move_question_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace week_drops_test {
 
 CalendarDate day(int d) { return CalendarDate::fromYearMonthDay(2026, 1, d); }
 
@@ -156,5 +156,5 @@ TEST(DropConfirmation, AReplanTheModelRefusesIsNotReportedApplied) {
   EXPECT_EQ(w.model.state(), before);
 }
 
-}  // namespace
+}  // namespace week_drops_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace week_grid_state_test {
 
 using namespace listing;
 
@@ -166,5 +166,5 @@ TEST_F(WeekGridStateTest, ClicksChooseAndOpenByKind) {
   EXPECT_EQ(state.walkOrder(), (QStringList{done, booking}));
 }
 
-}  // namespace
+}  // namespace week_grid_state_test
 }  // namespace sorrelby

@@ -6,7 +6,7 @@
 #include "Sorrelby/agenda/WeekGrid.h"
 
 namespace sorrelby {
-namespace {
+namespace week_grid_test {
 
 WeekGrid::Block block(std::string id, std::int64_t start, std::int64_t end) {
   WeekGrid::Block value;
@@ -79,5 +79,5 @@ TEST(WeekGridSplit, KeepsTheDrawnFieldsAndSortsTheHidden) {
   EXPECT_EQ(WeekGrid::splitBands({}, 0).rows, 0);
 }
 
-}  // namespace
+}  // namespace week_grid_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/support/QtEvents.h"
 
 namespace sorrelby {
-namespace {
+namespace keyed_list_model_test {
 
 using Row = KeyedListModel::Row;
 
@@ -93,5 +93,5 @@ TEST(KeyedListModel, RolesAndLookups) {
   EXPECT_FALSE(model.value("t1", "nothing").isValid());
 }
 
-}  // namespace
+}  // namespace keyed_list_model_test
 }  // namespace sorrelby

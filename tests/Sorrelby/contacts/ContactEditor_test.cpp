@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/contacts/ContactsFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace contact_editor_test {
 
 using contacts::ContactsRig;
 using NotificationPlanner::NotifyMode;
@@ -282,5 +282,5 @@ TEST(GroupEditorTest, WithoutContactsNoneIsOffered) {
   EXPECT_TRUE(editor.contactOptions().isEmpty());
 }
 
-}  // namespace
+}  // namespace contact_editor_test
 }  // namespace sorrelby

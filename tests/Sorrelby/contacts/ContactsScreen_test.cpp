@@ -15,7 +15,7 @@
 #include "tests/Sorrelby/contacts/ContactsFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace contacts_screen_test {
 
 using contacts::ContactsRig;
 
@@ -194,5 +194,5 @@ TEST(ContactsScreenTest, CardsFollowTheModelAndTheirButtonsSetItsFields) {
   EXPECT_TRUE(model.isAdding());
 }
 
-}  // namespace
+}  // namespace contacts_screen_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace choose_day_test {
 
 using DropOutcome = AppModel::DropOutcome;
 
@@ -237,5 +237,5 @@ TEST(ChooseDayForm, AConfirmationTheEngineRefusesKeepsTheFormOpenUnderTheError) 
   EXPECT_FALSE(w.model.entry("t2")->cycle.appointmentDate.has_value());
 }
 
-}  // namespace
+}  // namespace choose_day_test
 }  // namespace sorrelby

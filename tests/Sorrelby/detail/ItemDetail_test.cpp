@@ -17,7 +17,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace item_detail_test {
 
 using Question = AppModel::ThingQuestion;
 using ItemDetail::Content;
@@ -316,5 +316,5 @@ TEST(ShareForm, CopiesStopsAndTheMail) {
   EXPECT_EQ(w.model->sharedLinks("t1").size(), 1u);
 }
 
-}  // namespace
+}  // namespace item_detail_test
 }  // namespace sorrelby

@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace add_sheet_state_test {
 
 using Text = AddSheetState::LocalizedText;
 
@@ -390,11 +390,11 @@ TEST(AddSheet, PresetsReadTheModelsToday) {
   EXPECT_EQ(people.back().names, std::vector<std::string>{"[group.work]"});
 }
 
-}  // namespace
+}  // namespace add_sheet_state_test
 }  // namespace sorrelby
 
 namespace sorrelby {
-namespace {
+namespace add_sheet_state_test {
 
 std::vector<std::string> chipTitles(const AddSheetState& sheet) {
   std::vector<std::string> titles;
@@ -445,5 +445,5 @@ TEST(AddSheet, ChipsToggleKindsAndAllKindsClearsThem) {
   EXPECT_TRUE(rig.sheet.kindChips().front().isSelected);
 }
 
-}  // namespace
+}  // namespace add_sheet_state_test
 }  // namespace sorrelby

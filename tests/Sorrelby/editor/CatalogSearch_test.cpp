@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace catalog_search_test {
 
 TEST(CatalogSearch, TypedWordsFindTitlesByBeginningsAndStems) {
   struct Case {
@@ -49,5 +49,5 @@ TEST(CatalogSearch, TheShippedCatalogueHasEveryEntryInBothLanguages) {
   }
 }
 
-}  // namespace
+}  // namespace catalog_search_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace event_editor_sheet_test {
 
 CalendarDate day(int year, int month, int dayOfMonth) { return CalendarDate::fromYearMonthDay(year, month, dayOfMonth); }
 
@@ -258,5 +258,5 @@ TEST_F(EventEditorSheetTest, DeletingARepeatingEventHandsTheSpanOver) {
   EXPECT_EQ(stays.count(), 0);
 }
 
-}  // namespace
+}  // namespace event_editor_sheet_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/editor/EditorFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_assistant_proposals_test {
 
 using Code = LanguageModelError::Code;
 
@@ -268,5 +268,5 @@ TEST(AssistantProposals, ACancelEndsWithTheCancellationError) {
   EXPECT_FALSE(called);
 }
 
-}  // namespace
+}  // namespace thing_assistant_proposals_test
 }  // namespace sorrelby

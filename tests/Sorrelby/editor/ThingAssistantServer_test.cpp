@@ -18,7 +18,7 @@
 #include "tests/support/ScriptedModelServer.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_assistant_server_test {
 
 using testing::ScriptedModelServer;
 
@@ -143,5 +143,5 @@ TEST_F(AssistantOverAServer, ACancelledReadingOfASlowServerEndsAtOnce) {
   server.release();
 }
 
-}  // namespace
+}  // namespace thing_assistant_server_test
 }  // namespace sorrelby

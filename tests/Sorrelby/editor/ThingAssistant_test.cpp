@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/resources/ResourceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_assistant_test {
 
 using Choices = ThingAssistant::Choices;
 using Schema = DynamicGenerationSchema;
@@ -193,5 +193,5 @@ TEST(AssistantPresets, PeopleMonthsAndTheSentence) {
   EXPECT_EQ(answers.date, DateAnswer::lastOn(CalendarDate::fromYearMonthDay(2026, 1, 1)));
 }
 
-}  // namespace
+}  // namespace thing_assistant_test
 }  // namespace sorrelby

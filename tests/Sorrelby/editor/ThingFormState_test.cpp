@@ -18,7 +18,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_form_state_test {
 
 using namespace ThingForm;
 
@@ -382,11 +382,11 @@ TEST(ThingFormGuesses, UnsurePresetsStandUntilChanged) {
   EXPECT_FALSE(filtered->isCategoryGuessed());
 }
 
-}  // namespace
+}  // namespace thing_form_state_test
 }  // namespace sorrelby
 
 namespace sorrelby {
-namespace {
+namespace thing_form_state_test {
 
 using namespace ThingForm;
 
@@ -551,5 +551,5 @@ TEST(ThingFormSave, ReloadFollowsEngineActionsOnlyAfterTheFirstValue) {
   EXPECT_EQ(form.lastOn(), day(2026, 2, 20)) << "an engine action reloads the list";
 }
 
-}  // namespace
+}  // namespace thing_form_state_test
 }  // namespace sorrelby

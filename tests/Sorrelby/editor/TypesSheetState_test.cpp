@@ -18,7 +18,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace types_sheet_state_test {
 
 // The records of the categories table, by id.
 std::map<std::string, Category> records(const GlobalState& state) {
@@ -226,5 +226,5 @@ TEST(TypesSheetHost, ApplySavedKeepsAKnownIdElseOther) {
   EXPECT_EQ(TypesSheetHost::applySaved(std::nullopt, "gone", ids), "other");
 }
 
-}  // namespace
+}  // namespace types_sheet_state_test
 }  // namespace sorrelby

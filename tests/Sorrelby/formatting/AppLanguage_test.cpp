@@ -9,7 +9,7 @@
 #include "tests/support/MemoryUserDefaults.h"
 
 namespace sorrelby {
-namespace {
+namespace app_language_test {
 
 std::vector<std::string> languagesOf(std::map<std::string, std::string> environment) {
   return environmentLanguages([&environment](std::string_view name) -> std::optional<std::string> {
@@ -117,5 +117,5 @@ TEST(AppLanguage, FormattingLocaleFollowsTheRunningLanguage) {
   EXPECT_STREQ(formattingLocale().getLanguage(), "en");
 }
 
-}  // namespace
+}  // namespace app_language_test
 }  // namespace sorrelby

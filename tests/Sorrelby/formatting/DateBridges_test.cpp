@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace date_bridges_test {
 
 using namespace std::chrono;
 
@@ -131,5 +131,5 @@ TEST(DateBridges, CalendarsByZone) {
   EXPECT_EQ(Calendar::current(), Calendar::host());
 }
 
-}  // namespace
+}  // namespace date_bridges_test
 }  // namespace sorrelby

@@ -14,7 +14,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace day_phrases_test {
 
 std::string utf8(const icu::UnicodeString& text) {
   std::string out;
@@ -188,5 +188,5 @@ TEST(DayPhrases, HourLabelsCarryTheMarkersOfATwelveHourLocale) {
   }
 }
 
-}  // namespace
+}  // namespace day_phrases_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace localized_test {
 
 std::string fill(std::string_view text, std::initializer_list<std::string_view> arguments) {
   return fillPlaceholders(text, std::span<const std::string_view>(arguments.begin(), arguments.size()));
@@ -172,5 +172,5 @@ TEST(Lookups, NoBreakSpacesOnlyForFrench) {
   EXPECT_EQ(DataText::text(texts, "en", {}, table), "Ready ? Yes : go !");
 }
 
-}  // namespace
+}  // namespace localized_test
 }  // namespace sorrelby

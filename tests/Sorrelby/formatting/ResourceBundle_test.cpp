@@ -8,7 +8,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace resource_bundle_test {
 
 // The same folder read through the file system and through Qt's file access (as
 // the program reads the resources compiled into it).
@@ -93,5 +93,5 @@ TEST(StringTables, ABrokenMainTableShowsEveryKeyAsItself) {
   EXPECT_EQ(localizedString("edit.menu"), "edit.menu");
 }
 
-}  // namespace
+}  // namespace resource_bundle_test
 }  // namespace sorrelby

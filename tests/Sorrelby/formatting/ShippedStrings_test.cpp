@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/formatting/UsedStringKeys.h"
 
 namespace sorrelby {
-namespace {
+namespace shipped_strings_test {
 
 // The placeholders a text takes: "{2} and {1}" takes {1, 2}.
 std::set<int> placeholders(std::string_view text) {
@@ -131,5 +131,5 @@ TEST_F(ShippedStrings, FrenchTextsCarryTheirNoBreakSpaces) {
   for (const auto& [key, text] : tables_.at("fr")) EXPECT_EQ(french.spaced(text), text) << key;
 }
 
-}  // namespace
+}  // namespace shipped_strings_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_phrases_test {
 
 CalendarDate date(int year, int month, int day) { return CalendarDate::fromYearMonthDay(year, month, day); }
 
@@ -184,5 +184,5 @@ TEST_F(ThingPhrases, WaitInDaysBelowTwoWeeksThenInRoundedWeeks) {
   }
 }
 
-}  // namespace
+}  // namespace thing_phrases_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace agenda_item_menu_test {
 
 using namespace listing;
 using Selection = AppModel::Selection;
@@ -151,5 +151,5 @@ TEST(MenuEntryLabel, ATitleEndingInAPeriodNeverShowsTwo) {
   EXPECT_EQ(MenuEntry::withoutDoublePeriod("Open Dentist.", "Dentist"), "Open Dentist.");
 }
 
-}  // namespace
+}  // namespace agenda_item_menu_test
 }  // namespace sorrelby

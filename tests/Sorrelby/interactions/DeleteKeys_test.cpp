@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace delete_keys_test {
 
 using D = DeleteKeys::Decision;
 
@@ -89,5 +89,5 @@ TEST_F(DeleteKeysOnModel, ADeleteThatDidNothingHints) {
   EXPECT_EQ(beeps.count(), 1);
 }
 
-}  // namespace
+}  // namespace delete_keys_test
 }  // namespace sorrelby

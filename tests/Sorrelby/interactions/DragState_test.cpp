@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace drag_state_test {
 
 class Drags : public ::testing::Test {
  protected:
@@ -73,5 +73,5 @@ TEST_F(Drags, ADragEndedWithoutADropLeavesNothingToTakeAForeignText) {
   EXPECT_FALSE(DragState::acceptTrackerDrop(model, true, "m", recorder()));
 }
 
-}  // namespace
+}  // namespace drag_state_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "Sorrelby/interactions/ItemClicks.h"
 
 namespace sorrelby {
-namespace {
+namespace item_clicks_test {
 
 TEST(ItemClicks, OneTapChoosesMoreOpen) {
   using A = ItemClicks::Action;
@@ -20,7 +20,7 @@ TEST(ItemClicks, OneTapChoosesMoreOpen) {
   const Case cases[] = {{1, true, A::choose}, {1, false, A::none}, {2, true, A::open},
                         {2, false, A::open},  {3, true, A::open},  {0, true, A::choose}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.taps << " taps, choose " << c.hasChoose);
+    SCOPED_TRACE(::testing::Message() << c.taps << " taps, choose " << c.hasChoose);
     EXPECT_EQ(ItemClicks::action(c.taps, c.hasChoose), c.action);
   }
 }
@@ -77,5 +77,5 @@ TEST(KeyboardWalk, WalksValuesOfAnyComparableType) {
   EXPECT_EQ(answer.id, 30);
 }
 
-}  // namespace
+}  // namespace item_clicks_test
 }  // namespace sorrelby

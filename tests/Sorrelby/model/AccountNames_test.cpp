@@ -6,7 +6,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace account_names_test {
 
 using Choice = AppModel::MainAgendaChoice;
 using Type = CalendarStore::SourceType;
@@ -122,5 +122,5 @@ TEST(AccountNames, SeveralDevicesOnlyWhileBackupIsOn) {
   }
 }
 
-}  // namespace
+}  // namespace account_names_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace adding_test {
 
 CalendarDate day(int d) { return CalendarDate::fromYearMonthDay(2026, 1, d); }
 
@@ -349,5 +349,5 @@ TEST(People, CategoriesAndShareNameWriteOnlyChanges) {
   EXPECT_EQ(w.changes(), changes);
 }
 
-}  // namespace
+}  // namespace adding_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace agenda_events_test {
 
 CalendarDate day(int year, int month, int dayOfMonth) { return CalendarDate::fromYearMonthDay(year, month, dayOfMonth); }
 
@@ -268,5 +268,5 @@ TEST_F(AgendaEventsTest, DeleteKeyOnEvents) {
   EXPECT_EQ(model().eventSheet(), AppModel::EventSheet::edit(repeating));
 }
 
-}  // namespace
+}  // namespace agenda_events_test
 }  // namespace sorrelby

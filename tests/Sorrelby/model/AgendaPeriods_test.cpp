@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace agenda_periods_test {
 
 using Period = AppModel::AgendaMode;
 
@@ -235,5 +235,5 @@ TEST(AgendaPeriods, OpenSettingsPicksTheTabAndRequestsTheWindow) {
   EXPECT_EQ(tab.count(), 1);
 }
 
-}  // namespace
+}  // namespace agenda_periods_test
 }  // namespace sorrelby

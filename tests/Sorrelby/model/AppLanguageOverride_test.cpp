@@ -20,7 +20,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace app_language_override_test {
 
 TEST(AppLanguageOverride, WrittenReadBackAndRemoved) {
   MemoryUserDefaults defaults;
@@ -158,5 +158,5 @@ TEST(Relaunch, NotedOnlyWhenTheQuitGoesAhead) {
   execRelaunch(Relaunch{folder.path() / "gone", {"sorrelby"}});
 }
 
-}  // namespace
+}  // namespace app_language_override_test
 }  // namespace sorrelby

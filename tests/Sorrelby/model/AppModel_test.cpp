@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace app_model_test {
 
 TEST(AppModelFresh, EmptyDefaultsGiveTheInitialValues) {
   ModelWorld world;
@@ -231,5 +231,5 @@ TEST(AppModelPublication, EqualWritesAreSilentAndFollowUpsStillRun) {
   }
 }
 
-}  // namespace
+}  // namespace app_model_test
 }  // namespace sorrelby

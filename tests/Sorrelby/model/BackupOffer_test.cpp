@@ -4,7 +4,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_offer_test {
 
 using Phase = SyncStatus::Phase;
 using Stop = SyncStatus::Stop;
@@ -144,5 +144,5 @@ TEST(BackupAccount, AStartWithBackupOnRefreshesTheAccountOnceAfterConstruction) 
   }
 }
 
-}  // namespace
+}  // namespace backup_offer_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace book_maintenance_test {
 
 // Runs `sql` on the book file through a connection of its own.
 void runOnBook(const std::filesystem::path& folder, const char* sql) {
@@ -136,5 +136,5 @@ TEST(RecoveryReminders, AStartAfterLeavingTheVaultRemovesTheActiveUnendedOnes) {
   }
 }
 
-}  // namespace
+}  // namespace book_maintenance_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace booking_links_test {
 
 using Link = AppModel::BookingLink;
 
@@ -219,5 +219,5 @@ TEST(BookingLinks, LinksAreReadAgainAtTheNextStart) {
   EXPECT_EQ(again.copyLinks(), (CopyPass::Links{{"event-1", copyLink("L1", std::nullopt)}}));
 }
 
-}  // namespace
+}  // namespace booking_links_test
 }  // namespace sorrelby

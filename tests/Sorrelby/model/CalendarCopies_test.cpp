@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace calendar_copies_test {
 
 using Button = AppModel::Toast::Button;
 using AgendaUndo = AppModel::AgendaUndo;
@@ -362,5 +362,5 @@ TEST(EventSteps, AnEventThatCannotBeWrittenAgainSaysSoAndLeavesNoRedo) {
   EXPECT_EQ(w.stack.redoCount(), 0u);
 }
 
-}  // namespace
+}  // namespace calendar_copies_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace commit_test {
 
 using testing::T;
 
@@ -267,5 +267,5 @@ TEST(ReceivedState, PutBackRestoresTheNamedRecordsOnly) {
   EXPECT_FALSE(w.stack.canUndo());
 }
 
-}  // namespace
+}  // namespace commit_test
 }  // namespace sorrelby

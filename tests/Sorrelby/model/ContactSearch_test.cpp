@@ -11,7 +11,7 @@
 #include "tests/Sorrelby/model/SharingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace contact_search_test {
 
 TEST(ContactSearchTest, ContactsAndGroupsMatchingTheSearch) {
   const MainBundleScope strings(echoBundle());
@@ -55,5 +55,5 @@ TEST(ContactSearchTest, ContactsAndGroupsMatchingTheSearch) {
   }
 }
 
-}  // namespace
+}  // namespace contact_search_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace country_content_test {
 
 // The shipped resources, counting the reads of the world's catalogue: one per load.
 class CountingBundle final : public ResourceBundle {
@@ -143,5 +143,5 @@ TEST_F(CountryContentTest, TheNewsHandOff) {
   EXPECT_TRUE(m.entriesForArticle(article).empty());
 }
 
-}  // namespace
+}  // namespace country_content_test
 }  // namespace sorrelby

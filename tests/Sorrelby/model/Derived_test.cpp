@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace derived_test {
 
 using namespace listing;
 
@@ -161,5 +161,5 @@ TEST_F(DerivedModel, SavedLinksAndAPassedAppointmentRebuildIt) {
   EXPECT_EQ(model.doneSlot("a1")->day, monday);
 }
 
-}  // namespace
+}  // namespace derived_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace follow_bookings_test {
 
 CalendarDate day(int d) { return CalendarDate::fromYearMonthDay(2026, 1, d); }
 
@@ -130,5 +130,5 @@ TEST(FollowBookings, WithoutUndoStackUidsAreRecordedButNothingDecided) {
   EXPECT_EQ(w.booked().appointmentDate, day(8));
 }
 
-}  // namespace
+}  // namespace follow_bookings_test
 }  // namespace sorrelby

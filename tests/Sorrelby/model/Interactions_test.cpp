@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace interactions_test {
 
 TEST(OpenSheet, ToldOnceAtEachChange) {
   ModelWorld world;
@@ -28,5 +28,5 @@ TEST(OpenSheet, ToldOnceAtEachChange) {
   EXPECT_FALSE(model.hasOpenSheet());
 }
 
-}  // namespace
+}  // namespace interactions_test
 }  // namespace sorrelby

@@ -20,7 +20,7 @@
 #include "tests/Sorrelby/model/ListingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace listing_keeper_test {
 
 using namespace listing;
 using Listing = AppModelTypes::Listing;
@@ -270,5 +270,5 @@ TEST(ListingKeeper, ANewTodayOrAForgetWorksOutEveryThingAgain) {
   EXPECT_EQ(keeper.workedOut(), 3u);
 }
 
-}  // namespace
+}  // namespace listing_keeper_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace listing_test {
 
 using namespace listing;
 using Listing = AppModelTypes::Listing;
@@ -196,5 +196,5 @@ TEST_F(ListingModel, LinkedEventKeysGatherTheCopyTheLinkAndTheUids) {
   EXPECT_EQ(keys.uids, (std::set<std::string>{"copy-uid", "own-uid"}));
 }
 
-}  // namespace
+}  // namespace listing_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/model/ReminderFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace notification_texts_test {
 
 NotificationPlanner::Request requestOf(std::string key, std::map<std::string, std::string> params,
                                        std::optional<std::string> profile = std::nullopt) {
@@ -96,7 +96,7 @@ TEST_F(NotificationTextsTest, TheTitleOfEveryProfile) {
   };
   GlobalState state = stateOfThings({}, contacts);
   state.groups.set("group-1", Stamped<ContactGroup>(ContactGroup{.id = "group-1", .name = "Voisins", .sortOrder = 0},
-                                                    fixtureStamp, "mac-1"));
+                                                    reminderStamp, "mac-1"));
   model.setState(state);
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
       {std::nullopt, std::nullopt},      {"me", std::nullopt},
@@ -111,5 +111,5 @@ TEST_F(NotificationTextsTest, TheTitleOfEveryProfile) {
   }
 }
 
-}  // namespace
+}  // namespace notification_texts_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace passing_watch_test {
 
 const CalendarDate monday = CalendarDate::fromYearMonthDay(2026, 1, 5);
 
@@ -123,5 +123,5 @@ TEST(PassingWatch, AnAppointmentMovedAwayLetsTheOldWatchFireOnce) {
   EXPECT_EQ(model.passingRevision(), 1);
 }
 
-}  // namespace
+}  // namespace passing_watch_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_test {
 
 using namespace listing;
 using View = AppModel::PanelView;
@@ -186,5 +186,5 @@ TEST_F(Pile, TheHighlightedItem) {
   }
 }
 
-}  // namespace
+}  // namespace pile_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace presumed_done_test {
 
 using namespace listing;
 
@@ -122,5 +122,5 @@ TEST(PresumedDonePruning, KeepsAllButAppointmentsOfTodayOrLater) {
   EXPECT_TRUE(AppModel::keepsAnnounced(state, "gone", monday));
 }
 
-}  // namespace
+}  // namespace presumed_done_test
 }  // namespace sorrelby

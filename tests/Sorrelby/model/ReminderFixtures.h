@@ -9,7 +9,7 @@
 
 namespace sorrelby {
 
-inline constexpr const char* fixtureStamp = "2026-01-01T00:00:00.000Z";
+inline constexpr const char* reminderStamp = "2026-01-01T00:00:00.000Z";
 
 // A single task that was due long ago: overdue, and so actionable.
 inline Tracker overdueThing(std::string id, std::string title) {
@@ -33,9 +33,9 @@ inline Tracker dueTomorrow(std::string id, std::string title) {
 inline GlobalState stateOfThings(const std::vector<Tracker>& trackers, const std::vector<Contact>& contacts = {},
                              const std::vector<std::pair<std::string, std::string>>& settings = {}) {
   GlobalState state;
-  for (const Tracker& tracker : trackers) state.trackers.set(tracker.id, Stamped<Tracker>(tracker, fixtureStamp, "mac-1"));
-  for (const Contact& contact : contacts) state.contacts.set(contact.id, Stamped<Contact>(contact, fixtureStamp, "mac-1"));
-  for (const auto& [key, value] : settings) state.settings.set(key, Stamped<std::string>(value, fixtureStamp, "mac-1"));
+  for (const Tracker& tracker : trackers) state.trackers.set(tracker.id, Stamped<Tracker>(tracker, reminderStamp, "mac-1"));
+  for (const Contact& contact : contacts) state.contacts.set(contact.id, Stamped<Contact>(contact, reminderStamp, "mac-1"));
+  for (const auto& [key, value] : settings) state.settings.set(key, Stamped<std::string>(value, reminderStamp, "mac-1"));
   return state;
 }
 

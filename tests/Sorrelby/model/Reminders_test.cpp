@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/model/ReminderFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace reminders_test {
 
 using Status = NotificationCenter::AuthorizationStatus;
 
@@ -325,5 +325,5 @@ TEST_F(RemindersTest, AThingDueTomorrowIsPostedWithItsFrenchTexts) {
   EXPECT_EQ(first.trigger, (NotificationCenter::Trigger{2026, 1, 6, 9, 30})) << first.identifier;
 }
 
-}  // namespace
+}  // namespace reminders_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace saved_settings_test {
 
 using Choice = AppModel::MainAgendaChoice;
 
@@ -133,5 +133,5 @@ TEST(SavedSettings, TheNextStartReadsWhatWasWritten) {
   }
 }
 
-}  // namespace
+}  // namespace saved_settings_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace share_news_test {
 
 constexpr const char* stamp = "2026-01-02T10:00:00.000Z";
 
@@ -111,5 +111,5 @@ TEST(ShareNewsTest, TheLastCompletionIsTold) {
   }
 }
 
-}  // namespace
+}  // namespace share_news_test
 }  // namespace sorrelby

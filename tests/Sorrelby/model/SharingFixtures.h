@@ -11,7 +11,7 @@
 
 namespace sorrelby {
 
-inline constexpr const char* fixtureStamp = "2026-01-02T10:00:00.000Z";
+inline constexpr const char* sharingStamp = "2026-01-02T10:00:00.000Z";
 
 inline void addContact(GlobalState& state, std::string id, std::string first, std::optional<std::string> last,
                        std::optional<std::string> location = std::nullopt) {
@@ -20,7 +20,7 @@ inline void addContact(GlobalState& state, std::string id, std::string first, st
   contact.firstName = std::move(first);
   contact.lastName = std::move(last);
   contact.location = std::move(location);
-  state.contacts.set(id, Stamped<Contact>(std::move(contact), fixtureStamp, "device-a"));
+  state.contacts.set(id, Stamped<Contact>(std::move(contact), sharingStamp, "device-a"));
 }
 
 inline void addGroup(GlobalState& state, std::string id, std::optional<std::string> name, std::int64_t sortOrder) {
@@ -28,13 +28,13 @@ inline void addGroup(GlobalState& state, std::string id, std::optional<std::stri
   group.id = id;
   group.name = std::move(name);
   group.sortOrder = sortOrder;
-  state.groups.set(id, Stamped<ContactGroup>(std::move(group), fixtureStamp, "device-a"));
+  state.groups.set(id, Stamped<ContactGroup>(std::move(group), sharingStamp, "device-a"));
 }
 
 inline void addMember(GlobalState& state, std::string groupId, std::string contactId) {
   GroupMember member{.groupId = std::move(groupId), .contactId = std::move(contactId)};
   const std::string id = member.id();
-  state.groupMembers.set(id, Stamped<GroupMember>(std::move(member), fixtureStamp, "device-a"));
+  state.groupMembers.set(id, Stamped<GroupMember>(std::move(member), sharingStamp, "device-a"));
 }
 
 inline GlobalState contactsBook() {

@@ -19,7 +19,7 @@
 #include "tests/Sorrelby/model/SharingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace sharing_test {
 
 Tracker thingFor(std::optional<std::string> contactId, std::optional<std::string> groupId,
                  std::string title = "Vaccine") {
@@ -174,5 +174,5 @@ TEST_F(SharingTest, RecipientsAsOneListAndTheCardsLabels) {
   EXPECT_EQ(labels(thingFor(std::nullopt, std::nullopt)), (ShareCardLabels{.forWhom = std::nullopt, .sharedBy = "Ann"}));
 }
 
-}  // namespace
+}  // namespace sharing_test
 }  // namespace sorrelby

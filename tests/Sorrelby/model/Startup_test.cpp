@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace startup_test {
 
 const CalendarDate monday = CalendarDate::fromYearMonthDay(2026, 1, 5);
 
@@ -136,5 +136,5 @@ TEST(StartupCallbacks, OnceTheModelIsGoneTheyDoNothingOrGiveTheirDefault) {
   EXPECT_EQ(world.clock.pendingTimers(), 1u);
 }
 
-}  // namespace
+}  // namespace startup_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace synced_settings_test {
 
 using Settings = NotificationPlanner::Settings;
 using Digest = NotificationPlanner::Digest;
@@ -176,5 +176,5 @@ TEST(SyncedSettings, TheWrittenSettingsReadBackAndUndoBringsTheOtherTimeBack) {
   EXPECT_EQ(w.model.weekHours(), (WeekHours{.start = 8, .end = 18}));
 }
 
-}  // namespace
+}  // namespace synced_settings_test
 }  // namespace sorrelby

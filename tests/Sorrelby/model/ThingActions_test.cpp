@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_actions_test {
 
 using DropOutcome = AppModel::DropOutcome;
 
@@ -267,5 +267,5 @@ TEST(DayDrops, TwoFollowsOfOneThingGiveTwoValues) {
   EXPECT_EQ(w.model.chosenTrackerId(), "t1");
 }
 
-}  // namespace
+}  // namespace thing_actions_test
 }  // namespace sorrelby

@@ -3,7 +3,7 @@
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace toasts_test {
 
 using Button = AppModel::Toast::Button;
 
@@ -75,5 +75,5 @@ TEST(Toasts, AGoneModelLeavesItsTimersHarmless) {
   SUCCEED();
 }
 
-}  // namespace
+}  // namespace toasts_test
 }  // namespace sorrelby

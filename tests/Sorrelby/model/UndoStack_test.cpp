@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace undo_stack_test {
 
 struct Script {
   const char* name;
@@ -113,5 +113,5 @@ TEST(UndoStack, GroupingLevelMarksAndObservedFlags) {
   EXPECT_FALSE(stack.canUndo() || stack.canRedo());
 }
 
-}  // namespace
+}  // namespace undo_stack_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace undo_test {
 
 using Button = AppModel::Toast::Button;
 using AgendaUndo = AppModel::AgendaUndo;
@@ -319,5 +319,5 @@ TEST(ToastButtons, RedoFromTheUndoToastAndTheEditMenu) {
   EXPECT_FALSE(w.model.redoFromToast());
 }
 
-}  // namespace
+}  // namespace undo_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace visible_events_test {
 
 using Choice = AppModel::MainAgendaChoice;
 using Change = BookingEvents::AgendaChange;
@@ -370,5 +370,5 @@ TEST(PendingCopies, NotedForTheDestinationCalendarOnly) {
             (std::map<std::string, std::string>{{"event-1", "work"}, {"event-2", "team"}}));
 }
 
-}  // namespace
+}  // namespace visible_events_test
 }  // namespace sorrelby

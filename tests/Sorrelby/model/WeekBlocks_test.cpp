@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace week_blocks_test {
 
 using namespace listing;
 
@@ -115,5 +115,5 @@ TEST(WeekBlocks, OnceAndTheDemonstrationWeekWithoutAccess) {
   EXPECT_TRUE(blocks[1].once);
 }
 
-}  // namespace
+}  // namespace week_blocks_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace month_grid_model_test {
 
 using namespace listing;
 
@@ -225,5 +225,5 @@ TEST_F(MonthGridModelTest, HeaderAndWeeks) {
   EXPECT_TRUE(firstWeek.back().toMap()["isWeekend"].toBool());
 }
 
-}  // namespace
+}  // namespace month_grid_model_test
 }  // namespace sorrelby

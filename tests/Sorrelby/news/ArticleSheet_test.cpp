@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace article_sheet_test {
 
 Article article(std::string id, std::optional<std::string> suggestion = std::nullopt) {
   Article made;
@@ -147,5 +147,5 @@ TEST(ArticleSheetGone, NothingRunsOnceTheModelIsGone) {
   SUCCEED() << "the pending step went with the model";
 }
 
-}  // namespace
+}  // namespace article_sheet_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace article_test {
 
 const DataText::SpacingTable spacing = {{"fr", NonBreakingSpaces{":;?!\u00BB", "\u00AB"}}};
 
@@ -215,5 +215,5 @@ TEST_F(ArticleTest, ReasonTextsFollowTheReasonsWithDecimalArguments) {
   EXPECT_TRUE(article.reasonTexts(format).empty());
 }
 
-}  // namespace
+}  // namespace article_test
 }  // namespace sorrelby

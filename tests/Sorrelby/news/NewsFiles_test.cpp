@@ -11,7 +11,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace news_files_test {
 
 namespace fs = std::filesystem;
 
@@ -82,5 +82,5 @@ TEST(NewsFilesTest, CountryFilesRemoveOnlyWorldArticles) {
   }
 }
 
-}  // namespace
+}  // namespace news_files_test
 }  // namespace sorrelby

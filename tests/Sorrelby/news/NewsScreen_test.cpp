@@ -18,7 +18,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace news_screen_test {
 
 Article sampleArticle(std::string id, std::string category = "health") {
   Article article;
@@ -233,5 +233,5 @@ TEST_F(NewsScreenTest, TheProfileSummary) {
   }
 }
 
-}  // namespace
+}  // namespace news_screen_test
 }  // namespace sorrelby

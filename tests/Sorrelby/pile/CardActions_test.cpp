@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace card_actions_test {
 
 using Kind = CardActions::Kind;
 
@@ -89,5 +89,5 @@ TEST(CardActionButtons, RunOnTheModel) {
   EXPECT_FALSE(model.entry("t1")->cycle.appointmentDate);
 }
 
-}  // namespace
+}  // namespace card_actions_test
 }  // namespace sorrelby

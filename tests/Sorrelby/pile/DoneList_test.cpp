@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/pile/PileFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace done_list_test {
 
 using namespace listing;
 using DoneItem = AppModel::DoneItem;
@@ -159,5 +159,5 @@ TEST_F(DoneRows, MarkingNotDoneTakesBackThatCompletion) {
   EXPECT_EQ(model.chosenTrackerId(), "two");
 }
 
-}  // namespace
+}  // namespace done_list_test
 }  // namespace sorrelby

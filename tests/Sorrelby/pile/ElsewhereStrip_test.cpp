@@ -8,7 +8,7 @@
 #include "Sorrelby/pile/ElsewhereStrip.h"
 
 namespace sorrelby {
-namespace {
+namespace elsewhere_strip_test {
 
 using namespace ElsewhereStrip;
 
@@ -70,5 +70,5 @@ TEST(ElsewhereStripFlash, ACutRunEndsUnlitInPlace) {
   EXPECT_NEAR(at(run, 0.12, cut).lit, 1, 1e-9);
 }
 
-}  // namespace
+}  // namespace elsewhere_strip_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/pile/PileFixturesModel.h"
 
 namespace sorrelby {
-namespace {
+namespace panel_drop_test {
 
 class PanelDrops : public ::testing::Test {
  protected:
@@ -72,5 +72,5 @@ TEST_F(PanelDrops, APlannedTaskIsUnplannedByCancellingItsMoment) {
   EXPECT_TRUE(model.entry("p1")->cycle.appointmentDate);
 }
 
-}  // namespace
+}  // namespace panel_drop_test
 }  // namespace sorrelby

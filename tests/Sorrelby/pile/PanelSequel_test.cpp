@@ -14,7 +14,7 @@
 #include "tests/Sorrelby/pile/PileFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace panel_sequel_test {
 
 using namespace listing;
 using View = AppModel::PanelView;
@@ -86,5 +86,5 @@ TEST_F(PanelSequelLine, EveryCase) {
   }
 }
 
-}  // namespace
+}  // namespace panel_sequel_test
 }  // namespace sorrelby

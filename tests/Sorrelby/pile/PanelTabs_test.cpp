@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/pile/PileFixturesModel.h"
 
 namespace sorrelby {
-namespace {
+namespace panel_tabs_test {
 
 using View = AppModel::PanelView;
 
@@ -89,5 +89,5 @@ TEST(EqualColumns, RowsSizeAndPlacement) {
   EXPECT_TRUE(empty.frames.empty());
 }
 
-}  // namespace
+}  // namespace panel_tabs_test
 }  // namespace sorrelby

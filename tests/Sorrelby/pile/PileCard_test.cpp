@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/pile/PileFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_card_test {
 
 using namespace pile;
 
@@ -190,5 +190,5 @@ TEST(TargetAndCallLines, EveryCase) {
   }
 }
 
-}  // namespace
+}  // namespace pile_card_test
 }  // namespace sorrelby

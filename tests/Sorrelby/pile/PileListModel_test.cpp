@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/pile/PileFixturesModel.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_list_model_test {
 
 using View = AppModel::PanelView;
 
@@ -68,5 +68,5 @@ TEST_F(PileRows, RowsOfEachView) {
   EXPECT_FALSE(rows.value("e1-1", "sectionFirst").toBool());  // December, a month of its own
 }
 
-}  // namespace
+}  // namespace pile_list_model_test
 }  // namespace sorrelby

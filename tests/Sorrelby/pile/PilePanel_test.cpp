@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/pile/PileFixturesModel.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_panel_test {
 
 using View = AppModel::PanelView;
 using Key = PilePanel::Key;
@@ -144,5 +144,5 @@ TEST_F(PilePanelKeys, ScrollReactions) {
   }
 }
 
-}  // namespace
+}  // namespace pile_panel_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/resources/ResourceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace api_host_bundle_test {
 
 TEST(ApiHostBundle, ReplacesOnlyTheApiHost) {
   const auto inner = std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
@@ -28,5 +28,5 @@ TEST(ApiHostBundle, ABrokenDomainsFileIsStillRefused) {
   }
 }
 
-}  // namespace
+}  // namespace api_host_bundle_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_service_address_test {
 
 using Problem = BackupServiceAddress::Problem;
 
@@ -141,5 +141,5 @@ TEST(BackupServiceAddress, AStoredTextThatNoLongerReadsIsNoService) {
   }
 }
 
-}  // namespace
+}  // namespace backup_service_address_test
 }  // namespace sorrelby

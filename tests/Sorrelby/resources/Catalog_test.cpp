@@ -5,7 +5,7 @@
 #include "tests/Sorrelby/resources/ResourceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace catalog_test {
 
 constexpr std::string_view appointmentRule =
     R"({"schedule": {"type": "interval", "every": "P1Y"}, "mode": "appointment", "typicalWaitDays": 30})";
@@ -105,5 +105,5 @@ TEST(Catalog, SuggestionsCompareEveryField) {
   EXPECT_NE(emptyNote, otherNote);
 }
 
-}  // namespace
+}  // namespace catalog_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_api_test {
 
 const std::string limits = R"({"clockSkewToleranceSeconds": 90, "codeTtlMinutes": 10, "passwordMinLength": 12,
   "passwordMaxLength": 64, "accountDeletionDelayDays": 14, "inactivityDeletionMonths": 18,
@@ -121,5 +121,5 @@ TEST(CloudAPIDeathTest, SharedStopsOnAFaultOfTheBuild) {
       "CloudAPI: cloud.openapi.json: .*x-limits.*, the program cannot run without it");
 }
 
-}  // namespace
+}  // namespace cloud_api_test
 }  // namespace sorrelby

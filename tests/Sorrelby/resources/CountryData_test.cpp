@@ -12,7 +12,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace country_data_test {
 
 namespace fs = std::filesystem;
 
@@ -249,5 +249,5 @@ TEST(CountryDataDeathTest, TheSharedListStopsOnAFaultOfTheBuild) {
       ::testing::KilledBySignal(SIGABRT), "CountryData: content/countries.json: missing, the program cannot run");
 }
 
-}  // namespace
+}  // namespace country_data_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@ void PrintTo(const WeeklyEvent& event, std::ostream* os) {
   *os << "{" << event.title << ", " << event.weekday << ", " << event.start.minutes << "-" << event.end.minutes << "}";
 }
 
-namespace {
+namespace demo_data_test {
 
 // An event fixture with the title in French and English.
 std::string event(const char* fr, int weekday, const char* start, const char* end) {
@@ -89,5 +89,5 @@ TEST(DemoData, AFileThatBreaksItsFormGivesAnEmptyWeek) {
   }
 }
 
-}  // namespace
+}  // namespace demo_data_test
 }  // namespace sorrelby

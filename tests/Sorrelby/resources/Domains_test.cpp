@@ -12,7 +12,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace domains_test {
 
 Domains load(const std::string& text) { return Domains::load(*bundleWith("domains.json", text)); }
 
@@ -84,5 +84,5 @@ TEST(Domains, SharedIsReadOnceUnderConcurrentFirstUse) {
   EXPECT_EQ(seen.front()->hosts.www, "www.sorrelby.example");
 }
 
-}  // namespace
+}  // namespace domains_test
 }  // namespace sorrelby

@@ -6,7 +6,7 @@
 #include "tests/Sorrelby/resources/ResourceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace form_rules_test {
 
 const std::string form = R"({
   "rhythm": {"choices": ["P1M", "P1Y", "P1Y"], "default": "P1Y"},
@@ -52,5 +52,5 @@ TEST(FormRules, Refusals) {
   EXPECT_THROW(FormRules::load(MemoryBundle({})), ResourceFault);
 }
 
-}  // namespace
+}  // namespace form_rules_test
 }  // namespace sorrelby

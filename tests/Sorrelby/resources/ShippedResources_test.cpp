@@ -41,7 +41,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace shipped_resources_test {
 
 namespace fs = std::filesystem;
 
@@ -397,5 +397,5 @@ TEST(ShippedResources, DemoTitlesInBothLanguagesAndOnePerWeekday) {
   }
 }
 
-}  // namespace
+}  // namespace shipped_resources_test
 }  // namespace sorrelby

@@ -9,9 +9,9 @@
 #include "tests/Sorrelby/resources/ResourceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace slot_rules_test {
 
-const std::string slots = R"({
+const std::string slotsText = R"({
   "weekHours": {"start": 0, "end": 23},
   "durationMinutes": 45,
   "defaultStart": "9:00",
@@ -23,7 +23,7 @@ const std::string slots = R"({
 SlotRules load(const std::string& text) { return SlotRules::load(*bundleWith("slots.json", text)); }
 
 TEST(SlotRules, LoadsEveryField) {
-  const SlotRules rules = load(changed(slots, "later", R"({"x": 1})"));
+  const SlotRules rules = load(changed(slotsText, "later", R"({"x": 1})"));
   EXPECT_EQ(rules.weekHours, (WeekHours{0, 23}));
   EXPECT_EQ(rules.durationMinutes, 45);
   EXPECT_EQ(rules.defaultStart, WallTime{540});
@@ -32,7 +32,7 @@ TEST(SlotRules, LoadsEveryField) {
   EXPECT_EQ(rules.floatingLane.rowHeight, 22.0);
   EXPECT_EQ(rules.pile.width, 320.0);
   EXPECT_EQ(rules.pile.heightShare, 0.4);
-  EXPECT_EQ(load(changed(slots, "pile", R"({"width": 320.0, "heightShare": 0.4})")).pile.width, 320.0);
+  EXPECT_EQ(load(changed(slotsText, "pile", R"({"width": 320.0, "heightShare": 0.4})")).pile.width, 320.0);
 }
 
 TEST(SlotRules, Refusals) {
@@ -50,7 +50,7 @@ TEST(SlotRules, Refusals) {
       {"stepMinutes", "0", "stepMinutes"},
       {"durationMinutes", "-30", "durationMinutes"},
   };
-  expectRefusals("slots.json", slots, cases, [](const ResourceBundle& bundle) { SlotRules::load(bundle); });
+  expectRefusals("slots.json", slotsText, cases, [](const ResourceBundle& bundle) { SlotRules::load(bundle); });
   EXPECT_THROW(SlotRules::load(MemoryBundle({})), ResourceFault);
   EXPECT_THROW(load("{\"weekHours\":"), ResourceFault);
 }
@@ -67,5 +67,5 @@ TEST(SlotRulesDeathTest, SharedStopsOnAFaultOfTheBuild) {
       ::testing::KilledBySignal(SIGABRT), "SlotRules: slots.json: missing, the program cannot run without it");
 }
 
-}  // namespace
+}  // namespace slot_rules_test
 }  // namespace sorrelby

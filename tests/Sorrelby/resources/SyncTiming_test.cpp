@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/resources/ResourceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace sync_timing_test {
 
 const std::string sync = R"({
   "afterChange": {"quietSeconds": 4, "maxSeconds": 75},
@@ -78,5 +78,5 @@ TEST(SyncTimingDeathTest, SharedStopsOnAFaultOfTheBuild) {
       ::testing::KilledBySignal(SIGABRT), "SyncTiming: sync.json: .*retrySeconds.*, the program cannot run without it");
 }
 
-}  // namespace
+}  // namespace sync_timing_test
 }  // namespace sorrelby

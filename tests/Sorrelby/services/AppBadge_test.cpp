@@ -9,7 +9,7 @@
 #include "tests/support/RecordingDockBadge.h"
 
 namespace sorrelby {
-namespace {
+namespace app_badge_test {
 
 TEST(AppBadge, FollowsTheActionableCountOnceATurnWithOneChain) {
   ModelWorld world;
@@ -33,5 +33,5 @@ TEST(AppBadge, FollowsTheActionableCountOnceATurnWithOneChain) {
   EXPECT_EQ(dock.counts(), (std::vector<std::int64_t>{0, 2, 1}));
 }
 
-}  // namespace
+}  // namespace app_badge_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace calendar_service_over_folders_test {
 
 class CalendarServiceOverFolders : public ::testing::Test {
  protected:
@@ -114,5 +114,5 @@ TEST_F(CalendarServiceOverFolders, AWholeDayCopyKeepsItsDays) {
   EXPECT_EQ(moved.copy->time, std::optional<std::string>("09:30"));
 }
 
-}  // namespace
+}  // namespace calendar_service_over_folders_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/services/ServiceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace calendar_service_test {
 
 using Event = CalendarStore::Event;
 using Span = CalendarService::Span;
@@ -719,5 +719,5 @@ TEST_F(CalendarServiceTest, AnEventMovedToItsOwnPlaceStaysThere) {
   }
 }
 
-}  // namespace
+}  // namespace calendar_service_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/support/RecordingNotificationCenter.h"
 
 namespace sorrelby {
-namespace {
+namespace notification_service_test {
 
 using NotificationPlanner::Kind;
 using NotificationPlanner::Request;
@@ -44,7 +44,7 @@ struct Words {
   }
 };
 
-class NotificationServiceTest : public testing::Test {
+class NotificationServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { center.clearCalls(); }  // the service's taking of the clicks
 
@@ -242,5 +242,5 @@ TEST_F(NotificationServiceTest, ClicksGiveTheTrackerIdsAndAKnownKindThenComplete
   EXPECT_EQ(second->completions, 1);
 }
 
-}  // namespace
+}  // namespace notification_service_test
 }  // namespace sorrelby

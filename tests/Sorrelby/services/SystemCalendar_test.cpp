@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/services/ServiceFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace system_calendar_test {
 
 using StoreEvent = CalendarStore::Event;
 
@@ -224,5 +224,5 @@ TEST_F(SystemCalendarTest, ThePassKeepsAnEventWhoseCopyCannotBeRead) {
   EXPECT_EQ(gone.follows[0].kind, CopyPass::Follow::Kind::deleteBase);
 }
 
-}  // namespace
+}  // namespace system_calendar_test
 }  // namespace sorrelby

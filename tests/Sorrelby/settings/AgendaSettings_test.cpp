@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/settings/SettingsFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace agenda_settings_test {
 
 using Choice = AppModel::MainAgendaChoice;
 using Row = PickerRow;
@@ -198,5 +198,5 @@ TEST_F(AgendaSettingsTest, ConnectIsAnsweredLater) {
   EXPECT_EQ(settings_.choiceText(), "systemDefault");
 }
 
-}  // namespace
+}  // namespace agenda_settings_test
 }  // namespace sorrelby

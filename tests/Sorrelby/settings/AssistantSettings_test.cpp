@@ -15,7 +15,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace assistant_settings_test {
 
 // No server is ever reached from here.
 class NoServer final : public HttpTransport {
@@ -88,5 +88,5 @@ TEST_F(AssistantSettingsTest, AnAddressIsCheckedStoredAndHandedToTheServer) {
   EXPECT_EQ(AssistantSettings::storedConfiguration(world_.defaults(), &keyring_), std::nullopt);
 }
 
-}  // namespace
+}  // namespace assistant_settings_test
 }  // namespace sorrelby

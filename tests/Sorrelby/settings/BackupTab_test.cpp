@@ -14,7 +14,7 @@
 #include "tests/Sorrelby/settings/BackupFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_tab_test {
 
 QString text(std::string_view key) { return QString::fromStdString(localizedString(key)); }
 
@@ -462,5 +462,5 @@ TEST(BackupInvitation, TheOfferCardAndTheReturningBlock) {
   EXPECT_TRUE(world.model->isBackupOfferAnswered());
 }
 
-}  // namespace
+}  // namespace backup_tab_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/support/SyncTestHost.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_texts_test {
 
 Instant at(std::string_view text) { return *serviceDate(text); }
 
@@ -178,5 +178,5 @@ TEST(BackupTexts, TheTabsHeightButtonAndScheduledDeletion) {
   EXPECT_EQ(scheduledDeletionText(std::nullopt), std::nullopt);
 }
 
-}  // namespace
+}  // namespace backup_texts_test
 }  // namespace sorrelby

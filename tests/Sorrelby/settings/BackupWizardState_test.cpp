@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/settings/BackupFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_wizard_state_test {
 
 using Step = BackupWizardState::Step;
 using Signup = CloudSync::Signup;
@@ -407,5 +407,5 @@ TEST(BackupWizardState, NothingIsErasedForNothing) {
   }
 }
 
-}  // namespace
+}  // namespace backup_wizard_state_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include <set>
 
 namespace sorrelby {
-namespace {
+namespace desktop_settings_page_test {
 
 using DesktopSettingsPage::Command;
 
@@ -39,5 +39,5 @@ TEST(DesktopSettingsPage, TheNotificationPageOfTheDesktopThatIsInstalled) {
   }
 }
 
-}  // namespace
+}  // namespace desktop_settings_page_test
 }  // namespace sorrelby

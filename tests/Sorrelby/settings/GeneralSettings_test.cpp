@@ -16,7 +16,7 @@
 #include "tests/support/FakeUpdateBackend.h"
 
 namespace sorrelby {
-namespace {
+namespace general_settings_test {
 
 using Languages = GeneralSettings::Languages;
 using Entry = GeneralSettings::Entry;
@@ -155,5 +155,5 @@ TEST_F(GeneralSettingsTest, TogglesGoToTheirOwners) {
   EXPECT_EQ(world_.defaults().persistentValue(PresenceReporter::enabledKey), DefaultsValue(false));
 }
 
-}  // namespace
+}  // namespace general_settings_test
 }  // namespace sorrelby

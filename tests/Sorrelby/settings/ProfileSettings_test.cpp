@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace profile_settings_test {
 
 using Key = ReaderProfile::SettingKey;
 
@@ -263,5 +263,5 @@ TEST_F(ProfileSettingsTest, WaitZoneSentence) {
   }
 }
 
-}  // namespace
+}  // namespace profile_settings_test
 }  // namespace sorrelby

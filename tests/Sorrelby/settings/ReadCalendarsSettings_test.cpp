@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/settings/SettingsFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace read_calendars_settings_test {
 
 using Choice = AppModel::MainAgendaChoice;
 
@@ -107,5 +107,5 @@ TEST(ReadCalendarsSettings, NoAccountsWithoutAccess) {
   }
 }
 
-}  // namespace
+}  // namespace read_calendars_settings_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace reminders_settings_test {
 
 using Row = PickerRow;
 using Status = NotificationCenter::AuthorizationStatus;
@@ -237,5 +237,5 @@ TEST(RemindersWeekdayNames, MondayToSundayInTheFormattingLocale) {
   }
 }
 
-}  // namespace
+}  // namespace reminders_settings_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "Sorrelby/settings/SettingsTabs.h"
 
 namespace sorrelby {
-namespace {
+namespace settings_tabs_test {
 
 using Tab = AppModelTypes::SettingsTab;
 
@@ -46,5 +46,5 @@ TEST(SettingsTabs, HeightUnderTheSmallestScreen) {
   }
 }
 
-}  // namespace
+}  // namespace settings_tabs_test
 }  // namespace sorrelby

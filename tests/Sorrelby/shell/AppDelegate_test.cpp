@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/shell/RefusedWrites.h"
 
 namespace sorrelby {
-namespace {
+namespace app_delegate_test {
 
 using Reply = AppDelegate::TerminateReply;
 
@@ -152,5 +152,5 @@ TEST_F(AppDelegateTest, QuitAnywayWithNothingToSendEndsAtOnceWithStatusOne) {
   EXPECT_EQ(quit.events, (Events{"pass", "exit 1"}));
 }
 
-}  // namespace
+}  // namespace app_delegate_test
 }  // namespace sorrelby

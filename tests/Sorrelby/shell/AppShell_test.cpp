@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/shell/RefusedWrites.h"
 
 namespace sorrelby {
-namespace {
+namespace app_shell_test {
 
 GlobalState oneThing() { return stateWith(sampleThing()); }
 
@@ -162,5 +162,5 @@ TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {
   EXPECT_FALSE(without.isCompact());
 }
 
-}  // namespace
+}  // namespace app_shell_test
 }  // namespace sorrelby

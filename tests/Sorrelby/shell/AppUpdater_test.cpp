@@ -12,7 +12,7 @@
 #include "tests/support/FakeUpdateBackend.h"
 
 namespace sorrelby {
-namespace {
+namespace app_updater_test {
 
 // How many times each property told a change.
 struct Notices {
@@ -98,5 +98,5 @@ TEST(AppUpdater, OverNoUpdaterNothingCanBeChecked) {
   EXPECT_TRUE(updater.automaticallyChecks()) << "the wrapper keeps what it was told";
 }
 
-}  // namespace
+}  // namespace app_updater_test
 }  // namespace sorrelby

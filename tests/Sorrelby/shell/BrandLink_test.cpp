@@ -5,7 +5,7 @@
 #include "Sorrelby/shell/BrandLink.h"
 
 namespace sorrelby {
-namespace {
+namespace brand_link_test {
 
 TEST(BrandLink, LinksTheFirstExactNameWhenTheAddressIsValid) {
   const QString page = QStringLiteral("https://fennlight.app/");
@@ -38,5 +38,5 @@ TEST(BrandLink, LinksTheFirstExactNameWhenTheAddressIsValid) {
   }
 }
 
-}  // namespace
+}  // namespace brand_link_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_sync_notices_test {
 
 using testing::SyncWorld;
 using Reason = CloudSync::Reason;
@@ -39,5 +39,5 @@ TEST(CloudSyncNoticesTest, AFailingSeriesIsDueAfterTheStallDelay) {
 
 }
 
-}  // namespace
+}  // namespace cloud_sync_notices_test
 }  // namespace sorrelby

@@ -17,7 +17,7 @@
 #include "tests/support/FakeUpdateBackend.h"
 
 namespace sorrelby {
-namespace {
+namespace menu_commands_test {
 
 std::string shippedFile(const std::string& path) {
   std::ifstream in(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources" / path, std::ios::binary);
@@ -201,5 +201,5 @@ TEST_F(MenuCommandsTest, APathThatMakesNoAddressOpensNothing) {
   }
 }
 
-}  // namespace
+}  // namespace menu_commands_test
 }  // namespace sorrelby

@@ -29,7 +29,7 @@
 #include "tests/support/SettableAppActivity.h"
 
 namespace sorrelby {
-namespace {
+namespace presence_reporter_test {
 
 using Json = nlohmann::json;
 
@@ -403,5 +403,5 @@ TEST(PresenceReporter, OneReportOverHttps) {
   EXPECT_EQ(rig.stored(PresenceReporter::sentDayKey), "2026-01-05");
 }
 
-}  // namespace
+}  // namespace presence_reporter_test
 }  // namespace sorrelby

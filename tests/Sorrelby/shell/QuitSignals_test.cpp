@@ -10,7 +10,7 @@
 #include "tests/support/QtEvents.h"
 
 namespace sorrelby {
-namespace {
+namespace quit_signals_test {
 
 TEST(QuitSignals, EachSignalIsToldOnTheEventLoop) {
   coreApplication();
@@ -29,5 +29,5 @@ TEST(QuitSignals, EachSignalIsToldOnTheEventLoop) {
   EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
-}  // namespace
+}  // namespace quit_signals_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include "Sorrelby/shell/SheetChoice.h"
 
 namespace sorrelby {
-namespace {
+namespace sheet_choice_test {
 
 TEST(SheetChoice, OneSheetFromTheFields) {
   struct Case {
@@ -54,5 +54,5 @@ TEST(SheetChoice, FindsTheFirstArticleWithTheId) {
   EXPECT_EQ(SheetChoice::findArticle({}, "a"), nullptr);
 }
 
-}  // namespace
+}  // namespace sheet_choice_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace shell_texts_test {
 
 TEST(ShellTexts, TheToastShowsItsMaskedTextWhileEitherFlagMasks) {
   const AppModelTypes::Toast withMasked{QUuid::createUuid(), "Dentist: done.", "A thing: done.",
@@ -48,5 +48,5 @@ TEST(ShellTexts, TheNoResultTextTrimsTheQueryAndNeverDoublesItsFullStop) {
   for (const Case& c : cases) EXPECT_EQ(noResultText(c.search), c.text) << c.search;
 }
 
-}  // namespace
+}  // namespace shell_texts_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/support/DemoState.h"
 
 namespace sorrelby {
-namespace {
+namespace sidebar_state_test {
 
 TEST(SidebarWidthsTest, TheIdealFollowsTheTextSizeUpTo320) {
   struct Case {
@@ -94,5 +94,5 @@ TEST_F(SidebarStateTest, OneMoreThingToActOnIsToldOnce) {
   EXPECT_EQ(told.count(), 1);
 }
 
-}  // namespace
+}  // namespace sidebar_state_test
 }  // namespace sorrelby

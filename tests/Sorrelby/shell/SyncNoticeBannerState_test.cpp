@@ -8,7 +8,7 @@
 #include "tests/support/FakeSyncNoticeSource.h"
 
 namespace sorrelby {
-namespace {
+namespace sync_notice_banner_state_test {
 
 using Kind = SyncNotice::Kind;
 
@@ -138,5 +138,5 @@ TEST(SyncNoticeBannerState, SettingsOpensTheBackupTabFromAnother) {
   EXPECT_EQ(requests.count(), 1);
 }
 
-}  // namespace
+}  // namespace sync_notice_banner_state_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace book_database_test {
 
 using namespace fixtures;
 
@@ -73,9 +73,9 @@ TEST_F(BookDatabaseTest, FreshBookHasTheSchemaInWalMode) {
 TEST_F(BookDatabaseTest, NewerSchemaIsUsedUnchanged) {
   open().reset();
   peek().execute("PRAGMA user_version = 3");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   auto db = open();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: schema 3 is newer than 1\n"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("BookDatabase: schema 3 is newer than 1\n"),
             std::string::npos);
   EXPECT_FALSE(db->isNew());
   EXPECT_EQ(db->writeBook(sample()), std::nullopt);
@@ -94,9 +94,9 @@ TEST_F(BookDatabaseTest, FileThatIsNotADatabaseIsSetAsideWithItsBytesKept) {
   const std::string garbage(5000, 'x');
   writeFile(file_, garbage);
   writeFile(file_.string() + "-wal", "log");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   auto db = open();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: set aside, file is not a database"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("BookDatabase: set aside, file is not a database"),
             std::string::npos);
   EXPECT_TRUE(db->isNew());
   EXPECT_EQ(db->unavailable(), std::nullopt);
@@ -124,9 +124,9 @@ TEST_F(BookDatabaseTest, DatabaseWithoutTheBooksTablesIsSetAsideUntouched) {
       for (const auto& statement : statements) db.execute(statement);
     }
     const std::string bytes = readFile(file_);
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     auto db = open();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: set aside, "), std::string::npos)
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("BookDatabase: set aside, "), std::string::npos)
         << statements.front();
     EXPECT_TRUE(db->isNew());
     EXPECT_EQ(readFile(file_.parent_path() / "book.unreadable-2026-01-31T08-00-00Z.sqlite"), bytes)
@@ -159,10 +159,10 @@ TEST_F(BookDatabaseTest, DamagedPagesSetTheFileAsideWhenRead) {
   for (std::size_t i = 8192; i + 4096 <= bytes.size(); i += 4096) bytes.replace(i, 16, std::string(16, '\xff'));
   writeFile(file_, bytes);
 
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   auto db = open();
   const GlobalState read = db->readBook();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: set aside, "), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("BookDatabase: set aside, "), std::string::npos);
   EXPECT_EQ(read, GlobalState());
   EXPECT_TRUE(db->isNew());
   EXPECT_TRUE(setAsideFiles().contains("book.unreadable-2026-01-31T08-00-00Z.sqlite"));
@@ -176,9 +176,9 @@ TEST_F(BookDatabaseTest, BusyBookIsNotSetAside) {
     other.execute("PRAGMA locking_mode = EXCLUSIVE");
     other.execute("BEGIN EXCLUSIVE");
     other.execute("INSERT INTO line (tbl, id, book) VALUES ('settings', 'held', NULL)");
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     auto db = open();
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     ASSERT_NE(db->unavailable(), std::nullopt);
     EXPECT_FALSE(db->unavailable()->isFileUnreadable());
     EXPECT_THROW(db->readBook(), BookDatabase::Failure);
@@ -272,10 +272,10 @@ TEST_F(BookDatabaseTest, MemoryRowThatDoesNotReadLoadsWithoutSkippedNumbers) {
 TEST_F(BookDatabaseTest, DamagedLineIsLeftOutAndLeftInTheFile) {
   ASSERT_EQ(open()->writeBook(sample()), std::nullopt);
   peek().execute("INSERT INTO line (tbl, id, book) VALUES ('contacts', 'broken', '{\"updatedAt\":')");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   auto db = open();
   EXPECT_EQ(db->readBook(), sample());
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: the line contacts/broken does not read"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("BookDatabase: the line contacts/broken does not read"),
             std::string::npos);
   GlobalState edited = sample();
   edited.contacts.erase("c1");
@@ -293,9 +293,9 @@ TEST_F(BookDatabaseTest, AccountThatDoesNotReadIsBuiltAgain) {
   ASSERT_EQ(db->saveJournal(sample(), memory), std::nullopt);
   db.reset();
   peek().execute("UPDATE line SET account = 'not json' WHERE tbl = 'contacts' AND id = 'c1'");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const auto read = open()->readMemory();
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(
                 "BookDatabase: the copy of the account does not read, built again"),
             std::string::npos);
   EXPECT_EQ(read.journal, JournalMemory());
@@ -315,9 +315,9 @@ TEST_F(BookDatabaseTest, FailedWriteLeavesTheKeptCopiesSoTheNextSaveSendsTheSame
   GlobalState second = first;
   second.settings.set("a", setting("2", t2));
   second.settings.set("boom", setting("x"));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const auto failure = db->writeBook(second);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("BookDatabase: write failed, refused"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("BookDatabase: write failed, refused"), std::string::npos);
   ASSERT_NE(failure, std::nullopt);
   EXPECT_EQ(failure->message().substr(0, 9), "refused (");
   EXPECT_EQ(text("SELECT book FROM line WHERE id = 'a'"), bookLines(first).at("settings/a").text);  // rolled back
@@ -326,9 +326,9 @@ TEST_F(BookDatabaseTest, FailedWriteLeavesTheKeptCopiesSoTheNextSaveSendsTheSame
   auto other = peek();
   other.execute("DROP TRIGGER refuse");
   other.execute("BEGIN IMMEDIATE");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const auto busy = db->writeBook(second);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   ASSERT_NE(busy, std::nullopt);
   EXPECT_FALSE(busy->isFileUnreadable());
   other.execute("COMMIT");
@@ -405,5 +405,5 @@ TEST_F(BookDatabaseTest, ProcessKilledDuringSavesKeepsEveryCommittedSave) {
   EXPECT_TRUE(setAsideFiles().empty());
 }
 
-}  // namespace
+}  // namespace book_database_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace sqlite_test {
 
 TEST(Sqlite, BindsNumberedTextParametersAndNull) {
   auto db = SqliteConnection::open(":memory:");
@@ -141,5 +141,5 @@ TEST(DataFolder, StandardLocationFollowsXdgDataHome) {
   restore("HOME", savedHome);
 }
 
-}  // namespace
+}  // namespace sqlite_test
 }  // namespace sorrelby

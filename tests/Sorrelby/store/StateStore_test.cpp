@@ -11,7 +11,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace state_store_test {
 
 using namespace fixtures;
 
@@ -88,9 +88,9 @@ TEST_F(StateStoreTest, LegacyFileThatCannotBeReadOnceIsImportedWhenItCan) {
   // A pipe in its place: no regular file to read this time (and nothing may block on it).
   std::filesystem::create_directories(data_ / "devices");
   ASSERT_EQ(mkfifo((data_ / "devices" / "mac-1.json").c_str(), 0600), 0);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(store()->load(), std::nullopt);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("the legacy device file cannot be read now"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find("the legacy device file cannot be read now"),
             std::string::npos);
   EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.json"});
 
@@ -140,9 +140,9 @@ TEST_F(StateStoreTest, LegacyFileStaysWhenItsStateCannotBeWritten) {
   auto first = store();
   SqliteConnection::open(data_ / "book.sqlite")
       .execute("CREATE TRIGGER refuse BEFORE INSERT ON line BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(first->load(), sample());
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-1.json"});
 
   first.reset();
@@ -163,10 +163,10 @@ TEST_F(StateStoreTest, DeviceIdsNeverMakeAPath) {
   std::filesystem::create_directories(data_ / "devices");
   writeFile(data_ / "secret.json", deviceFileText(sample()));
   writeLegacy("mac-old", deviceFileText(sample()));
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   auto unsafe = store("../secret", "mac-old");
   EXPECT_EQ(unsafe->load(), std::nullopt);
-  testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(std::filesystem::exists(data_ / "secret.json"));
   EXPECT_EQ(devicesFolder(), std::set<std::string>{"mac-old.json"});
   unsafe.reset();
@@ -195,9 +195,9 @@ TEST_F(StateStoreTest, BookBusyInAnotherProgramIsNotSetAside) {
     other.execute("PRAGMA locking_mode = EXCLUSIVE");
     other.execute("BEGIN EXCLUSIVE");
     other.execute("DELETE FROM line WHERE 0");
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     EXPECT_THROW(store(), StateStore::Unavailable);
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     other.execute("ROLLBACK");
   }
   for (const auto& entry : std::filesystem::directory_iterator(data_)) {
@@ -206,5 +206,5 @@ TEST_F(StateStoreTest, BookBusyInAnotherProgramIsNotSetAside) {
   EXPECT_EQ(store()->load(), sample());
 }
 
-}  // namespace
+}  // namespace state_store_test
 }  // namespace sorrelby

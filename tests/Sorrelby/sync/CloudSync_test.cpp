@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace cloud_sync_test {
 
 // 2001-01-01 + 1000 s.
 constexpr Instant referencePlus1000 = Instant::fromSeconds(978'307'200 + 1000);
@@ -165,5 +165,5 @@ TEST(CloudSyncStatus, TellsEachChangeOfPhaseStopAndDevicesOnce) {
   EXPECT_EQ(stops, 1);
 }
 
-}  // namespace
+}  // namespace cloud_sync_test
 }  // namespace sorrelby::testing

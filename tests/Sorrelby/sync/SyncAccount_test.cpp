@@ -6,7 +6,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace sync_account_test {
 
 using Reason = CloudSync::Reason;
 
@@ -235,5 +235,5 @@ TEST(SyncMassDeletion, AFailingBookKeepsTheDeletionHeld) {
   EXPECT_EQ(w.a->store().database().readMemory().sendMassDeletion, false);
 }
 
-}  // namespace
+}  // namespace sync_account_test
 }  // namespace sorrelby::testing

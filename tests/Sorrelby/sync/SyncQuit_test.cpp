@@ -6,7 +6,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace sync_quit_test {
 
 using Reason = CloudSync::Reason;
 
@@ -140,5 +140,5 @@ TEST(SyncOverHttps, TwoDevicesConverge) {
   EXPECT_EQ(a->cloud().passCount(), 2);
 }
 
-}  // namespace
+}  // namespace sync_quit_test
 }  // namespace sorrelby::testing

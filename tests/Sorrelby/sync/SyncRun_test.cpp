@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace sync_run_test {
 
 using Reason = CloudSync::Reason;
 using Stop = SyncStatus::Stop;
@@ -356,5 +356,5 @@ TEST(SyncRuns, AFailedBookWriteRecordsNoSuccess) {
   EXPECT_FALSE(cloud.lastError());
 }
 
-}  // namespace
+}  // namespace sync_run_test
 }  // namespace sorrelby::testing

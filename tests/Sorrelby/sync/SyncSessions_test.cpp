@@ -8,7 +8,7 @@
 #include "tests/support/RecordingTransport.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace sync_sessions_test {
 
 using Reason = CloudSync::Reason;
 using Signup = CloudSync::Signup;
@@ -373,5 +373,5 @@ TEST(SyncSessions, SignUpAndSignInByCodeOverHttps) {
   EXPECT_EQ(b->state.settings.at("week.start").value, "monday");
 }
 
-}  // namespace
+}  // namespace sync_sessions_test
 }  // namespace sorrelby::testing

@@ -6,7 +6,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace sync_share_test {
 
 using Reason = CloudSync::Reason;
 
@@ -128,5 +128,5 @@ TEST(SyncSharing, EndingAShareRemovesEveryLinkOfItsIdAndRunsNothing) {
   EXPECT_FALSE(cloud.isRunning());
 }
 
-}  // namespace
+}  // namespace sync_share_test
 }  // namespace sorrelby::testing

@@ -5,7 +5,7 @@
 #include "Sorrelby/sync/SyncStatus.h"
 
 namespace sorrelby {
-namespace {
+namespace sync_status_test {
 
 TEST(SyncStatus, RawTextsBothWaysAndAWrongCaseRefused) {
   for (const auto& [phase, text] : {std::pair{SyncStatus::Phase::off, "off"}, std::pair{SyncStatus::Phase::on, "on"}}) {
@@ -26,5 +26,5 @@ TEST(SyncStatus, RawTextsBothWaysAndAWrongCaseRefused) {
   }
 }
 
-}  // namespace
+}  // namespace sync_status_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/sync/SyncFixtures.h"
 
 namespace sorrelby::testing {
-namespace {
+namespace sync_triggers_test {
 
 using Reason = CloudSync::Reason;
 
@@ -153,5 +153,5 @@ TEST(SyncTriggers, WakeBackgroundAndTheReturnToTheProgramRequestRuns) {
   EXPECT_EQ(cloud.lastReason(), Reason::foreground);
 }
 
-}  // namespace
+}  // namespace sync_triggers_test
 }  // namespace sorrelby::testing

@@ -7,7 +7,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace category_styles_test {
 
 using Style = CategoryStyles::Style;
 
@@ -131,5 +131,5 @@ TEST(CategoryStylesFile, TheSharedStylesReadTheMainBundle) {
   EXPECT_EQ(CategoryStyles::shared().style("car").name, "Car");
 }
 
-}  // namespace
+}  // namespace category_styles_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_shape_test {
 
 CloudSpec spec(CloudSpec::Sides sides) { return CloudSpec{sides, {0.2, 3, 6}, 3, 4, 1}; }
 
@@ -90,5 +90,5 @@ TEST(CloudShapeDeathTest, TheSharedDrawingStopsOnAFaultOfTheBuild) {
       ::testing::KilledBySignal(SIGABRT), "BlockDrawing: blocks.json: missing, the program cannot run without it");
 }
 
-}  // namespace
+}  // namespace cloud_shape_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include <optional>
 
 namespace sorrelby {
-namespace {
+namespace text_styles_test {
 
 TEST(TextStyles, ScalesLengthsBySizeUpToACap) {
   using S = TextSize;
@@ -64,5 +64,5 @@ TEST(TextStyles, ReadsASizeByNameOrFromTheDesktopsFactor) {
   for (const Case& c : cases) EXPECT_EQ(TextStyles::nearestSize(c.factor), c.expected) << c.factor;
 }
 
-}  // namespace
+}  // namespace text_styles_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include <set>
 
 namespace sorrelby {
-namespace {
+namespace theme_color_test {
 
 TEST(ThemeColor, ResolvesByAppearance) {
   EXPECT_EQ(Color::petrol.resolved(Appearance::light), (SRGB{0.1059, 0.4, 0.4392}));
@@ -54,5 +54,5 @@ TEST(ThemeColor, PaletteKeysAreExact) {
   }
 }
 
-}  // namespace
+}  // namespace theme_color_test
 }  // namespace sorrelby

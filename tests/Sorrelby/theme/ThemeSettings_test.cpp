@@ -10,7 +10,7 @@
 #include "tests/support/MemoryUserDefaults.h"
 
 namespace sorrelby {
-namespace {
+namespace theme_settings_test {
 
 using Scheme = AppearanceSource::ColorScheme;
 
@@ -110,5 +110,5 @@ TEST(ThemeSettings, TextSizeFromTheUsersChoiceElseTheDesktopsFactor) {
   }
 }
 
-}  // namespace
+}  // namespace theme_settings_test
 }  // namespace sorrelby

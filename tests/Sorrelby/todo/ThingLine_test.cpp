@@ -8,7 +8,7 @@
 #include "tests/Sorrelby/pile/PileFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_line_test {
 
 using namespace pile;
 
@@ -53,5 +53,5 @@ TEST(ThingLineStatusText, LateToneOnlyWhileNotSnoozed) {
   EXPECT_EQ(ThingLine::statusTone(Cycle("t1", Status::toDo), RunTone::primary), RunTone::primary);
 }
 
-}  // namespace
+}  // namespace thing_line_test
 }  // namespace sorrelby

@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/model/SharingFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace todo_list_test {
 
 using namespace listing;
 
@@ -193,5 +193,5 @@ TEST_F(TodoRowsTest, TheOfferCardComesAndGoesWithTheBackupService) {
   EXPECT_TRUE(processEventsUntil([&] { return rows.showsOfferCard(); }));
 }
 
-}  // namespace
+}  // namespace todo_list_test
 }  // namespace sorrelby

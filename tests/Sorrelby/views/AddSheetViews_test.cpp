@@ -25,7 +25,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace add_sheet_views_test {
 
 using AddSheetViewTest = ViewsTest;
 

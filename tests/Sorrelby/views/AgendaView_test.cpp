@@ -15,7 +15,7 @@
 #include "tests/support/FakeCalendarStore.h"
 
 namespace sorrelby {
-namespace {
+namespace agenda_view_test {
 
 class AgendaViewTest : public ViewsTest {};
 

@@ -19,7 +19,7 @@
 #include "tests/support/SyncTestHost.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_views_test {
 
 using BackupViewsTest = ViewsTest;
 

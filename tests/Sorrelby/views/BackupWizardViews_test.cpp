@@ -20,7 +20,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace backup_wizard_views_test {
 
 using BackupWizardViewTest = ViewsTest;
 using Signup = CloudSync::Signup;

@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace choose_day_form_test {
 
 using ChooseDayViewTest = ViewsTest;
 

@@ -19,7 +19,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace contacts_view_test {
 
 using ContactsViewTest = ViewsTest;
 

@@ -10,7 +10,7 @@
 #include "core/engine/Engine.h"
 
 namespace sorrelby {
-namespace {
+namespace demo_state_test {
 
 TEST(DemoState, EveryThingHasTheStatusItPromisesAndEveryStatusShows) {
   const CalendarDate wednesday = CalendarDate::fromYearMonthDay(2025, 3, 5);

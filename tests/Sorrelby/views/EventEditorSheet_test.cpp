@@ -20,7 +20,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace event_editor_sheet_test {
 
 using EventEditorViewTest = ViewsTest;
 

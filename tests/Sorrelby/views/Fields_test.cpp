@@ -9,7 +9,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace fields_test {
 
 using FieldsTest = ViewsTest;
 

@@ -11,7 +11,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace fonts_test {
 
 using FontsTest = ViewsTest;
 

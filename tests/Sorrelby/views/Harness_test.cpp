@@ -15,7 +15,7 @@
 #include "tests/support/FakeAppearanceSource.h"
 
 namespace sorrelby {
-namespace {
+namespace harness_test {
 
 using HarnessTest = ViewsTest;
 

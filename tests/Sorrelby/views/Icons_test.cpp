@@ -19,7 +19,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace icons_test {
 
 using IconsTest = ViewsTest;
 

@@ -13,7 +13,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace interactions_test {
 
 using InteractionsTest = ViewsTest;
 

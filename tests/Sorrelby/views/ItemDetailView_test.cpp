@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace item_detail_view_test {
 
 using ItemDetailViewTest = ViewsTest;
 

@@ -24,7 +24,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace item_widgets_test {
 
 using ItemWidgetsTest = ViewsTest;
 

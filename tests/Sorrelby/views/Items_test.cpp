@@ -22,7 +22,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace items_test {
 
 using ItemsTest = ViewsTest;
 

@@ -22,7 +22,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace menu_bar_test {
 
 using MenuBarTest = ViewsTest;
 

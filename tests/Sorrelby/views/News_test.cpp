@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace news_test {
 
 using NewsViewTest = ViewsTest;
 

@@ -16,7 +16,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_cards_test {
 
 using PileCardsTest = ViewsTest;
 

@@ -12,7 +12,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace pile_panel_test {
 
 using PilePanelTest = ViewsTest;
 

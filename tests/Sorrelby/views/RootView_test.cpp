@@ -24,7 +24,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace root_view_test {
 
 constexpr const char* dentist = "demo-dentist";
 

@@ -30,7 +30,7 @@
 #include "core/state/ReaderProfile.h"
 
 namespace sorrelby {
-namespace {
+namespace settings_test {
 
 using SettingsViewTest = ViewsTest;
 using Access = CalendarService::Access;

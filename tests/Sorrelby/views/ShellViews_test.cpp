@@ -23,7 +23,7 @@
 #include "tests/support/FakeSyncNoticeSource.h"
 
 namespace sorrelby {
-namespace {
+namespace shell_views_test {
 
 using ShellViewsTest = ViewsTest;
 using Button = AppModel::Toast::Button;

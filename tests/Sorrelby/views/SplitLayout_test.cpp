@@ -24,7 +24,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace split_layout_test {
 
 class SplitLayoutTest : public ViewsTest {};
 

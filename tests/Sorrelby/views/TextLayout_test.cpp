@@ -28,7 +28,7 @@
 #include "tests/support/FakeAppearanceSource.h"
 
 namespace sorrelby {
-namespace {
+namespace text_layout_test {
 
 // Half a pixel of rounding either way, and a little more for a glyph's overhang.
 constexpr qreal slack = 1.5;

@@ -15,7 +15,7 @@
 #include "tests/support/MemoryUserDefaults.h"
 
 namespace sorrelby {
-namespace {
+namespace theme_test {
 
 using Scheme = AppearanceSource::ColorScheme;
 using ThemeTest = ViewsTest;

@@ -20,7 +20,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_form_views_test {
 
 using ThingFormViewTest = ViewsTest;
 

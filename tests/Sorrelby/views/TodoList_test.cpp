@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
-namespace {
+namespace todo_list_test {
 
 using TodoListTest = ViewsTest;
 

@@ -21,7 +21,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace types_sheet_test {
 
 using TypesSheetViewTest = ViewsTest;
 

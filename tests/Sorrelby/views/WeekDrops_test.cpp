@@ -10,7 +10,7 @@
 #include "tests/Sorrelby/views/ViewWaits.h"
 
 namespace sorrelby {
-namespace {
+namespace week_drops_test {
 
 class WeekDropsViewTest : public ViewsTest {};
 

@@ -22,7 +22,7 @@
 #include "tests/support/FakeCalendarStore.h"
 
 namespace sorrelby {
-namespace {
+namespace year_frieze_test {
 
 using YearFriezeViewTest = ViewsTest;
 

@@ -5,7 +5,7 @@
 #include "Sorrelby/widgets/Bookmark.h"
 
 namespace sorrelby {
-namespace {
+namespace bookmark_test {
 
 TEST(Ribbon, NotchIsFortyFivePercentOfTheWidthAboveTheBottomAtTheCentre) {
   const auto points = Ribbon::outline(QRectF(0, 0, 10, 14));
@@ -38,10 +38,10 @@ TEST(BookmarkLook, EveryState) {
       {false, false, true, false, {false, false, 1.0, 0, 0, false, 1.0, 0, "bookmark.add"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.bookmarked << c.hovered << c.showsEmpty << c.isActive);
+    SCOPED_TRACE(::testing::Message() << c.bookmarked << c.hovered << c.showsEmpty << c.isActive);
     EXPECT_EQ(bookmarkLook(c.bookmarked, c.hovered, c.showsEmpty, c.isActive), c.look);
   }
 }
 
-}  // namespace
+}  // namespace bookmark_test
 }  // namespace sorrelby

@@ -19,13 +19,14 @@
 #include "Sorrelby/year/YearRows.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace year_frieze_model_test {
 
 using namespace listing;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 // Beyond the days a text may name.
 CalendarDate Y(int year, int month, int day) { return CalendarDate::fromYearMonthDay(year, month, day); }
 
@@ -207,5 +208,5 @@ TEST_F(YearFriezeTest, ClicksChooseAndOpenThings) {
   EXPECT_EQ(model.selectedTrackerId(), "b");
 }
 
-}  // namespace
+}  // namespace year_frieze_model_test
 }  // namespace sorrelby

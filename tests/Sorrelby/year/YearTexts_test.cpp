@@ -7,11 +7,12 @@
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/year/YearTexts.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace year_texts_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 class YearTextsTest : public ::testing::Test {
  protected:
@@ -118,5 +119,5 @@ TEST_F(YearTextsTest, EventTextsAndMonthNames) {
   EXPECT_EQ(YearTexts::monthName(D("2026-03-01"), 33.9), "M");
 }
 
-}  // namespace
+}  // namespace year_texts_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace book_owner_test {
 
 TEST(BookOwner, IsSameTrimsTheEndsAndIgnoresCase) {
   struct Case {
@@ -74,5 +74,5 @@ TEST(BookOwner, ConfirmationOnlyForAnotherOwnerOfANonEmptyBook) {
   }
 }
 
-}  // namespace
+}  // namespace book_owner_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace booking_follow_test {
 
 using BookingFollow::decide;
 using BookingFollow::Input;
@@ -99,5 +99,5 @@ TEST(BookingFollow, CanRestoreOnlyAnOpenUnbookedOccurrenceUntilTheLastDay) {
   }
 }
 
-}  // namespace
+}  // namespace booking_follow_test
 }  // namespace sorrelby

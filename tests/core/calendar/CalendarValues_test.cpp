@@ -6,7 +6,7 @@
 #include "core/calendar/EventDraft.h"
 
 namespace sorrelby {
-namespace {
+namespace calendar_values_test {
 
 AgendaEvent mondayPiece() {
   AgendaEvent event;
@@ -74,5 +74,5 @@ TEST(CalendarValues, AnEmptyAndAnAbsentCalendarMakeTwoDraftsUnequal) {
   EXPECT_EQ(chosen, none);
 }
 
-}  // namespace
+}  // namespace calendar_values_test
 }  // namespace sorrelby

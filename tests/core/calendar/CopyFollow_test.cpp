@@ -8,7 +8,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace copy_follow_test {
 
 using CopyFollow::Action;
 using CopyFollow::Agreement;
@@ -136,5 +136,5 @@ TEST(CopyFollow, JSONForms) {
             R"("event":{"date":"2026-03-12","time":"09:30"}}})");
 }
 
-}  // namespace
+}  // namespace copy_follow_test
 }  // namespace sorrelby

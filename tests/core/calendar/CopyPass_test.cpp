@@ -10,7 +10,7 @@
 #include "tests/core/calendar/FakeSystemAgenda.h"
 
 namespace sorrelby {
-namespace {
+namespace copy_pass_test {
 
 using CopyPass::Agreement;
 using CopyPass::Base;
@@ -344,5 +344,5 @@ TEST(CopyPass, JSONForms) {
   EXPECT_THROW(decodeAs<CopyPass::Written>(JSONValue::parse(R"({"localId":"local-1"})")), DecodingError);
 }
 
-}  // namespace
+}  // namespace copy_pass_test
 }  // namespace sorrelby

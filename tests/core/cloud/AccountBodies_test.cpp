@@ -4,7 +4,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace account_bodies_test {
 
 template <class T>
 T read(const char* text) {
@@ -49,5 +49,5 @@ TEST(AccountBodies, PresenceReportWritesEveryField) {
   EXPECT_EQ(toJSON(AccountDeletion{"scheduled", "t"}).canonical(), R"({"effectiveAt":"t","status":"scheduled"})");
 }
 
-}  // namespace
+}  // namespace account_bodies_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/support/RecordingTransport.h"
 
 namespace sorrelby {
-namespace {
+namespace account_endpoints_test {
 
 using testing::addressOf;
 using testing::cloudErrorOf;
@@ -157,5 +157,5 @@ TEST(AccountEndpoints, RefusalsAndUnreadableAnswers) {
   EXPECT_TRUE(client.devices().empty());
 }
 
-}  // namespace
+}  // namespace account_endpoints_test
 }  // namespace sorrelby

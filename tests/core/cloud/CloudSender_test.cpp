@@ -13,7 +13,7 @@
 #include "tests/support/RecordingTransport.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_sender_test {
 
 using testing::RecordingTransport;
 using testing::cloudErrorOf;
@@ -252,5 +252,5 @@ TEST(CloudAnswer, AnUnreadableAcceptedAnswerIsUnexpectedWithStatus200) {
   EXPECT_EQ(CloudAnswer::base64Bytes("Zm9v"), "foo");
 }
 
-}  // namespace
+}  // namespace cloud_sender_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/support/RecordingTransport.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_storage_test {
 
 using testing::cloudErrorOf;
 using testing::RecordingTransport;
@@ -88,5 +88,5 @@ TEST(CloudStorage, EachOperationIsTheClientsOwn) {
   EXPECT_EQ(HttpHeader::value(last.headers, "If-Match"), "e");
 }
 
-}  // namespace
+}  // namespace cloud_storage_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/support/CloudErrorOf.h"
 
 namespace sorrelby {
-namespace {
+namespace fake_backup_service_test {
 
 using testing::cloudErrorOf;
 using testing::FakeBackupService;
@@ -445,5 +445,5 @@ TEST(FakeJournalStorage, RefusalsBecomeTheClientsErrors) {
   EXPECT_EQ(cloudErrorOf([&] { storage.read(0, stop.get_token()); }), CloudError("network", 0));
 }
 
-}  // namespace
+}  // namespace fake_backup_service_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/support/RecordedClient.h"
 
 namespace sorrelby {
-namespace {
+namespace file_endpoints_test {
 
 using testing::cloudErrorOf;
 using testing::RecordingTransport;
@@ -98,5 +98,5 @@ TEST_F(FileEndpoints, VersionsOfADayAndAKeptCopy) {
   EXPECT_EQ(lastAddress().path, "versions/mac-2/2026-02-01.bin");
 }
 
-}  // namespace
+}  // namespace file_endpoints_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/support/RecordedClient.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_endpoints_test {
 
 using testing::cloudErrorOf;
 using testing::RecordingTransport;
@@ -163,5 +163,5 @@ TEST_F(JournalEndpoints, ADayGivesItsSnapshotAndBatches) {
   }
 }
 
-}  // namespace
+}  // namespace journal_endpoints_test
 }  // namespace sorrelby

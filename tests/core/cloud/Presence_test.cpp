@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace sorrelby {
-namespace {
+namespace presence_test {
 
 CalendarDate day(int y, int m, int d) { return CalendarDate::fromYearMonthDay(y, m, d); }
 
@@ -44,5 +44,5 @@ TEST(Presence, Decision) {
   }
 }
 
-}  // namespace
+}  // namespace presence_test
 }  // namespace sorrelby

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace sorrelby {
-namespace {
+namespace signin_code_test {
 
 using SigninCode::Reading;
 
@@ -92,5 +92,5 @@ TEST(SigninCode, GroupedAndLink) {
   EXPECT_EQ(SigninCode::read(SigninCode::link("QRST7KMN")), Reading::valid("QRST7KMN"));
 }
 
-}  // namespace
+}  // namespace signin_code_test
 }  // namespace sorrelby

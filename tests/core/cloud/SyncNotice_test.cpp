@@ -15,7 +15,7 @@ void PrintTo(const Notice& notice, std::ostream* os) {
   if (notice.since) *os << " since " << notice.since->secondsSince1970;
 }
 
-namespace {
+namespace sync_notice_test {
 
 // 2026-03-01T10:00:00Z.
 constexpr double ten = 1'772'359'200;
@@ -120,5 +120,5 @@ TEST(SyncNotice, DismissalHidesOneOccurrence) {
   EXPECT_EQ(keptDismissal(std::nullopt, pause), std::nullopt);
 }
 
-}  // namespace
+}  // namespace sync_notice_test
 }  // namespace sorrelby::SyncNotice

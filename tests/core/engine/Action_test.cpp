@@ -13,6 +13,7 @@
 #include "core/engine/EngineError.h"
 #include "core/values/CoreError.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -45,9 +46,9 @@ void PrintTo(const Occurrence& o, std::ostream* out) {
   *out << '}';
 }
 
-namespace {
+namespace action_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 LocalDateTime T(const char* text) { return LocalDateTime::parsing(text); }
 
 // ---------------------------------------------------------------------------
@@ -392,7 +393,7 @@ std::vector<Row> rows() {
   return r;
 }
 
-class ApplyTable : public testing::TestWithParam<Row> {};
+class ApplyTable : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ApplyTable, GivesTheNewListOrTheError) {
   const Row& row = GetParam();
@@ -413,8 +414,8 @@ TEST_P(ApplyTable, GivesTheNewListOrTheError) {
   EXPECT_LE(calls, 1) << "newId is called at most once per application";
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ApplyTable, testing::ValuesIn(rows()),
-                         [](const testing::TestParamInfo<Row>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, ApplyTable, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& p) { return p.param.name; });
 
 // Occurrences closed by the `closes` of a done one are gone from every result.
 TEST(Apply, DropsOccurrencesClosedByACompletion) {
@@ -583,5 +584,5 @@ TEST(ActionJSON, Reading) {
   EXPECT_THROW(decodeAs<Action>(object({{"type", "bookmark"}, {"on", 1}})), DecodingError);
 }
 
-}  // namespace
+}  // namespace action_test
 }  // namespace sorrelby

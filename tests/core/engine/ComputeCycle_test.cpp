@@ -9,11 +9,12 @@
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace compute_cycle_test {
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 DateDuration span(const char* text) { return DateDuration::parsing(text); }
 MonthDay monthDay(const char* text) { return MonthDay::parsing(text); }
 
@@ -22,26 +23,26 @@ struct Given {
   EngineInput input;
 
   Given(Schedule schedule, Mode mode, std::int64_t wait) {
-    input.tracker = Tracker{.id = "t", .title = "Thing", .category = "other", .startDate = day("2024-01-01"),
+    input.tracker = Tracker{.id = "t", .title = "Thing", .category = "other", .startDate = D("2024-01-01"),
                             .rule = Rule{std::move(schedule), mode, wait}};
   }
-  Given& start(const char* on) { return input.tracker.startDate = day(on), *this; }
+  Given& start(const char* on) { return input.tracker.startDate = D(on), *this; }
   Given& lead(std::int64_t days) { return input.tracker.leadTimeDays = days, *this; }
   Given& state(TrackerState s) { return input.tracker.state = s, *this; }
-  Given& anchor(const char* key, const char* on) { return input.anchors.insert_or_assign(key, day(on)), *this; }
+  Given& anchor(const char* key, const char* on) { return input.anchors.insert_or_assign(key, D(on)), *this; }
   Given& with(Occurrence o) { return input.occurrences.push_back(std::move(o)), *this; }
   Given& done(const char* on, std::optional<CalendarDate> anchorValue = std::nullopt) {
     const auto n = std::to_string(input.occurrences.size());
-    return with({.id = "done" + n, .anchorValue = anchorValue, .outcome = Outcome::done, .completedOn = day(on)});
+    return with({.id = "done" + n, .anchorValue = anchorValue, .outcome = Outcome::done, .completedOn = D(on)});
   }
   Given& skipped(const char* due) {
-    return with({.id = "skipped", .dueDate = day(due), .outcome = Outcome::skipped});
+    return with({.id = "skipped", .dueDate = D(due), .outcome = Outcome::skipped});
   }
 };
 
 Occurrence openOne() { return {.id = "open"}; }
 Occurrence bookedFor(const char* on, std::optional<std::string> time = std::nullopt) {
-  return {.id = "open", .bookedOn = day("2025-01-05"), .appointmentDate = day(on), .appointmentTime = std::move(time),
+  return {.id = "open", .bookedOn = D("2025-01-05"), .appointmentDate = D(on), .appointmentTime = std::move(time),
           .appointmentPlace = "Cabinet"};
 }
 
@@ -49,20 +50,20 @@ Occurrence bookedFor(const char* on, std::optional<std::string> time = std::null
 struct Expect {
   Cycle c;
   explicit Expect(Status s) : c("t", s) {}
-  Expect& due(const char* d) { return c.dueDate = day(d), *this; }
-  Expect& window(const char* from, const char* end) { return c.bookFrom = day(from), c.momentEnd = day(end), *this; }
-  Expect& season(const char* s) { return c.seasonStart = day(s), *this; }
+  Expect& due(const char* d) { return c.dueDate = D(d), *this; }
+  Expect& window(const char* from, const char* end) { return c.bookFrom = D(from), c.momentEnd = D(end), *this; }
+  Expect& season(const char* s) { return c.seasonStart = D(s), *this; }
   Expect& lead(std::int64_t n) { return c.leadTimeDays = n, *this; }
-  Expect& action(const char* d, Urgency u) { return c.actionDate = day(d), c.urgency = u, *this; }
+  Expect& action(const char* d, Urgency u) { return c.actionDate = D(d), c.urgency = u, *this; }
   Expect& late() { return c.urgency = Urgency::late, *this; }
   Expect& appointment(const char* d, std::optional<std::string> time) {
-    return c.appointmentDate = day(d), c.appointmentTime = std::move(time), c.appointmentPlace = "Cabinet", *this;
+    return c.appointmentDate = D(d), c.appointmentTime = std::move(time), c.appointmentPlace = "Cabinet", *this;
   }
-  Expect& snoozedUntil(const char* d, bool snoozed) { return c.snoozedUntil = day(d), c.snoozed = snoozed, *this; }
+  Expect& snoozedUntil(const char* d, bool snoozed) { return c.snoozedUntil = D(d), c.snoozed = snoozed, *this; }
   Expect& bookNow() { return c.bookNow = true, *this; }
   Expect& bookmarked() { return c.bookmarked = true, *this; }
-  Expect& presumedOn(const char* d) { return c.presumedDone = true, c.presumedDoneOn = day(d), *this; }
-  Expect& lastDone(const char* d) { return c.lastDoneOn = day(d), *this; }
+  Expect& presumedOn(const char* d) { return c.presumedDone = true, c.presumedDoneOn = D(d), *this; }
+  Expect& lastDone(const char* d) { return c.lastDoneOn = D(d), *this; }
 };
 
 struct Row {
@@ -109,12 +110,12 @@ const std::vector<Row>& rows() {
        std::move(Expect(Status::overdue).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
                      .action("2025-02-09", Urgency::late).lastDone("2024-03-10"))},
       {"yearly late but snoozed and bookmarked",
-       yearly().with({.id = "open", .snoozedUntil = day("2025-02-15"), .bookmarkedOn = day("2025-01-30")}),
+       yearly().with({.id = "open", .snoozedUntil = D("2025-02-15"), .bookmarkedOn = D("2025-01-30")}),
        "2025-02-09", nullptr,
        std::move(Expect(Status::overdue).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
                      .snoozedUntil("2025-02-15", true).bookmarked().action("2025-02-15", Urgency::month)
                      .lastDone("2024-03-10"))},
-      {"yearly late after its snooze ran out", yearly().with({.id = "open", .snoozedUntil = day("2025-02-05")}),
+      {"yearly late after its snooze ran out", yearly().with({.id = "open", .snoozedUntil = D("2025-02-05")}),
        "2025-02-09", nullptr,
        std::move(Expect(Status::overdue).due("2025-03-10").window("2025-01-25", "2025-02-08").lead(44)
                      .snoozedUntil("2025-02-05", false).action("2025-02-09", Urgency::late).lastDone("2024-03-10"))},
@@ -182,14 +183,14 @@ const std::vector<Row>& rows() {
       {"anchor given", passport(true).anchor("passport", "2035-06-01"), "2035-01-10", nullptr,
        std::move(Expect(Status::scheduled).due("2035-04-01").window("2035-02-16", "2035-03-02").lead(44)
                      .action("2035-02-16", Urgency::quarter))},
-      {"anchor served, renewing", passport(true).anchor("passport", "2035-06-01").done("2035-03-01", day("2035-06-01")),
+      {"anchor served, renewing", passport(true).anchor("passport", "2035-06-01").done("2035-03-01", D("2035-06-01")),
        "2035-03-10", nullptr,
        std::move(Expect(Status::needsInput).lead(44).action("2035-03-10", Urgency::now).lastDone("2035-03-01"))},
       {"anchor served, not renewing",
-       passport(false).anchor("passport", "2035-06-01").done("2035-03-01", day("2035-06-01")), "2035-03-10", nullptr,
+       passport(false).anchor("passport", "2035-06-01").done("2035-03-01", D("2035-06-01")), "2035-03-10", nullptr,
        std::move(Expect(Status::ended).lead(44).lastDone("2035-03-01"))},
       {"anchor done for an older anchor day",
-       passport(false).anchor("passport", "2045-06-01").done("2035-03-01", day("2035-06-01")), "2045-01-10", nullptr,
+       passport(false).anchor("passport", "2045-06-01").done("2035-03-01", D("2035-06-01")), "2045-01-10", nullptr,
        std::move(Expect(Status::scheduled).due("2045-04-01").window("2045-02-16", "2045-03-02").lead(44)
                      .action("2045-02-16", Urgency::quarter).lastDone("2035-03-01"))},
       {"anchor appointment presumed done takes the anchor day and asks for a new one",
@@ -232,7 +233,7 @@ TEST(ComputeCycle, WorkedCases) {
   for (const Row& row : rows()) {
     SCOPED_TRACE(row.name);
     EngineInput input = row.given.input;
-    input.today = day(row.today);
+    input.today = D(row.today);
     if (row.now != nullptr) input.now = LocalDateTime::parsing(row.now);
     const Cycle cycle = Engine::computeCycle(input);
     EXPECT_EQ(toJSON(cycle), toJSON(row.expected.c));  // prints the difference readably
@@ -264,19 +265,19 @@ TEST(ComputeCycle, DerivedLeadTimes) {
 
 TEST(ComputeCycle, SeasonOfOneDayAndSeasonOverWithoutBeingDone) {
   const MonthDay d = monthDay("06-15");
-  EXPECT_EQ(Engine::seasonWindow(d, d, {}, day("2025-06-15")), std::pair(day("2025-06-15"), day("2025-06-15")));
-  EXPECT_EQ(Engine::seasonWindow(d, d, {}, day("2025-06-16")), std::pair(day("2026-06-15"), day("2026-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, {}, D("2025-06-15")), std::pair(D("2025-06-15"), D("2025-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, {}, D("2025-06-16")), std::pair(D("2026-06-15"), D("2026-06-15")));
   const std::vector<Occurrence> doneThrice = {
-      {.id = "a", .outcome = Outcome::done, .completedOn = day("2026-06-15")},
-      {.id = "b", .outcome = Outcome::done, .completedOn = day("2025-06-15")},
-      {.id = "c", .outcome = Outcome::missed, .completedOn = day("2027-06-15")},  // missed closes nothing
+      {.id = "a", .outcome = Outcome::done, .completedOn = D("2026-06-15")},
+      {.id = "b", .outcome = Outcome::done, .completedOn = D("2025-06-15")},
+      {.id = "c", .outcome = Outcome::missed, .completedOn = D("2027-06-15")},  // missed closes nothing
   };
-  EXPECT_EQ(Engine::seasonWindow(d, d, doneThrice, day("2025-01-01")), std::pair(day("2027-06-15"), day("2027-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, doneThrice, D("2025-01-01")), std::pair(D("2027-06-15"), D("2027-06-15")));
 }
 
 TEST(ComputeCycleErrors, TwoOpenOccurrences) {
   EngineInput input = yearly().with(bookedFor("2025-03-01")).with(openOne()).with({.id = "open2"}).input;
-  input.today = day("2025-02-01");
+  input.today = D("2025-02-01");
   EXPECT_THROW(
       try { Engine::computeCycle(input); } catch (const EngineError& e) {
         EXPECT_EQ(e, EngineError::openOccurrenceExists());
@@ -333,7 +334,7 @@ TEST(ComputeCycleErrors, AbsurdStoredValuesFailThatThingOnly) {
   inputs[2].tracker.rule.typicalWaitDays = max;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    inputs[i].today = day("2025-02-01");
+    inputs[i].today = D("2025-02-01");
     try {
       const Cycle c = Engine::computeCycle(inputs[i]);
       ADD_FAILURE() << "computed " << toJSON(c).description();
@@ -343,19 +344,19 @@ TEST(ComputeCycleErrors, AbsurdStoredValuesFailThatThingOnly) {
   }
   // The same computation goes on for an ordinary thing.
   EngineInput ordinary = yearly().input;
-  ordinary.today = day("2025-02-01");
+  ordinary.today = D("2025-02-01");
   EXPECT_EQ(Engine::computeCycle(ordinary).status, Status::toBook);
 }
 
 TEST(ComputeCycleErrors, ComputableDaysAreTheFourDigitYears) {
   // The bounds the computation checks its days against.
   EngineInput input = Given(Schedule::interval(span("P1Y")), Mode::task, 0).anchor("due", "2200-12-31").input;
-  input.today = day("2025-02-01");
-  input.tracker.leadTimeDays = CalendarDate::fromYearMonthDay(1, 1, 1).daysTo(day("2200-12-31"));
+  input.today = D("2025-02-01");
+  input.tracker.leadTimeDays = CalendarDate::fromYearMonthDay(1, 1, 1).daysTo(D("2200-12-31"));
   EXPECT_EQ(Engine::computeCycle(input).bookFrom, CalendarDate::fromYearMonthDay(1, 1, 1));
   input.tracker.leadTimeDays = *input.tracker.leadTimeDays + 1;
   EXPECT_THROW(Engine::computeCycle(input), EngineError);
-  input.tracker.leadTimeDays = -day("2200-12-31").daysTo(CalendarDate::fromYearMonthDay(9999, 12, 31));
+  input.tracker.leadTimeDays = -D("2200-12-31").daysTo(CalendarDate::fromYearMonthDay(9999, 12, 31));
   EXPECT_EQ(Engine::computeCycle(input).bookFrom, CalendarDate::fromYearMonthDay(9999, 12, 31));
   input.tracker.leadTimeDays = *input.tracker.leadTimeDays - 1;
   EXPECT_THROW(Engine::computeCycle(input), EngineError);
@@ -363,20 +364,20 @@ TEST(ComputeCycleErrors, ComputableDaysAreTheFourDigitYears) {
 
 TEST(EngineNext, CycleAfterTheBookedAppointment) {
   EngineInput input = bookedAt("14:00").input;
-  input.today = day("2025-02-20");
+  input.today = D("2025-02-20");
   const auto after = Engine::next(input);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, Status::scheduled);
-  EXPECT_EQ(after->dueDate, day("2026-03-03"));
-  EXPECT_EQ(after->lastDoneOn, day("2025-03-03"));
+  EXPECT_EQ(after->dueDate, D("2026-03-03"));
+  EXPECT_EQ(after->lastDoneOn, D("2025-03-03"));
   EXPECT_FALSE(after->presumedDone);
 
   EngineInput single = Given(Schedule::once(), Mode::appointment, 0).with(bookedFor("2025-03-03")).input;
-  single.today = day("2025-02-20");
+  single.today = D("2025-02-20");
   EXPECT_EQ(Engine::next(single), std::nullopt);
 
   EngineInput unbooked = yearly().with(openOne()).input;
-  unbooked.today = day("2025-02-20");
+  unbooked.today = D("2025-02-20");
   EXPECT_EQ(Engine::next(unbooked), std::nullopt);
 }
 
@@ -399,13 +400,13 @@ TEST(EngineCounting, OnlyOpenOccurrencesNamedByADoneOneAreDropped) {
 TEST(EngineIsPast, TimesOfDay) {
   const Occurrence at = bookedFor("2025-03-03", "14:00");
   const auto now = [](const char* t) { return std::optional(LocalDateTime::parsing(t)); };
-  EXPECT_FALSE(Engine::isPast(at, day("2025-03-03"), now("2025-03-03T14:00")));
-  EXPECT_TRUE(Engine::isPast(at, day("2025-03-03"), now("2025-03-03T14:01")));
+  EXPECT_FALSE(Engine::isPast(at, D("2025-03-03"), now("2025-03-03T14:00")));
+  EXPECT_TRUE(Engine::isPast(at, D("2025-03-03"), now("2025-03-03T14:01")));
   // The moment's day decides, not today's, when both are given.
-  EXPECT_FALSE(Engine::isPast(at, day("2025-03-05"), now("2025-03-02T23:59")));
-  EXPECT_FALSE(Engine::isPast(at, day("2025-03-03"), std::nullopt));
-  EXPECT_TRUE(Engine::isPast(at, day("2025-03-04"), std::nullopt));
-  EXPECT_FALSE(Engine::isPast(Occurrence{.id = "x"}, day("2030-01-01"), std::nullopt));
+  EXPECT_FALSE(Engine::isPast(at, D("2025-03-05"), now("2025-03-02T23:59")));
+  EXPECT_FALSE(Engine::isPast(at, D("2025-03-03"), std::nullopt));
+  EXPECT_TRUE(Engine::isPast(at, D("2025-03-04"), std::nullopt));
+  EXPECT_FALSE(Engine::isPast(Occurrence{.id = "x"}, D("2030-01-01"), std::nullopt));
 }
 
 TEST(EngineList, SortedForListOrder) {
@@ -414,7 +415,7 @@ TEST(EngineList, SortedForListOrder) {
     Tracker t{.id = id, .title = title, .contactId = std::move(contact)};
     Cycle c(id, Status::toBook);
     c.urgency = u;
-    if (due != nullptr) c.dueDate = day(due);
+    if (due != nullptr) c.dueDate = D(due);
     c.bookmarked = bookmarked;
     return Engine::TrackerAndCycle{t, c};
   };
@@ -442,5 +443,5 @@ TEST(EngineList, SortedForListOrder) {
   EXPECT_FALSE(Engine::thingOrder(things[8].first, things[8].second, things[7].first, things[7].second));
 }
 
-}  // namespace
+}  // namespace compute_cycle_test
 }  // namespace sorrelby

@@ -7,11 +7,12 @@
 
 #include "core/engine/Cycle.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace cycle_test {
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 TEST(CycleValue, FreshCycleEncodesOnlyItsRequiredKeys) {
   const JSONValue json = toJSON(Cycle("t1", Status::scheduled));
@@ -21,20 +22,20 @@ TEST(CycleValue, FreshCycleEncodesOnlyItsRequiredKeys) {
 
 TEST(CycleValue, FullCycleRoundTripsAndEveryRequiredKeyIsRequired) {
   Cycle c("t1", Status::toBook);
-  c.dueDate = day("2025-03-10");
-  c.bookFrom = day("2025-01-25");
-  c.momentEnd = day("2025-02-08");
+  c.dueDate = D("2025-03-10");
+  c.bookFrom = D("2025-01-25");
+  c.momentEnd = D("2025-02-08");
   c.leadTimeDays = 44;
-  c.seasonStart = day("2024-10-01");
-  c.appointmentDate = day("2025-03-03");
+  c.seasonStart = D("2024-10-01");
+  c.appointmentDate = D("2025-03-03");
   c.appointmentTime = "14:00";
   c.appointmentPlace = "Nantes";
-  c.snoozedUntil = day("2025-02-15");
-  c.actionDate = day("2025-02-01");
+  c.snoozedUntil = D("2025-02-15");
+  c.actionDate = D("2025-02-01");
   c.urgency = Urgency::now;
   c.bookNow = c.snoozed = c.bookmarked = c.presumedDone = true;
-  c.presumedDoneOn = day("2025-01-01");
-  c.lastDoneOn = day("2024-03-10");
+  c.presumedDoneOn = D("2025-01-01");
+  c.lastDoneOn = D("2024-03-10");
   const JSONValue json = toJSON(c);
   EXPECT_EQ(json.asObject().size(), 19u);
   EXPECT_EQ(json.asObject().find("status")->asString(), "to_book");
@@ -90,7 +91,7 @@ TEST(CycleValue, DerivedProperties) {
   for (const Row& row : rows) {
     Cycle c("t", row.status);
     c.snoozed = row.snoozed;
-    c.momentEnd = day("2025-02-08");
+    c.momentEnd = D("2025-02-08");
     SCOPED_TRACE(std::string(rawText(row.status)) + (row.snoozed ? " snoozed" : ""));
     EXPECT_EQ(c.isLate(), row.isLate);
     EXPECT_EQ(c.isActionable(), row.isActionable);
@@ -100,5 +101,5 @@ TEST(CycleValue, DerivedProperties) {
   EXPECT_EQ(windowless.lateSince(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace cycle_test
 }  // namespace sorrelby

@@ -9,6 +9,7 @@
 #include "core/engine/Engine.h"
 #include "core/engine/PresumedTelling.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -18,9 +19,9 @@ void PrintTo(const PresumedTelling& t, std::ostream* out) {
   *out << " ]}";
 }
 
-namespace {
+namespace presumed_telling_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 LocalDateTime T(const char* text) { return LocalDateTime::parsing(text); }
 
 const CalendarDate today = D("2025-03-20");
@@ -163,5 +164,5 @@ TEST(PresumedTellingJSON, Form) {
                CoreError);
 }
 
-}  // namespace
+}  // namespace presumed_telling_test
 }  // namespace sorrelby

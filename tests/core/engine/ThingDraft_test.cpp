@@ -10,11 +10,12 @@
 #include "core/engine/ThingAnswers.h"
 #include "core/engine/ThingDraft.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_draft_test {
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 DateDuration span(const char* text) { return DateDuration::parsing(text); }
 MonthDay monthDay(const char* text) { return MonthDay::parsing(text); }
 
@@ -109,42 +110,42 @@ void expectDrafts(const DraftRow* begin, const DraftRow* end) {
 }
 
 TEST(Drafting, DueDayOfTheWhenQuestion) {
-  const CalendarDate today = day("2024-05-15");
+  const CalendarDate today = D("2024-05-15");
   const Rule monthly = rule(Schedule::interval(span("P1M")));
   const Rule halfYearly = rule(Schedule::interval(span("P6M")));
   const DraftRow rows[] = {
       {"last done on the 31st, monthly: clamped to February's end",
-       fresh(true, "P1M", DateAnswer::lastOn(day("2024-01-31"))), today, {monthly, day("2024-02-29"), {}}},
+       fresh(true, "P1M", DateAnswer::lastOn(D("2024-01-31"))), today, {monthly, D("2024-02-29"), {}}},
       {"two weeks ago, every six months", fresh(true, "P6M", DateAnswer::lastAgo(span("P2W"))), today,
-       {halfYearly, day("2024-11-01"), {}}},
+       {halfYearly, D("2024-11-01"), {}}},
       {"within no time is today", fresh(true, "P1M", DateAnswer::within(span("P0D"))), today,
        {monthly, today, {}}},
       {"within three weeks", fresh(true, "P1M", DateAnswer::within(span("P3W"))), today,
-       {monthly, day("2024-06-05"), {}}},
-      {"before a past day keeps it", fresh(true, "P1M", DateAnswer::before(day("2023-12-24"))), today,
-       {monthly, day("2023-12-24"), {}}},
+       {monthly, D("2024-06-05"), {}}},
+      {"before a past day keeps it", fresh(true, "P1M", DateAnswer::before(D("2023-12-24"))), today,
+       {monthly, D("2023-12-24"), {}}},
       {"no date answer", fresh(true, "P1M", std::nullopt), today, {monthly, {}, {}}},
       {"one-off still moves a last-done day by the rhythm",
-       fresh(false, "P1Y", DateAnswer::lastOn(day("2023-06-01"))), today,
-       {rule(Engine::onceByDate), day("2024-06-01"), {}}},
-      {"a negative rhythm is used as given", fresh(true, "-P1M", DateAnswer::lastOn(day("2024-03-31"))), today,
-       {rule(Schedule::interval(span("-P1M"))), day("2024-02-29"), {}}},
+       fresh(false, "P1Y", DateAnswer::lastOn(D("2023-06-01"))), today,
+       {rule(Engine::onceByDate), D("2024-06-01"), {}}},
+      {"a negative rhythm is used as given", fresh(true, "-P1M", DateAnswer::lastOn(D("2024-03-31"))), today,
+       {rule(Schedule::interval(span("-P1M"))), D("2024-02-29"), {}}},
       {"a span beyond the calendar gives no due day rather than an error",
-       fresh(true, "P999999999999999999Y", DateAnswer::lastOn(day("2024-01-01"))), today,
+       fresh(true, "P999999999999999999Y", DateAnswer::lastOn(D("2024-01-01"))), today,
        {rule(Schedule::interval(span("P999999999999999999Y"))), {}, {}}},
   };
   expectDrafts(std::begin(rows), std::end(rows));
 }
 
 TEST(Drafting, AsSoonAsPossibleIsTheProbeCyclesDueDay) {
-  const CalendarDate today = day("2024-05-15");
+  const CalendarDate today = D("2024-05-15");
   constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
   const DraftRow rows[] = {
       // A one-off thing is due its lead time after it starts: the wait plus a 14-day margin.
       {"appointment with a 10-day wait", fresh(false, "P1M", DateAnswer::asap(), Mode::appointment, 10), today,
-       {rule(Engine::onceByDate, Mode::appointment, 10), day("2024-06-08"), {}}},
+       {rule(Engine::onceByDate, Mode::appointment, 10), D("2024-06-08"), {}}},
       {"task: no wait", fresh(true, "P1M", DateAnswer::asap(), Mode::task, 10), today,
-       {rule(Schedule::interval(span("P1M")), Mode::task, 0), day("2024-05-29"), {}}},
+       {rule(Schedule::interval(span("P1M")), Mode::task, 0), D("2024-05-29"), {}}},
       {"a wait the cycle cannot compute with falls back to today",
        fresh(false, "P1M", DateAnswer::asap(), Mode::appointment, huge), today,
        {rule(Engine::onceByDate, Mode::appointment, huge), today, {}}},
@@ -153,7 +154,7 @@ TEST(Drafting, AsSoonAsPossibleIsTheProbeCyclesDueDay) {
 }
 
 TEST(Drafting, RuleModeWaitAndScheduleFromTheBase) {
-  const CalendarDate today = day("2024-05-15");
+  const CalendarDate today = D("2024-05-15");
 
   ThingAnswers ownOverSeason = answers(rule(seasonal, Mode::appointment, 20), true, false, true);
   ownOverSeason.every = span("P2Y");
@@ -163,7 +164,7 @@ TEST(Drafting, RuleModeWaitAndScheduleFromTheBase) {
   ThingAnswers keptTask = answers(rule(Schedule::interval(span("P1Y")), Mode::task, 12), false, true);
   keptTask.mode = Mode::appointment;  // not own: the base's mode stays
   keptTask.waitDays = 30;
-  keptTask.lastDone = day("2024-01-10");
+  keptTask.lastDone = D("2024-01-10");
 
   ThingAnswers keptAppointment = answers(rule(Schedule::interval(span("P1Y")), Mode::appointment, 12), false, true);
   keptAppointment.mode = Mode::task;
@@ -171,24 +172,24 @@ TEST(Drafting, RuleModeWaitAndScheduleFromTheBase) {
 
   ThingAnswers validity = answers(rule(passport, Mode::appointment, 60), false, false);
   validity.waitDays = 45;
-  validity.validUntil = day("2031-03-01");
+  validity.validUntil = D("2031-03-01");
   validity.date = DateAnswer::within(span("P1W"));  // not asked: ignored
 
   ThingAnswers season = answers(rule(seasonal, Mode::task, 0), false, true);
-  season.lastDone = day("2023-11-01");
+  season.lastDone = D("2023-11-01");
 
   ThingAnswers onceDone = answers(rule(Schedule::once(), Mode::task, 0), false, true);
-  onceDone.date = DateAnswer::before(day("2024-06-01"));
+  onceDone.date = DateAnswer::before(D("2024-06-01"));
 
   const DraftRow rows[] = {
       {"own answers replace a seasonal base", ownOverSeason, today,
        {rule(Schedule::interval(span("P2Y")), Mode::task, 0), {}, {}}},
       {"a base task keeps its wait", keptTask, today,
-       {rule(Schedule::interval(span("P1M")), Mode::task, 12), {}, day("2024-01-10")}},
+       {rule(Schedule::interval(span("P1M")), Mode::task, 12), {}, D("2024-01-10")}},
       {"a base appointment takes the answered wait, last time absent", keptAppointment, today,
        {rule(Schedule::interval(span("P1M")), Mode::appointment, 30), {}, {}}},
       {"another anchor keeps its schedule, due on the validity day", validity, today,
-       {rule(passport, Mode::appointment, 45), day("2031-03-01"), {}}},
+       {rule(passport, Mode::appointment, 45), D("2031-03-01"), {}}},
       {"a season keeps its schedule and gives no days", season, today, {rule(seasonal, Mode::task, 0), {}, {}}},
       {"a once thing done before asks nothing", onceDone, today, {rule(Schedule::once(), Mode::task, 0), {}, {}}},
   };
@@ -233,14 +234,14 @@ TEST(Drafting, ThingNote) {
 JSONValue object(std::initializer_list<JSONObject::Member> members) { return JSONValue(JSONObject(members)); }
 
 TEST(DraftingJSON, DateAnswerUsesTheWayKey) {
-  const DateAnswer all[] = {DateAnswer::within(span("P3W")), DateAnswer::before(day("2024-07-01")),
-                            DateAnswer::lastOn(day("2024-01-31")), DateAnswer::lastAgo(span("P3M")),
+  const DateAnswer all[] = {DateAnswer::within(span("P3W")), DateAnswer::before(D("2024-07-01")),
+                            DateAnswer::lastOn(D("2024-01-31")), DateAnswer::lastAgo(span("P3M")),
                             DateAnswer::asap()};
   for (const DateAnswer& a : all) EXPECT_EQ(decodeAs<DateAnswer>(toJSON(a)), a);
 
   EXPECT_EQ(toJSON(DateAnswer::lastAgo(span("P3M"))), object({{"way", "lastAgo"}, {"duration", "P3M"}}));
   EXPECT_EQ(toJSON(DateAnswer::asap()), object({{"way", "asap"}}));
-  EXPECT_EQ(toJSON(DateAnswer::before(day("2024-07-01"))), object({{"way", "before"}, {"date", "2024-07-01"}}));
+  EXPECT_EQ(toJSON(DateAnswer::before(D("2024-07-01"))), object({{"way", "before"}, {"date", "2024-07-01"}}));
 
   try {
     decodeAs<DateAnswer>(object({{"way", "someday"}}));
@@ -269,7 +270,7 @@ TEST(DraftingJSON, DateQuestionIsWrittenWithItsKind) {
 TEST(DraftingJSON, AnswersAndDraftRoundTrip) {
   ThingAnswers a = answers(rule(passport, Mode::task, 3), true, false, true);
   a.date = DateAnswer::lastAgo(span("P2W"));
-  a.validUntil = day("2030-01-01");
+  a.validUntil = D("2030-01-01");
   const JSONValue json = toJSON(a);
   const JSONObject& o = json.asObject();
   EXPECT_FALSE(o.contains("lastDone"));
@@ -290,11 +291,11 @@ TEST(DraftingJSON, AnswersAndDraftRoundTrip) {
   nullDate.asObject().set("date", nullptr);
   EXPECT_EQ(decodeAs<ThingAnswers>(nullDate).date, std::nullopt);
 
-  const ThingDraft d{rule(Schedule::interval(span("P1Y")), Mode::appointment, 30), day("2024-06-01"), std::nullopt};
+  const ThingDraft d{rule(Schedule::interval(span("P1Y")), Mode::appointment, 30), D("2024-06-01"), std::nullopt};
   EXPECT_EQ(decodeAs<ThingDraft>(toJSON(d)), d);
   EXPECT_FALSE(toJSON(d).asObject().contains("lastDone"));
   EXPECT_THROW(decodeAs<ThingDraft>(object({{"dueDate", "2024-06-01"}})), DecodingError);
 }
 
-}  // namespace
+}  // namespace thing_draft_test
 }  // namespace sorrelby

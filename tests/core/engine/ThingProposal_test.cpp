@@ -6,13 +6,14 @@
 
 #include "core/engine/ThingProposal.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace thing_proposal_test {
 
 using Unsure = std::optional<std::vector<std::string>>;
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 DateDuration span(const char* text) { return DateDuration::parsing(text); }
 
 // The vocabularies of a French-speaking user, on 2024-03-20.
@@ -40,7 +41,7 @@ class Proposals : public ::testing::Test {
   };
   const std::vector<DateDuration> lastAgoChoices{span("P1W"), span("P2W"), span("P1M"),
                                                  span("P3M"), span("P6M"), span("P1Y")};
-  const CalendarDate today = day("2024-03-20");
+  const CalendarDate today = D("2024-03-20");
 
   ProposedAnswers propose(const ThingProposal& proposal, const std::string& sentence) const {
     return Engine::proposedAnswers(proposal, sentence, kinds, people, suggestions, monthNames, lastAgoChoices, today);
@@ -216,13 +217,13 @@ TEST_F(Proposals, LastTimeFromTheMonthNamedInTheSentence) {
   p.lastAgoUnit = "weeks";
   // In March: November is last year's, March this year's.
   auto a = propose(p, "vidange faite en novembre");
-  EXPECT_EQ(a.date, DateAnswer::lastOn(day("2023-11-01")));
+  EXPECT_EQ(a.date, DateAnswer::lastOn(D("2023-11-01")));
   EXPECT_EQ(a.unsure, std::nullopt);
-  EXPECT_EQ(propose(p, "vidange faite début mars").date, DateAnswer::lastOn(day("2024-03-01")));
-  EXPECT_EQ(propose(p, "sapin acheté à Noël").date, DateAnswer::lastOn(day("2023-12-01")));
+  EXPECT_EQ(propose(p, "vidange faite début mars").date, DateAnswer::lastOn(D("2024-03-01")));
+  EXPECT_EQ(propose(p, "sapin acheté à Noël").date, DateAnswer::lastOn(D("2023-12-01")));
 
   p.lastTime = "month";
-  EXPECT_EQ(propose(p, "vidange faite en novembre").date, DateAnswer::lastOn(day("2023-11-01")));
+  EXPECT_EQ(propose(p, "vidange faite en novembre").date, DateAnswer::lastOn(D("2023-11-01")));
   EXPECT_EQ(propose(p, "vidange faite il y a 2 semaines").date, std::nullopt);
 
   p.lastTime = "Ago";
@@ -243,7 +244,7 @@ TEST_F(Proposals, LastTimeAgoIsAChoiceOrADay) {
   EXPECT_EQ(a.unsure, (Unsure{{"date"}}));
 
   p.lastAgoCount = 5;
-  EXPECT_EQ(propose(p, "coupe il y a 5 mois").date, DateAnswer::lastOn(day("2023-10-20")));
+  EXPECT_EQ(propose(p, "coupe il y a 5 mois").date, DateAnswer::lastOn(D("2023-10-20")));
   p.lastAgoUnit = "moons";
   EXPECT_EQ(propose(p, "coupe il y a 5 lunes").date, std::nullopt);
 }
@@ -265,7 +266,7 @@ TEST(ProposalSuggestion, OnlyTheFirstEntrySoNamedIsTried) {
   const std::vector<ProposalChoice> suggestions{{"vaccine", {"Grippe"}}, {"flu-shot", {"Vaccin"}}};
   ThingProposal p;
   p.suggestion = "Vaccine";
-  const auto a = Engine::proposedAnswers(p, "rappel du vaccin", {}, {}, suggestions, {}, {}, day("2024-03-20"));
+  const auto a = Engine::proposedAnswers(p, "rappel du vaccin", {}, {}, suggestions, {}, {}, D("2024-03-20"));
   EXPECT_EQ(a.suggestionId, std::nullopt);
   EXPECT_EQ(Engine::suggestionCandidates("rappel du vaccin", suggestions), (std::vector<std::string>{"flu-shot"}));
 }
@@ -323,5 +324,5 @@ TEST(ProposalJSON, ProposedAnswersRoundTrip) {
   EXPECT_EQ(toJSON(ProposedAnswers{}), JSONValue(JSONObject{}));
 }
 
-}  // namespace
+}  // namespace thing_proposal_test
 }  // namespace sorrelby

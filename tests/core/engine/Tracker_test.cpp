@@ -11,11 +11,12 @@
 #include "core/engine/Occurrence.h"
 #include "core/engine/Tracker.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace tracker_test {
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 std::vector<std::string> keysOf(const JSONValue& json) {
   std::vector<std::string> keys;
@@ -35,7 +36,7 @@ TEST(EngineModelJSON, TrackerWithOnlyRequiredKeysTakesTheDefaults) {
   EXPECT_EQ(tracker.title, "");
   EXPECT_EQ(tracker.category, "other");
   EXPECT_EQ(tracker.state, TrackerState::active);
-  EXPECT_EQ(tracker.startDate, day("2025-01-01"));
+  EXPECT_EQ(tracker.startDate, D("2025-01-01"));
   EXPECT_EQ(tracker.rule, (Rule{Schedule::interval(DateDuration::ofMonths(1)), Mode::task, 0}));
   EXPECT_FALSE(tracker.entryId || tracker.contactId || tracker.groupId || tracker.forWhom || tracker.leadTimeDays ||
                tracker.note);
@@ -65,7 +66,7 @@ TEST(EngineModelJSON, TrackerRequiresStartDateAndRuleAndRefusesBadValues) {
 
 TEST(EngineModelJSON, FullTrackerRoundTrips) {
   Tracker t{.id = "t1", .entryId = "e1", .title = "Dentist", .category = "health", .contactId = "c1",
-            .groupId = "g1", .forWhom = "Léa", .startDate = day("2024-05-06"), .state = TrackerState::paused,
+            .groupId = "g1", .forWhom = "Léa", .startDate = D("2024-05-06"), .state = TrackerState::paused,
             .rule = {Schedule::anchor("passport", DateDuration(0, 2, 0, 0, true), true), Mode::appointment, 30},
             .leadTimeDays = -3, .note = "bring card"};
   const JSONValue json = toJSON(t);
@@ -133,11 +134,11 @@ TEST(EngineModelJSON, OccurrenceIsLenient) {
 }
 
 TEST(EngineModelJSON, FullOccurrenceRoundTrips) {
-  const Occurrence o{.id = "o1", .dueDate = day("2025-01-01"), .bookedOn = day("2025-01-02"),
-                     .appointmentDate = day("2025-01-03"), .appointmentTime = "09:30", .appointmentPlace = "Lyon",
-                     .bookedAtExit = true, .anchorValue = day("2025-01-04"), .snoozedUntil = day("2025-01-05"),
-                     .bookmarkedOn = day("2025-01-06"), .plannedDate = day("2025-01-07"), .plannedTime = "10:00",
-                     .outcome = Outcome::skipped, .completedOn = day("2025-01-08"), .note = "n",
+  const Occurrence o{.id = "o1", .dueDate = D("2025-01-01"), .bookedOn = D("2025-01-02"),
+                     .appointmentDate = D("2025-01-03"), .appointmentTime = "09:30", .appointmentPlace = "Lyon",
+                     .bookedAtExit = true, .anchorValue = D("2025-01-04"), .snoozedUntil = D("2025-01-05"),
+                     .bookmarkedOn = D("2025-01-06"), .plannedDate = D("2025-01-07"), .plannedTime = "10:00",
+                     .outcome = Outcome::skipped, .completedOn = D("2025-01-08"), .note = "n",
                      .calendarEventUid = "uid", .eventId = "ev", .doneBy = "me", .closes = "o0"};
   const JSONValue json = toJSON(o);
   EXPECT_EQ(keysOf(json).size(), 19u);
@@ -157,9 +158,9 @@ TEST(EngineModelJSON, EngineInputDefaultsAndRoundTrip) {
   EXPECT_THROW(decodeAs<EngineInput>(JSONValue(JSONObject{{"tracker", trackerJSON}})), DecodingError);
 
   EngineInput input = bare;
-  input.occurrences = {Occurrence{.id = "a", .outcome = Outcome::done, .completedOn = day("2025-02-01")}};
-  input.anchors = {{"due", day("2025-06-01")}, {"passport", day("2030-01-01")}};
-  input.now = LocalDateTime(day("2025-03-01"), 600);
+  input.occurrences = {Occurrence{.id = "a", .outcome = Outcome::done, .completedOn = D("2025-02-01")}};
+  input.anchors = {{"due", D("2025-06-01")}, {"passport", D("2030-01-01")}};
+  input.now = LocalDateTime(D("2025-03-01"), 600);
   const auto back = decodeAs<EngineInput>(toJSON(input));
   EXPECT_EQ(back.today, input.today);
   EXPECT_EQ(back.tracker, input.tracker);
@@ -205,5 +206,5 @@ TEST(EngineErrorTest, CodesAndEquality) {
   EXPECT_STREQ(asException.what(), "invalid_state: overflow");
 }
 
-}  // namespace
+}  // namespace tracker_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace wait_times_test {
 
 JSONValue waits(std::initializer_list<std::pair<const char*, int>> entries) {
   JSONObject o;
@@ -160,5 +160,5 @@ TEST(WaitTimes, FrenchResource) {
   EXPECT_EQ(t.initialWaitDays("physiotherapist", "75008", 14), 14);
 }
 
-}  // namespace
+}  // namespace wait_times_test
 }  // namespace sorrelby

@@ -14,7 +14,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace book_line_runs_test {
 
 using namespace fixtures;
 
@@ -45,5 +45,5 @@ TEST(BookLineRuns, ReadersOfConsecutiveRunsJoinIntoTheStateOfOneReader) {
   }
 }
 
-}  // namespace
+}  // namespace book_line_runs_test
 }  // namespace sorrelby

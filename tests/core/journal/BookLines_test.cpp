@@ -6,7 +6,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace book_lines_test {
 
 using namespace fixtures;
 
@@ -264,5 +264,5 @@ TEST(RecordKeys, OwnLinesKeepWhatTheDeviceWroteLast) {
   EXPECT_TRUE(ownLines(sample(), "mac-").isEmpty());
 }
 
-}  // namespace
+}  // namespace book_lines_test
 }  // namespace sorrelby

@@ -14,7 +14,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_batch_test {
 
 using JournalBatch::Contents;
 using JournalBatch::Unpacked;
@@ -181,5 +181,5 @@ TEST(SyncSkip, EqualByCaseAndVersionAndThrownAsAnError) {
   }
 }
 
-}  // namespace
+}  // namespace journal_batch_test
 }  // namespace sorrelby

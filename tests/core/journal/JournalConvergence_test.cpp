@@ -11,7 +11,7 @@
 #include "tests/core/journal/PassFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_convergence_test {
 
 using namespace fixtures;
 using testing::FakeJournal;
@@ -89,5 +89,5 @@ TEST(JournalConvergence, TwoDevicesEditingAtRandomEndWithTheAccountAndANewDevice
   }
 }
 
-}  // namespace
+}  // namespace journal_convergence_test
 }  // namespace sorrelby

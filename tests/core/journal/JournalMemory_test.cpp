@@ -5,7 +5,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_memory_test {
 
 const char* const emptyAccount =
     R"({"anchors":{},"categories":{},"contacts":{},"events":{},"groupMembers":{},"groups":{},)"
@@ -71,5 +71,5 @@ TEST(JournalMemory, ReadingRequiresEverySixKeysAndIgnoresOthers) {
                DecodingError);
 }
 
-}  // namespace
+}  // namespace journal_memory_test
 }  // namespace sorrelby

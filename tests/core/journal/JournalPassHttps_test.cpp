@@ -12,7 +12,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_pass_https_test {
 
 using namespace fixtures;
 using testing::FakeBackupService;
@@ -69,5 +69,5 @@ TEST(JournalPassOverHttps, TwoDevicesConvergeAndAThirdJoinsFromTheSnapshot) {
   EXPECT_EQ(phone.state, desk.state);
 }
 
-}  // namespace
+}  // namespace journal_pass_https_test
 }  // namespace sorrelby

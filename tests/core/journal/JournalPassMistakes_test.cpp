@@ -10,7 +10,7 @@
 #include "tests/core/journal/PassFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_pass_mistakes_test {
 
 using namespace fixtures;
 using testing::FakeJournal;
@@ -141,5 +141,5 @@ TEST(JournalPassMistakes, EachAltersItsOwnStep) {
   }
 }
 
-}  // namespace
+}  // namespace journal_pass_mistakes_test
 }  // namespace sorrelby

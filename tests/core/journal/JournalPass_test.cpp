@@ -18,7 +18,7 @@
 #include "tests/core/journal/PassFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_pass_test {
 
 using namespace fixtures;
 using testing::FakeJournal;
@@ -418,5 +418,5 @@ TEST(JournalPass, AJournalThatNoSnapshotCanTrimGetsNoMoreBatches) {
   EXPECT_TRUE(report.memory.account.contacts.contains("c2"));
 }
 
-}  // namespace
+}  // namespace journal_pass_test
 }  // namespace sorrelby

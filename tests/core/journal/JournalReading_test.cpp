@@ -14,7 +14,7 @@
 #include "tests/core/journal/PassFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_reading_test {
 
 using namespace fixtures;
 using testing::FakeJournal;
@@ -284,5 +284,5 @@ TEST(JournalReading, TheServerDateComesFromTheFirstListingOfAReading) {
   }
 }
 
-}  // namespace
+}  // namespace journal_reading_test
 }  // namespace sorrelby

@@ -4,7 +4,7 @@
 #include "tests/core/journal/StateFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_report_test {
 
 TEST(JournalReport, StartsFromItsArgumentsWithNothingCountedOrFlagged) {
   JournalMemory memory;
@@ -22,5 +22,5 @@ TEST(JournalReport, StartsFromItsArgumentsWithNothingCountedOrFlagged) {
   EXPECT_FALSE(report.serverDate);
 }
 
-}  // namespace
+}  // namespace journal_report_test
 }  // namespace sorrelby

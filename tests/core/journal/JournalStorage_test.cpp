@@ -4,7 +4,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_storage_test {
 
 TEST(JournalLimits, BothSizesAreRequiredWholeNumbers) {
   EXPECT_EQ(decodeAs<JournalLimits>(JSONValue::parse(R"({"maxBatchBytes":1048576,"maxSnapshotBytes":8388608,"x":1})")),
@@ -30,5 +30,5 @@ TEST(JournalDay, EqualityComparesTheSnapshotAndTheBatchesInOrder) {
   EXPECT_NE(a, b);
 }
 
-}  // namespace
+}  // namespace journal_storage_test
 }  // namespace sorrelby

@@ -19,7 +19,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace journal_three_devices_test {
 
 using namespace fixtures;
 using testing::FakeBackupService;
@@ -172,5 +172,5 @@ TEST(JournalThreeDevices, TwoWritesOfOneRecordAtOneStampPairEndAlikeInEveryOrder
   }
 }
 
-}  // namespace
+}  // namespace journal_three_devices_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/support/RandomStates.h"
 
 namespace sorrelby {
-namespace {
+namespace mass_deletion_test {
 
 using fixtures::contact;
 using fixtures::t1;
@@ -199,5 +199,5 @@ TEST(JournalSettings, FourRequiredKeysCountsWholeSharesNumbers) {
   }
 }
 
-}  // namespace
+}  // namespace mass_deletion_test
 }  // namespace sorrelby

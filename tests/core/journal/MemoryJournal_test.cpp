@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace sorrelby {
-namespace {
+namespace memory_journal_test {
 
 using testing::FakeJournal;
 using testing::MemoryJournal;
@@ -50,5 +50,5 @@ TEST(MemoryJournal, EditsEachListingAfterTheJournalsRules) {
   EXPECT_EQ(listing.serverDate, Instant::fromSeconds(0));
 }
 
-}  // namespace
+}  // namespace memory_journal_test
 }  // namespace sorrelby

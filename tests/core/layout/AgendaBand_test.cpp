@@ -14,18 +14,19 @@
 #include "core/layout/Lists.h"
 #include "core/values/JSONCoding.h"
 #include "tests/core/layout/BandFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
 void PrintTo(const AgendaBand& b, std::ostream* out) { *out << toJSON(b).canonical(); }
 
-namespace {
+namespace agenda_band_test {
 
 using namespace bandfixtures;
 
 using Style = AgendaBand::Style;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 // The week of Monday 9 June 2025; today is Wednesday, index 2.
 const CalendarDate from = D("2025-06-09"), to = D("2025-06-15"), today = D("2025-06-11");
@@ -279,5 +280,5 @@ TEST(AgendaBand, JSON) {
   EXPECT_EQ(bandStyleFromRawText("Act"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace agenda_band_test
 }  // namespace sorrelby

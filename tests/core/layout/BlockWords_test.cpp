@@ -14,7 +14,7 @@ void PrintTo(const BlockWordsLayout& layout, std::ostream* out) {
   *out << rawText(layout.words) << " × " << layout.lines;
 }
 
-namespace {
+namespace block_words_test {
 
 using W = BlockWords;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -67,5 +67,5 @@ TEST(BlockWords, JSON) {
   EXPECT_THROW(decodeAs<W>(JSONValue::parse(R"("title_only")")), DecodingError);
 }
 
-}  // namespace
+}  // namespace block_words_test
 }  // namespace sorrelby

@@ -9,14 +9,15 @@
 
 #include "core/layout/BookingEvents.h"
 #include "tests/core/layout/BookingFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace booking_changes_test {
 
 using testing::allDayEvent;
 using testing::timedEvent;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const BookingEvents::Timing timing{"09:00", 30};
 const char* const here = "Europe/Paris";
@@ -305,5 +306,5 @@ TEST(BookingChanges, SeveralOccurrencesInOnePass) {
   EXPECT_EQ(result.events.at(1).note, std::nullopt);
 }
 
-}  // namespace
+}  // namespace booking_changes_test
 }  // namespace sorrelby

@@ -10,15 +10,16 @@
 
 #include "core/layout/BookingEvents.h"
 #include "tests/core/layout/BookingFixtures.h"
+#include "tests/support/Dates.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace booking_events_test {
 
 using Ids = std::vector<std::string>;
 using BookingEvents::Done;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 LocalDateTime at(const char* day, std::int64_t minutes) { return LocalDateTime(D(day), minutes); }
 
 const CalendarDate today = D("2025-06-14");
@@ -270,5 +271,5 @@ TEST(BookingEventsJSON, FormsAndRoundTrips) {
   EXPECT_ANY_THROW(decodeAs<Changes>(JSONValue::parse(R"({"occurrences":[],"events":[],"deleted":[]})")));
 }
 
-}  // namespace
+}  // namespace booking_events_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_test {
 
 using Segments = std::vector<PathSegment>;
 
@@ -260,5 +260,5 @@ TEST(BlockDrawing, ShippedFileDecodesToAGentleCloud) {
   }
 }
 
-}  // namespace
+}  // namespace cloud_test
 }  // namespace sorrelby

@@ -10,15 +10,16 @@
 
 #include "core/layout/EventSlots.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
 void PrintTo(const EventSlot& slot, std::ostream* out) { *out << slot.from << "..." << slot.to; }
 void PrintTo(const EventStart& start, std::ostream* out) { *out << start.date.description() << "+" << start.minutes; }
 
-namespace {
+namespace event_slots_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -277,5 +278,5 @@ TEST(EventSlots, JSONForms) {
   EXPECT_ANY_THROW(decodeAs<EventStart>(JSONValue::parse(R"({"date":"2025-06-14","minutes":"09:30"})")));
 }
 
-}  // namespace
+}  // namespace event_slots_test
 }  // namespace sorrelby

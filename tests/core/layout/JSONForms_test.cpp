@@ -8,11 +8,12 @@
 #include "core/layout/Lists.h"
 #include "core/layout/Offers.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace json_forms_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 template <class T>
 void expectRoundTrip(const T& value) {
@@ -77,5 +78,5 @@ TEST(LayoutJSON, RefusesWhatItCannotRead) {
   fails(R"({"toPlace":[]})", Lists{});
 }
 
-}  // namespace
+}  // namespace json_forms_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace key_arrow_test {
 
 using A = KeyArrow;
 constexpr auto none = std::nullopt;
@@ -85,5 +85,5 @@ TEST(KeyArrow, JSON) {
   EXPECT_THROW(decodeAs<A>(JSONValue(1)), DecodingError);
 }
 
-}  // namespace
+}  // namespace key_arrow_test
 }  // namespace sorrelby

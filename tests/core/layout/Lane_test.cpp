@@ -12,7 +12,7 @@
 #include "tests/core/layout/BandFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace lane_test {
 
 using namespace bandfixtures;
 
@@ -168,5 +168,5 @@ TEST(LaneSpec, JSON) {
   EXPECT_THROW(decodeAs<LaneChipRow::Kind>(JSONValue("closed")), DecodingError);
 }
 
-}  // namespace
+}  // namespace lane_test
 }  // namespace sorrelby

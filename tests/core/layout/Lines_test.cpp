@@ -9,11 +9,12 @@
 
 #include "core/layout/CardLines.h"
 #include "core/layout/Lines.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace lines_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 constexpr std::int64_t maxInt = std::numeric_limits<std::int64_t>::max();
 
@@ -207,5 +208,5 @@ TEST(CardLines, ByStatusDaysAndMode) {
             (CardLines{std::nullopt, T{T::Key::by, D("2025-06-20"), 6}, std::nullopt, F{F::Key::doBy, D("2025-06-20")}}));
 }
 
-}  // namespace
+}  // namespace lines_test
 }  // namespace sorrelby

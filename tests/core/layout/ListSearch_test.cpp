@@ -12,7 +12,7 @@
 #include "core/layout/ListSearch.h"
 
 namespace sorrelby {
-namespace {
+namespace list_search_test {
 
 struct SearchCase {
   const char* name;
@@ -85,5 +85,5 @@ TEST(ListSearch, IgnoresTheProcessLocale) {
   std::setlocale(LC_ALL, cBefore.c_str());
 }
 
-}  // namespace
+}  // namespace list_search_test
 }  // namespace sorrelby

@@ -9,13 +9,14 @@
 
 #include "core/engine/Engine.h"
 #include "core/layout/Lists.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace lists_test {
 
 using Ids = std::vector<std::string>;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const CalendarDate today = D("2025-06-14");
 
@@ -252,5 +253,5 @@ TEST(Lists, FromInputsLeavesOutOnlyTheInputWhoseCycleFails) {
   EXPECT_EQ(fromInputs.done, (std::vector<DoneTime>{{"c", "b", D("2025-05-01"), false}}));
 }
 
-}  // namespace
+}  // namespace lists_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "core/layout/MonthLayout.h"
 
 namespace sorrelby {
-namespace {
+namespace month_layout_test {
 
 AgendaBand band(std::string id, std::int64_t first, std::int64_t last, std::int64_t row) {
   AgendaBand value;
@@ -123,6 +123,7 @@ TEST(MonthLayoutCellFit, ItemsAndTheMoreLine) {
   }
 }
 
+<<<<<<< HEAD
 // The more line is reckoned at its own height: a cell with room for one item line and a
 // smaller more line lists that item first (the month's 96-point rows under a band row
 // once said "2 more" with no line above it).
@@ -151,4 +152,7 @@ TEST(MonthLayoutCellFit, TheMoreLineAtItsOwnHeight) {
 }
 
 }  // namespace
+=======
+}  // namespace month_layout_test
+>>>>>>> unity97
 }  // namespace sorrelby

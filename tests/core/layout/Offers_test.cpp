@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/layout/Offers.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace offers_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 struct OffersCase {
   const char* name;
@@ -137,5 +138,5 @@ TEST(PanelDrop, Actions) {
   EXPECT_EQ(action(PanelDrop::unplanMoment, std::nullopt), Action::cancelAppointment());
 }
 
-}  // namespace
+}  // namespace offers_test
 }  // namespace sorrelby

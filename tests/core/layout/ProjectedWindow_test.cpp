@@ -11,6 +11,7 @@
 #include "core/layout/ProjectedWindow.h"
 #include "core/values/JSONCoding.h"
 #include "tests/core/layout/ThingFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
@@ -18,11 +19,11 @@ void PrintTo(const ProjectedWindow& w, std::ostream* out) {
   *out << w.from.description() << ".." << w.due.description() << ".." << w.end.description();
 }
 
-namespace {
+namespace projected_window_test {
 
 using namespace thingfixtures;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using Windows = std::vector<ProjectedWindow>;
 
@@ -144,5 +145,5 @@ TEST(ProjectedWindows, JSON) {
                DecodingError);
 }
 
-}  // namespace
+}  // namespace projected_window_test
 }  // namespace sorrelby

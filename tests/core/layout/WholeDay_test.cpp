@@ -7,14 +7,15 @@
 
 #include "core/layout/WholeDay.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
 void PrintTo(const WholeDayPlacement& p, std::ostream* out) { *out << toJSON(p).canonical(); }
 
-namespace {
+namespace whole_day_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using Placements = std::vector<WholeDayPlacement>;
 
@@ -67,5 +68,5 @@ TEST(WholeDayRows, JSON) {
   EXPECT_THROW(decodeAs<WholeDayPlacement>(JSONValue::parse(R"({"id":"e","first":0,"last":2,"row":1})")), DecodingError);
 }
 
-}  // namespace
+}  // namespace whole_day_test
 }  // namespace sorrelby

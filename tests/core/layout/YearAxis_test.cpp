@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "core/layout/YearAxis.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace year_axis_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 // A card of 1725 points gives an axis of 1365 points: 3.75 a day over 364 days,
 // 1365 / 365 over a common year.
@@ -149,5 +150,5 @@ TEST(YearAxis, BarsAreAtLeastSixPointsWideAndCallMarksNeedMoreThan18) {
   EXPECT_FALSE(YearAxis::hasCallMark(K::late, {10, 100}));
 }
 
-}  // namespace
+}  // namespace year_axis_test
 }  // namespace sorrelby

@@ -9,14 +9,15 @@
 
 #include "core/layout/YearEvents.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
 void PrintTo(const YearEventPlacement& p, std::ostream* out) { *out << toJSON(p).canonical(); }
 
-namespace {
+namespace year_events_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using T = YearEventPlacement::Title;
 using Box = YearEventSpec::Box;
@@ -144,5 +145,5 @@ TEST(YearEventsJSON, FormsAndRefusals) {
   fails(R"({"id":"b","line":1,"title":"outside"})", YearEventPlacement{});
 }
 
-}  // namespace
+}  // namespace year_events_test
 }  // namespace sorrelby

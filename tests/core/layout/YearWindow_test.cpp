@@ -12,17 +12,18 @@
 #include "core/layout/YearWindow.h"
 #include "core/values/JSONCoding.h"
 #include "tests/core/layout/ThingFixtures.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
 
 void PrintTo(const YearWindow& w, std::ostream* out) { *out << toJSON(w).canonical(); }
 void PrintTo(const NextLine& l, std::ostream* out) { *out << toJSON(l).canonical(); }
 
-namespace {
+namespace year_window_test {
 
 using namespace thingfixtures;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 using Windows = std::vector<YearWindow>;
 using K = YearWindow::Kind;
@@ -208,5 +209,5 @@ TEST(YearWindowJSON, FormsAndRefusals) {
   }
 }
 
-}  // namespace
+}  // namespace year_window_test
 }  // namespace sorrelby

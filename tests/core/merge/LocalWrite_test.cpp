@@ -8,7 +8,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace local_write_test {
 
 using namespace sorrelby::testing;
 
@@ -145,5 +145,5 @@ TEST(LocalWriteSettle, EverySettledEntrySortsAfterItsPreviousVersion) {
   }
 }
 
-}  // namespace
+}  // namespace local_write_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace merge_equal_stamps_test {
 
 using namespace sorrelby::testing;
 
@@ -45,5 +45,5 @@ TEST(MergeEqualStamps, TombstonesOfEquivalentDeviceIdsKeepOneSpelling) {
   expectOneResult(b, a, c);
 }
 
-}  // namespace
+}  // namespace merge_equal_stamps_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/support/RandomStates.h"
 
 namespace sorrelby {
-namespace {
+namespace merge_properties_test {
 
 using namespace sorrelby::testing;
 
@@ -155,5 +155,5 @@ TEST(MergeProperties, PairwiseOnAnyBaseLeavesOneOpenOccurrence) {
   }
 }
 
-}  // namespace
+}  // namespace merge_properties_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace merge_test {
 
 using namespace sorrelby::testing;
 using Setting = Stamped<std::string>;
@@ -581,5 +581,5 @@ TEST(MergeApply, LeavesItsInputsAlone) {
   EXPECT_EQ(incoming, incomingBefore);
 }
 
-}  // namespace
+}  // namespace merge_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "core/values/CoreError.h"
 
 namespace sorrelby {
-namespace {
+namespace record_stamp_test {
 
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
@@ -198,5 +198,5 @@ TEST(RecordStampReading, RefusesWhatIsNoMomentOrCannotBeAStamp) {
   for (const char* text : refused) EXPECT_EQ(RecordStamp::readInternetDateTime(text), std::nullopt) << text;
 }
 
-}  // namespace
+}  // namespace record_stamp_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace state_edits_test {
 
 using namespace sorrelby::testing;
 
@@ -179,5 +179,5 @@ TEST(StateEdits, RemovingAGroup) {
   EXPECT_EQ(state.tombstones.at("groups/work"), (Tombstone{T(6), me}));
 }
 
-}  // namespace
+}  // namespace state_edits_test
 }  // namespace sorrelby

@@ -5,11 +5,12 @@
 #include "core/news/Audience.h"
 #include "core/values/CoreError.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace audience_test {
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 ReaderProfile reader(std::optional<std::int64_t> birthYear, std::set<std::string> attributes = {}) {
   ReaderProfile profile;
@@ -74,7 +75,7 @@ TEST(AudienceTest, MatchesByAgeThenRequirementsThenSeason) {
       {"end alone restricts nothing", season(std::nullopt, "06-01"), reader(none), "2025-12-10", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.audience.matches(c.profile, day(c.day)), c.admitted) << c.what;
+    EXPECT_EQ(c.audience.matches(c.profile, D(c.day)), c.admitted) << c.what;
   }
 }
 
@@ -84,15 +85,15 @@ TEST(AudienceTest, EachPartOfTheTestCanRefuseAlone) {
   Audience audience = season("12-01", "12-31");
   audience.ageMin = 18;
   audience.requirements = {"car"};
-  EXPECT_TRUE(audience.matches(reader(1990, {"car"}), day("2025-12-24")));
-  EXPECT_FALSE(audience.matches(reader(2010, {"car"}), day("2025-12-24")));
-  EXPECT_FALSE(audience.matches(reader(1990, {"car"}), day("2025-11-24")));
+  EXPECT_TRUE(audience.matches(reader(1990, {"car"}), D("2025-12-24")));
+  EXPECT_FALSE(audience.matches(reader(2010, {"car"}), D("2025-12-24")));
+  EXPECT_FALSE(audience.matches(reader(1990, {"car"}), D("2025-11-24")));
 }
 
 TEST(AudienceTest, BirthYearsAtTheIntegerLimits) {
   const Audience adults = ages(18, std::nullopt);
   const Audience young = ages(std::nullopt, 12);
-  const CalendarDate today = day("2025-01-01");
+  const CalendarDate today = D("2025-01-01");
   // 2025 minus the smallest year does not fit: no age, so no age bound admits it.
   EXPECT_FALSE(adults.matches(reader(INT64_MIN), today));
   EXPECT_FALSE(young.matches(reader(INT64_MIN), today));
@@ -132,5 +133,5 @@ TEST(AudienceTest, JSONFailsOnAWrongTypeOrAMonthDayThatDoesNotRead) {
   }
 }
 
-}  // namespace
+}  // namespace audience_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include "core/news/CountryContent.h"
 
 namespace sorrelby {
-namespace {
+namespace country_content_test {
 
 using CountryContent::Notice;
 
@@ -59,5 +59,5 @@ TEST(CountryContentTest, MergeReplacesInPlaceRemovesAndAppends) {
             (std::vector<Entry>{{"A", "c"}, {"B", "w"}, {"A", "c"}, {"N", "1"}, {"N", "2"}}));
 }
 
-}  // namespace
+}  // namespace country_content_test
 }  // namespace sorrelby

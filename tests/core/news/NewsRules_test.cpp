@@ -4,9 +4,10 @@
 
 #include "core/news/NewsReason.h"
 #include "core/news/NewsRules.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace news_rules_test {
 
 struct TestArticle {
   std::string id;
@@ -17,10 +18,10 @@ struct TestArticle {
 static_assert(NewsArticle<TestArticle>);
 static_assert(!NewsArticle<std::string>);
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 TestArticle article(std::string id, const char* published, Audience audience = {}) {
-  return {std::move(id), day(published), std::move(audience)};
+  return {std::move(id), D(published), std::move(audience)};
 }
 
 std::vector<std::string> idsOf(const std::vector<TestArticle>& articles) {
@@ -38,14 +39,14 @@ TEST(NewsRulesTest, ChoosesPublishedAdmittedArticlesLatestFirstKeepingTheOrderOf
       article("today", "2025-03-10"),    article("0-same", "2025-03-05"),
   };
   const ReaderProfile noBirthYear;
-  EXPECT_EQ(idsOf(NewsRules::chooseArticles(articles, noBirthYear, day("2025-03-10"))),
+  EXPECT_EQ(idsOf(NewsRules::chooseArticles(articles, noBirthYear, D("2025-03-10"))),
             (std::vector<std::string>{"today", "a-same", "c-same", "0-same", "b-early"}));
 
   ReaderProfile adult;
   adult.birthYear = 1980;
-  EXPECT_EQ(idsOf(NewsRules::chooseArticles(articles, adult, day("2025-03-09"))),
+  EXPECT_EQ(idsOf(NewsRules::chooseArticles(articles, adult, D("2025-03-09"))),
             (std::vector<std::string>{"adults", "a-same", "c-same", "0-same", "b-early"}));
-  EXPECT_TRUE(NewsRules::chooseArticles(std::vector<TestArticle>{}, adult, day("2025-03-09")).empty());
+  EXPECT_TRUE(NewsRules::chooseArticles(std::vector<TestArticle>{}, adult, D("2025-03-09")).empty());
 }
 
 TEST(NewsRulesTest, ReasonsFollowAgeThenRequirementsThenSeason) {
@@ -119,7 +120,7 @@ TEST(NewsRulesTest, UnreadCountCountsTheArticlesTheValueDoesNotHold) {
 TEST(NewsRulesTest, TrackersForSuggestionKeepLiveThingsOfThatEntryByStartThenId) {
   const auto tracker = [](std::string id, std::optional<std::string> entry, const char* start,
                           TrackerState state = TrackerState::active) {
-    return Tracker{.id = std::move(id), .entryId = std::move(entry), .startDate = day(start), .state = state};
+    return Tracker{.id = std::move(id), .entryId = std::move(entry), .startDate = D(start), .state = state};
   };
   const std::vector<Tracker> trackers = {
       tracker("t-late", "dentist", "2025-05-01"),
@@ -136,5 +137,5 @@ TEST(NewsRulesTest, TrackersForSuggestionKeepLiveThingsOfThatEntryByStartThenId)
   EXPECT_TRUE(NewsRules::trackersForSuggestion(std::nullopt, trackers).empty());
 }
 
-}  // namespace
+}  // namespace news_rules_test
 }  // namespace sorrelby

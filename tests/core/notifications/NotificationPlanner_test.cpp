@@ -14,10 +14,11 @@
 
 #include "core/notifications/NotificationPlanner.h"
 #include "tests/core/notifications/Printing.h"
+#include "tests/support/Dates.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby::NotificationPlanner {
-namespace {
+namespace notification_planner_test {
 
 const std::filesystem::path fixtureFolder =
     std::filesystem::path(SORRELBY_SOURCE_DIR) / "tests/core/notifications/plans";
@@ -50,7 +51,7 @@ std::vector<std::string> fixtureNames() {
   return names;
 }
 
-class PlanFixture : public testing::TestWithParam<std::string> {};
+class PlanFixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlanFixture, GivesTheExpectedPlan) {
   const Input input = decodeAs<Input>(readJSON(fixtureFolder / (GetParam() + ".input.json")));
@@ -61,8 +62,8 @@ TEST_P(PlanFixture, GivesTheExpectedPlan) {
   EXPECT_EQ(decodeAs<Plan>(expected), actual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, PlanFixture, testing::ValuesIn(fixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& param) {
+INSTANTIATE_TEST_SUITE_P(Plans, PlanFixture, ::testing::ValuesIn(fixtureNames()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
                            std::string name = param.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
@@ -75,7 +76,7 @@ TEST(PlanFixtures, EveryInputHasItsPlan) {
   }
 }
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 // ---- Steps ----
 
@@ -106,7 +107,7 @@ TEST(Steps, AreLaidFromTheStartWithGapsByBand) {
       {"the end day is the start day", 5, 5, {{5, o}}},
       {"the end before the start", 5, 4, {}},
   };
-  const CalendarDate due = day("2026-05-10");
+  const CalendarDate due = D("2026-05-10");
   for (const StepsRow& row : rows) {
     std::vector<Step> expected;
     for (const auto& [offset, tone] : row.expected) expected.push_back({due.adding(offset), tone});
@@ -115,7 +116,7 @@ TEST(Steps, AreLaidFromTheStartWithGapsByBand) {
 }
 
 TEST(Steps, DueDaysBeyondAnyCalendarStillGiveAWalk) {
-  const CalendarDate start = day("2026-01-01");
+  const CalendarDate start = D("2026-01-01");
   const CalendarDate farAhead(std::numeric_limits<std::int64_t>::max());
   const CalendarDate farBehind(std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(steps(start, farAhead, start.adding(20)),
@@ -127,7 +128,7 @@ TEST(Steps, DueDaysBeyondAnyCalendarStillGiveAWalk) {
 // ---- The pending cap ----
 
 Request request(std::string key, std::int64_t minute, Kind kind) {
-  return Request{.key = std::move(key), .fireAt = LocalDateTime(day("2026-03-01"), minute), .kind = kind,
+  return Request{.key = std::move(key), .fireAt = LocalDateTime(D("2026-03-01"), minute), .kind = kind,
                  .trackerIds = {"t"}};
 }
 
@@ -176,13 +177,13 @@ TEST(CapPending, KeepsReservedAppointmentsAndTheEarliestOthers) {
 
 TEST(CapPending, TheSentinelFiresWhenTheFirstDroppedRequestWould) {
   std::vector<Request> list = ordered("arrr");
-  list[1].fireAt = LocalDateTime(day("2026-03-02"), 570);
-  list[2].fireAt = LocalDateTime(day("2026-03-03"), 570);
-  list[3].fireAt = LocalDateTime(day("2026-03-03"), 600);
+  list[1].fireAt = LocalDateTime(D("2026-03-02"), 570);
+  list[2].fireAt = LocalDateTime(D("2026-03-03"), 570);
+  list[3].fireAt = LocalDateTime(D("2026-03-03"), 600);
   const Plan plan = capPending(list, 3, 1);
   ASSERT_EQ(plan.requests.size(), 3u);
   EXPECT_EQ(plan.requests.back(),
-            (Request{.key = "s:2026-03-03", .fireAt = LocalDateTime(day("2026-03-03"), 570), .kind = Kind::sentinel,
+            (Request{.key = "s:2026-03-03", .fireAt = LocalDateTime(D("2026-03-03"), 570), .kind = Kind::sentinel,
                      .message = Message{.key = "notif.sentinel"}}));
 }
 
@@ -192,11 +193,11 @@ TEST(Plan, AHorizonBeyondTheCalendarEndsOnItsLastDay) {
   const auto booked = [](const char* id, CalendarDate on) {
     return Thing{.id = id, .title = "Rendez-vous", .status = Status::booked, .appointmentDate = on};
   };
-  Input input{.now = LocalDateTime(day("2026-03-01"), 600),
+  Input input{.now = LocalDateTime(D("2026-03-01"), 600),
               .things = {booked("last", CalendarDate::fromYearMonthDay(10000, 1, 1)),
                          booked("after", CalendarDate::fromYearMonthDay(10000, 1, 2)),
                          Thing{.id = "s", .title = "Ski", .profileId = "fam", .status = Status::toDo,
-                               .bookFrom = day("2026-01-01"), .momentEnd = day("2026-12-31"), .seasonal = true}},
+                               .bookFrom = D("2026-01-01"), .momentEnd = D("2026-12-31"), .seasonal = true}},
               .profiles = {Profile{.id = "fam", .notifyMode = NotifyMode::digest}}};
   input.settings.digest = Digest{.frequency = Digest::Frequency::monthly, .weekday = std::nullopt, .monthday = 31};
   input.settings.appointmentReminders.weekBefore = true;
@@ -227,5 +228,5 @@ TEST(Plan, AMomentAfterTheCalendarsLastDayPlansNothing) {
   EXPECT_EQ(p.requests[0].key, "r:me:9999-12-31");
 }
 
-}  // namespace
+}  // namespace notification_planner_test
 }  // namespace sorrelby::NotificationPlanner

@@ -14,7 +14,7 @@ namespace sorrelby {
 
 void PrintTo(const NotificationTitle& title, std::ostream* out) { *out << toJSON(title).canonical(); }
 
-namespace {
+namespace notification_title_test {
 
 TEST(NotificationTitle, ForProfile) {
   const std::vector<Contact> contacts = {
@@ -62,5 +62,5 @@ TEST(NotificationTitle, JSON) {
   EXPECT_THROW(decodeAs<NotificationTitle>(JSONValue::parse(R"({"value":"Anna"})")), DecodingError);
 }
 
-}  // namespace
+}  // namespace notification_title_test
 }  // namespace sorrelby

@@ -9,7 +9,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace opening_test {
 
 using NotificationPlanner::Kind;
 
@@ -56,5 +56,5 @@ TEST(Opening, RawTexts) {
   EXPECT_THROW(decodeAs<Opening>(JSONValue("presumed_done")), DecodingError);
 }
 
-}  // namespace
+}  // namespace opening_test
 }  // namespace sorrelby

@@ -12,22 +12,23 @@
 #include "core/engine/EngineError.h"
 #include "core/notifications/PlannerValues.h"
 #include "tests/core/notifications/Printing.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby::NotificationPlanner {
-namespace {
+namespace planner_thing_test {
 
-CalendarDate day(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 Tracker tracker() {
-  return Tracker{.id = "t", .title = "Dentiste", .startDate = day("2025-01-10"),
+  return Tracker{.id = "t", .title = "Dentiste", .startDate = D("2025-01-10"),
                  .rule = Rule{.schedule = Schedule::once(), .mode = Mode::task}};
 }
 
 Occurrence done(const char* id, const char* on, std::optional<std::string> closes = std::nullopt) {
-  return Occurrence{.id = id, .outcome = Outcome::done, .completedOn = day(on), .closes = std::move(closes)};
+  return Occurrence{.id = id, .outcome = Outcome::done, .completedOn = D(on), .closes = std::move(closes)};
 }
 
-Occurrence booked(const char* id, const char* on) { return Occurrence{.id = id, .appointmentDate = day(on)}; }
+Occurrence booked(const char* id, const char* on) { return Occurrence{.id = id, .appointmentDate = D(on)}; }
 
 TEST(PlannerThing, ForTracker) {
   struct Row {
@@ -57,39 +58,39 @@ TEST(PlannerThing, ForTracker) {
          t.rule = Rule{.schedule = Schedule::seasonal(MonthDay::fromMonthDay(4, 1), MonthDay::fromMonthDay(6, 30)),
                        .mode = Mode::appointment};
        },
-       with(Status::toBook, [](Cycle& c) { c.bookFrom = day("2026-04-01"), c.momentEnd = day("2026-06-30"); }), {}, {},
+       with(Status::toBook, [](Cycle& c) { c.bookFrom = D("2026-04-01"), c.momentEnd = D("2026-06-30"); }), {}, {},
        [](Thing& t) {
          t.mode = Mode::appointment, t.status = Status::toBook, t.seasonal = true;
-         t.bookFrom = day("2026-04-01"), t.momentEnd = day("2026-06-30");
+         t.bookFrom = D("2026-04-01"), t.momentEnd = D("2026-06-30");
        }},
       {"a day in a cycle that is not snoozed is not a snooze", same,
-       with(Status::toDo, [](Cycle& c) { c.snoozedUntil = day("2026-03-10"); }), {}, {}, plain},
+       with(Status::toDo, [](Cycle& c) { c.snoozedUntil = D("2026-03-10"); }), {}, {}, plain},
       {"a snoozed cycle", same,
-       with(Status::toDo, [](Cycle& c) { c.snoozed = true, c.snoozedUntil = day("2026-03-10"); }), {}, {},
-       [](Thing& t) { t.snoozedUntil = day("2026-03-10"); }},
+       with(Status::toDo, [](Cycle& c) { c.snoozed = true, c.snoozedUntil = D("2026-03-10"); }), {}, {},
+       [](Thing& t) { t.snoozedUntil = D("2026-03-10"); }},
       {"an appointment of a cycle that is not booked is not carried", same,
-       with(Status::overdue, [](Cycle& c) { c.appointmentDate = day("2026-03-10"), c.appointmentTime = "10:00"; }),
+       with(Status::overdue, [](Cycle& c) { c.appointmentDate = D("2026-03-10"), c.appointmentTime = "10:00"; }),
        {}, {}, [](Thing& t) { t.status = Status::overdue; }},
       {"a booked cycle's appointment, and its occurrence told", same,
-       with(Status::booked, [](Cycle& c) { c.appointmentDate = day("2026-03-10"), c.appointmentTime = "10:00"; }),
+       with(Status::booked, [](Cycle& c) { c.appointmentDate = D("2026-03-10"), c.appointmentTime = "10:00"; }),
        {done("d1", "2025-06-01"), booked("o1", "2026-03-10")}, {"o1"},
        [](Thing& t) {
-         t.status = Status::booked, t.appointmentDate = day("2026-03-10"), t.appointmentTime = "10:00", t.told = true;
+         t.status = Status::booked, t.appointmentDate = D("2026-03-10"), t.appointmentTime = "10:00", t.told = true;
        }},
       {"an appointment occurrence not told", same, Cycle("t", Status::scheduled), {booked("o1", "2026-03-10")},
        {"other"}, [](Thing& t) { t.status = Status::scheduled; }},
       {"presumed done on the day of a told appointment", same,
-       with(Status::scheduled, [](Cycle& c) { c.presumedDone = true, c.presumedDoneOn = day("2026-03-01"); }),
+       with(Status::scheduled, [](Cycle& c) { c.presumedDone = true, c.presumedDoneOn = D("2026-03-01"); }),
        {booked("o1", "2026-02-20"), booked("o2", "2026-03-01")}, {"o2"},
-       [](Thing& t) { t.status = Status::scheduled, t.presumedDoneOn = day("2026-03-01"), t.told = true; }},
+       [](Thing& t) { t.status = Status::scheduled, t.presumedDoneOn = D("2026-03-01"), t.told = true; }},
       {"presumed done on a day no open appointment has", same,
-       with(Status::scheduled, [](Cycle& c) { c.presumedDone = true, c.presumedDoneOn = day("2026-03-02"); }),
+       with(Status::scheduled, [](Cycle& c) { c.presumedDone = true, c.presumedDoneOn = D("2026-03-02"); }),
        {booked("o1", "2026-03-01")}, {"o1"},
-       [](Thing& t) { t.status = Status::scheduled, t.presumedDoneOn = day("2026-03-02"); }},
+       [](Thing& t) { t.status = Status::scheduled, t.presumedDoneOn = D("2026-03-02"); }},
       {"presumed done without a day", same, with(Status::scheduled, [](Cycle& c) { c.presumedDone = true; }),
        {booked("o1", "2026-03-01")}, {"o1"}, [](Thing& t) { t.status = Status::scheduled; }},
       {"a presumed-done day of a cycle not presumed done is not carried", same,
-       with(Status::scheduled, [](Cycle& c) { c.presumedDoneOn = day("2026-03-01"); }), {}, {},
+       with(Status::scheduled, [](Cycle& c) { c.presumedDoneOn = D("2026-03-01"); }), {}, {},
        [](Thing& t) { t.status = Status::scheduled; }},
       {"an appointment a done occurrence closed is never the told one", same, Cycle("t", Status::booked),
        {booked("o1", "2026-03-01"), done("d1", "2026-03-01", "o1"), booked("o2", "2026-04-01")}, {"o1"},
@@ -98,14 +99,14 @@ TEST(PlannerThing, ForTracker) {
        {booked("o1", "2026-03-01"), done("d1", "2026-03-01", "o1"), booked("o2", "2026-04-01")}, {"o2"},
        [](Thing& t) { t.status = Status::booked, t.told = true; }},
       {"waiting since the start when never done", same, Cycle("t", Status::needsInput), {}, {},
-       [](Thing& t) { t.status = Status::needsInput, t.needsInputSince = day("2025-01-10"); }},
+       [](Thing& t) { t.status = Status::needsInput, t.needsInputSince = D("2025-01-10"); }},
       {"waiting since the last done day after the start", same, Cycle("t", Status::needsInput),
        {done("d1", "2025-09-01"), done("d2", "2025-11-30"), done("d3", "2025-10-01"),
-        Occurrence{.id = "s", .outcome = Outcome::skipped, .completedOn = day("2026-01-05")}},
-       {}, [](Thing& t) { t.status = Status::needsInput, t.needsInputSince = day("2025-11-30"); }},
+        Occurrence{.id = "s", .outcome = Outcome::skipped, .completedOn = D("2026-01-05")}},
+       {}, [](Thing& t) { t.status = Status::needsInput, t.needsInputSince = D("2025-11-30"); }},
       {"waiting since the start when last done before it", same, Cycle("t", Status::needsInput),
        {done("d1", "2024-12-01")}, {},
-       [](Thing& t) { t.status = Status::needsInput, t.needsInputSince = day("2025-01-10"); }},
+       [](Thing& t) { t.status = Status::needsInput, t.needsInputSince = D("2025-01-10"); }},
       {"a last done day of a thing not waiting is not carried", same, Cycle("t", Status::toDo),
        {done("d1", "2025-09-01")}, {}, plain},
   };
@@ -119,14 +120,14 @@ TEST(PlannerThing, ForTracker) {
 }
 
 TEST(PlannerThing, ForInputComputesTheCycleAndLetsItsErrorThrough) {
-  EngineInput input{.today = day("2026-03-02"),
-                    .tracker = Tracker{.id = "t", .title = "Vaccin", .startDate = day("2026-01-01"),
+  EngineInput input{.today = D("2026-03-02"),
+                    .tracker = Tracker{.id = "t", .title = "Vaccin", .startDate = D("2026-01-01"),
                                        .rule = Rule{.schedule = Schedule::once(), .mode = Mode::appointment}},
                     .occurrences = {booked("o1", "2026-03-20")}};
   const Cycle cycle = Engine::computeCycle(input);
   ASSERT_EQ(cycle.status, Status::booked);
   EXPECT_EQ(Thing::forInput(input, {"o1"}), Thing::forTracker(input.tracker, cycle, input.occurrences, {"o1"}));
-  EXPECT_EQ(Thing::forInput(input, {"o1"}).appointmentDate, day("2026-03-20"));
+  EXPECT_EQ(Thing::forInput(input, {"o1"}).appointmentDate, D("2026-03-20"));
 
   input.occurrences.push_back(booked("o2", "2026-03-25"));
   try {
@@ -137,5 +138,5 @@ TEST(PlannerThing, ForInputComputesTheCycleAndLetsItsErrorThrough) {
   }
 }
 
-}  // namespace
+}  // namespace planner_thing_test
 }  // namespace sorrelby::NotificationPlanner

@@ -14,7 +14,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby::NotificationPlanner {
-namespace {
+namespace planner_values_test {
 
 JSONValue json(const char* text) { return JSONValue::parse(text); }
 
@@ -183,5 +183,5 @@ TEST(JSON, AbsentOptionalsAreLeftOutAndEverythingElseRoundTrips) {
   EXPECT_EQ(decodeAs<Step>(toJSON(Step{.date = d, .tone = Tone::overdue})), (Step{.date = d, .tone = Tone::overdue}));
 }
 
-}  // namespace
+}  // namespace planner_values_test
 }  // namespace sorrelby::NotificationPlanner

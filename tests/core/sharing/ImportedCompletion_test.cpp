@@ -9,11 +9,12 @@
 
 #include "core/sharing/ImportedCompletion.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace imported_completion_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const std::map<std::string, std::string> titles{{"t1", "Dentist"}};
 
@@ -135,5 +136,5 @@ TEST(ImportCompletions, TitlesOfEveryThing) {
   EXPECT_TRUE(Sharing::titlesById(GlobalState{}).empty());
 }
 
-}  // namespace
+}  // namespace imported_completion_test
 }  // namespace sorrelby

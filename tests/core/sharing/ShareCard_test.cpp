@@ -9,11 +9,12 @@
 #include "core/engine/EngineError.h"
 #include "core/sharing/ShareCard.h"
 #include "core/values/JSONCoding.h"
+#include "tests/support/Dates.h"
 
 namespace sorrelby {
-namespace {
+namespace share_card_test {
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const CalendarDate today = D("2025-06-14");
 const ShareCardLabels labels{"Mum", "Claire"};
@@ -181,5 +182,5 @@ TEST(ShareCardDigest, StableAndSensitive) {
   for (const ShareCard& other : changed) EXPECT_NE(ShareCard::digest(other), digest);
 }
 
-}  // namespace
+}  // namespace share_card_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "tests/support/RecordedClient.h"
 
 namespace sorrelby {
-namespace {
+namespace share_endpoints_test {
 
 using testing::cloudErrorOf;
 using Items = std::vector<std::pair<std::string, std::string>>;
@@ -137,5 +137,5 @@ TEST(ShareBodies, ASharedLinkIsWrittenWithItsFiveKeys) {
   EXPECT_ANY_THROW(decodeAs<SharedLink>(JSONValue::parse(R"({"id":"s1","thingId":"t9","recipient":"Anna"})")));
 }
 
-}  // namespace
+}  // namespace share_endpoints_test
 }  // namespace sorrelby

@@ -11,16 +11,17 @@
 #include "core/sharing/SharePass.h"
 #include "core/values/JSONCoding.h"
 #include "tests/support/CloudErrorOf.h"
+#include "tests/support/Dates.h"
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace share_pass_test {
 
 using testing::cloudErrorOf;
 using testing::FakeBackupService;
 using Ids = std::vector<std::string>;
 
-CalendarDate D(const char* text) { return CalendarDate::parsing(text); }
+using testing::D;
 
 const std::string ada = "ada@example.test";
 const std::string password = "correct horse";
@@ -320,5 +321,5 @@ TEST(ShareMemoryJSON, AllThreeKeysRequired) {
   }
 }
 
-}  // namespace
+}  // namespace share_pass_test
 }  // namespace sorrelby

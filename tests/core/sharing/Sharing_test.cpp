@@ -7,7 +7,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace sharing_test {
 
 TEST(Sharing, NormalizesStampsToUTCWithMilliseconds) {
   struct Case {
@@ -58,5 +58,5 @@ TEST(ShareCompletionJSON, ReadsAndWritesTheServiceForm) {
   for (const char* text : broken) EXPECT_ANY_THROW(decodeAs<ShareCompletion>(JSONValue::parse(text))) << text;
 }
 
-}  // namespace
+}  // namespace sharing_test
 }  // namespace sorrelby

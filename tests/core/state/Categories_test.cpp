@@ -9,7 +9,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace categories_test {
 
 const std::vector<OriginalCategory> originals{{"health", "paletteTeal"}, {"other", "paletteSlate"}};
 
@@ -127,5 +127,5 @@ TEST(Categories, JSONForms) {
   EXPECT_THROW(decodeAs<CategoryLine>(JSONValue(withoutFlag)), DecodingError);
 }
 
-}  // namespace
+}  // namespace categories_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace device_file_test {
 
 using DeviceFileCodec::Unreadable;
 
@@ -349,5 +349,5 @@ TEST(DeviceFileTest, HeaderAndMembersAreChecked) {
                DecodingError);
 }
 
-}  // namespace
+}  // namespace device_file_test
 }  // namespace sorrelby

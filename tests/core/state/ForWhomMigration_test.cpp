@@ -9,7 +9,7 @@
 #include "core/state/GlobalState.h"
 
 namespace sorrelby {
-namespace {
+namespace for_whom_migration_test {
 
 constexpr const char* march = "2024-03-01T10:00:00.000Z";
 constexpr const char* february = "2024-02-01T10:00:00.000Z";
@@ -208,5 +208,5 @@ TEST(ForWhomMigration, StatesWithoutTextsComeBackEqual) {
   EXPECT_EQ(plain.migrated(), plain);
 }
 
-}  // namespace
+}  // namespace for_whom_migration_test
 }  // namespace sorrelby

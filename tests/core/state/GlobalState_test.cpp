@@ -12,7 +12,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace global_state_test {
 
 // Tables ------------------------------------------------------------------------------------------
 
@@ -228,5 +228,5 @@ TEST(GlobalStateTest, ACopyEditedInOneTableSharesTheOthersAndLeavesTheOriginal) 
   EXPECT_TRUE(copy.tombstones.sharesRowsWith(original.tombstones));
 }
 
-}  // namespace
+}  // namespace global_state_test
 }  // namespace sorrelby

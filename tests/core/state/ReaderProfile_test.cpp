@@ -7,7 +7,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace reader_profile_test {
 
 ReaderProfile profileOf(std::map<std::string, std::string> settings) { return ReaderProfile(settings); }
 
@@ -152,5 +152,5 @@ TEST(ReaderProfileTest, JSONKeepsEveryFieldAndReadsMissingKeysAsEmpty) {
   }
 }
 
-}  // namespace
+}  // namespace reader_profile_test
 }  // namespace sorrelby

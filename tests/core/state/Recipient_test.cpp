@@ -8,7 +8,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace recipient_test {
 
 TEST(Recipient, ReadsItsText) {
   struct Row { std::string text; Recipient expected; };
@@ -124,5 +124,5 @@ TEST(Profiles, GroupsOfAContactAndMembersOfAGroup) {
   EXPECT_TRUE(Profiles::memberIds("work", memberships, {"c2"}).empty());
 }
 
-}  // namespace
+}  // namespace recipient_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace records_test {
 
 JSONValue json(std::string_view text) { return JSONValue::parse(text); }
 
@@ -346,5 +346,5 @@ TEST(NotifyModeTest, JSONTextsAndHash) {
   EXPECT_THROW(decodeAs<NotifyMode>(json(R"("Off")")), DecodingError);
 }
 
-}  // namespace
+}  // namespace records_test
 }  // namespace sorrelby

@@ -20,7 +20,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace tracker_index_test {
 
 // Tracker and occurrence ids from small pools, so that records meet: ASCII ones,
 // one spelled composed and decomposed (canonically equivalent, different texts),
@@ -193,5 +193,5 @@ TEST(TrackerIndexTest, EditsOfACopyLeaveTheOriginalsIndexAlone) {
   }
 }
 
-}  // namespace
+}  // namespace tracker_index_test
 }  // namespace sorrelby

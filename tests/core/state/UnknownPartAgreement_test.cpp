@@ -21,7 +21,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace unknown_part_agreement_test {
 
 const std::string kelvin = "\xE2\x84\xAA";  // U+212A KELVIN SIGN, canonically "K"
 const std::string eAcute = "\xC3\xA9";      // U+00E9
@@ -226,5 +226,5 @@ TEST(UnknownPartAgreement, StampedTrackersEventsAndSettings) {
   EXPECT_GT(checked, 2500);
 }
 
-}  // namespace
+}  // namespace unknown_part_agreement_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@ void PrintTo(const Memory& m, std::ostream* os) {
       << ")";
 }
 
-namespace {
+namespace backup_offer_test {
 
 const CalendarDate D = CalendarDate::fromYearMonthDay(2026, 1, 10);
 const std::vector<std::int64_t> waits = {7, 30};
@@ -27,7 +27,7 @@ TEST(BackupOffer, ShouldOffer) {
     bool backupOn = false;
     bool stop = false;
     std::int64_t active = 5;
-    std::vector<std::int64_t> waits = BackupOffer::waits;
+    std::vector<std::int64_t> waits = backup_offer_test::waits;
     CalendarDate today = D;
     bool expected = true;
   };
@@ -107,5 +107,5 @@ TEST(BackupOffer, MemoryJSON) {
   EXPECT_THROW(decodeAs<Memory>(JSONValue::parse(R"({"answered":false,"declines":1.5})")), DecodingError);
 }
 
-}  // namespace
+}  // namespace backup_offer_test
 }  // namespace sorrelby::BackupOffer

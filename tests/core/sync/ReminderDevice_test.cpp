@@ -6,7 +6,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby::ReminderDevice {
-namespace {
+namespace reminder_device_test {
 
 Member member(std::string id, std::string platform, std::string createdAt) {
   return Member{std::move(id), std::move(platform), std::move(createdAt)};
@@ -57,5 +57,5 @@ TEST(ReminderDevice, MemberJSON) {
   }
 }
 
-}  // namespace
+}  // namespace reminder_device_test
 }  // namespace sorrelby::ReminderDevice

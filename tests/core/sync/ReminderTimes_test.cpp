@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace sorrelby::NotificationPlanner {
-namespace {
+namespace reminder_times_test {
 
 TEST(ReminderTimes, OfferedTimes) {
   const auto reminders = offeredTimes({480, 1200}, std::nullopt);
@@ -47,5 +47,5 @@ TEST(ReminderTimes, Constants) {
   EXPECT_FALSE(digestMonthdays.contains(29));
 }
 
-}  // namespace
+}  // namespace reminder_times_test
 }  // namespace sorrelby::NotificationPlanner

@@ -18,7 +18,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace restore_readers_test {
 
 using testing::cloudErrorOf;
 using testing::FakeBackupService;
@@ -111,5 +111,5 @@ TEST_F(SavedDays, AJournalDayIsItsSnapshotAndBatches) {
   EXPECT_EQ(failureOf([&] { dayState(journal, first, 1); }), Restore::DayFailure::Case::newerFormat);
 }
 
-}  // namespace
+}  // namespace restore_readers_test
 }  // namespace sorrelby

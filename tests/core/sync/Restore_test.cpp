@@ -15,7 +15,7 @@
 #include "tests/core/merge/MergeFixtures.h"
 
 namespace sorrelby {
-namespace {
+namespace restore_test {
 
 using namespace sorrelby::testing;
 
@@ -297,5 +297,5 @@ TEST(RestoreApply, PutsBackEveryTableButTheSettingsIntoACopy) {
   EXPECT_EQ(now, nowBefore);
 }
 
-}  // namespace
+}  // namespace restore_test
 }  // namespace sorrelby

@@ -17,7 +17,7 @@ void PrintTo(const GlobalState& state, std::ostream* os) {
   *os << text;
 }
 
-namespace {
+namespace state_revert_test {
 
 using namespace sorrelby::testing;
 
@@ -190,5 +190,5 @@ TEST(StateRevert, EveryTableAndKeysHoldingSlashes) {
   EXPECT_EQ(receiver, expected);
 }
 
-}  // namespace
+}  // namespace state_revert_test
 }  // namespace sorrelby

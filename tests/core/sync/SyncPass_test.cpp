@@ -21,7 +21,7 @@
 #include "tests/support/CloudErrorOf.h"
 
 namespace sorrelby {
-namespace {
+namespace sync_pass_test {
 
 using testing::cloudErrorOf;
 using testing::contact;
@@ -293,5 +293,5 @@ TEST(DeviceFileSyncValues, DigestAndMemoryForm) {
   EXPECT_THROW(decodeAs<SyncMemory>(JSONValue::parse(R"({"merged":{"a":1}})")), DecodingError);
 }
 
-}  // namespace
+}  // namespace sync_pass_test
 }  // namespace sorrelby

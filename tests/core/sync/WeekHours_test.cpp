@@ -6,7 +6,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace week_hours_test {
 
 TEST(WeekHours, Validity) {
   const struct {
@@ -33,5 +33,5 @@ TEST(WeekHours, JSON) {
   }
 }
 
-}  // namespace
+}  // namespace week_hours_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "core/text/Text.h"
 
 namespace sorrelby {
-namespace {
+namespace text_test {
 
 std::string utf8Of(char32_t c) {
   std::string out;
@@ -198,5 +198,5 @@ TEST(TextBasics, GeneralCategories) {
   }
 }
 
-}  // namespace
+}  // namespace text_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "core/values/MonthDay.h"
 
 namespace sorrelby {
-namespace {
+namespace calendar_test {
 
 void expectInvalid(auto&& read, CoreError::Case expectedCase, const std::string& expectedText) {
   try {
@@ -263,5 +263,5 @@ TEST(CalendarValues, JSONFormsAreTheirTexts) {
   EXPECT_THROW(decodeAs<DateDuration>(JSONValue(JSONObject{})), DecodingError);
 }
 
-}  // namespace
+}  // namespace calendar_test
 }  // namespace sorrelby

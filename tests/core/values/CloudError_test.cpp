@@ -3,7 +3,7 @@
 #include "core/values/CloudError.h"
 
 namespace sorrelby {
-namespace {
+namespace cloud_error_test {
 
 TEST(CloudError, EqualityTellsAnAbsentDelayFromEveryNumber) {
   EXPECT_EQ(CloudError("rate_limited", 429, 30), CloudError("rate_limited", 429, 30));
@@ -15,5 +15,5 @@ TEST(CloudError, EqualityTellsAnAbsentDelayFromEveryNumber) {
   EXPECT_EQ(CloudError::unexpected, "unexpected");
 }
 
-}  // namespace
+}  // namespace cloud_error_test
 }  // namespace sorrelby

@@ -7,7 +7,7 @@
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
-namespace {
+namespace data_text_test {
 
 const NonBreakingSpaces french{":;?!\u00BB", "\u00AB"};
 const DataText::SpacingTable spacing{{"fr", french}};
@@ -95,5 +95,5 @@ TEST(DataText, ParagraphsTakeTheChosenLanguagesSpacing) {
   EXPECT_TRUE(DataText::paragraphs({{"en", {"x"}}}, "de", {}, spacing).empty());
 }
 
-}  // namespace
+}  // namespace data_text_test
 }  // namespace sorrelby

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace sorrelby {
-namespace {
+namespace device_region_test {
 
 TEST(DeviceRegion, NormalizesOrRefuses) {
   struct Case {
@@ -37,5 +37,5 @@ TEST(DeviceRegion, NormalizesOrRefuses) {
   }
 }
 
-}  // namespace
+}  // namespace device_region_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "core/values/Digest.h"
 
 namespace sorrelby {
-namespace {
+namespace digest_test {
 
 std::string bytesOf(const Sha256Digest& d) { return std::string(reinterpret_cast<const char*>(d.data()), d.size()); }
 
@@ -58,5 +58,5 @@ TEST(Digest, ContentDigestText) {
   EXPECT_EQ(contentDigest("abc").size(), 54u);
 }
 
-}  // namespace
+}  // namespace digest_test
 }  // namespace sorrelby

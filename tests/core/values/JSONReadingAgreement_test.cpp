@@ -18,7 +18,7 @@
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
-namespace {
+namespace json_reading_agreement_test {
 
 using nlohmann::json;
 
@@ -315,5 +315,5 @@ TEST(JSONReadingAgreement, EdgesOfTheDocument) {
   expectAgreement(nested(JSONValue::maxNestingDepth + 1));
 }
 
-}  // namespace
+}  // namespace json_reading_agreement_test
 }  // namespace sorrelby

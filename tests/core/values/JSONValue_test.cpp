@@ -15,7 +15,7 @@ namespace sorrelby {
 // Failure messages show values as their canonical text.
 void PrintTo(const JSONValue& value, std::ostream* os) { *os << value.canonical(); }
 
-namespace {
+namespace json_value_test {
 
 // Composed and decomposed spellings of the same texts.
 const std::string eAcute = "\xC3\xA9";           // U+00E9
@@ -632,5 +632,5 @@ TEST(JSONCoding, PutWritesTextsAsTexts) {
   EXPECT_EQ(JSONValue(o).canonical(), R"({"literal":"text","view":"view"})");
 }
 
-}  // namespace
+}  // namespace json_value_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace sorrelby {
-namespace {
+namespace app_activity_test {
 
 TEST(ApplicationStateActivity, TellsEachChangeToActiveOnce) {
   using S = Qt::ApplicationState;
@@ -34,5 +34,5 @@ TEST(ApplicationStateActivity, TellsEachChangeToActiveOnce) {
   }
 }
 
-}  // namespace
+}  // namespace app_activity_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/support/TestSettingsPortal.h"
 
 namespace sorrelby {
-namespace {
+namespace portal_appearance_source_test {
 
 using Scheme = AppearanceSource::ColorScheme;
 constexpr const char* appearance = PortalAppearanceSource::appearanceNamespace;
@@ -152,5 +152,5 @@ TEST_F(PortalAppearanceSourceTest, TakesSettingChangedFromThePortalOnly) {
   QDBusConnection::disconnectFromBus("appearance-other");
 }
 
-}  // namespace
+}  // namespace portal_appearance_source_test
 }  // namespace sorrelby

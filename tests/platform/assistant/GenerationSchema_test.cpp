@@ -10,7 +10,7 @@
 #include "platform/assistant/LanguageModel.h"
 
 namespace sorrelby {
-namespace {
+namespace generation_schema_test {
 
 using Schema = DynamicGenerationSchema;
 
@@ -58,5 +58,5 @@ TEST(GenerationSchema, RefusesMalformedSchemas) {
   }
 }
 
-}  // namespace
+}  // namespace generation_schema_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/support/ScriptedLanguageModel.h"
 
 namespace sorrelby {
-namespace {
+namespace language_model_test {
 
 GenerationSchema schema() {
   return GenerationSchema::make({"ThingProposal", std::nullopt, {{"title", std::nullopt, DynamicGenerationSchema::Text{}}}});
@@ -87,5 +87,5 @@ TEST(ScriptedLanguageModel, AHeldAnswerWaitsForReleaseOrForAStop) {
   EXPECT_EQ(answer, R"({"title":"Vet"})");  // the stopped request took nothing
 }
 
-}  // namespace
+}  // namespace language_model_test
 }  // namespace sorrelby

@@ -21,7 +21,7 @@
 #include "tests/support/ScriptedModelServer.h"
 
 namespace sorrelby {
-namespace {
+namespace server_language_model_test {
 
 using testing::ScriptedModelServer;
 using Code = LanguageModelError::Code;
@@ -373,5 +373,5 @@ TEST_F(ServerModelTest, AStopEndsASlowAnswerAtOnce) {
   server.release();
 }
 
-}  // namespace
+}  // namespace server_language_model_test
 }  // namespace sorrelby

@@ -17,7 +17,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace calendar_store_contract_test {
 
 using Event = CalendarStore::Event;
 using Span = CalendarStore::Span;
@@ -240,5 +240,5 @@ TEST(FakeCalendarStore, RefusesLosesAndAnswersLater) {
   EXPECT_EQ(changes, 1);
 }
 
-}  // namespace
+}  // namespace calendar_store_contract_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace sorrelby {
-namespace {
+namespace event_file_test {
 
 using Event = CalendarStore::Event;
 using Span = CalendarStore::Span;
@@ -430,5 +430,5 @@ TEST(EventFile, RefusesAnEndBeforeTheStart) {
   }
 }
 
-}  // namespace
+}  // namespace event_file_test
 }  // namespace sorrelby

@@ -21,7 +21,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace khal_test {
 
 namespace fs = std::filesystem;
 using Event = CalendarStore::Event;
@@ -167,5 +167,5 @@ TEST_F(Khal, TheStoreReadsWhatKhalWrites) {
                   }));
 }
 
-}  // namespace
+}  // namespace khal_test
 }  // namespace sorrelby

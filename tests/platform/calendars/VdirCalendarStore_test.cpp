@@ -22,7 +22,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace vdir_calendar_store_test {
 
 namespace fs = std::filesystem;
 using Event = CalendarStore::Event;
@@ -484,5 +484,5 @@ TEST_F(VdirStore, TellsEachBurstOfChangesOnce) {
   EXPECT_EQ(store->event("vdir:home/other.ics")->title, "Renamed in place");
 }
 
-}  // namespace
+}  // namespace vdir_calendar_store_test
 }  // namespace sorrelby

@@ -13,7 +13,7 @@
 #include "tests/support/Subprocess.h"
 
 namespace sorrelby {
-namespace {
+namespace secret_service_credential_store_test {
 
 constexpr const char* service = "com.bramwick.sorrelby.cloud";
 constexpr const char* account = "api.sorrelby.example:8443/token";
@@ -145,5 +145,5 @@ TEST(SecretServiceCredentialStore, WithoutAServiceSecretsStayInMemoryAndNoFileIs
   }
 }
 
-}  // namespace
+}  // namespace secret_service_credential_store_test
 }  // namespace sorrelby

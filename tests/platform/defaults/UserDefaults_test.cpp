@@ -20,7 +20,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace user_defaults_test {
 
 using Data = DefaultsValue::Data;
 using List = DefaultsValue::List;
@@ -290,9 +290,9 @@ TEST(UserDefaults, LanguagesFromTheLocaleEnvironment) {
       const auto found = c.environment.find(name);
       return found == c.environment.end() ? nullptr : found->second.c_str();
     };
-    EXPECT_EQ(localeLanguages(read), c.languages) << testing::PrintToString(c.environment);
+    EXPECT_EQ(localeLanguages(read), c.languages) << ::testing::PrintToString(c.environment);
   }
 }
 
-}  // namespace
+}  // namespace user_defaults_test
 }  // namespace sorrelby

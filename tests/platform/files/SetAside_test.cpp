@@ -9,7 +9,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace set_aside_test {
 
 TEST(SetAside, MovesWithoutReplacing) {
   TempFolder folder;
@@ -49,5 +49,5 @@ TEST(SetAside, MovesAsideUnderAFreeNumberedName) {
   EXPECT_EQ(SetAside::moveAside(file, "unreadable", stamp), std::errc::no_such_file_or_directory);
 }
 
-}  // namespace
+}  // namespace set_aside_test
 }  // namespace sorrelby

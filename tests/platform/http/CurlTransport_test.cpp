@@ -15,7 +15,7 @@
 #include "tests/support/LocalHttpsServer.h"
 
 namespace sorrelby {
-namespace {
+namespace curl_transport_test {
 
 using testing::cloudErrorOf;
 using testing::LocalHttpsServer;
@@ -232,5 +232,5 @@ TEST(CurlTransport, AStopEndsTheExchange) {
   gate.open();
 }
 
-}  // namespace
+}  // namespace curl_transport_test
 }  // namespace sorrelby

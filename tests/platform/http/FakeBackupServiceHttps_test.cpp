@@ -13,7 +13,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace fake_backup_service_https_test {
 
 using testing::FakeBackupService;
 
@@ -72,5 +72,5 @@ TEST(FakeBackupServiceOverHttps, SignUpSignInAndSyncTwoDevicesAtOnce) {
   EXPECT_EQ(laptop.devices().size(), 2u);
 }
 
-}  // namespace
+}  // namespace fake_backup_service_https_test
 }  // namespace sorrelby

@@ -8,7 +8,7 @@
 #include "tests/support/RecordingTransport.h"
 
 namespace sorrelby {
-namespace {
+namespace service_transport_test {
 
 enum class Route { secure, loopbackHttp, refused };
 
@@ -49,5 +49,5 @@ TEST(ServiceTransport, PlainHttpGoesOnlyToALoopbackLiteral) {
   }
 }
 
-}  // namespace
+}  // namespace service_transport_test
 }  // namespace sorrelby

@@ -12,7 +12,7 @@
 #include "tests/support/FakeBackupService.h"
 
 namespace sorrelby {
-namespace {
+namespace share_pass_over_https_test {
 
 using testing::FakeBackupService;
 
@@ -47,5 +47,5 @@ TEST(SharePassOverHttps, ReadsTheNewsAndWritesTheCard) {
   EXPECT_EQ(report.memory.published.at("t1"), ShareCard::digest(card));
 }
 
-}  // namespace
+}  // namespace share_pass_over_https_test
 }  // namespace sorrelby

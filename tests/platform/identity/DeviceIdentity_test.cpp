@@ -13,7 +13,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace device_identity_test {
 
 constexpr const char* machineId = "0123456789abcdef0123456789abcdef";
 constexpr const char* itsFingerprint = "13e012475a28e6e2";  // SHA-256("sorrelby-device:" + id), 8 bytes
@@ -130,5 +130,5 @@ TEST_F(DeviceIdentityTest, ALongNameIsCutTo64WholeCharacters) {
   EXPECT_EQ(DeviceIdentity::deviceName(sources), std::string(64, 'x'));
 }
 
-}  // namespace
+}  // namespace device_identity_test
 }  // namespace sorrelby

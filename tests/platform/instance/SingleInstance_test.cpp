@@ -30,7 +30,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace single_instance_test {
 
 using Role = SingleInstance::Role;
 using namespace std::chrono_literals;
@@ -335,5 +335,5 @@ TEST_F(SingleInstanceTest, AnotherUserAtEitherEndOfTheSocketIsRefused) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-}  // namespace
+}  // namespace single_instance_test
 }  // namespace sorrelby

@@ -15,7 +15,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace qt_network_monitor_test {
 
 TEST(QtNetworkMonitor, TellsTheValueOnTheNextTurn) {
   coreApplication();
@@ -46,5 +46,5 @@ TEST(QtNetworkMonitor, WithoutABackendTheNetworkCountsAsUp) {
             0);
 }
 
-}  // namespace
+}  // namespace qt_network_monitor_test
 }  // namespace sorrelby

@@ -10,7 +10,7 @@
 #include "tests/support/DunstOnPrivateBus.h"
 
 namespace sorrelby::notification_tests {
-namespace {
+namespace dunst_test {
 
 using ::testing::ElementsAre;
 
@@ -150,5 +150,5 @@ TEST_F(DunstTest, WithoutAServerRequestsWaitAndGoOutOnceDunstIsStarted) {
   EXPECT_EQ(statusOf(*center), Status::authorized);
 }
 
-}  // namespace
+}  // namespace dunst_test
 }  // namespace sorrelby::notification_tests

@@ -13,7 +13,7 @@
 #include "tests/support/TestNotificationServer.h"
 
 namespace sorrelby::notification_tests {
-namespace {
+namespace freedesktop_notification_center_test {
 
 using ::testing::ElementsAre;
 using Notification = TestNotificationServer::Notification;
@@ -312,5 +312,5 @@ TEST_F(FreedesktopNotificationCenterTest, ARefusedRequestWaitsForTheNextMinuteAn
   EXPECT_THAT(summaries(), ElementsAre("refused", "taken", "refused", "a", "a", "b"));
 }
 
-}  // namespace
+}  // namespace freedesktop_notification_center_test
 }  // namespace sorrelby::notification_tests

@@ -12,7 +12,7 @@
 #include "tests/support/QtEvents.h"
 
 namespace sorrelby {
-namespace {
+namespace launcher_entry_badge_test {
 
 TEST(LauncherEntryBadge, SendsEachNewCountAsAnUpdateOfTheDesktopEntry) {
   coreApplication();
@@ -62,5 +62,5 @@ TEST(LauncherEntryBadge, WithoutABusSendsNothingAndDoesNotFail) {
   QDBusConnection::disconnectFromBus("badge-nobus");
 }
 
-}  // namespace
+}  // namespace launcher_entry_badge_test
 }  // namespace sorrelby

@@ -14,7 +14,7 @@
 #include "tests/platform/notifications/NotificationFixture.h"
 
 namespace sorrelby::notification_tests {
-namespace {
+namespace pending_requests_file_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -178,5 +178,5 @@ TEST_F(PendingStore, RefusesATriggerThatNamesNoMomentAndAnAdditionItCannotKeepOn
   EXPECT_THAT(pendingOf(*blocked), IsEmpty());
 }
 
-}  // namespace
+}  // namespace pending_requests_file_test
 }  // namespace sorrelby::notification_tests

@@ -9,7 +9,7 @@
 #include "tests/support/FakeClock.h"
 
 namespace sorrelby {
-namespace {
+namespace recording_notification_center_test {
 
 using ::testing::ElementsAre;
 using Request = NotificationCenter::Request;
@@ -88,5 +88,5 @@ TEST(RecordingNotificationCenter, HoldsAnswersUntilReleasedAndCountsTheCompletio
   EXPECT_THAT(clicks, ElementsAre(NotificationCenter::Response{"d:2026-01-05", info}));
 }
 
-}  // namespace
+}  // namespace recording_notification_center_test
 }  // namespace sorrelby

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace sorrelby {
-namespace {
+namespace fake_clock_test {
 
 struct Script {
   FakeClock& clock;
@@ -169,5 +169,5 @@ TEST(FakeClock, ContinuousTimersFireOnWakingWallDeadlinesFollowTheClock) {
   EXPECT_EQ(clock.pendingTimers(), 1u);
 }
 
-}  // namespace
+}  // namespace fake_clock_test
 }  // namespace sorrelby

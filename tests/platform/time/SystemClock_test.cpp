@@ -16,7 +16,7 @@
 #include "tests/support/TempFolder.h"
 
 namespace sorrelby {
-namespace {
+namespace system_clock_test {
 
 SystemClock::Options inFolder(const TempFolder& folder, const std::string& zone) {
   const auto link = folder.path() / "localtime";
@@ -97,5 +97,5 @@ TEST(SystemClock, TheTzVariableStandsForTheRun) {
   EXPECT_EQ(SystemClock(options).zone(), "Africa/Dakar");
 }
 
-}  // namespace
+}  // namespace system_clock_test
 }  // namespace sorrelby

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace sorrelby {
-namespace {
+namespace zone_days_test {
 
 TEST(ZoneDays, DayNumbersAndStartsOfTheNextDay) {
   struct Case {
@@ -53,5 +53,5 @@ TEST(ZoneDays, TheWallClockOfAMomentInAZone) {
   }
 }
 
-}  // namespace
+}  // namespace zone_days_test
 }  // namespace sorrelby
