@@ -123,7 +123,6 @@ TEST(MonthLayoutCellFit, ItemsAndTheMoreLine) {
   }
 }
 
-<<<<<<< HEAD
 // The more line is reckoned at its own height: a cell with room for one item line and a
 // smaller more line lists that item first (the month's 96-point rows under a band row
 // once said "2 more" with no line above it).
@@ -151,8 +150,5 @@ TEST(MonthLayoutCellFit, TheMoreLineAtItsOwnHeight) {
   }
 }
 
-}  // namespace
-=======
 }  // namespace month_layout_test
->>>>>>> unity97
 }  // namespace sorrelby
