@@ -36,6 +36,9 @@ QString accessibleName(QQuickItem* item) {
   if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(item)) {
     const QString name = face->text(QAccessible::Name);
     if (!name.isEmpty()) return name;
+    // Left out of what a screen reader reads (Accessible.ignored): its parent does not
+    // list it, and it has no name, whatever its text.
+    if (QAccessibleInterface* up = face->parent(); up != nullptr && up->indexOfChild(face) < 0) return QString();
   }
   const QVariant text = item->property("text");
   return text.typeId() == QMetaType::QString ? text.toString() : QString();

@@ -121,6 +121,8 @@ Item {
             Accessible.name: MnemonicKeys.plainTitle(text)
             contentItem: Text {
                 objectName: "menuTitle"
+                // The bar item carries the title's name; its drawing is not a second one.
+                Accessible.ignored: true
                 text: MnemonicKeys.styledTitle(barItem.text, MnemonicKeys.shown)
                 textFormat: Text.StyledText
                 font: barItem.font
