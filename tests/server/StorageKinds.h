@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct StorageKind {
   std::function<std::unique_ptr<Storage>(const std::filesystem::path& folder)> open;
   // Why this kind cannot run here; empty when it can.
   std::function<std::string()> unavailable = [] { return std::string(); };
+
+  // Its name, where gtest lists a test's parameter: the default would print its bytes,
+  // heap addresses among them, into the test's listed name.
+  friend void PrintTo(const StorageKind& kind, std::ostream* out) { *out << kind.name; }
 };
 
 std::vector<StorageKind> storageKinds();
