@@ -73,18 +73,22 @@ function(sorrelby_precompile_test target)
   endif()
 endfunction()
 
-# Compiles the sources of the library `target` in unity batches.
+# Compiles the sources of `target` in unity batches.
+function(_sorrelby_in_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                        UNITY_BUILD_BATCH_SIZE ${SORRELBY_UNITY_BATCH_SIZE})
+endfunction()
+
+# The library `target` in unity batches, unless SORRELBY_UNITY is off.
 function(sorrelby_unity target)
   if(SORRELBY_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                          UNITY_BUILD_BATCH_SIZE ${SORRELBY_UNITY_BATCH_SIZE})
+    _sorrelby_in_batches(${target})
   endif()
 endfunction()
 
-# Compiles the sources of the test program `target` in unity batches.
+# The test program `target` in unity batches, unless SORRELBY_UNITY_TESTS is off.
 function(sorrelby_unity_test target)
   if(SORRELBY_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                          UNITY_BUILD_BATCH_SIZE ${SORRELBY_UNITY_BATCH_SIZE})
+    _sorrelby_in_batches(${target})
   endif()
 endfunction()
