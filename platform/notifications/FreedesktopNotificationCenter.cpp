@@ -156,13 +156,24 @@ class FreedesktopNotificationCenter::Impl {
     });
   }
 
+  // A request whose trigger is reached is no longer waiting: it is on its way to the
+  // server (held here only until one takes it). It is neither listed nor withdrawn
+  // by identifier, so a plan made after its moment, which no longer holds it, cannot
+  // take back a reminder that came due while the program was starting or busy.
   void pendingRequests(std::function<void(std::vector<Request>)> answer) {
-    answerLater([answer = std::move(answer), requests = pending_]() mutable { answer(std::move(requests)); });
+    const LocalDateTime now = localNow();
+    std::vector<Request> waiting;
+    for (const Request& request : pending_) {
+      if (now < momentOf(request)) waiting.push_back(request);
+    }
+    answerLater([answer = std::move(answer), waiting = std::move(waiting)]() mutable { answer(std::move(waiting)); });
   }
 
   void removePending(const std::vector<std::string>& identifiers) {
+    const LocalDateTime now = localNow();
     const auto removed = std::erase_if(pending_, [&](const Request& request) {
-      return std::find(identifiers.begin(), identifiers.end(), request.identifier) != identifiers.end();
+      return now < momentOf(request) &&
+             std::find(identifiers.begin(), identifiers.end(), request.identifier) != identifiers.end();
     });
     if (removed > 0) save();
     armMinute();

@@ -16,6 +16,10 @@
 //   list once the server has accepted them; a failed or unanswered call leaves them
 //   for the next look. A crash between the server's answer and the file write posts
 //   one twice at worst, never loses it.
+// - A reached request is no longer waiting for its trigger, only for a server: it
+//   is not listed among the pending requests and removePending leaves it, so a plan
+//   made after its moment (which no longer holds it) cannot take it back. Only
+//   removeAllPending (the reminders switched off) withdraws it too.
 // - Notify("Sorrelby", replaces_id, "sorrelby", title, body, ["default", ""],
 //   {"desktop-entry": "sorrelby", "urgency": byte 1}, -1). replaces_id is the server's
 //   id of the notification with the same identifier that this run posted and that is

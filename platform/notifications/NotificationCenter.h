@@ -73,9 +73,11 @@ class NotificationCenter {
   virtual void authorizationStatus(std::function<void(AuthorizationStatus status)> answer) = 0;
   // Asks for the permission to show alerts with sound; answers whether it is given.
   virtual void requestAuthorization(std::function<void(bool granted)> answer) = 0;
-  // The pending requests in their order, as they were when asked.
+  // The pending requests in their order, as they were when asked. A request whose
+  // trigger is reached is being delivered: it is no longer pending.
   virtual void pendingRequests(std::function<void(std::vector<Request> requests)> answer) = 0;
-  // Removes the pending requests with these identifiers; unknown ones are passed over.
+  // Removes the pending requests with these identifiers; unknown ones (and those
+  // being delivered) are passed over.
   virtual void removePending(const std::vector<std::string>& identifiers) = 0;
   virtual void removeAllPending() = 0;
   // Adds one request (or replaces the pending one with its identifier, in its place);

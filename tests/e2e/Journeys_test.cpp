@@ -438,11 +438,11 @@ TEST_F(Journeys, TheReminderOfAThingToBookReachesTheNotificationServerAndItsClic
     EXPECT_EQ(window.quit(), 0) << window.log();
   }
 
-  // Started again half a minute before it, on the to-do screen: the reminder goes out.
-  // (A start that plans the reminders only once 9:30 has come plans this one no more:
-  // the planner plans what is later than now. Half a minute leaves a slow start room.)
+  // Started again half a minute after it, on the to-do screen: the reminder that came
+  // due while the program was not running goes out, and the plan made at start, which
+  // holds only what is later than now, does not take it back.
   BusMonitor monitor(desktop_.bus().address(), {"interface='org.freedesktop.Notifications'"});
-  ProgramWindow window(desktop_, {"--test-now=2040-03-08T09:29:30Z"});
+  ProgramWindow window(desktop_, {"--test-now=2040-03-08T09:30:30Z"});
   ASSERT_TRUE(window.click("To do")) << window.shownNames();
   ASSERT_TRUE(monitor.waitFor("member=Notify", 1, std::chrono::seconds(90))) << monitor.output();
   ASSERT_TRUE(monitor.waitFor("   int32 -1\n")) << monitor.output();

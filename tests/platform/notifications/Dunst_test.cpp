@@ -101,7 +101,7 @@ TEST_F(DunstTest, PostsReplacesEscapesAndBringsBackTheClickOfTheServersOwnerOnly
   ASSERT_TRUE(processEventsUntil([&] { return answer().rfind("   uint32 ", 0) == 0 && answer().back() == '\n'; }))
       << monitor.output();
   const auto shownId = static_cast<std::uint32_t>(std::stoul(answer().substr(10)));
-  ASSERT_TRUE(processEventsUntil([&] { return pendingOf(*center).empty(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return storedIn(data.path()).empty(); }));
 
   // The same identifier again while it is shown replaces it.
   ASSERT_TRUE(addTo(*center, request("r:me:2026-01-05", january(5, 9, 6), "Dentist", "a < b & c", info)));
@@ -140,13 +140,13 @@ TEST_F(DunstTest, WithoutAServerRequestsWaitAndGoOutOnceDunstIsStarted) {
   EXPECT_EQ(statusOf(*center), Status::denied);
   ASSERT_TRUE(addTo(*center, request("r:me:2026-01-05", january(5, 9, 5), "Dentist", "a < b")));
   clock.advance(10 * 60);
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("r:me:2026-01-05"));
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("r:me:2026-01-05"));
 
   DunstOnPrivateBus dunst(bus, "[urgency_normal]\ntimeout = 0\n");  // no markup: the body goes as it is
   ASSERT_TRUE(monitor.waitFor("member=Notify"));
   ASSERT_TRUE(monitor.waitFor("   int32 -1\n"));
   EXPECT_EQ(argumentsOf(monitor.output(), "member=Notify", 0), notifyArguments(0, "a < b"));
-  ASSERT_TRUE(processEventsUntil([&] { return pendingOf(*center).empty(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return storedIn(data.path()).empty(); }));
   EXPECT_EQ(statusOf(*center), Status::authorized);
 }
 

@@ -61,14 +61,14 @@ TEST_F(FreedesktopNotificationCenterTest, PostsOnceAtTheTriggerMinuteWithTheServ
                                                             {"urgency", "byte 1"}}));
   EXPECT_EQ(sent.expireTimeout, -1);
 
-  ASSERT_TRUE(processEventsUntil([&] { return pendingOf(*center).empty(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return storedIn(data.path()).empty(); }));
   clock.advance(10 * 60);
   settle();
   EXPECT_EQ(server->notifications().size(), 1u);
   // The file agrees: a centre started on the folder has nothing to post.
   center.reset();
+  EXPECT_TRUE(storedIn(data.path()).empty());
   start();
-  EXPECT_TRUE(pendingOf(*center).empty());
   // Without a title, the text's first line is the summary the server shows.
   ASSERT_TRUE(addTo(*center, request("r:me:2026-01-05b", january(5, 9, 5), "", "Time to book\nthe boiler")));
   ASSERT_TRUE(waitForNotifications(2));
@@ -132,7 +132,7 @@ TEST_F(FreedesktopNotificationCenterTest, AJumpOverSeveralTriggersPostsThemInTri
   ASSERT_TRUE(waitForNotifications(3));
   settle();
   EXPECT_THAT(summaries(), ElementsAre("first", "second", "third"));
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("tomorrow"));
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("tomorrow"));
 }
 
 TEST_F(FreedesktopNotificationCenterTest, AtStartPostsWhatWasMissedWithinADayAndDropsWhatIsOlder) {
@@ -146,7 +146,7 @@ TEST_F(FreedesktopNotificationCenterTest, AtStartPostsWhatWasMissedWithinADayAnd
   ASSERT_TRUE(waitForNotifications(2));
   settle();
   EXPECT_THAT(summaries(), ElementsAre("just in time", "recent"));
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("later"));
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("later"));
 }
 
 TEST_F(FreedesktopNotificationCenterTest, AnIdentifierStillShownIsReplacedByItsServerIdUntilTheServerClosesIt) {
@@ -256,14 +256,19 @@ TEST_F(FreedesktopNotificationCenterTest, WithoutAServerItIsDeniedAndRequestsWai
   EXPECT_EQ(statusOf(*center), Status::denied);
   EXPECT_FALSE(grantedBy(*center));
   ASSERT_TRUE(addTo(*center, request("waiting", january(5, 9, 5))));
+  ASSERT_TRUE(addTo(*center, request("later", january(5, 18, 0))));
   clock.advance(30 * 60);
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("waiting"));
+  // Reached, it waits for a server, no longer for its trigger: it is not listed, and a
+  // plan made since, which no longer holds it, cannot withdraw it.
+  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("later"));
+  center->removePending({"waiting", "later"});
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("waiting"));
 
   startServer();  // told by the bus: no need to wait for the next minute
   ASSERT_TRUE(waitForNotifications(1));
   EXPECT_EQ(statusOf(*center), Status::authorized);
   EXPECT_TRUE(grantedBy(*center));
-  ASSERT_TRUE(processEventsUntil([&] { return pendingOf(*center).empty(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return storedIn(data.path()).empty(); }));
 }
 
 TEST_F(FreedesktopNotificationCenterTest, WithoutASessionBusItIsDeniedAndKeepsItsRequests) {
@@ -277,7 +282,7 @@ TEST_F(FreedesktopNotificationCenterTest, WithoutASessionBusItIsDeniedAndKeepsIt
   EXPECT_FALSE(grantedBy(*center));
   ASSERT_TRUE(addTo(*center, request("kept", january(5, 9, 5))));
   clock.advance(3600);
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("kept"));
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("kept"));
   center.reset();
   QDBusConnection::disconnectFromBus(name);
 }
@@ -291,12 +296,12 @@ TEST_F(FreedesktopNotificationCenterTest, ARefusedRequestWaitsForTheNextMinuteAn
   clock.advance(5 * 60);
   ASSERT_TRUE(waitForNotifications(2));
   settle();
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("refused"));
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("refused"));
 
   clock.advance(60);
   ASSERT_TRUE(waitForNotifications(3));
   EXPECT_EQ(server->notifications()[2].summary, "refused");
-  ASSERT_TRUE(processEventsUntil([&] { return pendingOf(*center).empty(); }));
+  ASSERT_TRUE(processEventsUntil([&] { return storedIn(data.path()).empty(); }));
 
   // No answer: the round stops at once, and everything goes out at the next minute.
   ASSERT_TRUE(addTo(*center, request("a", january(5, 9, 7), "a")));
@@ -306,7 +311,7 @@ TEST_F(FreedesktopNotificationCenterTest, ARefusedRequestWaitsForTheNextMinuteAn
   ASSERT_TRUE(waitForNotifications(4));
   settle();
   EXPECT_EQ(server->notifications().size(), 4u);
-  EXPECT_THAT(identifiersOf(pendingOf(*center)), ElementsAre("a", "b"));
+  EXPECT_THAT(storedIn(data.path()), ElementsAre("a", "b"));
   clock.advance(60);
   ASSERT_TRUE(waitForNotifications(6));
   EXPECT_THAT(summaries(), ElementsAre("refused", "taken", "refused", "a", "a", "b"));

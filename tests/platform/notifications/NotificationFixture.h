@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/notifications/FreedesktopNotificationCenter.h"
+#include "platform/notifications/PendingRequestsFile.h"
 #include "platform/time/QtMainExecutor.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/PrivateSessionBus.h"
@@ -58,6 +59,12 @@ inline std::vector<Request> pendingOf(NotificationCenter& center) {
   center.pendingRequests([&](std::vector<Request> requests) { answer = std::move(requests); });
   EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
   return answer.value_or(std::vector<Request>{});
+}
+
+// The identifiers the centre keeps in the data folder: those waiting for their
+// trigger and those reached but not yet taken by a server, which it no longer lists.
+inline std::vector<std::string> storedIn(const std::filesystem::path& folder) {
+  return identifiersOf(PendingRequestsFile::load(folder, Instant::fromSeconds(0)).requests);
 }
 
 inline bool addTo(NotificationCenter& center, Request made) {
