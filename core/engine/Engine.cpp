@@ -149,8 +149,8 @@ std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay en
   }
 }
 
-Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, const AnchorDays& anchors) {
-  Occurrence closed = occurrence;
+void closeOnAppointmentDay(Occurrence& closed, const Occurrence& occurrence, const Tracker& tracker,
+                           const AnchorDays& anchors) {
   closed.outcome = Outcome::done;
   closed.completedOn = occurrence.appointmentDate;
   closed.snoozedUntil.reset();
@@ -158,6 +158,25 @@ Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, c
     const auto found = anchors.find(anchor->key);
     closed.anchorValue = found != anchors.end() ? std::optional(found->second) : std::nullopt;
   }
+}
+
+Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, const AnchorDays& anchors) {
+  Occurrence closed = occurrence;
+  closeOnAppointmentDay(closed, occurrence, tracker, anchors);
+  return closed;
+}
+
+// The same closing as the computation reads a closed occurrence (its outcome, its days and
+// `closes`), without copying the texts it never reads: a passed appointment is presumed
+// done on every listing, and a full copy of the occurrence was a good part of its cost.
+Occurrence closingPassedForComputation(const Occurrence& occurrence, const Tracker& tracker,
+                                       const AnchorDays& anchors) {
+  Occurrence closed{.dueDate = occurrence.dueDate,
+                    .bookedOn = occurrence.bookedOn,
+                    .appointmentDate = occurrence.appointmentDate,
+                    .anchorValue = occurrence.anchorValue,
+                    .closes = occurrence.closes};
+  closeOnAppointmentDay(closed, occurrence, tracker, anchors);
   return closed;
 }
 
@@ -268,11 +287,10 @@ Urgency urgencyIn(std::int64_t days) {
 Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
   const Tracker& tracker = ctx.tracker;
   const CalendarDate today = ctx.today;
-  Cycle c(tracker.id, Status::scheduled);
-  c.lastDoneOn = summary.lastDoneOn;
   if (tracker.state == TrackerState::dismissed) {
-    c.status = Status::dismissed;
-    return c;
+    Cycle dismissed(tracker.id, Status::dismissed);
+    dismissed.lastDoneOn = summary.lastDoneOn;
+    return dismissed;
   }
   if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
   const Occurrence* open = summary.open;
@@ -281,7 +299,7 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // single open occurrence, the first open one whose appointment has passed is that one.
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
   if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
-    const Occurrence closed = closingPassed(*open, tracker, ctx.anchors);
+    const Occurrence closed = closingPassedForComputation(*open, tracker, ctx.anchors);
     std::vector<const Occurrence*> pointers = history.pointers();
     std::replace(pointers.begin(), pointers.end(), open, &closed);
     const History presumed(std::move(pointers));
@@ -291,6 +309,8 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
     return r;
   }
 
+  Cycle c(tracker.id, Status::scheduled);
+  c.lastDoneOn = summary.lastDoneOn;
   const std::int64_t lead = leadTimeDays(tracker);
   c.leadTimeDays = lead;
   const CyclePlan plan = cyclePlan(ctx, history, summary, lead);
@@ -404,7 +424,7 @@ std::optional<Cycle> next(const EngineInput& input) {
     const auto booked = std::find_if(list.begin(), list.end(),
                                      [](const Occurrence* o) { return o->isOpen() && o->appointmentDate; });
     if (booked == list.end()) return std::nullopt;
-    const Occurrence closed = closingPassed(**booked, input.tracker, input.anchors);
+    const Occurrence closed = closingPassedForComputation(**booked, input.tracker, input.anchors);
     *booked = &closed;
     const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
     Cycle r = cycleOfList(ctx, History(std::move(list)));
