@@ -193,8 +193,9 @@ struct Ordering {
   // one place (no tracker id listed twice).
   std::vector<std::size_t> thingAt;
   bool oneThingPerPlace = true;
-  // Every thing's id side by side, in the things' order; the places' ids point into it.
-  std::string ids;
+  // Every thing's id side by side, in the things' order; the places' ids point into it
+  // (a vector: moving it never moves its characters, as a short string's would).
+  std::vector<char> ids;
 };
 
 Ordering ordering(const std::vector<ListedThing>& things) {
@@ -206,12 +207,13 @@ Ordering ordering(const std::vector<ListedThing>& things) {
   std::size_t idBytes = 0;
   for (const ListedThing& thing : things) idBytes += thing.tracker.id.size();
   o.ids.reserve(idBytes);
-  for (const ListedThing& thing : things) o.ids.append(thing.tracker.id);
+  for (const ListedThing& thing : things) o.ids.insert(o.ids.end(), thing.tracker.id.begin(), thing.tracker.id.end());
   std::vector<std::string_view> ids;
   ids.reserve(things.size());
+  const std::string_view all(o.ids.data(), o.ids.size());
   std::size_t start = 0;
   for (const ListedThing& thing : things) {
-    ids.push_back(std::string_view(o.ids).substr(start, thing.tracker.id.size()));
+    ids.push_back(all.substr(start, thing.tracker.id.size()));
     start += thing.tracker.id.size();
   }
   const layout::IdIndex index(ids);
