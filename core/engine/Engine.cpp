@@ -95,7 +95,13 @@ Summary summarize(const History& history, std::optional<CalendarDate> anchorDay)
   Summary s;
   history.forEach([&](const Occurrence& o) {
     if (!o.outcome) {
-      if (s.openCount++ == 0) s.open = &o;
+      if (s.openCount++ == 0) {
+        s.open = &o;
+        // The cycle reads the open occurrence's appointment, snooze and bookmark, lines
+        // of it the walk does not: asked for now, they arrive during the rest of the walk.
+        __builtin_prefetch(&o.appointmentDate);
+        __builtin_prefetch(&o.snoozedUntil);
+      }
       return;
     }
     switch (*o.outcome) {
@@ -412,6 +418,11 @@ bool textsBefore(const ListTexts& a, const ListTexts& b) {
 }  // namespace
 
 Cycle computeCycle(const EngineInput& input) {
+  // The tracker's lines and its id (an allocation of its own) are read after the
+  // occurrences are walked: asked for first, they arrive during the walk.
+  const auto* tracker = reinterpret_cast<const char*>(&input.tracker);
+  for (std::size_t line = 0; line < sizeof(Tracker); line += 64) __builtin_prefetch(tracker + line);
+  __builtin_prefetch(input.tracker.id.data());
   return guarded([&] {
     const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
     return cycleOfList(ctx, History(input.occurrences));
