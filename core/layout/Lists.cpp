@@ -219,7 +219,19 @@ Ordering ordering(const std::vector<ListedThing>& things) {
   const layout::IdIndex index(ids);
   o.places.reserve(things.size());
   o.thingAt.reserve(things.size());
-  for (std::size_t i : order) {
+  // The things are visited in list order, all over their memory: the two lines of each
+  // one's cycle that its marks read are asked for some places ahead.
+  constexpr std::size_t ahead = 8;
+  for (std::size_t p = 0; p < std::min(order.size(), ahead); ++p) {
+    __builtin_prefetch(&things[order[p]].cycle.status);
+    __builtin_prefetch(&things[order[p]].cycle.urgency);
+  }
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    if (p + ahead < order.size()) {
+      __builtin_prefetch(&things[order[p + ahead]].cycle.status);
+      __builtin_prefetch(&things[order[p + ahead]].cycle.urgency);
+    }
+    const std::size_t i = order[p];
     const std::size_t shown = index.firstWithIdOf(i);
     const ListedThing& thing = things[shown];
     o.places.push_back({&thing, ids[shown], marksOf(thing.cycle)});
@@ -350,19 +362,17 @@ std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount,
   // the things rather than of the rows: the occurrence is asked for some rows ahead, its
   // id's text half as far ahead, so that the copies overlap their waits on memory.
   constexpr std::size_t idsAhead = 16;
-  const auto prefetch = [&found](std::size_t row, bool text) {
-    if (row >= found.size() || found[row].occurrence == nullptr) return;
-    if (text) {
-      __builtin_prefetch(found[row].occurrence->id.data());
-    } else {
-      __builtin_prefetch(found[row].occurrence);
-    }
-  };
-  for (std::size_t row = 0; row < 2 * idsAhead; ++row) prefetch(row, false);
-  for (std::size_t row = 0; row < idsAhead; ++row) prefetch(row, true);
+  for (std::size_t row = 0; row < std::min(found.size(), 2 * idsAhead); ++row) {
+    if (found[row].occurrence != nullptr) __builtin_prefetch(found[row].occurrence);
+  }
   for (std::size_t row = 0; row < found.size(); ++row) {
-    prefetch(row + 2 * idsAhead, false);
-    prefetch(row + idsAhead, true);
+    const std::size_t occurrenceAhead = row + 2 * idsAhead, idAhead = row + idsAhead;
+    if (occurrenceAhead < found.size() && found[occurrenceAhead].occurrence != nullptr) {
+      __builtin_prefetch(found[occurrenceAhead].occurrence);
+    }
+    if (idAhead < found.size() && found[idAhead].occurrence != nullptr) {
+      __builtin_prefetch(found[idAhead].occurrence->id.data());
+    }
     const FoundDone& f = found[row];
     const std::string_view id = ordering.places[f.place].id;
     if (f.occurrence != nullptr) {
