@@ -95,7 +95,13 @@ Summary summarize(const History& history, std::optional<CalendarDate> anchorDay)
   Summary s;
   history.forEach([&](const Occurrence& o) {
     if (!o.outcome) {
-      if (s.openCount++ == 0) s.open = &o;
+      if (s.openCount++ == 0) {
+        s.open = &o;
+        // The cycle reads the open occurrence's appointment, snooze and bookmark, lines
+        // of it the walk does not: asked for now, they arrive during the rest of the walk.
+        __builtin_prefetch(&o.appointmentDate);
+        __builtin_prefetch(&o.snoozedUntil);
+      }
       return;
     }
     switch (*o.outcome) {
@@ -149,8 +155,8 @@ std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay en
   }
 }
 
-Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, const AnchorDays& anchors) {
-  Occurrence closed = occurrence;
+void closeOnAppointmentDay(Occurrence& closed, const Occurrence& occurrence, const Tracker& tracker,
+                           const AnchorDays& anchors) {
   closed.outcome = Outcome::done;
   closed.completedOn = occurrence.appointmentDate;
   closed.snoozedUntil.reset();
@@ -158,6 +164,25 @@ Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, c
     const auto found = anchors.find(anchor->key);
     closed.anchorValue = found != anchors.end() ? std::optional(found->second) : std::nullopt;
   }
+}
+
+Occurrence closingPassed(const Occurrence& occurrence, const Tracker& tracker, const AnchorDays& anchors) {
+  Occurrence closed = occurrence;
+  closeOnAppointmentDay(closed, occurrence, tracker, anchors);
+  return closed;
+}
+
+// The same closing as the computation reads a closed occurrence (its outcome, its days and
+// `closes`), without copying the texts it never reads: a passed appointment is presumed
+// done on every listing, and a full copy of the occurrence was a good part of its cost.
+Occurrence closingPassedForComputation(const Occurrence& occurrence, const Tracker& tracker,
+                                       const AnchorDays& anchors) {
+  Occurrence closed{.dueDate = occurrence.dueDate,
+                    .bookedOn = occurrence.bookedOn,
+                    .appointmentDate = occurrence.appointmentDate,
+                    .anchorValue = occurrence.anchorValue,
+                    .closes = occurrence.closes};
+  closeOnAppointmentDay(closed, occurrence, tracker, anchors);
   return closed;
 }
 
@@ -268,11 +293,10 @@ Urgency urgencyIn(std::int64_t days) {
 Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
   const Tracker& tracker = ctx.tracker;
   const CalendarDate today = ctx.today;
-  Cycle c(tracker.id, Status::scheduled);
-  c.lastDoneOn = summary.lastDoneOn;
   if (tracker.state == TrackerState::dismissed) {
-    c.status = Status::dismissed;
-    return c;
+    Cycle dismissed(tracker.id, Status::dismissed);
+    dismissed.lastDoneOn = summary.lastDoneOn;
+    return dismissed;
   }
   if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
   const Occurrence* open = summary.open;
@@ -281,7 +305,7 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // single open occurrence, the first open one whose appointment has passed is that one.
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
   if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
-    const Occurrence closed = closingPassed(*open, tracker, ctx.anchors);
+    const Occurrence closed = closingPassedForComputation(*open, tracker, ctx.anchors);
     std::vector<const Occurrence*> pointers = history.pointers();
     std::replace(pointers.begin(), pointers.end(), open, &closed);
     const History presumed(std::move(pointers));
@@ -291,6 +315,8 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
     return r;
   }
 
+  Cycle c(tracker.id, Status::scheduled);
+  c.lastDoneOn = summary.lastDoneOn;
   const std::int64_t lead = leadTimeDays(tracker);
   c.leadTimeDays = lead;
   const CyclePlan plan = cyclePlan(ctx, history, summary, lead);
@@ -392,6 +418,11 @@ bool textsBefore(const ListTexts& a, const ListTexts& b) {
 }  // namespace
 
 Cycle computeCycle(const EngineInput& input) {
+  // The tracker's lines and its id (an allocation of its own) are read after the
+  // occurrences are walked: asked for first, they arrive during the walk.
+  const auto* tracker = reinterpret_cast<const char*>(&input.tracker);
+  for (std::size_t line = 0; line < sizeof(Tracker); line += 64) __builtin_prefetch(tracker + line);
+  __builtin_prefetch(input.tracker.id.data());
   return guarded([&] {
     const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
     return cycleOfList(ctx, History(input.occurrences));
@@ -404,7 +435,7 @@ std::optional<Cycle> next(const EngineInput& input) {
     const auto booked = std::find_if(list.begin(), list.end(),
                                      [](const Occurrence* o) { return o->isOpen() && o->appointmentDate; });
     if (booked == list.end()) return std::nullopt;
-    const Occurrence closed = closingPassed(**booked, input.tracker, input.anchors);
+    const Occurrence closed = closingPassedForComputation(**booked, input.tracker, input.anchors);
     *booked = &closed;
     const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
     Cycle r = cycleOfList(ctx, History(std::move(list)));

@@ -193,21 +193,48 @@ struct Ordering {
   // one place (no tracker id listed twice).
   std::vector<std::size_t> thingAt;
   bool oneThingPerPlace = true;
+  // Every thing's id side by side, in the things' order; the places' ids point into it
+  // (a vector: moving it never moves its characters, as a short string's would).
+  std::vector<char> ids;
 };
 
 Ordering ordering(const std::vector<ListedThing>& things) {
   const std::vector<std::size_t> order = listOrder(things);
+  Ordering o;
+  // Each id lives in its own allocation somewhere in the things' memory, and every list
+  // copies it again: the ids are gathered once into one buffer, so that the index and
+  // the lists read them from the caches, one after another, rather than from memory.
+  std::size_t idBytes = 0;
+  for (const ListedThing& thing : things) idBytes += thing.tracker.id.size();
+  o.ids.reserve(idBytes);
+  for (const ListedThing& thing : things) o.ids.insert(o.ids.end(), thing.tracker.id.begin(), thing.tracker.id.end());
   std::vector<std::string_view> ids;
   ids.reserve(things.size());
-  for (const ListedThing& thing : things) ids.push_back(thing.tracker.id);
-  const layout::IdIndex index(std::move(ids));
-  Ordering o;
+  const std::string_view all(o.ids.data(), o.ids.size());
+  std::size_t start = 0;
+  for (const ListedThing& thing : things) {
+    ids.push_back(all.substr(start, thing.tracker.id.size()));
+    start += thing.tracker.id.size();
+  }
+  const layout::IdIndex index(ids);
   o.places.reserve(things.size());
   o.thingAt.reserve(things.size());
-  for (std::size_t i : order) {
+  // The things are visited in list order, all over their memory: the two lines of each
+  // one's cycle that its marks read are asked for some places ahead.
+  constexpr std::size_t ahead = 8;
+  for (std::size_t p = 0; p < std::min(order.size(), ahead); ++p) {
+    __builtin_prefetch(&things[order[p]].cycle.status);
+    __builtin_prefetch(&things[order[p]].cycle.urgency);
+  }
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    if (p + ahead < order.size()) {
+      __builtin_prefetch(&things[order[p + ahead]].cycle.status);
+      __builtin_prefetch(&things[order[p + ahead]].cycle.urgency);
+    }
+    const std::size_t i = order[p];
     const std::size_t shown = index.firstWithIdOf(i);
     const ListedThing& thing = things[shown];
-    o.places.push_back({&thing, thing.tracker.id, marksOf(thing.cycle)});
+    o.places.push_back({&thing, ids[shown], marksOf(thing.cycle)});
     o.thingAt.push_back(shown);
     o.oneThingPerPlace = o.oneThingPerPlace && shown == i;
   }
@@ -292,7 +319,15 @@ struct FoundDone {
 
 void findDone(std::vector<FoundDone>& found, const Place& place, std::size_t placeIndex, CalendarDate from,
               CalendarDate today) {
-  for (const Occurrence& o : place.thing->occurrences) {
+  // A long history is read from memory: the outcome and completion day (one line of each
+  // large occurrence) are asked for some occurrences ahead, so that the reads overlap.
+  constexpr std::size_t ahead = 8;
+  const std::vector<Occurrence>& occurrences = place.thing->occurrences;
+  const std::size_t n = occurrences.size();
+  for (std::size_t i = 0; i < std::min(n, ahead); ++i) __builtin_prefetch(&occurrences[i].outcome);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + ahead < n) __builtin_prefetch(&occurrences[i + ahead].outcome);
+    const Occurrence& o = occurrences[i];
     if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
       found.push_back({*o.completedOn, placeIndex, &o});
     }
@@ -323,7 +358,22 @@ std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount,
   });
   std::vector<DoneTime> done;
   done.reserve(found.size());
-  for (const FoundDone& f : found) {
+  // The rows' occurrences, and their ids each in its own allocation, lie in the order of
+  // the things rather than of the rows: the occurrence is asked for some rows ahead, its
+  // id's text half as far ahead, so that the copies overlap their waits on memory.
+  constexpr std::size_t idsAhead = 16;
+  for (std::size_t row = 0; row < std::min(found.size(), 2 * idsAhead); ++row) {
+    if (found[row].occurrence != nullptr) __builtin_prefetch(found[row].occurrence);
+  }
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    const std::size_t occurrenceAhead = row + 2 * idsAhead, idAhead = row + idsAhead;
+    if (occurrenceAhead < found.size() && found[occurrenceAhead].occurrence != nullptr) {
+      __builtin_prefetch(found[occurrenceAhead].occurrence);
+    }
+    if (idAhead < found.size() && found[idAhead].occurrence != nullptr) {
+      __builtin_prefetch(found[idAhead].occurrence->id.data());
+    }
+    const FoundDone& f = found[row];
     const std::string_view id = ordering.places[f.place].id;
     if (f.occurrence != nullptr) {
       done.push_back(DoneTime{f.occurrence->id, std::string(id), f.day, false});

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
+#include <variant>
 
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
@@ -441,6 +444,115 @@ TEST(EngineList, SortedForListOrder) {
   EXPECT_TRUE(Engine::thingOrder(things[2].first, things[2].second, things[1].first, things[1].second));
   EXPECT_FALSE(Engine::thingOrder(things[7].first, things[7].second, things[8].first, things[8].second));
   EXPECT_FALSE(Engine::thingOrder(things[8].first, things[8].second, things[7].first, things[7].second));
+}
+
+
+// A passed appointment is presumed done by closing it inside the computation. Over
+// generated things (every schedule kind, both modes, anchors, skipped and missed cycles,
+// completions that close another occurrence), the answers must be those of the same
+// thing with the appointment closed by closingPassedAppointment and stored: computeCycle
+// presumes it done (with one open occurrence; two fail), and next() follows the booked
+// appointment, passed or not, which may close a second open occurrence.
+EngineInput generatedThing(std::mt19937_64& random, CalendarDate today) {
+  EngineInput input;
+  input.today = today;
+  input.now = LocalDateTime(today, static_cast<std::int64_t>(random() % (24 * 60)));
+  const auto pick = [&random](std::uint64_t n) { return random() % n; };
+  Schedule schedule = Schedule::once();
+  switch (pick(4)) {
+    case 0: schedule = Schedule::interval(pick(2) ? DateDuration::ofMonths(6) : DateDuration(1, 0, 0, 0)); break;
+    case 1: schedule = Schedule::seasonal(MonthDay::fromMonthDay(10, 1), MonthDay::fromMonthDay(3, 31)); break;
+    case 2: schedule = Schedule::anchor("passport", DateDuration(0, 2, 0, 0, true), pick(2) == 0); break;
+    default: break;
+  }
+  const bool anchored = schedule.ifAnchor() != nullptr;
+  input.tracker = Tracker{.id = "t" + std::to_string(pick(1000)), .title = "Thing", .category = "other",
+                          .startDate = today.adding(-2000),
+                          .rule = Rule{std::move(schedule), pick(2) ? Mode::task : Mode::appointment,
+                                       static_cast<std::int64_t>(pick(40))}};
+  if (anchored && pick(4) != 0) input.anchors.emplace("passport", today.adding(static_cast<std::int64_t>(pick(400))));
+  if (pick(5) == 0) input.anchors.emplace(Engine::dueAnchorKey, today.adding(static_cast<std::int64_t>(pick(100))));
+  const std::size_t closed = pick(6);
+  for (std::size_t i = 0; i < closed; ++i) {
+    const CalendarDate day = today.adding(-static_cast<std::int64_t>(pick(900)) - 1);
+    Occurrence o{.id = "o" + std::to_string(i), .dueDate = day};
+    switch (pick(4)) {
+      case 0: o.outcome = Outcome::skipped; break;
+      case 1: o.outcome = Outcome::missed; break;
+      default:
+        o.outcome = Outcome::done;
+        o.completedOn = day;
+        if (anchored && pick(2)) o.anchorValue = input.anchors.empty() ? day : input.anchors.begin()->second;
+        if (pick(6) == 0) o.closes = "open";
+    }
+    input.occurrences.push_back(std::move(o));
+  }
+  // The open occurrence: booked, its appointment passed or to come, with or without
+  // a time; sometimes snoozed, or naming another occurrence that it closes once done.
+  Occurrence open{.id = "open",
+                  .dueDate = today.adding(-30),
+                  .bookedOn = today.adding(-40),
+                  .appointmentDate = today.adding(static_cast<std::int64_t>(pick(9)) - 6),
+                  .appointmentPlace = "Cabinet",
+                  .note = "Bring the card"};
+  if (pick(2)) open.appointmentTime = pick(2) ? "09:30" : "late morning";
+  if (pick(4) == 0) open.snoozedUntil = today.adding(5);
+  if (pick(5) == 0) open.closes = pick(2) ? "o0" : "waiting";
+  input.occurrences.insert(input.occurrences.begin() + static_cast<std::ptrdiff_t>(pick(closed + 1)), std::move(open));
+  // Now and then a second open occurrence, which only a completion closing it makes count out.
+  if (pick(6) == 0) input.occurrences.push_back({.id = "waiting"});
+  return input;
+}
+
+template <class F>
+auto answerOrError(F&& f) -> std::variant<decltype(f()), std::string> {
+  try {
+    return f();
+  } catch (const EngineError& error) {
+    return std::string(error.code());
+  }
+}
+
+TEST(ComputeCycleTest, APresumedOrFollowedAppointmentGivesTheAnswersOfItsStoredClosing) {
+  const CalendarDate today = D("2025-06-14");
+  for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    std::mt19937_64 random(seed);
+    std::size_t presumed = 0;
+    for (int i = 0; i < 300; ++i) {
+      const EngineInput input = generatedThing(random, today);
+      SCOPED_TRACE(toJSON(input).canonical());
+
+      // The open occurrence that a completion closes does not count, passed or not.
+      const EngineInput counted = input.counted();
+      const bool oneOpen = std::ranges::count_if(counted.occurrences, &Occurrence::isOpen) == 1;
+      if (const auto passed = Engine::passedAppointmentIndex(counted); passed && oneOpen) {
+        ++presumed;
+        EngineInput stored = counted;
+        const Occurrence& open = counted.occurrences[*passed];
+        stored.occurrences[*passed] = Engine::closingPassedAppointment(open, input);
+        const auto expected = answerOrError([&] {
+          Cycle c = Engine::computeCycle(stored);
+          c.presumedDone = true;
+          c.presumedDoneOn = open.appointmentDate;
+          return c;
+        });
+        EXPECT_EQ(answerOrError([&] { return Engine::computeCycle(input); }), expected);
+      }
+
+      EngineInput followed = counted;
+      const auto booked = std::ranges::find_if(followed.occurrences,
+                                               [](const Occurrence& o) { return o.isOpen() && o.appointmentDate; });
+      const auto expectedNext = answerOrError([&]() -> std::optional<Cycle> {
+        if (booked == followed.occurrences.end()) return std::nullopt;
+        *booked = Engine::closingPassedAppointment(*booked, input);
+        Cycle c = Engine::computeCycle(followed);
+        if (c.status == Status::ended) return std::nullopt;
+        return c;
+      });
+      EXPECT_EQ(answerOrError([&] { return Engine::next(input); }), expectedNext);
+    }
+    EXPECT_GT(presumed, 50u) << "seed " << seed;
+  }
 }
 
 }  // namespace compute_cycle_test
