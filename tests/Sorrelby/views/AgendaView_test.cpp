@@ -56,6 +56,38 @@ TEST_F(AgendaViewTest, EveryModeLoadsCleanWithAndWithoutAccess) {
   }
 }
 
+// The header's title is never cut at the smallest window's agenda width: the year's
+// "Mars 2025 – Février 2026" read "Mars 2025 – Févr…". It abbreviates the month names,
+// then shrinks, and keeps its size where the whole title fits.
+TEST_F(AgendaViewTest, TheHeaderTitleFitsWithoutCuttingAWord) {
+  for (const char* language : {"fr", "en"}) {
+    ViewsFixture views;
+    views.setLanguage(language);
+    for (const int width : {590, 980}) {
+      QObject* view = views.loadView("AgendaView", {{"width", width}, {"height", 500}}, width, 500);
+      ASSERT_NE(view, nullptr);
+      auto* title = view->findChild<QQuickItem*>("agendaTitle");
+      ASSERT_NE(title, nullptr);
+      for (const char* mode : {"day", "week", "month", "year"}) {
+        SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + " " + mode);
+        views.model().setAgendaModeText(QString::fromLatin1(mode));
+        ASSERT_TRUE(waitUntilSettled(views.window()));
+        QQuickItem* shown = nullptr;
+        for (QQuickItem* child : title->childItems()) {
+          if (child->isVisible()) shown = child;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->property("truncated").toBool()) << shown->property("text").toString().toStdString();
+        EXPECT_LE(shown->property("contentWidth").toDouble(), title->width() + 0.5);
+        // The whole title at its own size where there is room for it.
+        if (width == 980) {
+          EXPECT_EQ(shown->objectName(), "agendaTitleWhole");
+        }
+      }
+    }
+  }
+}
+
 TEST_F(AgendaViewTest, TheConnectBarAsksForAccessOnce) {
   ViewsFixture views;
   views.calendarStore().setStatus(CalendarStore::AuthorizationStatus::notDetermined);
