@@ -96,7 +96,8 @@ class MonthGridModel : public QObject {
 
   // The week row's layout at that size: {capacity, limit, rows, reserved, columnWidth,
   // bands (the shown bands' maps with x, y, width, height), more (null, or {x, y, height,
-  // hidden})}.
+  // hidden, inHeader: the mark stands on the first day's header line, the row having
+  // room for one band row only})}.
   Q_INVOKABLE QVariantMap weekRow(int week, double height, double width) const;
   // {shown, more} of a cell: more is -1 without a more line.
   Q_INVOKABLE QVariantMap cellFit(double height, double reserved, int count, double moreHeight) const;
