@@ -86,7 +86,14 @@ QVariantMap AgendaLayout::blockWords(const QString& title, qreal width, qreal ro
   const auto titleLines = static_cast<std::int64_t>(std::max(1.0, std::round(bounds.height() / lineHeight)));
   const BlockLineHeights heights{lineHeight, timeMetrics.lineSpacing(), 2};
   const double usable = std::isfinite(room) ? std::max(0.0, static_cast<double>(room)) : 0.0;
-  const BlockWordsLayout layout = Engine::blockWords(usable, titleLines, start, heights);
+  BlockWordsLayout layout = Engine::blockWords(usable, titleLines, start, heights);
+  // On one line, a start time run in before the title must leave the title a few
+  // letters; a narrow block ("08:30 …") shows the title alone, its time in the tooltip.
+  if (layout.words == BlockWords::timeThenTitle && layout.lines <= 1) {
+    const double timeWidth = titleMetrics.horizontalAdvance(QStringLiteral("00:00\u00a0\u00a0"));
+    const QString opening = title.left(4) + (title.size() > 4 ? QStringLiteral("\u2026") : QString());
+    if (timeWidth + titleMetrics.horizontalAdvance(opening) > textWidth) layout.words = BlockWords::titleOnly;
+  }
   return QVariantMap{{"words", QString::fromLatin1(rawText(layout.words).data())},
                      {"lines", static_cast<int>(layout.lines)}};
 }

@@ -9,7 +9,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <QFontMetricsF>
+
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/agenda/AgendaTypes.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeCalendarStore.h"
@@ -86,6 +89,19 @@ TEST_F(AgendaViewTest, TheHeaderTitleFitsWithoutCuttingAWord) {
       }
     }
   }
+}
+
+// A one-line block whose start time would leave its title no letters ("08:30 …") shows
+// the title alone; a wider one runs the time in before the title.
+TEST_F(AgendaViewTest, ANarrowOneLineBlockShowsItsTitleRatherThanItsTimeAlone) {
+  ViewsFixture views;
+  AgendaLayout layout;
+  const double oneLine = QFontMetricsF(AgendaLayout::titleFont()).lineSpacing() + 1;
+  const int halfPastEight = 8 * 60 + 30;
+  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, halfPastEight, false)["words"], "timeThenTitle");
+  EXPECT_EQ(layout.blockWords("Client call", 50, oneLine, halfPastEight, false)["words"], "titleOnly");
+  // On the hour the title is alone anyway.
+  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, 9 * 60, false)["words"], "titleOnly");
 }
 
 TEST_F(AgendaViewTest, TheConnectBarAsksForAccessOnce) {
