@@ -102,6 +102,27 @@ Item {
             compare(addSheet.form.headingText, last.text)
         }
 
+        // Tab leaves the note for the next stop and Shift+Tab comes back, typing no tab
+        // character: the note held the keyboard, each Tab adding a tab to it.
+        function test_tabLeavesTheNote() {
+            addSheet.choose("dentist")
+            tryCompare(sheet, "shownForm", addSheet.form, patience)
+            let note = null
+            tryVerify(() => { note = findChild(sheet.contentItem, "noteEditor"); return note !== null && note.visible }, patience)
+            // The form gives its first field the keyboard once it is drawn.
+            waitForRendering(sheet.contentItem)
+            note.forceActiveFocus(Qt.TabFocusReason)
+            const before = note.text
+            keyClick(Qt.Key_Tab)
+            verify(!note.activeFocus)
+            compare(note.text, before)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(note.activeFocus)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(!note.activeFocus)
+            compare(note.text, before)
+        }
+
         function test_aTileOpensItsSuggestionAndBackKeepsTheList() {
             addSheet.query = "dent"
             mouseClick(child("chip-health"))
