@@ -91,8 +91,8 @@ TEST_F(AgendaViewTest, TheHeaderTitleFitsWithoutCuttingAWord) {
   }
 }
 
-// A one-line block whose start time would leave its title no letters ("08:30 …") shows
-// the title alone; a wider one runs the time in before the title.
+// A block whose start time would leave its title's first word no room ("08:30 …",
+// "12:30 Lu") shows the title alone; a wider one runs the time in before the title.
 TEST_F(AgendaViewTest, ANarrowOneLineBlockShowsItsTitleRatherThanItsTimeAlone) {
   ViewsFixture views;
   AgendaLayout layout;
@@ -100,6 +100,12 @@ TEST_F(AgendaViewTest, ANarrowOneLineBlockShowsItsTitleRatherThanItsTimeAlone) {
   const int halfPastEight = 8 * 60 + 30;
   EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, halfPastEight, false)["words"], "timeThenTitle");
   EXPECT_EQ(layout.blockWords("Client call", 50, oneLine, halfPastEight, false)["words"], "titleOnly");
+  // On two lines the title's first word must fit after the time ("12:30 Lu" was cut).
+  const double twoLines = 2 * QFontMetricsF(AgendaLayout::titleFont()).lineSpacing() + 3;
+  const QString lunch = "Lunch with Claire";
+  const double timeAndLunch = QFontMetricsF(AgendaLayout::titleFont()).horizontalAdvance("00:00\u00a0 Lunch");
+  EXPECT_NE(layout.blockWords(lunch, timeAndLunch + 40, twoLines, 12 * 60 + 30, false)["words"], "titleOnly");
+  EXPECT_EQ(layout.blockWords(lunch, timeAndLunch - 10, twoLines, 12 * 60 + 30, false)["words"], "titleOnly");
   // On the hour the title is alone anyway.
   EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, 9 * 60, false)["words"], "titleOnly");
 }
