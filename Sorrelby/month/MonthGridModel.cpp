@@ -316,7 +316,33 @@ void MonthGridModel::drop(const QString& text, const QString& day) {
   if (model != nullptr && date) model->dropEvent(text.toStdString(), *date);
 }
 
+namespace month_grid_model {
+
+// The widest more mark ("+99") of the band layer, with its padding.
+constexpr double moreMarkWidth = 44;
+
+}  // namespace month_grid_model
+
+bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth) {
+  if (!row.moreFrame || row.rows < 2) return false;
+  const double above = static_cast<double>(row.rows - 2) * MonthLayout::bandPitch;
+  const double markRow = static_cast<double>(row.rows - 1) * MonthLayout::bandPitch;
+  double end = 0;
+  for (const MonthLayout::Frame& frame : row.bandFrames) {
+    if (frame.y == markRow) return false;  // the mark shares its row: nothing to give back
+    if (frame.y == above) end = std::max(end, frame.x + frame.width);
+  }
+  const double x = end + 2 * MonthLayout::bandInset;
+  if (end <= 0 || x + markWidth > rowWidth) return false;
+  row.moreFrame->x = x;
+  row.moreFrame->y = above;
+  row.rows -= 1;
+  row.reserved = static_cast<double>(row.rows) * MonthLayout::bandPitch;
+  return true;
+}
+
 QVariantMap MonthGridModel::weekRow(int week, double height, double width) const {
+  using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
   const QVariantList& days = weeks_.at(week).toMap().value("days").toList();
@@ -342,6 +368,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
           MonthLayout::bandHeight});
     }
   }
+  if (!markInHeader) moveMoreMarkUp(row, row.columnWidth * static_cast<double>(days.size()), moreMarkWidth);
   // The drawn maps of the shown and hidden bands, by id.
   std::map<QString, QVariantMap> byId;
   for (const QVariant& band : weekBands_[index]) {

@@ -23,11 +23,17 @@
 #include "Sorrelby/agenda/WeekGrid.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/calendar/AgendaEvent.h"
+#include "core/layout/MonthLayout.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
 
 class AppModel;
+
+// A more mark alone in a week row's last band row moves up to the end of the row above,
+// when the room after that row's last band holds `markWidth`: the row then draws one
+// band row less and its cells keep that room for items. Whether it moved.
+bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth);
 
 class MonthGridModel : public QObject {
   Q_OBJECT

@@ -263,5 +263,39 @@ TEST_F(MonthGridModelTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInIts
   EXPECT_EQ(low["reserved"].toDouble(), MonthLayout::bandPitch);
 }
 
+// A mark alone in the last band row moves up beside the row above's last band where
+// that row has room, and the cells get the row back; otherwise it stays.
+TEST(MoveMoreMarkUp, SitsAfterTheRowAboveWhenItHasRoom) {
+  const auto frame = [](double x, double width, std::int64_t bandRow) {
+    return MonthLayout::Frame{x, static_cast<double>(bandRow) * MonthLayout::bandPitch, width, MonthLayout::bandHeight};
+  };
+  struct Case {
+    const char* name;
+    std::vector<MonthLayout::Frame> bands;
+    bool moves;
+    double x;
+  };
+  const std::vector<Case> cases = {
+      {"room after Thursday", {frame(3, 694, 0), frame(203, 294, 1)}, true, 503},
+      {"the row above is full", {frame(3, 694, 0), frame(3, 694, 1)}, false, 3},
+      {"the mark shares its row", {frame(3, 694, 0), frame(3, 94, 1), frame(103, 94, 2)}, false, 3},
+  };
+  for (const Case& c : cases) {
+    MonthLayout::WeekRow row;
+    row.columnWidth = 100;
+    row.bandFrames = c.bands;
+    row.rows = 3;
+    row.reserved = 3 * MonthLayout::bandPitch;
+    row.moreFrame = MonthLayout::Frame{3, 2 * MonthLayout::bandPitch, 0, MonthLayout::bandHeight};
+    EXPECT_EQ(moveMoreMarkUp(row, 700, 44), c.moves) << c.name;
+    EXPECT_EQ(row.moreFrame->x, c.x) << c.name;
+    EXPECT_EQ(row.rows, c.moves ? 2 : 3) << c.name;
+    EXPECT_EQ(row.reserved, static_cast<double>(row.rows) * MonthLayout::bandPitch) << c.name;
+  }
+  MonthLayout::WeekRow none;
+  none.rows = 2;
+  EXPECT_FALSE(moveMoreMarkUp(none, 700, 44));
+}
+
 }  // namespace month_grid_model_test
 }  // namespace sorrelby
