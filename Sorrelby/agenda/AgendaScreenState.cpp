@@ -32,25 +32,35 @@ AgendaScreenState::AgendaScreenState(AppModel* model, QObject* parent) : QObject
   }
 }
 
-QString AgendaScreenState::title() const {
-  AppModel* model = model_.data();
+namespace agenda_screen_state {
+
+QString periodTitle(AppModel* model, FieldWidth width) {
   if (model == nullptr) return {};
   const CalendarDate focus = model->dayInFocus();
   switch (model->agendaMode()) {
     case AppModelTypes::AgendaMode::day:
-      return qt(AgendaTexts::capitalized(weekdayLongText(focus)));
+      return qt(AgendaTexts::capitalized(width == FieldWidth::wide ? weekdayLongText(focus)
+                                                                   : weekdayShortText(focus)));
     case AppModelTypes::AgendaMode::week: {
       const std::vector<CalendarDate> days = model->weekDays();
-      return qt(formatMonthRange(days.front(), days.back()));
+      return qt(formatMonthRange(days.front(), days.back(), width));
     }
     case AppModelTypes::AgendaMode::month:
-      return qt(formatMonthRange(focus, focus));
+      return qt(formatMonthRange(focus, focus, width));
     case AppModelTypes::AgendaMode::year: {
       const CalendarDate first = firstOfMonth(focus);
-      return qt(formatMonthRange(first, first.addingMonths(11)));
+      return qt(formatMonthRange(first, first.addingMonths(11), width));
     }
   }
   return {};
+}
+
+}  // namespace agenda_screen_state
+
+QString AgendaScreenState::title() const { return agenda_screen_state::periodTitle(model_.data(), FieldWidth::wide); }
+
+QString AgendaScreenState::shortTitle() const {
+  return agenda_screen_state::periodTitle(model_.data(), FieldWidth::abbreviated);
 }
 
 QVariantList AgendaScreenState::modes() const {

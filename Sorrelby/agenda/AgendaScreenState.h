@@ -21,6 +21,8 @@ class AgendaScreenState : public QObject {
   Q_OBJECT
   // The header's title in the program's language.
   Q_PROPERTY(QString title READ title NOTIFY changed)
+  // The same, shorter, for a narrow header: abbreviated month and weekday names.
+  Q_PROPERTY(QString shortTitle READ shortTitle NOTIFY changed)
   // The four modes: maps {mode ("day", "week", "month", "year"), title}.
   Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
   // The shown period holds today (the today button hides then).
@@ -49,6 +51,7 @@ class AgendaScreenState : public QObject {
   explicit AgendaScreenState(AppModel* model, QObject* parent = nullptr);
 
   QString title() const;
+  QString shortTitle() const;
   QVariantList modes() const;
   bool showsToday() const;
   bool needsAccess() const;

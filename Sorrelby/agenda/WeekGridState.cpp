@@ -60,6 +60,36 @@ QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(b
 
 }  // namespace
 
+LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markWidth) {
+  const LaneMarkPlace own{std::max<std::int64_t>(lane.rows - 1, 0), 0, lane.rows};
+  if (lane.rows < 2 || spec.dayCount <= 0) return own;
+  // Where each row's last item ends; a row that already ends in a more mark is full.
+  std::vector<double> ends(static_cast<std::size_t>(lane.rows), 0);
+  std::vector<bool> full(static_cast<std::size_t>(lane.rows), false);
+  const double dayWidth = spec.width / static_cast<double>(spec.dayCount);
+  const auto inLane = [&](std::int64_t row) { return row >= 0 && row < lane.rows; };
+  for (const AgendaBand& band : lane.bands) {
+    if (!inLane(band.row)) continue;
+    const std::int64_t last = std::clamp<std::int64_t>(band.last, 0, spec.dayCount - 1);
+    double& end = ends[static_cast<std::size_t>(band.row)];
+    end = std::max(end, static_cast<double>(last + 1) * dayWidth);
+  }
+  for (const LaneChipRow& chips : lane.chipRows) {
+    if (!inLane(chips.row)) continue;
+    double& end = ends[static_cast<std::size_t>(chips.row)];
+    for (const LaneChip& chip : chips.chips) end = std::max(end, chip.x + chip.width + spec.gap);
+    if (!chips.more.empty()) full[static_cast<std::size_t>(chips.row)] = true;
+  }
+  const std::int64_t markRow = lane.rows - 1;
+  if (ends[static_cast<std::size_t>(markRow)] > 0 || full[static_cast<std::size_t>(markRow)]) return own;
+  for (std::int64_t row = markRow - 1; row >= 0; --row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (full[at]) continue;
+    if (ends[at] + markWidth <= spec.width) return {row, ends[at], lane.rows - 1};
+  }
+  return own;
+}
+
 WeekGridState::WeekGridState(AppModel* model, QObject* parent)
     : QObject(parent),
       model_(model),
@@ -477,11 +507,13 @@ void WeekGridState::buildLane() {
         rows.push_back(std::move(item));
       }
       for (const LaneChipRow& chips : lane.chipRows) chipRow(chips.row, chips.chips, chips.more);
-      if (!lane.hidden.empty()) {
-        moreMark(QStringLiteral("more/lane"), lane.rows - 1, 0, laneWidth_, lane.hidden,
-                 qt(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size()))));
-      }
       laneRows_ = static_cast<int>(lane.rows);
+      if (!lane.hidden.empty()) {
+        const QString label = qt(formatMoreFloating(static_cast<std::int64_t>(lane.hidden.size())));
+        const LaneMarkPlace place = laneMarkPlace(lane, spec, measure_->moreWidth(label.toStdString()));
+        moreMark(QStringLiteral("more/lane"), place.row, place.x, laneWidth_ - place.x, lane.hidden, label);
+        laneRows_ = static_cast<int>(place.rows);
+      }
       // Each chip row kind is named once, at its first row, with the count of its bands.
       std::int64_t late = 0;
       std::int64_t open = 0;

@@ -32,11 +32,23 @@
 #include "Sorrelby/agenda/TextMeasure.h"
 #include "Sorrelby/agenda/WeekGrid.h"
 #include "Sorrelby/model/AppModelTypes.h"
+#include "core/layout/Lane.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
 
 class AppModel;
+
+// Where the floating lane's more mark goes, in the lane's day area: at the end of the
+// lowest earlier row with room for it after that row's bands and chips, so that the
+// lane gives its own last row back to the hours; else at the start of that last row.
+struct LaneMarkPlace {
+  std::int64_t row = 0;
+  double x = 0;
+  // The rows the lane then uses.
+  std::int64_t rows = 0;
+};
+LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markWidth);
 
 class WeekGridState : public QObject {
   Q_OBJECT

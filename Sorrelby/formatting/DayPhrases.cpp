@@ -148,15 +148,23 @@ std::string monthYearText(CalendarDate day) { return formatDay(day, "MMMMy"); }
 std::string dateLongText(CalendarDate day) { return formatDayMonthYear(day, FieldWidth::wide); }
 std::string dateShortText(CalendarDate day) { return formatDayMonthYear(day, FieldWidth::abbreviated); }
 
-std::string monthNameText(CalendarDate day) {
-  const std::string name = formatDay(day, "MMMM");
+namespace day_phrases {
+
+// The month's name in that width, its first character (grapheme) upper-cased.
+std::string capitalizedMonthName(CalendarDate day, FieldWidth width) {
+  const std::string name = formatDay(day, width == FieldWidth::wide ? "MMMM" : "MMM");
   const auto characters = Text::characters(name);
   if (characters.empty()) return name;
   const std::string_view first = characters.front();
   return Text::uppercased(first, formattingLocale().getName()) + name.substr(first.size());
 }
 
-std::string formatMonthRange(CalendarDate first, CalendarDate last) {
+}  // namespace day_phrases
+
+std::string monthNameText(CalendarDate day) { return day_phrases::capitalizedMonthName(day, FieldWidth::wide); }
+
+std::string formatMonthRange(CalendarDate first, CalendarDate last, FieldWidth month) {
+  const auto name = [month](CalendarDate day) { return day_phrases::capitalizedMonthName(day, month); };
   // Plain digits whatever the locale; a day beyond the civil arithmetic has no year to show.
   const auto yearOf = [](CalendarDate day) -> std::optional<CivilDay> {
     try {
@@ -170,10 +178,10 @@ std::string formatMonthRange(CalendarDate first, CalendarDate last) {
   const std::string firstYear = from ? std::to_string(from->year) : std::string();
   const std::string lastYear = to ? std::to_string(to->year) : std::string();
   if (!from || !to || from->year != to->year) {
-    return monthNameText(first) + " " + firstYear + " \u2013 " + monthNameText(last) + " " + lastYear;
+    return name(first) + " " + firstYear + " \u2013 " + name(last) + " " + lastYear;
   }
-  if (from->month != to->month) return monthNameText(first) + " \u2013 " + monthNameText(last) + " " + lastYear;
-  return monthNameText(first) + " " + firstYear;
+  if (from->month != to->month) return name(first) + " \u2013 " + name(last) + " " + lastYear;
+  return name(first) + " " + firstYear;
 }
 
 std::string formatHourLabel(int hour) {

@@ -54,9 +54,10 @@ std::string monthNameText(CalendarDate day);
 // - two years: "December 2024 – January 2025";
 // - one year, two months: "April – May 2024";
 // - one month: "May 2024".
-// Month names are monthNameText; " – " holds U+2013 EN DASH; years are plain ASCII
-// digits whatever the locale.
-std::string formatMonthRange(CalendarDate first, CalendarDate last);
+// Month names are monthNameText, or with `month` abbreviated the locale's short names
+// capitalised the same way ("Févr. 2026"); " – " holds U+2013 EN DASH; years are plain
+// ASCII digits whatever the locale.
+std::string formatMonthRange(CalendarDate first, CalendarDate last, FieldWidth month = FieldWidth::wide);
 
 // The label of an hour row: the hour alone, with the locale's abbreviated AM/PM
 // marker where the locale uses one ("12 AM", "00 h"). An hour outside 0...23 counts

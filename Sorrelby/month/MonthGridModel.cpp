@@ -316,14 +316,59 @@ void MonthGridModel::drop(const QString& text, const QString& day) {
   if (model != nullptr && date) model->dropEvent(text.toStdString(), *date);
 }
 
+namespace month_grid_model {
+
+// The widest more mark ("+99") of the band layer, with its padding.
+constexpr double moreMarkWidth = 44;
+
+}  // namespace month_grid_model
+
+bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth) {
+  if (!row.moreFrame || row.rows < 2) return false;
+  const double above = static_cast<double>(row.rows - 2) * MonthLayout::bandPitch;
+  const double markRow = static_cast<double>(row.rows - 1) * MonthLayout::bandPitch;
+  double end = 0;
+  for (const MonthLayout::Frame& frame : row.bandFrames) {
+    if (frame.y == markRow) return false;  // the mark shares its row: nothing to give back
+    if (frame.y == above) end = std::max(end, frame.x + frame.width);
+  }
+  const double x = end + 2 * MonthLayout::bandInset;
+  if (end <= 0 || x + markWidth > rowWidth) return false;
+  row.moreFrame->x = x;
+  row.moreFrame->y = above;
+  row.rows -= 1;
+  row.reserved = static_cast<double>(row.rows) * MonthLayout::bandPitch;
+  return true;
+}
+
 QVariantMap MonthGridModel::weekRow(int week, double height, double width) const {
+  using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
   const QVariantList& days = weeks_.at(week).toMap().value("days").toList();
   const bool listsItems = std::ranges::any_of(
       days, [](const QVariant& day) { return !day.toMap().value("items").toList().isEmpty(); });
-  const MonthLayout::WeekRow row = MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()),
-                                                        weekSources_[index], listsItems);
+  MonthLayout::WeekRow row = MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()),
+                                                  weekSources_[index], listsItems);
+  // A row with room for one band row only: the more mark moves up beside the first
+  // day's number, and the band row shows the week's first bands, instead of the mark
+  // alone (a "+3" took the only line of every cell of the week).
+  const bool markInHeader = row.moreFrame && row.capacity == 1 && row.split.shown.empty();
+  if (markInHeader) {
+    row.split = Engine::splitBands(weekSources_[index], 1);
+    row.limit = 1;
+    row.rows = 1;  // the mark is on the header line, not in a row of its own
+    row.reserved = static_cast<double>(row.rows) * MonthLayout::bandPitch;
+    row.bandFrames.clear();
+    for (const AgendaBand& band : row.split.shown) {
+      row.bandFrames.push_back(MonthLayout::Frame{
+          row.columnWidth * static_cast<double>(band.first) + MonthLayout::bandInset,
+          static_cast<double>(band.row) * MonthLayout::bandPitch,
+          row.columnWidth * static_cast<double>(band.last - band.first + 1) - 2 * MonthLayout::bandInset,
+          MonthLayout::bandHeight});
+    }
+  }
+  if (!markInHeader) moveMoreMarkUp(row, row.columnWidth * static_cast<double>(days.size()), moreMarkWidth);
   // The drawn maps of the shown and hidden bands, by id.
   std::map<QString, QVariantMap> byId;
   for (const QVariant& band : weekBands_[index]) {
@@ -345,7 +390,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
     QVariantList hidden;
     for (const AgendaBand& band : row.split.hidden) hidden.push_back(byId[qt(band.id())]);
     more = QVariantMap{{"x", row.moreFrame->x}, {"y", row.moreFrame->y}, {"height", row.moreFrame->height},
-                       {"hidden", hidden}};
+                       {"hidden", hidden}, {"inHeader", markInHeader}};
   }
   return QVariantMap{{"capacity", static_cast<int>(row.capacity)},
                      {"limit", static_cast<int>(row.limit)},

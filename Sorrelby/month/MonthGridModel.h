@@ -23,11 +23,17 @@
 #include "Sorrelby/agenda/WeekGrid.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/calendar/AgendaEvent.h"
+#include "core/layout/MonthLayout.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
 
 class AppModel;
+
+// A more mark alone in a week row's last band row moves up to the end of the row above,
+// when the room after that row's last band holds `markWidth`: the row then draws one
+// band row less and its cells keep that room for items. Whether it moved.
+bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth);
 
 class MonthGridModel : public QObject {
   Q_OBJECT
@@ -96,7 +102,8 @@ class MonthGridModel : public QObject {
 
   // The week row's layout at that size: {capacity, limit, rows, reserved, columnWidth,
   // bands (the shown bands' maps with x, y, width, height), more (null, or {x, y, height,
-  // hidden})}.
+  // hidden, inHeader: the mark stands on the first day's header line, the row having
+  // room for one band row only})}.
   Q_INVOKABLE QVariantMap weekRow(int week, double height, double width) const;
   // {shown, more} of a cell: more is -1 without a more line.
   Q_INVOKABLE QVariantMap cellFit(double height, double reserved, int count, double moreHeight) const;

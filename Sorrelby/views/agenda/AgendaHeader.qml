@@ -21,17 +21,41 @@ Item {
         anchors.rightMargin: header.isCompact ? 12 : 20
         spacing: 8
 
-        Text {
+        // The title whole where it fits; else with abbreviated names, in a smaller size
+        // as far as needed; cut with an ellipsis only past that.
+        FirstThatFits {
+            id: title
             objectName: "agendaTitle"
+            readonly property string text: header.screenState ? header.screenState.title : ""
+            readonly property string shortText: header.screenState ? header.screenState.shortTitle : ""
+            readonly property int size: header.isCompact ? 20 : 24
             Layout.fillWidth: true
             Layout.minimumWidth: 60
-            text: header.screenState ? header.screenState.title : ""
-            font: Theme.titleFont(header.isCompact ? 20 : 24, "title2")
-            color: Theme.label
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
+            Layout.preferredWidth: implicitWidth
             Accessible.role: Accessible.Heading
             Accessible.name: text
+
+            Text {
+                objectName: "agendaTitleWhole"
+                text: title.text
+                font: Theme.titleFont(title.size, "title2")
+                color: Theme.label
+                textFormat: Text.PlainText
+                Accessible.ignored: true
+            }
+            Text {
+                objectName: "agendaTitleShort"
+                anchors.verticalCenter: parent.verticalCenter
+                text: title.shortText
+                font: Theme.titleFont(title.size, "title2")
+                // Smaller before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.round(font.pixelSize * 0.7)
+                color: Theme.label
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                Accessible.ignored: true
+            }
         }
 
         StyledToolButton {

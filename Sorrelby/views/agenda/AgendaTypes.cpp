@@ -86,7 +86,16 @@ QVariantMap AgendaLayout::blockWords(const QString& title, qreal width, qreal ro
   const auto titleLines = static_cast<std::int64_t>(std::max(1.0, std::round(bounds.height() / lineHeight)));
   const BlockLineHeights heights{lineHeight, timeMetrics.lineSpacing(), 2};
   const double usable = std::isfinite(room) ? std::max(0.0, static_cast<double>(room)) : 0.0;
-  const BlockWordsLayout layout = Engine::blockWords(usable, titleLines, start, heights);
+  BlockWordsLayout layout = Engine::blockWords(usable, titleLines, start, heights);
+  // A start time run in before the title must leave the title's first word room on its
+  // line (on a single line, a few letters of it): a narrow block ("08:30 …", "12:30 Lu")
+  // shows the title alone, its time in the tooltip.
+  if (layout.words == BlockWords::timeThenTitle) {
+    const double timeWidth = titleMetrics.horizontalAdvance(QStringLiteral("00:00\u00a0 "));
+    const QString firstWord = title.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    const QString opening = layout.lines > 1 || firstWord.size() <= 4 ? firstWord : firstWord.left(4) + QStringLiteral("\u2026");
+    if (timeWidth + titleMetrics.horizontalAdvance(opening) > textWidth) layout.words = BlockWords::titleOnly;
+  }
   return QVariantMap{{"words", QString::fromLatin1(rawText(layout.words).data())},
                      {"lines", static_cast<int>(layout.lines)}};
 }

@@ -132,7 +132,7 @@ Item {
                     textFormat: blockView.words.words === "timeThenTitle" ? Text.StyledText : Text.PlainText
                     text: blockView.words.words === "timeThenTitle"
                           ? "<font color=\"" + blockView.dimColor + "\">"
-                            + blockView.escaped(blockView.block.timeText || "") + "</font>&nbsp;&nbsp;"
+                            + blockView.escaped(blockView.block.timeText || "") + "</font>&nbsp; "
                             + blockView.escaped(Texts.fittingWords(blockView.block.title || "", font, width))
                           : Texts.fittingWords(blockView.block.title || "", font, width)
                 }

@@ -91,7 +91,7 @@ Button {
 
             RowLayout {
                 Layout.fillWidth: true
-                ToolButton {
+                StyledToolButton {
                     enabled: picker.canShow(Days.addingMonths(picker.shownMonth, -1), true)
                     Accessible.name: Texts.plain("datePicker.previousMonth")
                     contentItem: Symbol { name: "chevron.left"; color: Theme.label; opacity: parent.enabled ? 1 : 0.35 }
@@ -103,7 +103,7 @@ Button {
                     text: Texts.monthTitle(picker.shownMonth)
                     textStyle: "headline"
                 }
-                ToolButton {
+                StyledToolButton {
                     enabled: picker.canShow(Days.addingMonths(picker.shownMonth, 1), false)
                     Accessible.name: Texts.plain("datePicker.nextMonth")
                     contentItem: Symbol { name: "chevron.right"; color: Theme.label; opacity: parent.enabled ? 1 : 0.35 }

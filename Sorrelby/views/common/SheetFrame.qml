@@ -7,6 +7,10 @@ import Sorrelby
 // Escape its cancel button (ActionButton's answer roles), when the content has one
 // that is shown and enabled; otherwise the key does nothing and what was typed stays.
 // The content is one item that fills the sheet; its implicit size sizes the sheet.
+// Once it closed, the keyboard goes back to the item that had it when the sheet opened,
+// with its ring showing when it showed then or the sheet was closed by a key (without
+// this, Escape left the keyboard nowhere and the next Tab began again at the window's
+// first item); another sheet or window that took the keyboard keeps it.
 Popup {
     id: sheet
 
@@ -22,6 +26,27 @@ Popup {
     anchors.centerIn: Overlay.overlay
     padding: Math.round(Theme.scaled(20))
     width: Math.min(sheetWidth + leftPadding + rightPadding, (parent ? parent.width : sheetWidth) - 40)
+
+    // Where the keyboard was when the sheet opened, and how to give it back.
+    property Item focusBefore: null
+    property bool ringBefore: false
+    property bool closedByKey: false
+
+    onAboutToShow: {
+        const window = parent ? parent.Window.window : null
+        focusBefore = window ? window.activeFocusItem : null
+        ringBefore = focusBefore !== null && focusBefore.visualFocus === true
+        closedByKey = false
+    }
+    onClosed: {
+        const window = parent ? parent.Window.window : null
+        if (!window || focusBefore === null || !focusBefore.visible || !focusBefore.enabled)
+            return
+        const now = window.activeFocusItem
+        if (now !== null && now !== window.contentItem)
+            return
+        focusBefore.forceActiveFocus(ringBefore || closedByKey ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
 
     // The button of the content with this answer role that may be pressed now.
     function answerButton(role) {
@@ -92,9 +117,11 @@ Popup {
 
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Escape) {
+                sheet.closedByKey = true
                 sheet.answer("cancel")
                 event.accepted = true
             } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                sheet.closedByKey = true
                 sheet.answer("default")
                 event.accepted = true
             }

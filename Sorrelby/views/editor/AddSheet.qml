@@ -244,8 +244,25 @@ SheetFrame {
                         Layout.preferredHeight: picker.fits ? picker.listHeight : listContent.implicitHeight + 4
                         Layout.maximumHeight: picker.fits && !sheet.compact ? picker.listHeight : Number.POSITIVE_INFINITY
                         contentWidth: availableWidth
+                        // The tiles' column and the 2 points above and below it: the last
+                        // row's ring and margin scroll into view too.
+                        contentHeight: listContent.implicitHeight + 4
                         clip: true
                         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+                        // Scrolls the least that shows the whole of `item` (a tile), with a margin.
+                        function reveal(item) {
+                            const flick = list.contentItem
+                            if (!flick || flick.contentY === undefined)
+                                return
+                            const top = item.mapToItem(listContent, 0, 0).y + listContent.y - 4
+                            const bottom = top + item.height + 8
+                            const most = Math.max(0, flick.contentHeight - flick.height)
+                            if (top < flick.contentY)
+                                flick.contentY = Math.max(0, top)
+                            else if (bottom > flick.contentY + flick.height)
+                                flick.contentY = Math.min(most, bottom - flick.height)
+                        }
 
                         ColumnLayout {
                             id: listContent
@@ -299,9 +316,15 @@ SheetFrame {
                                                     title: tile.modelData.title
                                                     colorName: tile.modelData.colorName
                                                     image: tile.modelData.image
+                                                    keyboardFocus: tile.visualFocus
                                                     opacity: tile.down ? 0.7 : 1
                                                 }
                                                 onClicked: sheet.addSheet.choose(modelData.id)
+                                                // Return chooses it, as Space does.
+                                                Keys.onReturnPressed: clicked()
+                                                Keys.onEnterPressed: clicked()
+                                                // A tile reached by the keyboard scrolls into view.
+                                                onActiveFocusChanged: if (activeFocus) list.reveal(tile)
                                             }
                                         }
                                     }

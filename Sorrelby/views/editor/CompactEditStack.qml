@@ -18,7 +18,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        ToolButton {
+        StyledToolButton {
             objectName: "pageBackButton"
             visible: edit.form.path.length > 0
             Layout.minimumWidth: 44

@@ -37,6 +37,20 @@ QuestionBlock {
                     page.form.noteText = text
             }
             background: null
+            // Tab and Shift+Tab walk on, as in every other field: a tab character in a note
+            // is never wanted, and the keyboard could not leave the note.
+            Keys.onTabPressed: (event) => editor.walk(event, true)
+            Keys.onBacktabPressed: (event) => editor.walk(event, false)
+            function walk(event, forward) {
+                event.accepted = true
+                let next = editor.nextItemInFocusChain(forward)
+                for (let i = 0; next && next !== editor && i < 50; ++i) {
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    if (next.activeFocus)
+                        return
+                    next = next.nextItemInFocusChain(forward)
+                }
+            }
             FocusFollower { form: page.form; field: "note"; target: editor }
         }
 

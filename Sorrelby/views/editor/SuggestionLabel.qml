@@ -13,6 +13,8 @@ Rectangle {
     // A palette key.
     property string colorName
     property string image
+    // The tile has the keyboard: the accent ring shows round it.
+    property bool keyboardFocus: false
 
     readonly property color tint: Theme.categoryColor(colorName)
 
@@ -20,6 +22,8 @@ Rectangle {
     implicitHeight: Math.max(44, row.implicitHeight + 20)
     radius: 8
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.09)
+    border.width: keyboardFocus ? 2 : 0
+    border.color: Theme.petrol
     Accessible.role: Accessible.StaticText
     Accessible.name: title
 

@@ -19,7 +19,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
 
-        ToolButton {
+        StyledToolButton {
             objectName: "backButton"
             Layout.minimumWidth: 44
             Layout.minimumHeight: 44
@@ -44,7 +44,7 @@ ColumnLayout {
             color: Theme.secondaryLabel
         }
         Item { Layout.fillWidth: true }
-        Button {
+        StyledButton {
             objectName: "cancelButton"
             flat: true
             text: Texts.plain("add.cancel")

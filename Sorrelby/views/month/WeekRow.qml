@@ -46,9 +46,15 @@ Item {
             }
         }
         MoreBandsView {
+            id: moreBands
+            objectName: "moreBands"
+            // In a row with room for one band row, the mark stands on the first day's
+            // header line, at its trailing end, and the band row shows bands.
+            readonly property bool inHeader: weekRow.layout.more ? weekRow.layout.more.inHeader === true : false
             visible: weekRow.layout.more ? true : false
-            x: weekRow.layout.more ? weekRow.layout.more.x : 0
-            y: weekRow.layout.more ? weekRow.layout.more.y : 0
+            x: !weekRow.layout.more ? 0
+               : inHeader ? Math.max(28, weekRow.columnWidth - width - 5) : weekRow.layout.more.x
+            y: !weekRow.layout.more ? 0 : inHeader ? -bandLayer.y + 4 + (26 - height) / 2 : weekRow.layout.more.y
             height: 20
             hidden: weekRow.layout.more ? weekRow.layout.more.hidden : []
         }

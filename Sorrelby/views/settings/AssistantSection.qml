@@ -30,14 +30,58 @@ SettingsSection {
         rowSpacing: 8
 
         StyledText { text: Texts.plain("assistant.server") }
+        // Editable: the address typed, or one of the usual ones picked; in the look of
+        // the program's other fields and pickers.
         ComboBox {
             id: address
             objectName: "assistantServer"
             Layout.fillWidth: true
             editable: true
             model: section.settings.usualAddresses
+            font: Theme.font("body")
+            leftPadding: Theme.controlPadding
+            rightPadding: Theme.controlPadding + addressMark.width + 4
             Accessible.name: Texts.plain("assistant.server")
             onAccepted: section.settings.save(editText, modelName.text)
+            contentItem: TextInput {
+                text: address.editText
+                font: address.font
+                color: Theme.label
+                selectionColor: Theme.accentFill
+                selectedTextColor: Theme.onAccentFill
+                verticalAlignment: TextInput.AlignVCenter
+                clip: true
+                selectByMouse: true
+                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            }
+            indicator: Symbol {
+                id: addressMark
+                x: address.width - width - Theme.controlPadding
+                y: (address.height - height) / 2
+                name: "chevron.down"
+                textStyle: "caption"
+                color: Theme.secondaryLabel
+            }
+            background: ControlFrame { control: address }
+            popup.background: Rectangle {
+                radius: Theme.controlRadius
+                color: Theme.textBackground
+                border.width: 1
+                border.color: Theme.separator
+            }
+            delegate: ItemDelegate {
+                id: usual
+                required property var modelData
+                required property int index
+                width: address.popup.width
+                highlighted: address.highlightedIndex === index
+                contentItem: StyledText {
+                    text: usual.modelData
+                    elide: Text.ElideRight
+                    color: usual.highlighted ? Theme.onAccentFill : Theme.label
+                }
+                Accessible.name: modelData
+            }
         }
 
         StyledText { text: Texts.plain("assistant.model") }
@@ -79,13 +123,14 @@ SettingsSection {
             color: Theme.secondaryLabel
             wrapMode: Text.WordWrap
         }
-        Button {
+        StyledButton {
             visible: section.settings.hasKey
             text: Texts.plain("assistant.keyRemove")
             Accessible.name: text
             onClicked: section.settings.setKey("")
         }
-        Button {
+        StyledButton {
+            objectName: "assistantSave"
             text: Texts.plain("assistant.save")
             Accessible.name: text
             onClicked: {

@@ -43,7 +43,7 @@ SettingsForm {
             wrapMode: Text.WordWrap
         }
         // The desktop's own notification settings, where it has a page for them.
-        Button {
+        StyledButton {
             objectName: "openNotificationSettings"
             visible: tab.settings.showsDenied && tab.settings.canOpenNotificationSettings
             text: Texts.plain("reminders.openSettings")

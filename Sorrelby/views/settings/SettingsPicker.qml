@@ -6,8 +6,10 @@ import Sorrelby
 // A labelled picker of a settings form. Its rows are {kind, text, value}: "option"
 // rows can be chosen; "header" and "separator" rows only group them and cannot be.
 // It shows the option whose value is `value`, and tells `picked` with the value of
-// the option the user chooses (the model then sets `value`).
-RowLayout {
+// the option the user chooses (the model then sets `value`). The label and the box are
+// anchored, not laid out: a row layout left them where a first, narrower pass put them
+// (the label three lines tall, the box a line lower) once the row had its width.
+Item {
     id: picker
 
     property string label
@@ -25,18 +27,23 @@ RowLayout {
     }
 
     Layout.fillWidth: true
-    spacing: 12
+    implicitWidth: label.implicitWidth + 12 + box.width
+    implicitHeight: Math.max(label.implicitHeight, box.implicitHeight)
 
-    StyledText {
-        Layout.fillWidth: true
+    SettingsRowLabel {
+        id: label
+        anchors.left: parent.left
+        anchors.right: box.left
+        anchors.rightMargin: 12
         text: picker.label
-        wrapMode: Text.WordWrap
     }
 
     StyledComboBox {
         id: box
         objectName: "box"
-        Layout.preferredWidth: Math.min(Math.max(implicitWidth, 120), 300)
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(Math.max(implicitWidth, 120), 300)
         sizesToWidestChoice: true
         model: picker.rows
         textRole: "text"

@@ -5,7 +5,7 @@ import Sorrelby
 
 // A labelled switch of a settings form: the label on the leading side, the switch on
 // the trailing one. `toggled` tells the user's change; `checked` follows the owner.
-RowLayout {
+Item {
     id: row
 
     property string label
@@ -13,17 +13,23 @@ RowLayout {
     signal toggled(bool checked)
 
     Layout.fillWidth: true
-    spacing: 12
+    implicitWidth: label.implicitWidth + 12 + toggle.implicitWidth
+    implicitHeight: Math.max(label.implicitHeight, toggle.implicitHeight)
 
-    StyledText {
-        Layout.fillWidth: true
+    SettingsRowLabel {
+        id: label
+        anchors.left: parent.left
+        anchors.right: toggle.left
+        anchors.rightMargin: 12
         text: row.label
-        wrapMode: Text.WordWrap
         opacity: row.enabled ? 1 : 0.5
     }
 
     StyledSwitch {
+        id: toggle
         objectName: "switch"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         checked: row.checked
         Accessible.name: row.label
         onToggled: {

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Sorrelby
 
-// A labelled row of a settings form whose value is a text or any item put in it.
-RowLayout {
+// A labelled row of a settings form whose value is a text or any item put in it,
+// anchored as SettingsPicker.
+Item {
     id: row
 
     property string label
@@ -11,21 +12,33 @@ RowLayout {
     default property alias trailing: holder.data
 
     Layout.fillWidth: true
-    spacing: 12
+    implicitWidth: label.implicitWidth + 12 + trail.implicitWidth
+    implicitHeight: Math.max(label.implicitHeight, trail.implicitHeight)
 
-    StyledText {
-        Layout.fillWidth: true
+    SettingsRowLabel {
+        id: label
+        anchors.left: parent.left
+        anchors.right: trail.left
+        anchors.rightMargin: 12
         text: row.label
-        wrapMode: Text.WordWrap
-    }
-
-    StyledText {
-        visible: row.value !== ""
-        text: row.value
-        color: Theme.secondaryLabel
     }
 
     Row {
-        id: holder
+        id: trail
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        StyledText {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.value !== ""
+            text: row.value
+            color: Theme.secondaryLabel
+        }
+
+        Row {
+            id: holder
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
 }

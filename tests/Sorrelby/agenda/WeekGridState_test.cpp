@@ -108,6 +108,63 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   }
 }
 
+// The lane's more mark moves up to the end of a row with room for it, and the lane gives
+// its last row back to the hours; where no row has room it keeps that row.
+TEST(LaneMarkPlace, SitsAtTheEndOfTheLowestRowWithRoom) {
+  const auto band = [](std::int64_t row, std::int64_t first, std::int64_t last) {
+    AgendaBand made;
+    made.row = row;
+    made.first = first;
+    made.last = last;
+    return made;
+  };
+  LaneSpec spec;
+  spec.dayCount = 7;
+  spec.width = 700;  // days of 100
+  spec.gap = 4;
+  struct Case {
+    const char* name;
+    std::vector<AgendaBand> bands;
+    std::int64_t rows;
+    double markWidth;
+    LaneMarkPlace expected;
+  };
+  const std::vector<Case> cases = {
+      {"after the band ending Wednesday", {band(0, 0, 1), band(0, 1, 2)}, 2, 80, {0, 300, 1}},
+      {"a band begun last week counts from the first day", {band(0, -3, 0)}, 2, 80, {0, 100, 1}},
+      {"the lower row first", {band(0, 0, 1), band(1, 0, 3)}, 3, 80, {1, 400, 2}},
+      {"up past a full row", {band(0, 0, 1), band(1, 0, 6)}, 3, 80, {0, 200, 2}},
+      {"no row with room", {band(0, 0, 6)}, 2, 80, {1, 0, 2}},
+      {"just fits", {band(0, 0, 5)}, 2, 100, {0, 600, 1}},
+      {"one row only: the mark's own", {}, 1, 80, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    Lane lane;
+    lane.bands = c.bands;
+    lane.rows = c.rows;
+    lane.hidden = {band(0, 0, 0)};
+    const LaneMarkPlace place = laneMarkPlace(lane, spec, c.markWidth);
+    EXPECT_EQ(place.row, c.expected.row) << c.name;
+    EXPECT_EQ(place.x, c.expected.x) << c.name;
+    EXPECT_EQ(place.rows, c.expected.rows) << c.name;
+  }
+
+  // Chips: a row of chips ends after its last chip and gap; one with its own mark is full.
+  Lane chips;
+  chips.rows = 3;
+  chips.hidden = {band(0, 0, 0)};
+  chips.chipRows = {LaneChipRow{}, LaneChipRow{}};
+  chips.chipRows[0].row = 0;
+  chips.chipRows[0].chips = {LaneChip{band(0, 0, 0), 0, 200}};
+  chips.chipRows[1].row = 1;
+  chips.chipRows[1].chips = {LaneChip{band(0, 0, 0), 0, 100}};
+  chips.chipRows[1].more = {band(0, 0, 0)};
+  const LaneMarkPlace place = laneMarkPlace(chips, spec, 80);
+  EXPECT_EQ(place.row, 0);
+  EXPECT_EQ(place.x, 204);
+  EXPECT_EQ(place.rows, 2);
+}
+
 TEST_F(WeekGridStateTest, FourthWholeDayRowGoesBehindMoreOnItsDay) {
   GlobalState things;
   for (const char* id : {"a", "b", "c", "d"}) {

@@ -140,6 +140,18 @@ TEST(DayPhrases, MonthRangeNamesEachYearOnce) {
     EXPECT_EQ(formatMonthRange(date(2024, 4, 29), date(2024, 5, 5)), name(2024, 4, 29) + dash + name(2024, 5, 5) + " 2024");
     EXPECT_EQ(formatMonthRange(date(2024, 5, 6), date(2024, 5, 12)), name(2024, 5, 6) + " 2024");
   }
+  // Abbreviated: the locale's short month names, capitalised ("Févr. 2026", "Feb 2026").
+  {
+    LocaleScope french("fr_FR");
+    const std::string february = icuDayText("fr_FR", "MMM", 2026, 2, 1);
+    ASSERT_LT(february.size(), monthNameText(date(2026, 2, 1)).size());
+    EXPECT_EQ(formatMonthRange(date(2025, 3, 1), date(2026, 2, 1), FieldWidth::abbreviated),
+              "Mars 2025" + dash + Text::uppercased(february.substr(0, 1), "fr") + february.substr(1) + " 2026");
+  }
+  {
+    LocaleScope english("en_US");
+    EXPECT_EQ(formatMonthRange(date(2025, 9, 1), date(2026, 8, 1), FieldWidth::abbreviated), "Sep 2025" + dash + "Aug 2026");
+  }
   // Years in ASCII digits, also where the locale writes its own.
   LocaleScope arabic("ar_EG");
   ASSERT_EQ(monthYearText(date(2024, 5, 6)).find("2024"), std::string::npos);

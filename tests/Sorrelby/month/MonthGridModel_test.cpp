@@ -10,6 +10,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/month/MonthGridModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "core/layout/MonthLayout.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
@@ -223,6 +224,77 @@ TEST_F(MonthGridModelTest, HeaderAndWeeks) {
   EXPECT_FALSE(firstWeek.front().toMap()["inMonth"].toBool());
   EXPECT_TRUE(firstWeek.back().toMap()["inMonth"].toBool());
   EXPECT_TRUE(firstWeek.back().toMap()["isWeekend"].toBool());
+}
+
+// A week row with room for one band row lists the week's first bands there and puts the
+// more mark on the first day's header line; it used to show the mark alone in that
+// row ("+1" and no band). A taller row keeps the mark in its last band row.
+TEST_F(MonthGridModelTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInItsHeader) {
+  // Things due around today, none placed: each a band over the days it may be done.
+  GlobalState state;
+  for (int i = 0; i < 3; ++i) {
+    Tracker tracker = thing("f" + std::to_string(i), Schedule::interval(DateDuration(0, 6, 0, 0)),
+                            "Thing " + std::to_string(i));
+    tracker.startDate = monday.adding(-180 + i);
+    add(state, tracker);
+  }
+  model().setState(state);
+  MonthGridModel grid(&model());
+  int week = -1;
+  for (int i = 0; i < grid.weeks().size() && week < 0; ++i) {
+    for (const QVariant& day : grid.weeks().at(i).toMap()["days"].toList()) {
+      if (day.toMap()["day"].toString() == QString::fromStdString(wednesday.description())) week = i;
+    }
+  }
+  ASSERT_GE(week, 0);
+  const QVariantMap tall = grid.weekRow(week, 400, 700);
+  const int all = tall["bands"].toList().size();
+  ASSERT_GE(all, 2);
+  EXPECT_FALSE(tall["more"].isValid() && !tall["more"].isNull());
+
+  const QVariantMap low = grid.weekRow(week, MonthLayout::leastRowHeight, 700);
+  EXPECT_EQ(low["capacity"].toInt(), 1);
+  const QVariantList bands = low["bands"].toList();
+  ASSERT_GE(bands.size(), 1);
+  for (const QVariant& band : bands) EXPECT_EQ(band.toMap()["y"].toDouble(), 0);
+  const QVariantMap more = low["more"].toMap();
+  EXPECT_TRUE(more["inHeader"].toBool());
+  EXPECT_EQ(bands.size() + more["hidden"].toList().size(), all);
+  EXPECT_EQ(low["reserved"].toDouble(), MonthLayout::bandPitch);
+}
+
+// A mark alone in the last band row moves up beside the row above's last band where
+// that row has room, and the cells get the row back; otherwise it stays.
+TEST(MoveMoreMarkUp, SitsAfterTheRowAboveWhenItHasRoom) {
+  const auto frame = [](double x, double width, std::int64_t bandRow) {
+    return MonthLayout::Frame{x, static_cast<double>(bandRow) * MonthLayout::bandPitch, width, MonthLayout::bandHeight};
+  };
+  struct Case {
+    const char* name;
+    std::vector<MonthLayout::Frame> bands;
+    bool moves;
+    double x;
+  };
+  const std::vector<Case> cases = {
+      {"room after Thursday", {frame(3, 694, 0), frame(203, 294, 1)}, true, 503},
+      {"the row above is full", {frame(3, 694, 0), frame(3, 694, 1)}, false, 3},
+      {"the mark shares its row", {frame(3, 694, 0), frame(3, 94, 1), frame(103, 94, 2)}, false, 3},
+  };
+  for (const Case& c : cases) {
+    MonthLayout::WeekRow row;
+    row.columnWidth = 100;
+    row.bandFrames = c.bands;
+    row.rows = 3;
+    row.reserved = 3 * MonthLayout::bandPitch;
+    row.moreFrame = MonthLayout::Frame{3, 2 * MonthLayout::bandPitch, 0, MonthLayout::bandHeight};
+    EXPECT_EQ(moveMoreMarkUp(row, 700, 44), c.moves) << c.name;
+    EXPECT_EQ(row.moreFrame->x, c.x) << c.name;
+    EXPECT_EQ(row.rows, c.moves ? 2 : 3) << c.name;
+    EXPECT_EQ(row.reserved, static_cast<double>(row.rows) * MonthLayout::bandPitch) << c.name;
+  }
+  MonthLayout::WeekRow none;
+  none.rows = 2;
+  EXPECT_FALSE(moveMoreMarkUp(none, 700, 44));
 }
 
 }  // namespace month_grid_model_test

@@ -85,7 +85,7 @@ class SheetWorld {
   void saveGrab(const std::string& name, const std::string& language, const std::string& appearance) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntilSettled(views.window()));
     views.grab().save(QString::fromStdString(std::string(folder) + "/add-" + name + "-" + language + "-" +
                                              appearance + ".png"));
   }

@@ -9,7 +9,10 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <QFontMetricsF>
+
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/agenda/AgendaTypes.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeCalendarStore.h"
@@ -54,6 +57,57 @@ TEST_F(AgendaViewTest, EveryModeLoadsCleanWithAndWithoutAccess) {
       }
     }
   }
+}
+
+// The header's title is never cut at the smallest window's agenda width: the year's
+// "Mars 2025 – Février 2026" read "Mars 2025 – Févr…". It abbreviates the month names,
+// then shrinks, and keeps its size where the whole title fits.
+TEST_F(AgendaViewTest, TheHeaderTitleFitsWithoutCuttingAWord) {
+  for (const char* language : {"fr", "en"}) {
+    ViewsFixture views;
+    views.setLanguage(language);
+    for (const int width : {590, 980}) {
+      QObject* view = views.loadView("AgendaView", {{"width", width}, {"height", 500}}, width, 500);
+      ASSERT_NE(view, nullptr);
+      auto* title = view->findChild<QQuickItem*>("agendaTitle");
+      ASSERT_NE(title, nullptr);
+      for (const char* mode : {"day", "week", "month", "year"}) {
+        SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + " " + mode);
+        views.model().setAgendaModeText(QString::fromLatin1(mode));
+        ASSERT_TRUE(waitUntilSettled(views.window()));
+        QQuickItem* shown = nullptr;
+        for (QQuickItem* child : title->childItems()) {
+          if (child->isVisible()) shown = child;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(shown->property("truncated").toBool()) << shown->property("text").toString().toStdString();
+        EXPECT_LE(shown->property("contentWidth").toDouble(), title->width() + 0.5);
+        // The whole title at its own size where there is room for it.
+        if (width == 980) {
+          EXPECT_EQ(shown->objectName(), "agendaTitleWhole");
+        }
+      }
+    }
+  }
+}
+
+// A block whose start time would leave its title's first word no room ("08:30 …",
+// "12:30 Lu") shows the title alone; a wider one runs the time in before the title.
+TEST_F(AgendaViewTest, ANarrowOneLineBlockShowsItsTitleRatherThanItsTimeAlone) {
+  ViewsFixture views;
+  AgendaLayout layout;
+  const double oneLine = QFontMetricsF(AgendaLayout::titleFont()).lineSpacing() + 1;
+  const int halfPastEight = 8 * 60 + 30;
+  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, halfPastEight, false)["words"], "timeThenTitle");
+  EXPECT_EQ(layout.blockWords("Client call", 50, oneLine, halfPastEight, false)["words"], "titleOnly");
+  // On two lines the title's first word must fit after the time ("12:30 Lu" was cut).
+  const double twoLines = 2 * QFontMetricsF(AgendaLayout::titleFont()).lineSpacing() + 3;
+  const QString lunch = "Lunch with Claire";
+  const double timeAndLunch = QFontMetricsF(AgendaLayout::titleFont()).horizontalAdvance("00:00\u00a0 Lunch");
+  EXPECT_NE(layout.blockWords(lunch, timeAndLunch + 40, twoLines, 12 * 60 + 30, false)["words"], "titleOnly");
+  EXPECT_EQ(layout.blockWords(lunch, timeAndLunch - 10, twoLines, 12 * 60 + 30, false)["words"], "titleOnly");
+  // On the hour the title is alone anyway.
+  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, 9 * 60, false)["words"], "titleOnly");
 }
 
 TEST_F(AgendaViewTest, TheConnectBarAsksForAccessOnce) {

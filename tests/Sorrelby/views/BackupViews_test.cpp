@@ -14,6 +14,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/settings/BackupTab.h"
 #include "Sorrelby/sync/CloudSync.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeBackupService.h"
 #include "tests/support/SyncTestHost.h"
@@ -44,7 +45,7 @@ void saveGrab(ViewsFixture& views, const std::string& name, const std::string& l
               const std::string& appearance) {
   const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
   if (!folder) return;
-  QTest::qWait(400);  // a popup's entrance
+  EXPECT_TRUE(waitUntilSettled(views.window()));  // a popup's entrance
   views.grab().save(QString::fromStdString(std::string(folder) + "/backup-" + name + "-" + language + "-" +
                                            appearance + ".png"));
 }

@@ -34,7 +34,7 @@ void saveGrab(ViewsFixture& views, const std::string& name, const std::string& l
               const std::string& appearance) {
   const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
   if (!folder) return;
-  QTest::qWait(400);  // the sheet's entrance
+  EXPECT_TRUE(waitUntilSettled(views.window()));  // the sheet's entrance
   views.grab().save(QString::fromStdString(std::string(folder) + "/wizard-" + name + "-" + language + "-" +
                                            appearance + ".png"));
 }

@@ -45,7 +45,7 @@ class ScreenWorld {
   void grab(const std::string& stop) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
-    QTest::qWait(400);  // a sheet's entrance
+    EXPECT_TRUE(waitUntilSettled(views.window()));  // a sheet's entrance
     views.grab().save(QString::fromStdString(std::string(folder) + "/contacts-" + stop + "-" + language_ + "-" +
                                              appearance_ + ".png"));
   }

@@ -100,7 +100,7 @@ class SheetWorld {
   void saveGrab(const std::string& name, const std::string& language, const std::string& appearance) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
-    QTest::qWait(400);  // the sheet's entrance
+    EXPECT_TRUE(waitUntilSettled(views.window()));  // the sheet's entrance
     views.grab().save(QString::fromStdString(std::string(folder) + "/event-" + name + "-" + language + "-" +
                                              appearance + ".png"));
   }

@@ -74,7 +74,10 @@ class RootViewTest : public ViewsTest {
   void grab(const std::string& name, QObject* other = nullptr) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntilSettled(views->window()));
+    if (auto* shown = qobject_cast<QQuickWindow*>(other)) {
+      EXPECT_TRUE(waitUntilSettled(shown));
+    }
     takeRaiseWarnings();
     const QString path = QString::fromStdString(std::string(folder) + "/root-" + name + ".png");
     if (auto* shown = qobject_cast<QQuickWindow*>(other)) {
@@ -349,7 +352,7 @@ TEST_F(RootViewTest, SuggestionNotesWithAndWithoutAPicture) {
       EXPECT_EQ(plain->width(), 420);
       EXPECT_GT(findItem(plain, "noteText")->height(), 40);
       if (const char* folder = std::getenv("SORRELBY_VIEW_GRABS")) {
-        QTest::qWait(300);
+        EXPECT_TRUE(waitUntilSettled(fixture.window()));
         fixture.grab().save(QString::fromStdString(std::string(folder) + "/root-notes-" + language +
                                                    (dark ? "-dark" : "-light") + ".png"));
       }

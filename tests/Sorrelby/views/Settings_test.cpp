@@ -181,6 +181,54 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
   }
 }
 
+// A row's label is drawn on its control's line, and the row is no taller than the
+// taller of the two: a row layout left a wrapping label the height of a narrower first
+// pass (three lines for the French "Me rappeler à") and the time picker a line lower.
+TEST_F(SettingsViewTest, RowLabelsAreDrawnOnTheirControlsLine) {
+  const std::function<void(QQuickItem*, std::vector<QQuickItem*>&)> labels = [&](QQuickItem* item,
+                                                                                 std::vector<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    if (item->objectName() == "rowLabel" && !item->property("text").toString().isEmpty()) out.push_back(item);
+    for (QQuickItem* child : item->childItems()) labels(child, out);
+  };
+  std::size_t rows = 0;
+  for (const char* language : {"fr", "en"}) {
+    for (const char* tab : {"general", "agenda", "calendars", "reminders", "profile", "backup"}) {
+      SCOPED_TRACE(std::string(language) + " " + tab);
+      ViewsFixture views;
+      addSettingsCalendars(views.calendarStore());
+      views.setLanguage(language);
+      views.model().setAgendaAccess(Access::granted);
+      views.model().setSettingsTab(*settingsTabFromRawText(tab));
+      auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
+      ASSERT_NE(view, nullptr);
+      views.mainExecutor().runPosted();
+      ASSERT_TRUE(waitUntilSettled(views.window()));
+      std::vector<QQuickItem*> found;
+      labels(view, found);
+      rows += found.size();
+      for (QQuickItem* label : found) {
+        SCOPED_TRACE(label->property("text").toString().toStdString());
+        QQuickItem* row = label->parentItem();
+        // Where its lines are drawn, by the label's alignment.
+        const double lines = label->property("contentHeight").toDouble();
+        const int alignment = label->property("verticalAlignment").toInt();
+        const double slack = label->height() - lines;
+        const double top = label->y() + (alignment == Qt::AlignVCenter ? slack / 2 : alignment == Qt::AlignBottom ? slack : 0);
+        EXPECT_NEAR(top + lines / 2, row->height() / 2, 1.5);
+        double tallest = lines;
+        for (QQuickItem* other : row->childItems()) {
+          if (other == label || !other->isVisible()) continue;
+          tallest = std::max(tallest, other->height());
+          EXPECT_NEAR(other->y() + other->height() / 2, row->height() / 2, 1.5) << other->metaObject()->className();
+        }
+        EXPECT_LE(row->height(), tallest + 1);
+      }
+    }
+  }
+  EXPECT_GT(rows, 20u);
+}
+
 // A picker is as wide as its longest answer: the French digest's "Chaque semaine" is
 // never cut to the picker's floor.
 // Each tab of the strip is as wide as its label ("Sauvegarde" was cut to a sixth of the

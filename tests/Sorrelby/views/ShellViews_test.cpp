@@ -17,6 +17,7 @@
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/shell/ShellTexts.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeAppearanceSource.h"
 #include "tests/support/FakeClock.h"
@@ -317,7 +318,7 @@ TEST_F(ShellViewsTest, DISABLED_Grabs) {
         views.model().attachUndoStack(&stack);
         changeWithToast(views.model(), "1");
         overlayOf(views, 700);
-        QTest::qWait(700);
+        EXPECT_TRUE(waitUntilSettled(views.window()));
         views.grab().save(folder + "/toast-undo" + suffix);
       }
       {
@@ -325,7 +326,7 @@ TEST_F(ShellViewsTest, DISABLED_Grabs) {
         views.setLanguage(language);
         views.model().showToast("Dentiste : fait.", std::string("Chose cachée : fait aujourd’hui, comme prévu."), Button::none);
         overlayOf(views, 500);
-        QTest::qWait(700);
+        EXPECT_TRUE(waitUntilSettled(views.window()));
         views.grab().save(folder + "/toast-masked-large" + suffix);
       }
       {
@@ -336,7 +337,7 @@ TEST_F(ShellViewsTest, DISABLED_Grabs) {
         views.loadText("import QtQuick\nimport QtQuick.Layouts\nimport Sorrelby\nItem { width: 700; height: 400; "
                        "ScreenSearch { x: 460; y: 12 } SearchNoResult { anchors.fill: parent; anchors.topMargin: 60 } }",
                        {}, 700, 400);
-        QTest::qWait(200);
+        EXPECT_TRUE(waitUntilSettled(views.window()));
         views.grab().save(folder + "/search-none" + suffix);
       }
       SyncNotice::State failing;
@@ -369,7 +370,7 @@ TEST_F(ShellViewsTest, DISABLED_Grabs) {
                          "trailingInset: 10; bottomInset: 10 }",
                          {{"notices", QVariant::fromValue(static_cast<QObject*>(&notices))}, {"width", width}},
                          width, 260);
-          QTest::qWait(100);
+          EXPECT_TRUE(waitUntilSettled(views.window()));
           views.grab().save(folder + QString("/banner-%1-%2").arg(row.name).arg(width) + suffix);
         }
       }

@@ -90,7 +90,7 @@ class FormWorld {
   void saveGrab(const std::string& name, const std::string& language, const std::string& appearance) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
-    QTest::qWait(300);
+    EXPECT_TRUE(waitUntilSettled(views.window()));
     views.grab().save(QString::fromStdString(std::string(folder) + "/form-" + name + "-" + language + "-" +
                                              appearance + ".png"));
   }

@@ -48,7 +48,7 @@ class SheetWorld {
   void grab(const std::string& stop) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
     if (!folder) return;
-    QTest::qWait(400);  // the sheet's entrance
+    EXPECT_TRUE(waitUntilSettled(views.window()));  // the sheet's entrance
     views.grab().save(QString::fromStdString(std::string(folder) + "/types-" + stop + "-" + language_ + "-" +
                                              appearance_ + ".png"));
   }

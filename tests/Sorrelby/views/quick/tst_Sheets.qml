@@ -4,7 +4,8 @@ import QtTest
 import Sorrelby
 
 // Keys in alerts and sheets: Return presses the default button, Escape the cancel
-// button; a sheet whose content has no cancel button does nothing on Escape.
+// button; a sheet whose content has no cancel button does nothing on Escape; a closed
+// sheet gives the keyboard back to the item that had it.
 Item {
     width: 800
     height: 600
@@ -33,6 +34,16 @@ Item {
 
     SignalSpy { id: saves; target: save; signalName: "clicked" }
 
+    Button { id: opener; text: "Ajouter"; y: 560 }
+    SheetFrame {
+        id: cancellable
+        Column {
+            anchors.fill: parent
+            TextField { focus: true; width: 200 }
+            ActionButton { text: "Annuler"; answerRole: "cancel"; onClicked: cancellable.close() }
+        }
+    }
+
     TestCase {
         name: "Sheets"
         when: windowShown
@@ -48,6 +59,7 @@ Item {
         function cleanup() {
             alert.close()
             sheet.close()
+            cancellable.close()
         }
 
         function openAlert() {
@@ -69,6 +81,19 @@ Item {
             compare(answers.count, 1)
             compare(answers.signalArguments[0][0], 0)
             tryCompare(alert, "visible", false, patience)
+        }
+
+        // The keyboard goes back where it was, its ring showing: Escape left it nowhere,
+        // and the next Tab began again at the window's first item.
+        function test_closingGivesTheKeyboardBack() {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            cancellable.open()
+            tryCompare(cancellable, "opened", true, patience)
+            verify(!opener.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(cancellable, "visible", false, patience)
+            verify(opener.activeFocus)
+            verify(opener.visualFocus)
         }
 
         function test_escapeWithoutACancelButtonChangesNothing() {
