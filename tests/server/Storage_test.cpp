@@ -8,7 +8,10 @@
 #include <set>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "server/Service.h"
+#include "server/SqliteStorage.h"
 
 #include "tests/server/StorageKinds.h"
 #include "tests/support/TempFolder.h"
@@ -325,6 +328,37 @@ TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
+
+// A file written before accounts and sessions recorded their last use opens,
+// keeps its rows, gains the columns once, and starts their idle time when swept.
+TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, "
+                         "lang TEXT NOT NULL, deletion_scheduled_at TEXT);"
+                         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
+                         "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
+                         "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
+                         "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SqliteStorage storage(file, SqliteStorage::Sync::normal);
+    storage.transact([&](Transaction& tx) {
+      EXPECT_EQ(tx.account("ana@example.org"),
+                (AccountRecord{"ana@example.org", "$argon2id$x", "fr", std::nullopt,
+                               opening == 0 ? std::nullopt : std::optional<double>(1000.0)}));
+      EXPECT_EQ(tx.session("h1"), (SessionRecord{"ana@example.org", "d1", false,
+                                                  opening == 0 ? std::nullopt : std::optional<double>(1000.0)}));
+      tx.stampUnseen(1000.0);
+    });
+  }
+}
 
 }  // namespace storage_test
 }  // namespace sorrelby::server::testing
