@@ -43,6 +43,40 @@ struct MemoryStorage::Records : Transaction {
 
   std::optional<AccountRecord> account(const std::string& email) override { return found(accountsByEmail, email); }
   void putAccount(const AccountRecord& a) override { accountsByEmail[a.email] = a; }
+  void touchAccount(const std::string& email, double at) override {
+    if (const auto it = accountsByEmail.find(email); it != accountsByEmail.end()) it->second.lastSeenAt = at;
+  }
+  void eraseAccount(const std::string& email) override {
+    accountsByEmail.erase(email);
+    devicesByEmail.erase(email);
+    std::erase_if(sessions, [&](const auto& entry) { return entry.second.email == email; });
+    signupCodes.erase(email);
+    std::erase_if(signupReferences, [&](const auto& entry) { return entry.second.email == email; });
+    std::erase_if(linkCodes, [&](const auto& entry) { return entry.second.email == email; });
+    journals.erase(email);
+    filesByEmail.erase(email);
+    kept.erase(email);
+    std::erase_if(allShares, [&](const ShareRecord& s) { return s.email == email; });
+    cardsByEmail.erase(email);
+    newsByEmail.erase(email);
+  }
+  std::vector<std::string> accountsDue(const std::string& scheduledBy, double seenBefore) override {
+    std::vector<std::string> due;
+    for (const auto& [email, a] : accountsByEmail) {
+      if ((a.deletionScheduledAt && *a.deletionScheduledAt <= scheduledBy) || (a.lastSeenAt && *a.lastSeenAt < seenBefore)) {
+        due.push_back(email);
+      }
+    }
+    return due;
+  }
+  void stampUnseen(double at) override {
+    for (auto& [email, a] : accountsByEmail) {
+      if (!a.lastSeenAt) a.lastSeenAt = at;
+    }
+    for (auto& [hash, s] : sessions) {
+      if (!s.lastUsedAt) s.lastUsedAt = at;
+    }
+  }
 
   std::vector<DeviceRecord> devices(const std::string& email) override {
     return found(devicesByEmail, email).value_or(std::vector<DeviceRecord>{});
@@ -70,6 +104,13 @@ struct MemoryStorage::Records : Transaction {
     for (auto& [hash, s] : sessions) {
       if (s.email == email && s.deviceId == deviceId) s.revoked = true;
     }
+  }
+  void touchSession(const std::string& tokenHash, double at) override {
+    if (const auto it = sessions.find(tokenHash); it != sessions.end()) it->second.lastUsedAt = at;
+  }
+  std::int64_t eraseSessionsUnusedBefore(double before) override {
+    return std::int64_t(
+        std::erase_if(sessions, [&](const auto& entry) { return entry.second.lastUsedAt && *entry.second.lastUsedAt < before; }));
   }
 
   std::optional<SignupCodeRecord> signupCode(const std::string& email) override { return found(signupCodes, email); }

@@ -50,6 +50,8 @@ CREATE TABLE IF NOT EXISTS cards (email TEXT NOT NULL, thing_id TEXT NOT NULL, c
 CREATE TABLE IF NOT EXISTS news (email TEXT NOT NULL, position BIGINT NOT NULL, share_id TEXT NOT NULL,
   completion TEXT NOT NULL, PRIMARY KEY (email, position));
 CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT NULL);
+ALTER TABLE accounts ADD COLUMN IF NOT EXISTS last_seen_at DOUBLE PRECISION;
+ALTER TABLE sessions ADD COLUMN IF NOT EXISTS last_used_at DOUBLE PRECISION;
 )sql";
 
 // A failure that running the transaction again may cure.
@@ -113,6 +115,10 @@ struct PostgresStorage::Connection : Transaction {
     std::int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
     double real(int row, int column) const { return std::stod(text(row, column)); }
     bool flag(int row, int column) const { return text(row, column) == "t"; }
+    std::optional<double> optionalReal(int row, int column) const {
+      if (null(row, column)) return std::nullopt;
+      return real(row, column);
+    }
 
    private:
     PGresult* result_;
@@ -140,6 +146,12 @@ struct PostgresStorage::Connection : Transaction {
       return *this << std::string(text);
     }
     Parameters& operator<<(bool b) { return *this << std::string(b ? "true" : "false"); }
+    Parameters& operator<<(std::optional<double> x) {
+      if (x) return *this << *x;
+      values.emplace_back(std::nullopt);
+      binary.push_back(0);
+      return *this;
+    }
   };
   struct Bytes {
     const std::string& data;
@@ -191,18 +203,58 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email;
-    const Result r = query("SELECT password_hash, lang, deletion_scheduled_at FROM accounts WHERE email = $1", p);
+    const Result r = query(
+        "SELECT password_hash, lang, deletion_scheduled_at, last_seen_at FROM accounts WHERE email = $1", p);
     if (r.rows() == 0) return std::nullopt;
-    return AccountRecord{email, r.text(0, 0), r.text(0, 1), r.optionalText(0, 2)};
+    return AccountRecord{email, r.text(0, 0), r.text(0, 1), r.optionalText(0, 2), r.optionalReal(0, 3)};
   }
   void putAccount(const AccountRecord& a) override {
     lockAccount(a.email);
     Parameters p;
-    p << a.email << a.passwordHash << a.lang << a.deletionScheduledAt;
-    query("INSERT INTO accounts VALUES ($1, $2, $3, $4) ON CONFLICT (email) DO UPDATE SET "
+    p << a.email << a.passwordHash << a.lang << a.deletionScheduledAt << a.lastSeenAt;
+    query("INSERT INTO accounts (email, password_hash, lang, deletion_scheduled_at, last_seen_at) "
+          "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (email) DO UPDATE SET "
           "password_hash = excluded.password_hash, lang = excluded.lang, "
-          "deletion_scheduled_at = excluded.deletion_scheduled_at",
+          "deletion_scheduled_at = excluded.deletion_scheduled_at, last_seen_at = excluded.last_seen_at",
           p);
+  }
+  void touchAccount(const std::string& email, double at) override {
+    lockAccount(email);
+    Parameters p;
+    p << at << email;
+    query("UPDATE accounts SET last_seen_at = $1 WHERE email = $2", p);
+  }
+  void eraseAccount(const std::string& email) override {
+    lockAccount(email);
+    static constexpr const char* byAddress[] = {
+        "DELETE FROM accounts WHERE email = $1",          "DELETE FROM devices WHERE email = $1",
+        "DELETE FROM sessions WHERE email = $1",          "DELETE FROM signup_codes WHERE email = $1",
+        "DELETE FROM signup_references WHERE email = $1", "DELETE FROM link_codes WHERE email = $1",
+        "DELETE FROM journals WHERE email = $1",          "DELETE FROM batches WHERE email = $1",
+        "DELETE FROM void_numbers WHERE email = $1",      "DELETE FROM snapshots WHERE email = $1",
+        "DELETE FROM files WHERE email = $1",             "DELETE FROM kept_files WHERE email = $1",
+        "DELETE FROM shares WHERE email = $1",            "DELETE FROM cards WHERE email = $1",
+        "DELETE FROM news WHERE email = $1"};
+    Parameters p;
+    p << email;
+    for (const char* sql : byAddress) query(sql, p);
+  }
+  std::vector<std::string> accountsDue(const std::string& scheduledBy, double seenBefore) override {
+    Parameters p;
+    p << scheduledBy << seenBefore;
+    const Result r = query(
+        "SELECT email FROM accounts WHERE deletion_scheduled_at <= $1 COLLATE \"C\" OR last_seen_at < $2 "
+        "ORDER BY email",
+        p);
+    std::vector<std::string> result;
+    for (int i = 0; i < r.rows(); ++i) result.push_back(r.text(i, 0));
+    return result;
+  }
+  void stampUnseen(double at) override {
+    Parameters p;
+    p << at;
+    query("UPDATE accounts SET last_seen_at = $1 WHERE last_seen_at IS NULL", p);
+    query("UPDATE sessions SET last_used_at = $1 WHERE last_used_at IS NULL", p);
   }
 
   static DeviceRecord deviceOf(const Result& r, int row) {
@@ -246,16 +298,29 @@ struct PostgresStorage::Connection : Transaction {
   std::optional<SessionRecord> session(const std::string& tokenHash) override {
     Parameters p;
     p << tokenHash;
-    const Result r = query("SELECT email, device_id, revoked FROM sessions WHERE token_hash = $1", p);
+    const Result r = query("SELECT email, device_id, revoked, last_used_at FROM sessions WHERE token_hash = $1", p);
     if (r.rows() == 0) return std::nullopt;
-    return SessionRecord{r.text(0, 0), r.text(0, 1), r.flag(0, 2)};
+    return SessionRecord{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
   }
   void putSession(const std::string& tokenHash, const SessionRecord& s) override {
     Parameters p;
-    p << tokenHash << s.email << s.deviceId << s.revoked;
-    query("INSERT INTO sessions VALUES ($1, $2, $3, $4) ON CONFLICT (token_hash) DO UPDATE SET "
-          "email = excluded.email, device_id = excluded.device_id, revoked = excluded.revoked",
+    p << tokenHash << s.email << s.deviceId << s.revoked << s.lastUsedAt;
+    query("INSERT INTO sessions (token_hash, email, device_id, revoked, last_used_at) VALUES ($1, $2, $3, $4, $5) "
+          "ON CONFLICT (token_hash) DO UPDATE SET "
+          "email = excluded.email, device_id = excluded.device_id, revoked = excluded.revoked, "
+          "last_used_at = excluded.last_used_at",
           p);
+  }
+  void touchSession(const std::string& tokenHash, double at) override {
+    Parameters p;
+    p << at << tokenHash;
+    query("UPDATE sessions SET last_used_at = $1 WHERE token_hash = $2", p);
+  }
+  std::int64_t eraseSessionsUnusedBefore(double before) override {
+    Parameters p;
+    p << before;
+    const Result r = query("DELETE FROM sessions WHERE last_used_at < $1 RETURNING 1", p);
+    return r.rows();
   }
   void revokeSessions(const std::string& email, const std::string& deviceId) override {
     lockAccount(email);

@@ -326,6 +326,36 @@ struct Service::Rules {
     return json;
   }
 
+  // Expiry ---------------------------------------------------------------------
+
+  // Activity is written at most once per step, so a stamp lags the last request
+  // by less than a step; idleness is judged a step late, never early.
+  static constexpr double activityStep = 3600;
+
+  // Before this moment, an account or a session has been idle too long: the
+  // inactivity period in calendar months (UTC), then one activity step.
+  double idleBefore() const {
+    const std::int64_t s = wholeSeconds(now);
+    const CalendarDate today = dayOf(now);
+    const CalendarDate then = today.addingMonths(-settings().limits.inactivityDeletionMonths);
+    return double(then.dayNumber() * secondsPerDay + (s - today.dayNumber() * secondsPerDay)) - activityStep;
+  }
+
+  bool due(const AccountRecord& account) const {
+    if (account.deletionScheduledAt && *account.deletionScheduledAt <= isoText(now)) return true;
+    return account.lastSeenAt && *account.lastSeenAt < idleBefore();
+  }
+
+  // The account, unless its time has come (a scheduled deletion, or no request
+  // for the inactivity period): then it is erased here, whoever gets there first.
+  std::optional<AccountRecord> liveAccount(Transaction& tx, const std::string& email) {
+    auto account = tx.account(email);
+    if (!account || !due(*account)) return account;
+    tx.eraseAccount(email);
+    tx.eraseAttempts(accountKey(email));
+    return std::nullopt;
+  }
+
   Json sessionFor(Transaction& tx, const AccountRecord& account, const Registration& registration) {
     auto device = tx.device(account.email, registration.id);
     if (!device || device->removed) {
@@ -336,7 +366,9 @@ struct Service::Rules {
     device->region = registration.region;
     tx.putDevice(account.email, *device);
     const std::string token = Credentials::randomHex(32);
-    tx.putSession(Credentials::secretHash("token", token), SessionRecord{account.email, registration.id, false});
+    tx.putSession(Credentials::secretHash("token", token),
+                  SessionRecord{account.email, registration.id, false, now.secondsSince1970});
+    tx.touchAccount(account.email, now.secondsSince1970);
     Json deviceJson = {{"id", registration.id}, {"name", registration.name}, {"platform", registration.platform}};
     if (registration.region) deviceJson["region"] = *registration.region;
     return Json{{"token", token}, {"account", accountJson(account)}, {"device", deviceJson}};
@@ -350,11 +382,16 @@ struct Service::Rules {
   Caller authenticate(Transaction& tx, const Request& request) {
     const auto header = HttpHeader::value(request.headers, "Authorization");
     if (!header || !header->starts_with("Bearer ")) refuse(401, "unauthenticated");
-    const auto session = tx.session(Credentials::secretHash("token", header->substr(7)));
+    const std::string tokenHash = Credentials::secretHash("token", header->substr(7));
+    const auto session = tx.session(tokenHash);
     if (!session) refuse(401, "unauthenticated");
+    if (session->lastUsedAt && *session->lastUsedAt < idleBefore()) refuse(401, "unauthenticated");
     if (session->revoked) refuse(403, "device_removed");
-    const auto account = tx.account(session->email);
+    const auto account = liveAccount(tx, session->email);
     if (!account) refuse(401, "unauthenticated");
+    const double at = now.secondsSince1970;
+    if (!session->lastUsedAt || at - *session->lastUsedAt >= activityStep) tx.touchSession(tokenHash, at);
+    if (!account->lastSeenAt || at - *account->lastSeenAt >= activityStep) tx.touchAccount(account->email, at);
     return Caller{*account, session->deviceId};
   }
 
@@ -438,7 +475,7 @@ struct Service::Rules {
     // The hash is checked between transactions: it takes a while and much memory.
     const auto account = within([&](Transaction& tx) {
       checkCaller(tx, request, email);
-      return tx.account(email);
+      return liveAccount(tx, email);
     });
     const bool matches = Credentials::passwordMatches(account ? account->passwordHash : dummyHash(), password);
     return within([&](Transaction& tx) {
@@ -447,7 +484,7 @@ struct Service::Rules {
         refuse(401, "credentials_invalid");
       }
       tx.eraseAttempts(accountKey(email));
-      const auto current = tx.account(email);
+      const auto current = liveAccount(tx, email);
       if (!current) refuse(401, "credentials_invalid");
       return jsonAnswer(200, sessionFor(tx, *current, device));
     });
@@ -476,7 +513,7 @@ struct Service::Rules {
       if (now.secondsSince1970 - made->madeAt > double(settings().limits.codeTtlMinutes * 60)) {
         refuse(410, "code_expired");
       }
-      const auto account = tx.account(made->email);
+      const auto account = liveAccount(tx, made->email);
       if (!account) refuse(422, "code_invalid");
       return jsonAnswer(200, sessionFor(tx, *account, device));
     });
@@ -522,7 +559,7 @@ struct Service::Rules {
     const std::string email = body.text("email");
     const std::string code = body.text("code");
     return within([&](Transaction& tx) {
-      if (tx.account(email)) return jsonAnswer(200, Json{{"account", true}});
+      if (liveAccount(tx, email)) return jsonAnswer(200, Json{{"account", true}});
       checkCaller(tx, request, std::nullopt);
       auto sent = tx.signupCode(email);
       if (!sent) refuse(422, "code_invalid");
@@ -561,9 +598,9 @@ struct Service::Rules {
     return within([&](Transaction& tx) {
       const auto current = tx.signupReference(referenceHash);
       if (!current) refuse(422, "signup_invalid");
-      if (tx.account(current->email)) refuse(409, "account_exists");
+      if (liveAccount(tx, current->email)) refuse(409, "account_exists");
       tx.eraseSignupReference(referenceHash);
-      const AccountRecord account{current->email, hash, current->lang, std::nullopt};
+      const AccountRecord account{current->email, hash, current->lang, std::nullopt, now.secondsSince1970};
       tx.putAccount(account);
       return jsonAnswer(200, sessionFor(tx, account, device));
     });
@@ -595,7 +632,7 @@ struct Service::Rules {
         countFailure(tx, request, caller.account.email);
         refuse(401, "credentials_invalid");
       }
-      auto account = tx.account(caller.account.email);
+      auto account = liveAccount(tx, caller.account.email);
       if (!account) refuse(401, "unauthenticated");
       const std::string effectiveAt =
           isoText(now.adding(double(settings().limits.accountDeletionDelayDays * secondsPerDay)));
@@ -892,10 +929,37 @@ namespace {
 [[noreturn]] void noSuch(const std::string& what) { throw std::invalid_argument(what); }
 }  // namespace
 
+Service::SweepReport Service::sweep() {
+  Rules rules{*this, clock_()};
+  SweepReport report;
+  std::vector<std::string> candidates;
+  storage_.transact([&](Transaction& tx) {
+    // Records kept before activity was recorded start their idle time now.
+    tx.stampUnseen(rules.now.secondsSince1970);
+    report.sessionsEnded = tx.eraseSessionsUnusedBefore(rules.idleBefore());
+    candidates = tx.accountsDue(isoText(rules.now), rules.idleBefore());
+  });
+  // One transaction per account: a request may have touched it meanwhile, and
+  // one that fails leaves the others to go on.
+  for (const std::string& email : candidates) {
+    try {
+      bool erased = false;
+      storage_.transact([&](Transaction& tx) {
+        erased = tx.account(email) && !rules.liveAccount(tx, email);
+      });
+      if (erased) ++report.accountsDeleted;
+    } catch (const std::exception& e) {
+      report.failures.push_back(e.what());
+    }
+  }
+  return report;
+}
+
 void Service::addAccount(const std::string& email, const std::string& password, const std::string& lang) {
   const std::string hash = Credentials::hashedPassword(password, settings_.passwordCost);
+  const double now = clock_().secondsSince1970;
   storage_.transact([&](Transaction& tx) {
-    AccountRecord account = tx.account(email).value_or(AccountRecord{email, {}, lang, std::nullopt});
+    AccountRecord account = tx.account(email).value_or(AccountRecord{email, {}, lang, std::nullopt, now});
     account.passwordHash = hash;
     tx.putAccount(account);
   });

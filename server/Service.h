@@ -10,7 +10,8 @@
 // | sign-in      | wrong address or password: 401 "credentials_invalid"; link codes (eight characters of the sign-in alphabet) are made for an account, mailed or logged, kept hashed and used once: unknown 422 "code_invalid", older than the code lifetime 410 "code_expired" |
 // | sign-up      | "signup/code" gives 204 and mails a six-digit code, kept hashed, per address; a second request within a minute: 429 "rate_limited" with "Retry-After"; verify: an address with an account gives {account: true}, the right code {account: false, signup: a reference}, a wrong one 422 "code_invalid", the fifth wrong one (and any after it) 429 "code_attempts_exceeded", an old one 410 "code_expired"; password step: an unknown reference 422 "signup_invalid", a length outside the limits 422 "password_invalid", an address taken meanwhile 409 "account_exists" |
 // | attempts     | failed log-ins, link codes and sign-up codes count per account and per remote address in a window; past the limit 429 "rate_limited" with "Retry-After", before the password or code is even looked at; a good log-in clears its account's count |
-// | account      | "account"; "account/delete" with the right password gives {status: "scheduled", effectiveAt: now + the deletion delay} and sets deletionScheduledAt; a wrong password 401 "credentials_invalid" |
+// | account      | "account"; "account/delete" with the right password gives {status: "scheduled", effectiveAt: now + the deletion delay} and sets deletionScheduledAt; a wrong password 401 "credentials_invalid"; nothing cancels a scheduled deletion |
+// | expiry       | from its deletionScheduledAt on, or after inactivityDeletionMonths without an authenticated request or sign-in, an account is erased with everything kept under it (its shares end: their links and news go with it); whichever comes first of `sweep` and a request erases it, and that request finds no account; a token unused for inactivityDeletionMonths: 401 "unauthenticated" |
 // | devices      | the list with `current` on the caller's device and `lastSyncAt` at its last journal request; removing a device (also the caller's own) gives 204, an unknown id 404 "device_not_found" |
 // | presence     | 204, recorded; a report that carries "Authorization" is refused with 400 "bad_request" |
 // | journal      | per account: numbers from 1, epoch from 1; an append needs "Content-Type: application/octet-stream" and a "Content-Digest" equal to the body's (else 400 "digest_mismatch"), at most maxBatchBytes (413 "batch_too_large"); a snapshot write the same, 409 "snapshot_stale" unless of the journal's epoch, above the stored snapshot's number and at most head, 413 "snapshot_too_large" above maxSnapshotBytes; an accepted one trims the listing through its number |
@@ -102,6 +103,19 @@ class Service {
   HttpResponse handle(const Request& request);
 
   const ServiceSettings& settings() const noexcept { return settings_; }
+
+  // What one sweep carried out.
+  struct SweepReport {
+    std::int64_t accountsDeleted = 0;
+    std::int64_t sessionsEnded = 0;
+    // The storage errors met, one per account left for the next sweep.
+    std::vector<std::string> failures;
+  };
+  // Carries out what has come due at the clock's time: accounts past their
+  // scheduled deletion or idle for the inactivity period are erased, each in
+  // a transaction of its own, and sessions idle as long are ended. The
+  // program runs it at start and every hour.
+  SweepReport sweep();
 
   // Operations without HTTP, for the person who runs the service and for tests.
   void addAccount(const std::string& email, const std::string& password, const std::string& lang);

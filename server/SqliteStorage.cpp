@@ -84,6 +84,18 @@ struct SqliteStorage::Connection : Transaction {
     }
   }
 
+  // Adds a column that a file made by an earlier version lacks.
+  void addMissingColumn(const std::string& table, const std::string& column, const std::string& type) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string probe = "SELECT 1 FROM pragma_table_info('" + table + "') WHERE name = '" + column + "'";
+    if (sqlite3_prepare_v2(db, probe.c_str(), -1, &statement, nullptr) != SQLITE_OK) fail("SQLite prepare");
+    const int found = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (found == SQLITE_ROW) return;
+    if (found != SQLITE_DONE) fail("SQLite step");
+    exec(("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type).c_str());
+  }
+
   // One statement with its parameters bound; steps through its rows.
   class Query {
    public:
@@ -127,6 +139,11 @@ struct SqliteStorage::Connection : Transaction {
       sqlite3_bind_double(statement_, ++index_, x);
       return *this;
     }
+    Query& bind(std::optional<double> x) {
+      if (x) return bind(*x);
+      sqlite3_bind_null(statement_, ++index_);
+      return *this;
+    }
     bool step() {
       const int result = sqlite3_step(statement_);
       if (result == SQLITE_ROW) return true;
@@ -147,6 +164,10 @@ struct SqliteStorage::Connection : Transaction {
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
+    std::optional<double> optionalReal(int column) const {
+      if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+      return real(column);
+    }
 
    private:
     Connection& connection_;
@@ -160,17 +181,44 @@ struct SqliteStorage::Connection : Transaction {
   }
 
   std::optional<AccountRecord> account(const std::string& email) override {
-    Query q(*this, "SELECT password_hash, lang, deletion_scheduled_at FROM accounts WHERE email = ?");
+    Query q(*this, "SELECT password_hash, lang, deletion_scheduled_at, last_seen_at FROM accounts WHERE email = ?");
     q.bind(email);
     if (!q.step()) return std::nullopt;
-    return AccountRecord{email, q.text(0), q.text(1), q.optionalText(2)};
+    return AccountRecord{email, q.text(0), q.text(1), q.optionalText(2), q.optionalReal(3)};
   }
   void putAccount(const AccountRecord& a) override {
     Query q(*this,
-            "INSERT INTO accounts VALUES (?, ?, ?, ?) ON CONFLICT (email) DO UPDATE SET "
+            "INSERT INTO accounts (email, password_hash, lang, deletion_scheduled_at, last_seen_at) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT (email) DO UPDATE SET "
             "password_hash = excluded.password_hash, lang = excluded.lang, "
-            "deletion_scheduled_at = excluded.deletion_scheduled_at");
-    q.bind(a.email).bind(a.passwordHash).bind(a.lang).bind(a.deletionScheduledAt).run();
+            "deletion_scheduled_at = excluded.deletion_scheduled_at, last_seen_at = excluded.last_seen_at");
+    q.bind(a.email).bind(a.passwordHash).bind(a.lang).bind(a.deletionScheduledAt).bind(a.lastSeenAt).run();
+  }
+  void touchAccount(const std::string& email, double at) override {
+    Query(*this, "UPDATE accounts SET last_seen_at = ? WHERE email = ?").bind(at).bind(email).run();
+  }
+  void eraseAccount(const std::string& email) override {
+    static constexpr const char* byAddress[] = {
+        "DELETE FROM accounts WHERE email = ?",          "DELETE FROM devices WHERE email = ?",
+        "DELETE FROM sessions WHERE email = ?",          "DELETE FROM signup_codes WHERE email = ?",
+        "DELETE FROM signup_references WHERE email = ?", "DELETE FROM link_codes WHERE email = ?",
+        "DELETE FROM journals WHERE email = ?",          "DELETE FROM batches WHERE email = ?",
+        "DELETE FROM void_numbers WHERE email = ?",      "DELETE FROM snapshots WHERE email = ?",
+        "DELETE FROM files WHERE email = ?",             "DELETE FROM kept_files WHERE email = ?",
+        "DELETE FROM shares WHERE email = ?",            "DELETE FROM cards WHERE email = ?",
+        "DELETE FROM news WHERE email = ?"};
+    for (const char* sql : byAddress) Query(*this, sql).bind(email).run();
+  }
+  std::vector<std::string> accountsDue(const std::string& scheduledBy, double seenBefore) override {
+    Query q(*this, "SELECT email FROM accounts WHERE deletion_scheduled_at <= ? OR last_seen_at < ? ORDER BY email");
+    q.bind(scheduledBy).bind(seenBefore);
+    std::vector<std::string> result;
+    while (q.step()) result.push_back(q.text(0));
+    return result;
+  }
+  void stampUnseen(double at) override {
+    Query(*this, "UPDATE accounts SET last_seen_at = ? WHERE last_seen_at IS NULL").bind(at).run();
+    Query(*this, "UPDATE sessions SET last_used_at = ? WHERE last_used_at IS NULL").bind(at).run();
   }
 
   static DeviceRecord deviceOf(const Query& q) {
@@ -204,14 +252,23 @@ struct SqliteStorage::Connection : Transaction {
   }
 
   std::optional<SessionRecord> session(const std::string& tokenHash) override {
-    Query q(*this, "SELECT email, device_id, revoked FROM sessions WHERE token_hash = ?");
+    Query q(*this, "SELECT email, device_id, revoked, last_used_at FROM sessions WHERE token_hash = ?");
     q.bind(tokenHash);
     if (!q.step()) return std::nullopt;
-    return SessionRecord{q.text(0), q.text(1), q.integer(2) != 0};
+    return SessionRecord{q.text(0), q.text(1), q.integer(2) != 0, q.optionalReal(3)};
   }
   void putSession(const std::string& tokenHash, const SessionRecord& s) override {
-    Query q(*this, "INSERT OR REPLACE INTO sessions VALUES (?, ?, ?, ?)");
-    q.bind(tokenHash).bind(s.email).bind(s.deviceId).bind(std::int64_t(s.revoked)).run();
+    Query q(*this,
+            "INSERT OR REPLACE INTO sessions (token_hash, email, device_id, revoked, last_used_at) "
+            "VALUES (?, ?, ?, ?, ?)");
+    q.bind(tokenHash).bind(s.email).bind(s.deviceId).bind(std::int64_t(s.revoked)).bind(s.lastUsedAt).run();
+  }
+  void touchSession(const std::string& tokenHash, double at) override {
+    Query(*this, "UPDATE sessions SET last_used_at = ? WHERE token_hash = ?").bind(at).bind(tokenHash).run();
+  }
+  std::int64_t eraseSessionsUnusedBefore(double before) override {
+    Query(*this, "DELETE FROM sessions WHERE last_used_at < ?").bind(before).run();
+    return sqlite3_changes64(db);
   }
   void revokeSessions(const std::string& email, const std::string& deviceId) override {
     Query q(*this, "UPDATE sessions SET revoked = 1 WHERE email = ? AND device_id = ?");
@@ -460,6 +517,8 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
   c.exec("BEGIN IMMEDIATE");
   try {
     c.exec(schema);
+    c.addMissingColumn("accounts", "last_seen_at", "REAL");
+    c.addMissingColumn("sessions", "last_used_at", "REAL");
     c.exec("COMMIT");
   } catch (...) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -26,6 +26,9 @@ struct AccountRecord {
   std::string passwordHash;
   std::string lang;
   std::optional<std::string> deletionScheduledAt;
+  // Its last authenticated request (or sign-in), to within the service's
+  // activity step; none for an account kept before this was recorded.
+  std::optional<double> lastSeenAt;
   friend bool operator==(const AccountRecord&, const AccountRecord&) = default;
 };
 
@@ -44,6 +47,9 @@ struct SessionRecord {
   std::string email;
   std::string deviceId;
   bool revoked = false;
+  // Its last use, to within the service's activity step; none for a session
+  // kept before this was recorded.
+  std::optional<double> lastUsedAt;
   friend bool operator==(const SessionRecord&, const SessionRecord&) = default;
 };
 
@@ -142,6 +148,17 @@ class Transaction {
 
   virtual std::optional<AccountRecord> account(const std::string& email) = 0;
   virtual void putAccount(const AccountRecord& account) = 0;
+  // Sets lastSeenAt alone.
+  virtual void touchAccount(const std::string& email, double at) = 0;
+  // Erases the account and everything kept under its address: devices,
+  // sessions, pending codes and sign-up references, journal, files, kept
+  // copies, shares, cards and news. Attempt counts are the caller's.
+  virtual void eraseAccount(const std::string& email) = 0;
+  // The accounts whose deletionScheduledAt is at or before `scheduledBy`
+  // (ISO texts compare as texts) or whose lastSeenAt is before `seenBefore`.
+  virtual std::vector<std::string> accountsDue(const std::string& scheduledBy, double seenBefore) = 0;
+  // Gives `at` as lastSeenAt and lastUsedAt to accounts and sessions without one.
+  virtual void stampUnseen(double at) = 0;
 
   virtual std::vector<DeviceRecord> devices(const std::string& email) = 0;
   virtual std::optional<DeviceRecord> device(const std::string& email, const std::string& id) = 0;
@@ -150,6 +167,10 @@ class Transaction {
   virtual std::optional<SessionRecord> session(const std::string& tokenHash) = 0;
   virtual void putSession(const std::string& tokenHash, const SessionRecord& session) = 0;
   virtual void revokeSessions(const std::string& email, const std::string& deviceId) = 0;
+  // Sets lastUsedAt alone.
+  virtual void touchSession(const std::string& tokenHash, double at) = 0;
+  // Erases the sessions last used before `before`; gives how many.
+  virtual std::int64_t eraseSessionsUnusedBefore(double before) = 0;
 
   virtual std::optional<SignupCodeRecord> signupCode(const std::string& email) = 0;
   virtual void putSignupCode(const std::string& email, const SignupCodeRecord& code) = 0;

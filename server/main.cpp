@@ -10,6 +10,8 @@
 // loopback address only (for a reverse proxy in front). The first line on the
 // standard output gives the address it listens on; the log goes to the standard
 // error. SIGTERM or SIGINT: the requests under way are answered, then it stops.
+// At start and every hour it carries out what has come due: scheduled account
+// deletions, the deletion of inactive accounts, the end of idle sessions.
 
 #include <httplib.h>
 #include <signal.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -269,6 +272,30 @@ int main(int argc, char** argv) {
     http->stop();
   });
 
+  // The sweep, at start and then hourly, on a thread of its own (started after
+  // the signals are blocked, so that they reach the waiter alone).
+  std::mutex sweepMutex;
+  std::condition_variable sweepWake;
+  bool sweepStop = false;
+  std::thread sweeper([&] {
+    std::unique_lock lock(sweepMutex);
+    while (!sweepStop) {
+      lock.unlock();
+      try {
+        const Service::SweepReport report = service.sweep();
+        if (report.accountsDeleted > 0 || report.sessionsEnded > 0) {
+          logLine("sweep: " + std::to_string(report.accountsDeleted) + " account(s) deleted, " +
+                  std::to_string(report.sessionsEnded) + " idle session(s) ended");
+        }
+        for (const std::string& failure : report.failures) logLine("sweep: an account is left for later: " + failure);
+      } catch (const std::exception& e) {
+        logLine(std::string("sweep failed: ") + e.what());
+      }
+      lock.lock();
+      sweepWake.wait_for(lock, std::chrono::hours(1), [&] { return sweepStop; });
+    }
+  });
+
   const std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
   std::cout << "sorrelby-server: listening on " << (tls ? "https://" : "http://") << host << ":" << port
             << std::endl;
@@ -278,6 +305,12 @@ int main(int argc, char** argv) {
   // Stopped by a signal, or the socket failed: wake the waiter if it still waits.
   pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
+  {
+    std::lock_guard lock(sweepMutex);
+    sweepStop = true;
+  }
+  sweepWake.notify_one();
+  sweeper.join();
   logLine("stopped");
   return 0;
 }

@@ -1,6 +1,8 @@
 // Accounts done properly, on every storage: codes single-use and expiring,
 // attempts limited per account and per address, one account's token never
-// reaching another's records, and no secret kept in the clear.
+// reaching another's records, no secret kept in the clear, and accounts and
+// sessions that end: a scheduled deletion carried out at its time, inactive
+// accounts deleted, idle tokens refused.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 
 #include <map>
 
+#include "core/values/CalendarDate.h"
 #include "core/values/Digest.h"
 #include "server/Service.h"
 #include "tests/server/StorageKinds.h"
@@ -19,6 +22,13 @@ namespace accounts_test {
 using Json = nlohmann::json;
 
 constexpr const char* password = "correct horse battery";
+
+// The same UTC time of day, `months` calendar months later.
+Instant monthsAfter(Instant from, std::int64_t months) {
+  const std::int64_t day = utcDayNumber(from);
+  const double inDay = from.secondsSince1970 - double(day) * 86400;
+  return Instant::fromSeconds(double(CalendarDate(day).addingMonths(months).dayNumber()) * 86400 + inDay);
+}
 
 class AccountsTest : public ::testing::TestWithParam<StorageKind> {
  protected:
@@ -232,6 +242,140 @@ TEST_P(AccountsTest, NoPasswordCodeOrTokenIsStoredInTheClear) {
                                     linkCode, signupCode}) {
     EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
   }
+}
+
+// A scheduled deletion is final and takes effect at its second, whether the
+// sweep or one of the account's own requests gets there first.
+TEST_P(AccountsTest, AScheduledDeletionIsCarriedOutAtItsTimeAndNotBefore) {
+  enum class First { sweep, request, signIn };
+  for (const First first : {First::sweep, First::request, First::signIn}) {
+    SCOPED_TRACE(int(first));
+    const std::string ana = "ana" + std::to_string(int(first)) + "@example.org";
+    const std::string token = signUp(ana, "ana-laptop");
+    ASSERT_EQ(sendBytes("POST", "/journal", "ana's batch", token).status, 200);
+    ASSERT_EQ(send("POST", "/shares", {{"thingId", "t1"}, {"recipient", "Cleo"}}, token).status, 201);
+    const HttpResponse scheduled = send("POST", "/account/delete", {{"password", password}}, token);
+    ASSERT_EQ(scheduled.status, 200) << scheduled.body;
+    const std::string effectiveAt = Json::parse(scheduled.body)["effectiveAt"];
+    const Instant at = now_.adding(30 * 86400.0);
+    ASSERT_EQ(effectiveAt, isoText(at));
+
+    // A second before: everything still there, and signing in again cancels nothing.
+    now_ = at.adding(-1);
+    EXPECT_EQ(service_->sweep().accountsDeleted, 0);
+    EXPECT_EQ(send("POST", "/auth/login", {{"email", ana}, {"password", password}, {"device", device("d2")}}).status,
+              200);
+    const HttpResponse account = send("GET", "/account", nullptr, token);
+    ASSERT_EQ(account.status, 200);
+    EXPECT_EQ(Json::parse(account.body)["deletionScheduledAt"], effectiveAt);
+
+    now_ = at;
+    switch (first) {
+      case First::sweep:
+        EXPECT_EQ(service_->sweep().accountsDeleted, 1);
+        EXPECT_EQ(code(send("GET", "/account", nullptr, token)), "unauthenticated");
+        break;
+      case First::request:
+        EXPECT_EQ(code(send("GET", "/journal?after=0", nullptr, token)), "unauthenticated");
+        break;
+      case First::signIn:
+        EXPECT_EQ(code(send("POST", "/auth/login", {{"email", ana}, {"password", password}, {"device", device("d3")}})),
+                  "credentials_invalid");
+        break;
+    }
+    EXPECT_EQ(service_->sweep().accountsDeleted, 0) << "nothing is left to delete";
+    storage_->transact([&](Transaction& tx) {
+      EXPECT_FALSE(tx.account(ana));
+      EXPECT_TRUE(tx.devices(ana).empty());
+      EXPECT_EQ(tx.journalHead(ana), 0);
+      EXPECT_TRUE(tx.shares(ana).empty());
+    });
+    // The address is free again: signing up starts a new, empty account.
+    const std::string again = signUp(ana, "ana-laptop");
+    EXPECT_EQ(Json::parse(send("GET", "/journal?after=0", nullptr, again).body)["head"], 0);
+    EXPECT_FALSE(Json::parse(send("GET", "/account", nullptr, again).body).contains("deletionScheduledAt"));
+  }
+}
+
+// No authenticated request for the inactivity period deletes an account; any
+// request or sign-in within it starts the period again.
+TEST_P(AccountsTest, InactiveAccountsAreDeletedAndTouchedOnesSurvive) {
+  const Instant start = now_;
+  const std::string ana = signUp("ana@example.org", "ana-laptop");
+  const std::string ben = signUp("ben@example.org", "ben-desk");
+  ASSERT_EQ(sendBytes("POST", "/journal", "ben's batch", ben).status, 200);
+  service_->addAccount("cleo@example.org", "cleo's password", "en");
+
+  now_ = monthsAfter(start, 23);
+  ASSERT_EQ(send("GET", "/journal?after=0", nullptr, ben).status, 200);
+  now_ = monthsAfter(start, 24);
+  EXPECT_EQ(service_->sweep().accountsDeleted, 0) << "not a moment early";
+  ASSERT_EQ(send("POST", "/auth/login",
+                 {{"email", "cleo@example.org"}, {"password", "cleo's password"}, {"device", device("c1")}})
+                .status,
+            200);
+
+  now_ = monthsAfter(start, 24).adding(2 * 3600);
+  const Service::SweepReport report = service_->sweep();
+  EXPECT_EQ(report.accountsDeleted, 1);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_EQ(code(send("GET", "/account", nullptr, ana)), "unauthenticated");
+  EXPECT_EQ(Json::parse(send("GET", "/journal?after=0", nullptr, ben).body)["head"], 1) << "ben's survives";
+  storage_->transact([](Transaction& tx) {
+    EXPECT_FALSE(tx.account("ana@example.org"));
+    EXPECT_TRUE(tx.account("cleo@example.org")) << "a sign-in counts";
+  });
+}
+
+// A token unused for the inactivity period stops working, while the account
+// lives on through its other devices.
+TEST_P(AccountsTest, IdleTokensAreRefusedAndUsedOnesKept) {
+  const Instant start = now_;
+  const std::string lost = signUp("ana@example.org", "old-laptop");
+  const HttpResponse login =
+      send("POST", "/auth/login", {{"email", "ana@example.org"}, {"password", password}, {"device", device("desk")}});
+  ASSERT_EQ(login.status, 200);
+  const std::string used = Json::parse(login.body)["token"];
+  for (std::int64_t month = 1; month <= 24; ++month) {
+    now_ = monthsAfter(start, month);
+    ASSERT_EQ(send("GET", "/account", nullptr, used).status, 200);
+  }
+  now_ = monthsAfter(start, 24).adding(2 * 3600);
+  EXPECT_EQ(code(send("GET", "/account", nullptr, lost)), "unauthenticated");
+  EXPECT_EQ(send("GET", "/account", nullptr, used).status, 200);
+  const Service::SweepReport report = service_->sweep();
+  EXPECT_EQ(report.sessionsEnded, 1);
+  EXPECT_EQ(report.accountsDeleted, 0);
+  EXPECT_EQ(code(send("GET", "/account", nullptr, lost)), "unauthenticated");
+  EXPECT_EQ(send("GET", "/devices", nullptr, used).status, 200);
+}
+
+// A deleted account's shares end cleanly for those they were sent to: a
+// completion on one is refused as an unknown share, and another account's
+// shares and news go on.
+TEST_P(AccountsTest, SharesEndWithTheirAccount) {
+  const std::string ana = signUp("ana@example.org", "ana-laptop");
+  const std::string ben = signUp("ben@example.org", "ben-desk");
+  const std::string anasShare =
+      Json::parse(send("POST", "/shares", {{"thingId", "t1"}, {"recipient", "Ben"}}, ana).body)["id"];
+  const std::string bensShare =
+      Json::parse(send("POST", "/shares", {{"thingId", "t9"}, {"recipient", "Ana"}}, ben).body)["id"];
+  service_->recordCompletion(anasShare, "2026-03-02", "Ben", std::nullopt);
+  service_->recordCompletion(bensShare, "2026-03-02", "Ana", std::nullopt);
+  ASSERT_EQ(send("POST", "/account/delete", {{"password", password}}, ana).status, 200);
+  now_ = now_.adding(30 * 86400.0);
+  ASSERT_EQ(send("GET", "/account", nullptr, ben).status, 200);
+  ASSERT_EQ(service_->sweep().accountsDeleted, 1);
+
+  EXPECT_THROW(service_->recordCompletion(anasShare, "2026-04-01", "Ben", std::nullopt), std::invalid_argument);
+  const Json shares = Json::parse(send("GET", "/shares", nullptr, ben).body)["shares"];
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0]["id"], bensShare);
+  const Json news = Json::parse(send("GET", "/shares/news?after=0", nullptr, ben).body);
+  EXPECT_EQ(news["last"], 1);
+  EXPECT_EQ(news["completions"].size(), 1u);
+  EXPECT_EQ(code(send("DELETE", "/shares/" + anasShare + "?after=0", nullptr, ben)), "share_not_found");
+  EXPECT_EQ(send("DELETE", "/shares/" + bensShare + "?after=1", nullptr, ben).status, 204);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AccountsTest, ::testing::ValuesIn(storageKinds()), KindName());

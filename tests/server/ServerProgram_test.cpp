@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <signal.h>
 
+#include <ctime>
+
 #include "core/values/Digest.h"
 #include <httplib.h>
 
+#include "server/SqliteStorage.h"
 #include "tests/support/ServerProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestCertificate.h"
@@ -163,6 +166,35 @@ TEST(ServerRun, StopsOnSigtermAndLogsNoSecretButTheCodes) {
   for (const std::string& secret : {std::string(password), std::string("a wrong password"), token}) {
     EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
   }
+}
+
+// The program carries out what came due while it was not running as soon as
+// it starts, and keeps what is not due.
+TEST(ServerRun, SweepsAtStart) {
+  TempFolder folder;
+  const std::filesystem::path data = folder.path() / "data";
+  std::filesystem::create_directories(data);
+  {
+    SqliteStorage storage(data / SqliteStorage::fileName, SqliteStorage::Sync::normal);
+    const double now = double(std::time(nullptr));
+    storage.transact([&](Transaction& tx) {
+      tx.putAccount({"gone@example.org", "$argon2id$x", "fr", "2001-01-01T00:00:00Z", now});
+      tx.putAccount({"kept@example.org", "$argon2id$x", "fr", std::nullopt, now});
+      tx.putBatch("gone@example.org", {1, "d1", "a batch", 0});
+    });
+  }
+  ServerProgram server(SORRELBY_SERVER_EXECUTABLE, {"--data", data.string()}, folder.path() / "log");
+  ASSERT_TRUE(server.listening()) << server.log();
+  EXPECT_EQ(server.waitInLog(R"(sweep: (\d+) account)"), "1") << server.log();
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.finish(), 0);
+
+  SqliteStorage storage(data / SqliteStorage::fileName, SqliteStorage::Sync::normal);
+  storage.transact([](Transaction& tx) {
+    EXPECT_FALSE(tx.account("gone@example.org"));
+    EXPECT_EQ(tx.journalHead("gone@example.org"), 0);
+    EXPECT_TRUE(tx.account("kept@example.org"));
+  });
 }
 
 }  // namespace server_program_test

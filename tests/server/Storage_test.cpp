@@ -8,7 +8,10 @@
 #include <set>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "server/Service.h"
+#include "server/SqliteStorage.h"
 
 #include "tests/server/StorageKinds.h"
 #include "tests/support/TempFolder.h"
@@ -33,10 +36,13 @@ constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
 TEST_P(StorageTest, AccountsDevicesAndSessionsRoundTrip) {
   run([](Transaction& tx) {
     EXPECT_FALSE(tx.account("ana@example.org"));
-    tx.putAccount({"ana@example.org", "$argon2id$x", "fr", std::nullopt});
-    tx.putAccount({"ana@example.org", "$argon2id$y", "en", "2026-04-01T09:00:00Z"});
+    tx.putAccount({"ana@example.org", "$argon2id$x", "fr", std::nullopt, std::nullopt});
+    tx.putAccount({"ana@example.org", "$argon2id$y", "en", "2026-04-01T09:00:00Z", 1772442000.5});
     EXPECT_EQ(tx.account("ana@example.org"),
-              (AccountRecord{"ana@example.org", "$argon2id$y", "en", "2026-04-01T09:00:00Z"}));
+              (AccountRecord{"ana@example.org", "$argon2id$y", "en", "2026-04-01T09:00:00Z", 1772442000.5}));
+    tx.touchAccount("ana@example.org", 1772445600.25);
+    EXPECT_EQ(tx.account("ana@example.org")->lastSeenAt, 1772445600.25);
+    EXPECT_EQ(tx.account("ana@example.org")->deletionScheduledAt, "2026-04-01T09:00:00Z") << "touching sets the time alone";
 
     const DeviceRecord second{"d2", "Desk", "linux", std::nullopt, "2026-03-02T09:00:00Z", std::nullopt, false};
     const DeviceRecord first{"d1", "Laptop", "linux", "FR", "2026-03-01T09:00:00Z", "2026-03-02T10:00:00Z", false};
@@ -51,11 +57,13 @@ TEST_P(StorageTest, AccountsDevicesAndSessionsRoundTrip) {
     EXPECT_EQ(tx.device("ana@example.org", "d1"), first);
     EXPECT_FALSE(tx.device("ben@example.org", "d1"));
 
-    tx.putSession("h1", {"ana@example.org", "d1", false});
-    tx.putSession("h2", {"ana@example.org", "d2", false});
-    tx.putSession("h3", {"ben@example.org", "d1", false});
+    tx.putSession("h1", {"ana@example.org", "d1", false, std::nullopt});
+    tx.putSession("h2", {"ana@example.org", "d2", false, 1772442000.0});
+    tx.putSession("h3", {"ben@example.org", "d1", false, 1772442000.0});
     tx.revokeSessions("ana@example.org", "d1");
-    EXPECT_TRUE(tx.session("h1")->revoked);
+    tx.touchSession("h1", 1772445600.0);
+    EXPECT_EQ(tx.session("h1"), (SessionRecord{"ana@example.org", "d1", true, 1772445600.0}))
+        << "touching keeps the revocation";
     EXPECT_FALSE(tx.session("h2")->revoked);
     EXPECT_FALSE(tx.session("h3")->revoked) << "another account's device of the same id";
     EXPECT_FALSE(tx.session("h4"));
@@ -186,6 +194,78 @@ TEST_P(StorageTest, SharesCardsNewsAndPresence) {
   });
 }
 
+// Erasing an account takes everything kept under its address and nothing of
+// another's; the due and idle queries pick by time.
+TEST_P(StorageTest, AccountErasureAndWhatIsDue) {
+  run([](Transaction& tx) {
+    for (const std::string email : {"ana@example.org", "ben@example.org"}) {
+      tx.putAccount({email, "$argon2id$x", "fr", std::nullopt, 1000.0});
+      tx.putDevice(email, {"d1", "Laptop", "linux", std::nullopt, "2026-03-01T09:00:00Z", std::nullopt, false});
+      tx.putSession("token-" + email, {email, "d1", false, 1000.0});
+      tx.putSignupCode(email, {"code-" + email, "fr", 1.0, 0});
+      tx.putSignupReference("reference-" + email, {email, "fr"});
+      tx.putLinkCode("link-" + email, {email, 1.0});
+      tx.putJournalCounters(email, {3, 1});
+      tx.putBatch(email, {1, "d1", "batch", 20000});
+      tx.addVoidNumbers(email, {1});
+      tx.putSnapshot(email, {1, 3, {}, "snapshot", 20000});
+      tx.putFile(email, {"devices/d1.bin", "bytes", "e1", "d1", "2026-03-01T09:00:00Z"});
+      tx.putKeptFile(email, "d1", 20000, {"devices/d1.bin", "bytes", "e1", "d1", "2026-03-01T09:00:00Z"});
+      tx.putShare({"share-" + email, email, "t1", "Cleo", "https://share.test/s/x", "2026-03-02T09:00:00Z"});
+      tx.putCard(email, "t1", "{}");
+      tx.putNews(email, {1, "share-" + email, "{}"});
+    }
+    tx.eraseAccount("ana@example.org");
+    const std::string ana = "ana@example.org";
+    EXPECT_FALSE(tx.account(ana));
+    EXPECT_TRUE(tx.devices(ana).empty());
+    EXPECT_FALSE(tx.session("token-" + ana));
+    EXPECT_FALSE(tx.signupCode(ana));
+    EXPECT_FALSE(tx.signupReference("reference-" + ana));
+    EXPECT_FALSE(tx.linkCode("link-" + ana));
+    EXPECT_EQ(tx.journalCounters(ana), JournalCounters{});
+    EXPECT_EQ(tx.journalHead(ana), 0);
+    EXPECT_TRUE(tx.voidNumbers(ana).empty());
+    EXPECT_FALSE(tx.lastSnapshot(ana, std::nullopt));
+    EXPECT_TRUE(tx.files(ana).empty());
+    EXPECT_TRUE(tx.keptFiles(ana, 20000).empty());
+    EXPECT_FALSE(tx.share("share-" + ana));
+    EXPECT_TRUE(tx.cards(ana).empty());
+    EXPECT_EQ(tx.lastNewsPosition(ana), 0);
+
+    const std::string ben = "ben@example.org";
+    EXPECT_TRUE(tx.account(ben));
+    EXPECT_EQ(tx.devices(ben).size(), 1u);
+    EXPECT_TRUE(tx.session("token-" + ben));
+    EXPECT_TRUE(tx.linkCode("link-" + ben));
+    EXPECT_EQ(tx.journalHead(ben), 1);
+    EXPECT_TRUE(tx.lastSnapshot(ben, std::nullopt));
+    EXPECT_EQ(tx.files(ben).size(), 1u);
+    EXPECT_EQ(tx.keptFiles(ben, 20000).size(), 1u);
+    EXPECT_TRUE(tx.share("share-" + ben));
+    EXPECT_EQ(tx.lastNewsPosition(ben), 1);
+
+    // Due: scheduled at or before the time given, or seen before the bound.
+    tx.putAccount({"cleo@example.org", "$argon2id$x", "fr", "2026-04-01T09:00:00Z", 5000.0});
+    tx.putAccount({"dan@example.org", "$argon2id$x", "fr", "2026-04-01T09:00:01Z", 5000.0});
+    tx.putAccount({"eve@example.org", "$argon2id$x", "fr", std::nullopt, std::nullopt});
+    EXPECT_EQ(tx.accountsDue("2026-04-01T09:00:00Z", 999.0), (std::vector<std::string>{"cleo@example.org"}));
+    EXPECT_EQ(tx.accountsDue("2026-03-01T00:00:00Z", 1000.5), (std::vector<std::string>{ben}));
+    tx.stampUnseen(9000.0);
+    EXPECT_EQ(tx.account("eve@example.org")->lastSeenAt, 9000.0);
+    EXPECT_EQ(tx.account(ben)->lastSeenAt, 1000.0) << "a stamped account keeps its time";
+
+    tx.putSession("fresh", {ben, "d2", false, 8000.0});
+    tx.putSession("unstamped", {ben, "d3", false, std::nullopt});
+    EXPECT_EQ(tx.eraseSessionsUnusedBefore(5000.0), 1);
+    EXPECT_FALSE(tx.session("token-" + ben));
+    EXPECT_TRUE(tx.session("fresh"));
+    EXPECT_TRUE(tx.session("unstamped")) << "no time, no idleness";
+    tx.stampUnseen(9000.0);
+    EXPECT_EQ(tx.session("unstamped")->lastUsedAt, 9000.0);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageTest, ::testing::ValuesIn(storageKinds()), KindName());
 
 // What a durable storage committed is there when it is opened again; what a
@@ -248,6 +328,37 @@ TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
+
+// A file written before accounts and sessions recorded their last use opens,
+// keeps its rows, gains the columns once, and starts their idle time when swept.
+TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, "
+                         "lang TEXT NOT NULL, deletion_scheduled_at TEXT);"
+                         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
+                         "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
+                         "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
+                         "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SqliteStorage storage(file, SqliteStorage::Sync::normal);
+    storage.transact([&](Transaction& tx) {
+      EXPECT_EQ(tx.account("ana@example.org"),
+                (AccountRecord{"ana@example.org", "$argon2id$x", "fr", std::nullopt,
+                               opening == 0 ? std::nullopt : std::optional<double>(1000.0)}));
+      EXPECT_EQ(tx.session("h1"), (SessionRecord{"ana@example.org", "d1", false,
+                                                  opening == 0 ? std::nullopt : std::optional<double>(1000.0)}));
+      tx.stampUnseen(1000.0);
+    });
+  }
+}
 
 }  // namespace storage_test
 }  // namespace sorrelby::server::testing
