@@ -19,10 +19,12 @@ option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
 option(SORRELBY_UNITY_TESTS "Compile each test program in unity batches" ON)
 set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 
-# The core, app and views libraries compile in unity batches too: eight app sources
-# took a fifth of their separate CPU time as a batch. A helper of the same name in two
+# The core, platform, app and views libraries and the test support compile in unity
+# batches too: eight app sources took a fifth of their separate CPU time as a batch, the
+# views' thirty-six sources about a fifth as well. A helper of the same name in two
 # sources' anonymous namespaces clashes once they share a batch: such a helper belongs
-# in a shared header.
+# in a shared header. GLib's headers name fields "signals": where a source includes them,
+# Qt's keywords are off (QT_NO_KEYWORDS) or the macro is set aside around the include.
 option(SORRELBY_UNITY "Compile the libraries in unity batches" ON)
 
 # CI throws its build away once the tests ran: there, no debug information. It costs

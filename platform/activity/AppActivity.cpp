@@ -7,7 +7,7 @@ AppActivity::AppActivity(QObject* parent) : QObject(parent) {}
 void AppActivity::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
-  if (active) emit activated();
+  if (active) Q_EMIT activated();
 }
 
 ApplicationStateActivity::ApplicationStateActivity(QObject* parent) : AppActivity(parent) {}

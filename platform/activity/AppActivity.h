@@ -14,7 +14,7 @@ class AppActivity : public QObject {
  public:
   bool isActive() const noexcept { return active_; }
 
- signals:
+ Q_SIGNALS:
   // The program became active: it was not, and now is. Not told again while it stays active.
   void activated();
 

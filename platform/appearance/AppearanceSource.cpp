@@ -15,26 +15,26 @@ std::optional<bool> AppearanceSource::reducesMotion() const noexcept {
 void AppearanceSource::setColorScheme(std::optional<ColorScheme> scheme) {
   if (scheme == colorScheme_) return;
   colorScheme_ = scheme;
-  emit colorSchemeChanged();
+  Q_EMIT colorSchemeChanged();
 }
 
 void AppearanceSource::setReducedMotionSetting(std::optional<std::uint32_t> setting) {
   const auto before = reducesMotion();
   reducedMotionSetting_ = setting;
-  if (reducesMotion() != before) emit reducesMotionChanged();
+  if (reducesMotion() != before) Q_EMIT reducesMotionChanged();
 }
 
 void AppearanceSource::setAnimationsEnabled(std::optional<bool> enabled) {
   const auto before = reducesMotion();
   animationsEnabled_ = enabled;
-  if (reducesMotion() != before) emit reducesMotionChanged();
+  if (reducesMotion() != before) Q_EMIT reducesMotionChanged();
 }
 
 void AppearanceSource::setTextScalingFactor(std::optional<double> factor) {
   if (factor && !(std::isfinite(*factor) && *factor > 0)) factor.reset();
   if (factor == textScalingFactor_) return;
   textScalingFactor_ = factor;
-  emit textScalingFactorChanged();
+  Q_EMIT textScalingFactorChanged();
 }
 
 }  // namespace sorrelby

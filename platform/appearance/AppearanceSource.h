@@ -27,7 +27,7 @@ class AppearanceSource : public QObject {
   // factor above 0 counts as an answer.
   std::optional<double> textScalingFactor() const noexcept { return textScalingFactor_; }
 
- signals:
+ Q_SIGNALS:
   // Each is told when the value changed, not when the same value was told again.
   void colorSchemeChanged();
   void reducesMotionChanged();

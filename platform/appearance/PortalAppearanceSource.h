@@ -45,7 +45,7 @@ class PortalAppearanceSource final : public AppearanceSource {
   PortalAppearanceSource(QDBusConnection bus, Options options, QObject* parent = nullptr);
   ~PortalAppearanceSource() override;
 
- private slots:
+ private Q_SLOTS:
   void settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
 
  private:

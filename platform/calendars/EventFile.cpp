@@ -81,8 +81,12 @@ icaltimezone* contextZone(const EventFile::Context& context) {
   return utc();
 }
 
+}  // namespace
+
 // A time as a file writes it: a day, a UTC time, a time of a named zone or a
-// floating time (read in the context's zone).
+// floating time (read in the context's zone). Named, not internal: EventFile::Series
+// holds moments.
+namespace event_file {
 struct Moment {
   enum class Kind { date, utc, zoned, floating };
   icaltimetype time = icaltime_null_time();  // as written, without zone
@@ -91,6 +95,11 @@ struct Moment {
   std::string tzid;              // for zoned: the TZID to write
   bool isDate() const { return kind == Kind::date; }
 };
+}  // namespace event_file
+
+namespace {
+
+using event_file::Moment;
 
 // The kind of moment in which new timed values of the context are written.
 Moment contextKind(const EventFile::Context& context) {

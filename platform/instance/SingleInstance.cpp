@@ -120,7 +120,7 @@ void SingleInstance::accept() {
       socket->write(answer);
       socket->flush();
       socket->disconnectFromServer();
-      emit received(message->texts, message->activationToken);
+      Q_EMIT received(message->texts, message->activationToken);
     });
   }
 }

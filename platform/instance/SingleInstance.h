@@ -90,7 +90,7 @@ class SingleInstance final : public QObject {
   static QByteArray encode(const Message& message);
   static std::optional<Message> decode(const QByteArray& line);
 
- signals:
+ Q_SIGNALS:
   // A later process's message, in the order they came.
   void received(const QStringList& texts, const QString& activationToken);
 

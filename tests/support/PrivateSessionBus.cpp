@@ -1,6 +1,11 @@
 #include "tests/support/PrivateSessionBus.h"
 
+// GIO names fields "signals", a keyword macro of Qt's: a source before this one in a
+// unity batch may have included Qt.
+#pragma push_macro("signals")
+#undef signals
 #include <gio/gio.h>
+#pragma pop_macro("signals")
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -16,13 +16,6 @@ namespace sorrelby {
 
 namespace {
 
-std::optional<AppModel::Entry> entryOf(const QString& trackerId) {
-  AppModel* model = AppModelSingleton::create(nullptr, nullptr);
-  if (!model || trackerId.isEmpty()) return std::nullopt;
-  return model->entry(trackerId.toStdString());
-}
-
-
 QString number(double value) { return QString::number(value, 'g', 12); }
 
 }  // namespace
@@ -31,7 +24,7 @@ Widgets::Widgets(QObject* parent) : QObject(parent) {}
 
 QVariantList Widgets::thingMenuItems(const QString& trackerId) const {
   QVariantList rows;
-  for (const ThingMenuItem& item : sorrelby::thingMenuItems(entryOf(trackerId))) {
+  for (const ThingMenuItem& item : sorrelby::thingMenuItems(sharedEntry(trackerId))) {
     rows.append(QVariantMap{
         {"separator", item.separator},
         {"key", qt(item.titleKey)},
@@ -43,7 +36,7 @@ QVariantList Widgets::thingMenuItems(const QString& trackerId) const {
 }
 
 QString Widgets::doneConfirmationMessage(const QString& trackerId) const {
-  const auto listed = entryOf(trackerId);
+  const auto listed = sharedEntry(trackerId);
   if (!listed) return {};
   const AppModel* model = AppModelSingleton::create(nullptr, nullptr);
   const CalendarDate day = Engine::defaultCompletionDay(model->engineInput(listed->tracker));
@@ -51,7 +44,7 @@ QString Widgets::doneConfirmationMessage(const QString& trackerId) const {
 }
 
 bool Widgets::isBookmarked(const QString& trackerId) const {
-  const auto listed = entryOf(trackerId);
+  const auto listed = sharedEntry(trackerId);
   return listed && listed->cycle.bookmarked;
 }
 

@@ -10,20 +10,11 @@
 #include "Sorrelby/detail/QuestionForms.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/resources/SlotRules.h"
+#include "Sorrelby/views/common/Days.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 namespace {
-
-AppModel* appModel() { return AppModelSingleton::create(nullptr, nullptr); }
-
-std::optional<CalendarDate> dayOf(const QString& text) {
-  try {
-    return CalendarDate::parsing(text.toStdString());
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 // The desktop's clipboard.
 class DesktopClipboard final : public Clipboard {
@@ -46,7 +37,7 @@ bool openWithDesktop(const std::string& address) {
 }  // namespace
 
 ChooseDayState* DetailStates::chooseDay(const QString& trackerId) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   if (!model) return nullptr;
   const auto entry = model->entry(trackerId.toStdString());
   if (!entry) return nullptr;
@@ -56,7 +47,7 @@ ChooseDayState* DetailStates::chooseDay(const QString& trackerId) const {
 }
 
 ShareFormState* DetailStates::share(const QString& trackerId) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   if (!model) return nullptr;
   const auto entry = model->entry(trackerId.toStdString());
   if (!entry) return nullptr;
@@ -66,7 +57,7 @@ ShareFormState* DetailStates::share(const QString& trackerId) const {
 }
 
 QVariantMap DetailStates::content(const QString& trackerId, const QString&, bool isCompact, int) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   const auto layout = model ? ItemDetail::content(*model, trackerId.toStdString(), isCompact) : std::nullopt;
   if (!layout) return {{"kind", QString()}, {"width", 0.0}, {"margin", 0.0}};
   return {{"kind", QString::fromUtf8(ItemDetail::rawText(layout->content).data())},
@@ -75,51 +66,51 @@ QVariantMap DetailStates::content(const QString& trackerId, const QString&, bool
 }
 
 QString DetailStates::category(const QString& trackerId) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
   return entry ? QString::fromStdString(entry->tracker.category) : QString();
 }
 
 QString DetailStates::forWhom(const QString& trackerId, int) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
   if (!entry) return {};
   return QString::fromStdString(ItemDetail::forWhomLine(*model, entry->tracker).value_or(""));
 }
 
 void DetailStates::clearError() const {
-  if (AppModel* model = appModel()) ItemDetail::close(*model, {});
+  if (AppModel* model = sharedAppModel()) ItemDetail::close(*model, {});
 }
 
 QString DetailStates::presumedStatement(const QString& trackerId) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
   if (!entry) return {};
   return QString::fromStdString(PresumedDoneForm::statement(entry->cycle, model->today()));
 }
 
 bool DetailStates::notDone(const QString& trackerId) const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   return model && PresumedDoneForm::notDone(*model, trackerId.toStdString(), {});
 }
 
 bool DetailStates::alreadyDone(const QString& trackerId, const QString& day) const {
-  AppModel* model = appModel();
-  const auto date = dayOf(day);
+  AppModel* model = sharedAppModel();
+  const auto date = dayFromText(day);
   return model && date && AlreadyDoneForm::done(*model, trackerId.toStdString(), *date, {});
 }
 
 bool DetailStates::book(const QString& trackerId, const QString& day, const QString& time,
                         const QString& place) const {
-  AppModel* model = appModel();
-  const auto date = dayOf(day);
+  AppModel* model = sharedAppModel();
+  const auto date = dayFromText(day);
   const auto minutes = wallTimeFromText(time.toStdString());
   if (!model || !date || !minutes) return false;
   return BookingForm::save(*model, trackerId.toStdString(), *date, minutes->minutes, place.toStdString(), {});
 }
 
 QVariantMap DetailStates::defaultAppointment() const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   if (!model) return {};
   const LocalDateTime start =
       BookingForm::defaultAppointment(model->now(), model->defaultStart(), SlotRules::shared().weekHours.end);
@@ -128,14 +119,14 @@ QVariantMap DetailStates::defaultAppointment() const {
 }
 
 bool DetailStates::isPastAppointment(const QString& day, const QString& time) const {
-  AppModel* model = appModel();
-  const auto date = dayOf(day);
+  AppModel* model = sharedAppModel();
+  const auto date = dayFromText(day);
   const auto minutes = wallTimeFromText(time.toStdString());
   return model && date && minutes && BookingForm::isPast(model->now(), *date, minutes->minutes);
 }
 
 QString DetailStates::defaultStart() const {
-  AppModel* model = appModel();
+  AppModel* model = sharedAppModel();
   return model ? QString::fromStdString(wallTimeText(model->defaultStart())) : QString();
 }
 

@@ -44,7 +44,7 @@ QSizeF upToContentSize(QSizeF child, std::optional<double> proposedWidth, std::o
   return {proposedWidth.value_or(child.width()), height};
 }
 
-std::vector<PathSegment> NoteArrow::outline(const QRectF& rect) {
+std::vector<OutlineSegment> NoteArrow::outline(const QRectF& rect) {
   const double x0 = rect.left(), y0 = rect.top(), w = rect.width(), h = rect.height();
   const QPointF tip(x0 + 0.1 * w, y0 + 0.85 * h);
   const QPointF start(x0 + w - 0.05 * w, y0 + 0.15 * h);
@@ -53,7 +53,7 @@ std::vector<PathSegment> NoteArrow::outline(const QRectF& rect) {
   // end towards the quadratic's control point.
   const QPointF first = start + (control - start) * (2.0 / 3.0);
   const QPointF second = tip + (control - tip) * (2.0 / 3.0);
-  using K = PathSegment::Kind;
+  using K = OutlineSegment::Kind;
   return {
       {K::moveTo, {start}},
       {K::cubicTo, {first, second, tip}},
@@ -64,14 +64,14 @@ std::vector<PathSegment> NoteArrow::outline(const QRectF& rect) {
   };
 }
 
-QString svgPathText(std::span<const PathSegment> segments) {
+QString svgPathText(std::span<const OutlineSegment> segments) {
   QString text;
-  for (const PathSegment& segment : segments) {
+  for (const OutlineSegment& segment : segments) {
     if (!text.isEmpty()) text += ' ';
     switch (segment.kind) {
-      case PathSegment::Kind::moveTo: text += 'M'; break;
-      case PathSegment::Kind::lineTo: text += 'L'; break;
-      case PathSegment::Kind::cubicTo: text += 'C'; break;
+      case OutlineSegment::Kind::moveTo: text += 'M'; break;
+      case OutlineSegment::Kind::lineTo: text += 'L'; break;
+      case OutlineSegment::Kind::cubicTo: text += 'C'; break;
     }
     for (const QPointF& point : segment.points) {
       text += ' ' + QString::number(point.x(), 'g', 12) + ' ' + QString::number(point.y(), 'g', 12);

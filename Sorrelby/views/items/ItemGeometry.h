@@ -35,13 +35,13 @@ std::vector<QPointF> place(std::span<const QSizeF> children, double spacing, con
 QSizeF upToContentSize(QSizeF child, std::optional<double> proposedWidth, std::optional<double> proposedHeight);
 
 // One step of an open outline.
-struct PathSegment {
+struct OutlineSegment {
   enum class Kind { moveTo, lineTo, cubicTo };
   Kind kind = Kind::moveTo;
   // moveTo and lineTo: points[0]; cubicTo: two control points, then the end.
   std::vector<QPointF> points;
 
-  friend bool operator==(const PathSegment&, const PathSegment&) = default;
+  friend bool operator==(const OutlineSegment&, const OutlineSegment&) = default;
 };
 
 namespace NoteArrow {
@@ -49,11 +49,11 @@ namespace NoteArrow {
 // The arrow of a margin note in `rect`: a shaft bowing up from near the top right
 // corner down to the tip at the lower left (a quadratic curve, given as its exact
 // cubic), then two barbs from the tip, one almost straight up, one to the right.
-std::vector<PathSegment> outline(const QRectF& rect);
+std::vector<OutlineSegment> outline(const QRectF& rect);
 
 }  // namespace NoteArrow
 
 // The SVG path data of an outline ("M 28.5 3.375 C ..."), for a Shapes PathSvg.
-QString svgPathText(std::span<const PathSegment> segments);
+QString svgPathText(std::span<const OutlineSegment> segments);
 
 }  // namespace sorrelby

@@ -15,9 +15,6 @@
 namespace sorrelby {
 namespace {
 
-AppModel* model() { return AppModelSingleton::create(nullptr, nullptr); }
-
-
 std::vector<double> numbers(const QVariantList& list) {
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(list.size()));
@@ -56,7 +53,7 @@ std::vector<ElsewhereStrip::Keyframe> keyframesOf(const QVariantList& list) {
 Panel::Panel(QObject* parent) : QObject(parent) {}
 
 QVariantList Panel::tabs() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   QVariantList list;
   for (const PanelTabs::Tab& tab : PanelTabs::tabs(*shared)) {
@@ -71,17 +68,17 @@ QVariantList Panel::tabs() const {
 }
 
 QString Panel::chosenHereText() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   return shared ? qt(PanelTabs::chosenHereText(*shared)) : QString();
 }
 
 void Panel::pressTab(const QString& view) const {
   const auto known = panelViewFromRawText(view.toStdString());
-  if (AppModel* shared = model(); shared && known) PanelTabs::press(*shared, *known);
+  if (AppModel* shared = sharedAppModel(); shared && known) PanelTabs::press(*shared, *known);
 }
 
 QString Panel::hint() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   return shared ? qt(AppModel::hint(shared->panelView())) : QString();
 }
 
@@ -103,7 +100,7 @@ QVariantMap Panel::equalColumns(const QVariantList& idealWidths, const QVariantL
 }
 
 bool Panel::handleKey(const QString& key) const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return false;
   static const std::map<QString, PilePanel::Key> keys{{"down", PilePanel::Key::down},
                                                       {"up", PilePanel::Key::up},
@@ -114,7 +111,7 @@ bool Panel::handleKey(const QString& key) const {
 }
 
 QVariantMap Panel::reaction(const QString& change) const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {{"scrollTo", QString()}, {"toTop", false}, {"focuses", false}};
   PilePanel::Reaction reaction;
   if (change == "chosenThing") reaction = PilePanel::chosenThingChanged(*shared);
@@ -127,14 +124,14 @@ QVariantMap Panel::reaction(const QString& change) const {
 }
 
 QString Panel::elsewhereText() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   const auto entry = shared->entry(shared->chosenTrackerId());
   return entry ? qt(ElsewhereStrip::text(entry->tracker.title)) : QString();
 }
 
 QVariantList Panel::elsewhereViews() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared || !shared->entry(shared->chosenTrackerId())) return {};
   QVariantList views;
   for (const AppModel::PanelView view : shared->panelViewsElsewhere()) {
@@ -157,7 +154,7 @@ QVariantMap Panel::flashFrame(const QVariantList& keyframes, qreal time, qreal s
 }
 
 QVariantMap Panel::emptyPile() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   const EmptyPile::Content content = EmptyPile::content(*shared);
   return {{"isNewBook", content.isNewBook},
@@ -170,7 +167,7 @@ QVariantMap Panel::emptyPile() const {
 }
 
 QString Panel::currentDrop() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   const auto drop = PanelDropDelegate::currentDrop(*shared);
   return drop ? qt(rawText(*drop)) : QString();
@@ -182,12 +179,12 @@ QString Panel::dropTitle(const QString& drop) const {
 }
 
 bool Panel::performDrop(bool hasText, const QString& text) const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   return shared && PanelDropDelegate::perform(*shared, hasText, text.toStdString());
 }
 
 QVariantMap Panel::doneItem(const QString& doneId, bool dark) const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   const std::string id = doneId.toStdString();
   for (const AppModel::DoneItem& item : shared->doneItems()) {
@@ -197,7 +194,7 @@ QVariantMap Panel::doneItem(const QString& doneId, bool dark) const {
 }
 
 void Panel::newTracker() const {
-  if (AppModel* shared = model()) shared->setAdding(true);
+  if (AppModel* shared = sharedAppModel()) shared->setAdding(true);
 }
 
 PileRows::PileRows(QObject* parent) : PileListModel(AppModelSingleton::create(nullptr, nullptr), parent) {}

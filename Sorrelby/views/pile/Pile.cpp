@@ -16,15 +16,6 @@
 namespace sorrelby {
 namespace {
 
-AppModel* model() { return AppModelSingleton::create(nullptr, nullptr); }
-
-std::optional<AppModel::Entry> entryOf(const QString& trackerId) {
-  AppModel* shared = model();
-  if (!shared || trackerId.isEmpty()) return std::nullopt;
-  return shared->entry(trackerId.toStdString());
-}
-
-
 Appearance appearance(bool dark) { return dark ? Appearance::dark : Appearance::light; }
 
 QString rich(const std::optional<TextRuns>& runs, bool dark) {
@@ -32,7 +23,7 @@ QString rich(const std::optional<TextRuns>& runs, bool dark) {
 }
 
 std::optional<AppModel::DoneItem> doneItemOf(const QString& doneId) {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return std::nullopt;
   const std::string id = doneId.toStdString();
   for (AppModel::DoneItem& item : shared->doneItems()) {
@@ -57,9 +48,9 @@ QVariantMap doneItemMap(AppModel& model, const AppModelTypes::DoneItem& item, bo
 Pile::Pile(QObject* parent) : QObject(parent) {}
 
 QVariantMap Pile::card(const QString& trackerId, bool dark) const {
-  const auto entry = entryOf(trackerId);
+  const auto entry = sharedEntry(trackerId);
   if (!entry) return {{"listed", false}};
-  AppModel& shared = *model();
+  AppModel& shared = *sharedAppModel();
   const PileCard::Content content = PileCard::content(*entry, shared.today(), shared.hasTimeGrid());
   const Tracker& tracker = entry->tracker;
   QString recipient;
@@ -87,9 +78,9 @@ QVariantMap Pile::card(const QString& trackerId, bool dark) const {
 }
 
 QVariantMap Pile::compactLine(const QString& trackerId, bool full, bool dark) const {
-  const auto entry = entryOf(trackerId);
+  const auto entry = sharedEntry(trackerId);
   if (!entry) return {{"listed", false}};
-  const CompactCard::InfoLine line = CompactCard::infoLine(*entry, model()->today(), full);
+  const CompactCard::InfoLine line = CompactCard::infoLine(*entry, sharedAppModel()->today(), full);
   return {
       {"listed", true},
       {"category", qt(entry->tracker.category)},
@@ -101,14 +92,14 @@ QVariantMap Pile::compactLine(const QString& trackerId, bool full, bool dark) co
 }
 
 QString Pile::sequel(const QString& trackerId, const QString& view, bool dark) const {
-  const auto entry = entryOf(trackerId);
+  const auto entry = sharedEntry(trackerId);
   const auto panelView = panelViewFromRawText(view.toStdString());
   if (!entry || !panelView) return {};
-  return rich(PanelSequel::line(*model(), *panelView, *entry), dark);
+  return rich(PanelSequel::line(*sharedAppModel(), *panelView, *entry), dark);
 }
 
 QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {
-  const auto entry = entryOf(trackerId);
+  const auto entry = sharedEntry(trackerId);
   if (!entry) return {};
   QVariantList buttons;
   for (const CardActions::Button& button : CardActions::buttons(Engine::offers(entry->cycle, entry->tracker.rule), drags)) {
@@ -124,23 +115,23 @@ QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {
 
 void Pile::runCardAction(const QString& trackerId, const QString& kind) const {
   const auto known = CardActions::kindFromRawText(kind.toStdString());
-  if (AppModel* shared = model(); shared && known) CardActions::run(*shared, trackerId.toStdString(), *known);
+  if (AppModel* shared = sharedAppModel(); shared && known) CardActions::run(*shared, trackerId.toStdString(), *known);
 }
 
 void Pile::complete(const QString& trackerId) const {
-  if (AppModel* shared = model()) shared->perform(Action::complete(), trackerId.toStdString());
+  if (AppModel* shared = sharedAppModel()) shared->perform(Action::complete(), trackerId.toStdString());
 }
 
 void Pile::share(const QString& trackerId) const {
-  if (AppModel* shared = model()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::share);
+  if (AppModel* shared = sharedAppModel()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::share);
 }
 
 void Pile::edit(const QString& trackerId) const {
-  if (AppModel* shared = model()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::edit);
+  if (AppModel* shared = sharedAppModel()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::edit);
 }
 
 QVariantList Pile::doneSections(bool dark) const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   QVariantList sections;
   for (const DoneList::Section& section : DoneList::sections(shared->doneItems())) {
@@ -155,17 +146,17 @@ QVariantList Pile::doneSections(bool dark) const {
 }
 
 QString Pile::chosenDoneItem() const {
-  AppModel* shared = model();
+  AppModel* shared = sharedAppModel();
   if (!shared) return {};
   return qt(shared->chosenDoneItemInPile().value_or(""));
 }
 
 void Pile::chooseDoneItem(const QString& doneId) const {
-  if (const auto item = doneItemOf(doneId)) model()->chooseDoneItem(*item);
+  if (const auto item = doneItemOf(doneId)) sharedAppModel()->chooseDoneItem(*item);
 }
 
 void Pile::markNotDone(const QString& doneId) const {
-  if (const auto item = doneItemOf(doneId)) DoneRow::markNotDone(*model(), *item);
+  if (const auto item = doneItemOf(doneId)) DoneRow::markNotDone(*sharedAppModel(), *item);
 }
 
 }  // namespace sorrelby

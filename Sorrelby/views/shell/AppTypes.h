@@ -6,7 +6,10 @@
 // reading one that was not given gets null.
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqml.h>
+
+#include <optional>
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppShell.h"
@@ -26,6 +29,15 @@ struct AppModelSingleton {
   static AppModel* create(QQmlEngine* engine, QJSEngine* js);
   static void provide(AppModel* model);
 };
+
+// The model provided to the QML singleton, for the views' types that QML makes.
+inline AppModel* sharedAppModel() { return AppModelSingleton::create(nullptr, nullptr); }
+// The shared model's entry of the thing `trackerId`; none without a model or an id.
+inline std::optional<AppModel::Entry> sharedEntry(const QString& trackerId) {
+  AppModel* shared = sharedAppModel();
+  if (!shared || trackerId.isEmpty()) return std::nullopt;
+  return shared->entry(trackerId.toStdString());
+}
 
 struct AppShellSingleton {
   Q_GADGET

@@ -63,7 +63,8 @@ class SheetWorld {
         views.clock().advance(ThingAssistant::retrySeconds);
       }
     }
-    QTest::qWait(20);
+    // The sheet drawn as the reading left it.
+    EXPECT_TRUE(waitForNextFrame(views.window()));
   }
 
   QQuickItem* item(const QString& name) { return findItem(views.window()->contentItem(), name); }

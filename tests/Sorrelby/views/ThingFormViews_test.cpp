@@ -64,7 +64,11 @@ class FormWorld {
     view = views.loadText("import QtQuick\nimport Sorrelby\nThingForm { x: 20; y: 20;"
                           " width: parent ? parent.width - 40 : 0; height: parent ? parent.height - 40 : 0 }\n",
                           {{"form", QVariant::fromValue<QObject*>(form.get())}}, width, height);
-    if (view) QTest::qWait(50);
+    // Loaded: the window active (the focus the form gives) and the form drawn.
+    if (view) {
+      EXPECT_TRUE(waitUntil([this] { return views.window()->isActive(); }));
+      EXPECT_TRUE(waitForNextFrame(views.window()));
+    }
     return view;
   }
 

@@ -3,6 +3,7 @@
 // a broken run takes to fail on two busy cores, not the time the window should take.
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -67,6 +68,20 @@ inline bool waitUntilSettled(QQuickWindow* window) {
         return still.elapsed() >= stillFor;
       },
       kViewWaitLimit);
+}
+
+// Runs Qt's events until `window` has drawn a frame asked for after this call: what was
+// just loaded or changed is on screen, its bindings, layouts and polish done. Whether
+// one was drawn.
+inline bool waitForNextFrame(QQuickWindow* window) {
+  if (!window) return false;
+  int frames = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+  window->update();
+  const bool drawn = waitUntil([&frames] { return frames > 0; });
+  QObject::disconnect(counting);
+  return drawn;
 }
 
 }  // namespace sorrelby
