@@ -35,6 +35,11 @@ Item {
     SignalSpy { id: saves; target: save; signalName: "clicked" }
 
     Button { id: opener; text: "Ajouter"; y: 560 }
+    Row {
+        y: 520
+        ActionButton { id: idleDefault; text: "Créer le lien"; answerRole: "default"; enabled: false }
+        StyledButton { id: idleHighlighted; text: "Activer la sauvegarde…"; highlighted: true; enabled: false }
+    }
     SheetFrame {
         id: cancellable
         Column {
@@ -94,6 +99,20 @@ Item {
             tryCompare(cancellable, "visible", false, patience)
             verify(opener.activeFocus)
             verify(opener.visualFocus)
+        }
+
+        // A disabled default button is drawn as a plain one: the accent, even faded,
+        // reads as a button that can be pressed on a dark window.
+        function test_aDisabledDefaultButtonLosesTheAccent() {
+            for (const button of [idleDefault, idleHighlighted]) {
+                verify(!Qt.colorEqual(button.background.color, Theme.accentFill), button.text)
+                verify(Qt.colorEqual(button.background.color, Theme.controlBackground), button.text)
+                button.enabled = true
+                verify(Qt.colorEqual(button.background.color, Theme.accentFill), button.text)
+                button.enabled = false
+            }
+            verify(!Qt.colorEqual(idleDefault.contentItem.color, Theme.onAccentFill))
+            verify(!Qt.colorEqual(idleHighlighted.palette.buttonText, Theme.onAccentFill))
         }
 
         function test_escapeWithoutACancelButtonChangesNothing() {
