@@ -9,6 +9,8 @@
 // - The leak suppressions are cmake/lsan.supp of the source tree that was built.
 // - Undefined behaviour stops the program with its stack (it is also compiled not to
 //   recover).
+// - String functions are checked as the C library defines them, not strictly:
+//   libxkbcommon hands strndup a counted buffer without a terminator, which is allowed.
 
 #ifndef SORRELBY_LSAN_SUPPRESSIONS
 #error "SORRELBY_LSAN_SUPPRESSIONS names the leak suppression file"
@@ -17,7 +19,7 @@
 extern "C" {
 
 __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-  return "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:"
+  return "detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:"
          "fast_unwind_on_malloc=0";
 }
 

@@ -136,6 +136,10 @@ TEST_F(ServerJourneys, AThingSyncedBeforeTheServerWasKilledReachesTheOtherDevice
   ProgramWindow two(second_, serviceArguments());
   signInByCode(two);
   EXPECT_TRUE(two.waitFor("Dental check-up", 30'000)) << two.shownNames();
+  // The window shows the thing once it is merged; the book marks the line as the
+  // account's when the pass that read it ends. Both books agree once both passes have.
+  EXPECT_TRUE(eventually([&] { return dentalLines(second_.book()) == dentalLines(first_.book()); }, 60'000))
+      << dentalLines(first_.book()) << dentalLines(second_.book());
   EXPECT_EQ(one.quit(), 0) << one.log();
   EXPECT_EQ(two.quit(), 0) << two.log();
 
