@@ -128,17 +128,17 @@ TEST_F(ServerJourneys, AThingSyncedBeforeTheServerWasKilledReachesTheOtherDevice
   ASSERT_TRUE(one.waitFor("Every year")) << one.shownNames();
   ASSERT_TRUE(one.click("Add")) << one.shownNames();
   ASSERT_TRUE(one.waitForGone("How often?")) << one.shownNames();
-  ASSERT_TRUE(eventually([&] { return appends() > 0; }, 30'000)) << server_->log();
+  ASSERT_TRUE(eventually([&] { return appends() > 0; })) << server_->log();
 
   // What the server answered is on its disk: a kill loses none of it.
   restartServer();
 
   ProgramWindow two(second_, serviceArguments());
   signInByCode(two);
-  EXPECT_TRUE(two.waitFor("Dental check-up", 30'000)) << two.shownNames();
+  EXPECT_TRUE(two.waitFor("Dental check-up")) << two.shownNames();
   // The window shows the thing once it is merged; the book marks the line as the
   // account's when the pass that read it ends. Both books agree once both passes have.
-  EXPECT_TRUE(eventually([&] { return dentalLines(second_.book()) == dentalLines(first_.book()); }, 60'000))
+  EXPECT_TRUE(eventually([&] { return dentalLines(second_.book()) == dentalLines(first_.book()); }))
       << dentalLines(first_.book()) << dentalLines(second_.book());
   EXPECT_EQ(one.quit(), 0) << one.log();
   EXPECT_EQ(two.quit(), 0) << two.log();
