@@ -361,11 +361,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
     row.reserved = static_cast<double>(row.rows) * MonthLayout::bandPitch;
     row.bandFrames.clear();
     for (const AgendaBand& band : row.split.shown) {
-      row.bandFrames.push_back(MonthLayout::Frame{
-          row.columnWidth * static_cast<double>(band.first) + MonthLayout::bandInset,
-          static_cast<double>(band.row) * MonthLayout::bandPitch,
-          row.columnWidth * static_cast<double>(band.last - band.first + 1) - 2 * MonthLayout::bandInset,
-          MonthLayout::bandHeight});
+      row.bandFrames.push_back(MonthLayout::bandFrame(band, row.columnWidth));
     }
   }
   if (!markInHeader) moveMoreMarkUp(row, row.columnWidth * static_cast<double>(days.size()), moreMarkWidth);

@@ -17,6 +17,11 @@ std::int64_t truncated(double value) {
 
 }  // namespace
 
+Frame bandFrame(const AgendaBand& band, double columnWidth) {
+  return Frame{columnWidth * static_cast<double>(band.first) + bandInset, static_cast<double>(band.row) * bandPitch,
+               columnWidth * static_cast<double>(band.last - band.first + 1) - 2 * bandInset, bandHeight};
+}
+
 WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<AgendaBand> bands,
                 bool keepsItemLine) {
   const double h = rowHeight(height);
@@ -34,12 +39,7 @@ WeekRow weekRow(double height, double width, std::int64_t dayCount, std::vector<
   row.reserved = static_cast<double>(row.rows) * bandPitch;
   row.columnWidth = w / static_cast<double>(std::max<std::int64_t>(dayCount, 1));
   row.bandFrames.reserve(row.split.shown.size());
-  for (const AgendaBand& band : row.split.shown) {
-    row.bandFrames.push_back(Frame{row.columnWidth * static_cast<double>(band.first) + bandInset,
-                                   static_cast<double>(band.row) * bandPitch,
-                                   row.columnWidth * static_cast<double>(band.last - band.first + 1) - 2 * bandInset,
-                                   bandHeight});
-  }
+  for (const AgendaBand& band : row.split.shown) row.bandFrames.push_back(bandFrame(band, row.columnWidth));
   if (!row.split.hidden.empty()) {
     row.moreFrame = Frame{bandInset, static_cast<double>(row.rows - 1) * bandPitch, 0, bandHeight};
   }

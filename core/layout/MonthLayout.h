@@ -60,6 +60,10 @@ struct WeekRow {
   friend bool operator==(const WeekRow&, const WeekRow&) = default;
 };
 
+// Where a band stands in the band layer of a week row whose days are `columnWidth`
+// wide: over its days, less the inset on each side, on its band row.
+Frame bandFrame(const AgendaBand& band, double columnWidth);
+
 // The week row of that height and width over `dayCount` days with the week's bands.
 // When a day of the week lists items (`keepsItemLine`), the bands leave every cell the
 // room of one item line, so that its items, or the more line that counts them, still show.
