@@ -341,6 +341,30 @@ bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth
   return true;
 }
 
+bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& bands, double rowWidth,
+                      double markWidth) {
+  if (!row.moreFrame || row.limit >= row.capacity) return false;
+  BandSplit split = Engine::splitBands(bands, row.capacity);
+  if (split.hidden.empty()) return false;
+  const double markRow = static_cast<double>(row.capacity - 1) * MonthLayout::bandPitch;
+  std::vector<MonthLayout::Frame> frames;
+  frames.reserve(split.shown.size());
+  double end = 0;
+  for (const AgendaBand& band : split.shown) {
+    frames.push_back(MonthLayout::bandFrame(band, row.columnWidth));
+    if (frames.back().y == markRow) end = std::max(end, frames.back().x + frames.back().width);
+  }
+  const double x = end + 2 * MonthLayout::bandInset;
+  if (end <= 0 || x + markWidth > rowWidth) return false;
+  row.limit = row.capacity;
+  row.split = std::move(split);
+  row.rows = row.capacity;
+  row.reserved = static_cast<double>(row.rows) * MonthLayout::bandPitch;
+  row.bandFrames = std::move(frames);
+  row.moreFrame = MonthLayout::Frame{x, markRow, 0, MonthLayout::bandHeight};
+  return true;
+}
+
 QVariantMap MonthGridModel::weekRow(int week, double height, double width) const {
   using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
@@ -364,7 +388,12 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
       row.bandFrames.push_back(MonthLayout::bandFrame(band, row.columnWidth));
     }
   }
-  if (!markInHeader) moveMoreMarkUp(row, row.columnWidth * static_cast<double>(days.size()), moreMarkWidth);
+  if (!markInHeader) {
+    const double rowWidth = row.columnWidth * static_cast<double>(days.size());
+    if (!showMarkRowBands(row, weekSources_[index], rowWidth, moreMarkWidth)) {
+      moveMoreMarkUp(row, rowWidth, moreMarkWidth);
+    }
+  }
   // The drawn maps of the shown and hidden bands, by id.
   std::map<QString, QVariantMap> byId;
   for (const QVariant& band : weekBands_[index]) {

@@ -35,6 +35,13 @@ class AppModel;
 // band row less and its cells keep that room for items. Whether it moved.
 bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth);
 
+// A week row whose bands need more band rows than it holds keeps its last band row for
+// the more mark alone. When the mark fits after the bands of that row instead (from
+// `bands`, the week's rowed bands), the row shows them and the mark stands at their end,
+// so that a band of the week is not hidden for a mark beside empty days. Whether it did.
+bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& bands, double rowWidth,
+                      double markWidth);
+
 class MonthGridModel : public QObject {
   Q_OBJECT
   // The abbreviated weekday of each of the first seven days, upper-cased.

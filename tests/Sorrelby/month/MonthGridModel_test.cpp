@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
+#include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
@@ -14,6 +18,8 @@
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/core/layout/BandFixtures.h"
+#include "tests/support/DemoState.h"
 
 namespace sorrelby {
 namespace month_grid_model_test {
@@ -261,6 +267,93 @@ TEST_F(MonthGridModelTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInIts
   EXPECT_TRUE(more["inHeader"].toBool());
   EXPECT_EQ(bands.size() + more["hidden"].toList().size(), all);
   EXPECT_EQ(low["reserved"].toDouble(), MonthLayout::bandPitch);
+}
+
+// The days of each band of a week as {first, last} by band id, late bands left out (the
+// month packs them into free days, the week gathers them into chips).
+using BandDays = std::map<QString, std::pair<int, int>>;
+
+BandDays bandDays(const QList<QVariantMap>& bands) {
+  BandDays days;
+  for (const QVariantMap& band : bands) {
+    if (band["style"] == "late" || !band.contains("first")) continue;
+    days[band["id"].toString()] = {band["first"].toInt(), band["last"].toInt()};
+  }
+  return days;
+}
+
+// The month grid's row of a week and the week agenda read the same bands: over the
+// demonstration book, every band covers the same days of the current week in both. And
+// a row with room for three band rows shows the plants' task, which runs on from the week
+// before, instead of hiding it with a mark alone in its last band row.
+TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
+  const CalendarDate today = CalendarDate::fromYearMonthDay(2025, 3, 5);
+  model().setTodayOverride(today);
+  model().setFocusDay(today);
+  model().setState(DemoState::make(today, "en"));
+
+  model().setAgendaMode(AppModelTypes::AgendaMode::week);
+  WeekGridState week(&model());
+  week.setLaneWidth(1400);
+  week.setGridHeight(2000);
+  week.rebuild();
+  ASSERT_EQ(week.dayCount(), 7);
+  QList<QVariantMap> laneBands;
+  for (const QVariantMap& row : week.lane()->rows()) {
+    if (row["kind"] == "more") {
+      for (const QVariant& hidden : week.hiddenBands(row["key"].toString())) laneBands << hidden.toMap();
+    } else {
+      laneBands << row;
+    }
+  }
+  const BandDays inWeek = bandDays(laneBands);
+  ASSERT_TRUE(inWeek.contains("demo-plants"));
+
+  model().setAgendaMode(AppModelTypes::AgendaMode::month);
+  MonthGridModel grid(&model());
+  int index = -1;
+  for (int i = 0; i < grid.weeks().size(); ++i) {
+    if (grid.weeks().at(i).toMap()["first"] == QString::fromStdString(week.shownDays().front().description())) index = i;
+  }
+  ASSERT_GE(index, 0);
+  QList<QVariantMap> rowBands;
+  for (const QVariant& band : grid.weeks().at(index).toMap()["bands"].toList()) rowBands << band.toMap();
+  EXPECT_EQ(bandDays(rowBands), inWeek);
+
+  // A row of three band rows, four needed.
+  const QVariantMap row = grid.weekRow(index, MonthLayout::bandLayerTop + 3 * MonthLayout::bandPitch, 1036);
+  ASSERT_EQ(row["capacity"].toInt(), 3);
+  QList<QVariantMap> shown;
+  for (const QVariant& band : row["bands"].toList()) shown << band.toMap();
+  EXPECT_EQ(bandDays(shown).count("demo-plants"), 1u);
+  const QVariantMap more = row["more"].toMap();
+  ASSERT_FALSE(more.isEmpty());
+  EXPECT_EQ(more["y"].toDouble(), 2 * MonthLayout::bandPitch);
+  EXPECT_EQ(row["rows"].toInt(), 3);
+}
+
+// The last band row of a full week row shows its bands with the mark after them where
+// the mark fits there; a last row whose band runs to Sunday keeps the mark alone.
+TEST(ShowMarkRowBands, ShowsTheLastRowsBandsWhenTheMarkFitsAfterThem) {
+  using bandfixtures::band;
+  using bandfixtures::rowed;
+  for (const std::int64_t lastDay : {5, 6}) {
+    SCOPED_TRACE(lastDay);
+    const std::vector<AgendaBand> bands = {rowed(band("a", 0, 6), 0), rowed(band("b", 0, 6), 1),
+                                           rowed(band("c", 0, lastDay), 2), rowed(band("d", 0, 6), 3)};
+    // Three band rows: the split keeps two and the mark's row.
+    MonthLayout::WeekRow row = MonthLayout::weekRow(MonthLayout::bandLayerTop + 3 * MonthLayout::bandPitch, 700, 7, bands);
+    ASSERT_EQ(row.capacity, 3);
+    ASSERT_EQ(row.split.shown.size(), 2u);
+    const bool fits = lastDay == 5;
+    EXPECT_EQ(showMarkRowBands(row, bands, 700, 44), fits);
+    EXPECT_EQ(row.split.shown.size(), fits ? 3u : 2u);
+    EXPECT_EQ(row.bandFrames.size(), row.split.shown.size());
+    EXPECT_EQ(row.split.hidden.size(), fits ? 1u : 2u);
+    EXPECT_EQ(row.rows, 3);
+    EXPECT_EQ(row.moreFrame->y, 2 * MonthLayout::bandPitch);
+    EXPECT_EQ(row.moreFrame->x, fits ? 600 - MonthLayout::bandInset + 2 * MonthLayout::bandInset : MonthLayout::bandInset);
+  }
 }
 
 // A mark alone in the last band row moves up beside the row above's last band where
