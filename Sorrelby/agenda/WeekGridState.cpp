@@ -90,6 +90,22 @@ LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markW
   return own;
 }
 
+Lane unfoldedLane(const std::vector<AgendaBand>& bands, const LaneSpec& spec) {
+  Lane lane = Engine::lane(bands, spec);
+  if (lane.hidden.empty()) return lane;
+  std::size_t folded = 0;
+  for (const auto& line : Engine::foldedLane(bands, spec).lines) folded += line.size();
+  LaneSpec grown = spec;
+  for (;;) {
+    std::size_t shown = lane.bands.size();
+    for (const LaneChipRow& chips : lane.chipRows) shown += chips.chips.size();
+    if (lane.hidden.empty() || shown >= folded) return lane;
+    // Each row more shows one band more at least, until none is hidden.
+    grown.rows = std::max<std::int64_t>(grown.rows, 1) + 1;
+    lane = Engine::lane(bands, grown);
+  }
+}
+
 WeekGridState::WeekGridState(AppModel* model, QObject* parent)
     : QObject(parent),
       model_(model),
@@ -448,19 +464,24 @@ void WeekGridState::buildLane() {
     spec.gap = chipGap;
     spec.moreWidth = measure_->moreWidth("+99");
     // Only chips are measured, and of each group only as many as its lines can hold:
-    // the first chip that does not fit sends every later one behind the more mark.
+    // the first chip that does not fit sends every later one behind the more mark. The
+    // unfolded lane also measures the folded line's chips, which set its least rows.
+    const double lineBudget = spec.width + 200;
     const double budget = (isFolded_ ? 1 : 2) * spec.width + 200;
     double lateWidth = 0;
     double openWidth = 0;
+    double foldedWidth = 0;
     for (const AgendaBand& band : bands) {
       const bool late = band.style == AgendaBand::Style::late;
       const bool open = !late && band.continuesBefore && band.continuesAfter;
-      if (isFolded_ ? band.isProjected() : !late && !open) continue;
-      double& used = isFolded_ || late ? lateWidth : openWidth;
-      if (used > budget) continue;
+      const bool inFolded = !band.isProjected() && foldedWidth <= lineBudget;
+      double* used = nullptr;
+      if (!isFolded_ && (late || open)) used = late ? &lateWidth : &openWidth;
+      if ((used == nullptr || *used > budget) && !inFolded) continue;
       const double width = chipWidth(AgendaBands::drawnBand(*model, band).title);
       spec.chipWidths[band.id()] = width;
-      used += width + chipGap;
+      if (used != nullptr) *used += width + chipGap;
+      if (!band.isProjected()) foldedWidth += width + chipGap;
     }
     const auto drawnOf = [model](const AgendaBand& band) { return AgendaBands::drawnBand(*model, band); };
     const auto moreMark = [&](const QString& key, std::int64_t row, double x, double width,
@@ -496,7 +517,7 @@ void WeekGridState::buildLane() {
       chipRow(0, flow.lines.empty() ? none : flow.lines.front(), flow.more);
       laneRows_ = hasLaneBands_ ? 1 : 0;
     } else {
-      const Lane lane = Engine::lane(bands, spec);
+      const Lane lane = unfoldedLane(bands, spec);
       for (const AgendaBand& band : lane.bands) {
         QVariantMap item = bandFields(drawnOf(band));
         item["key"] = QStringLiteral("band/") + qt(band.id());

@@ -50,6 +50,12 @@ struct LaneMarkPlace {
 };
 LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markWidth);
 
+// The unfolded lane: the bands laid within spec.rows rows, or, when within them the lane
+// would show fewer bands than the folded line shows, within as many rows more as it takes
+// to show at least those (never more than it needs to show every band). Folding saves
+// room: the unfolded lane never shows less than the folded one.
+Lane unfoldedLane(const std::vector<AgendaBand>& bands, const LaneSpec& spec);
+
 class WeekGridState : public QObject {
   Q_OBJECT
   // The shown days, each a map: day (day text), number (day of the month), weekday

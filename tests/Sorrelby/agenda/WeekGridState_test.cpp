@@ -10,6 +10,7 @@
 #include "Sorrelby/formatting/Messages.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/core/layout/BandFixtures.h"
 
 namespace sorrelby {
 namespace week_grid_state_test {
@@ -163,6 +164,38 @@ TEST(LaneMarkPlace, SitsAtTheEndOfTheLowestRowWithRoom) {
   EXPECT_EQ(place.row, 0);
   EXPECT_EQ(place.x, 204);
   EXPECT_EQ(place.rows, 2);
+}
+
+// Unfolded, the lane never shows fewer bands than the folded line: two chips open on both
+// sides, two late ones and a band need three rows where the height gives two, and the
+// folded line holds all five, so the lane takes the third row. Where the folded line
+// itself holds fewer, the lane keeps the rows the height gives.
+TEST(UnfoldedLane, ShowsAtLeastWhatTheFoldedLineShows) {
+  const auto open = [](std::string id) {
+    AgendaBand made = bandfixtures::band(std::move(id), 0, 6);
+    made.continuesBefore = made.continuesAfter = true;
+    return made;
+  };
+  const std::vector<AgendaBand> bands = {open("open-1"), open("open-2"), bandfixtures::late("late-1", 2),
+                                         bandfixtures::late("late-2", 2),
+                                         bandfixtures::band("plants", 0, 4, AgendaBand::Style::act)};
+  LaneSpec spec;
+  spec.dayCount = 7;
+  spec.rows = 2;
+  spec.width = 700;
+  spec.gap = 6;
+  spec.moreWidth = 40;
+  for (const AgendaBand& each : bands) spec.chipWidths[each.id()] = 100;
+  ASSERT_FALSE(Engine::lane(bands, spec).hidden.empty());
+  const Lane unfolded = unfoldedLane(bands, spec);
+  EXPECT_TRUE(unfolded.hidden.empty());
+  EXPECT_EQ(unfolded.rows, 3);
+  ASSERT_EQ(unfolded.bands.size(), 1u);
+  EXPECT_EQ(unfolded.bands.front().trackerId, "plants");
+
+  LaneSpec narrow = spec;
+  narrow.width = 250;
+  EXPECT_EQ(unfoldedLane(bands, narrow), Engine::lane(bands, narrow));
 }
 
 TEST_F(WeekGridStateTest, FourthWholeDayRowGoesBehindMoreOnItsDay) {
