@@ -22,8 +22,8 @@ Rectangle {
     // The width the rows get: the scroll view's less its scroll bar, which lies over it.
     readonly property real rowsWidth: scroller.availableWidth - scroller.ScrollBar.vertical.width
     // The column of next lines at the right: 130 px, grown to its widest text (its
-    // padding included) while that takes at most a fifth of the rows, so that a long
-    // French "En retard depuis le ..." reads whole on a wide window.
+    // padding included), so that a long French "En retard depuis le 19 févr." reads
+    // whole. The months give it the room, down to the track's least width (100 px).
     readonly property real nextWidth: {
         let widest = 0
         for (let i = 0; i < nextTexts.count; ++i) {
@@ -31,7 +31,7 @@ Rectangle {
             if (text)
                 widest = Math.max(widest, text.implicitWidth)
         }
-        return Math.round(Math.max(130, Math.min(Math.ceil(widest) + 14, rowsWidth / 5)))
+        return Math.round(Math.max(130, Math.min(Math.ceil(widest) + 14, rowsWidth - 230 - 100)))
     }
 
     Binding {

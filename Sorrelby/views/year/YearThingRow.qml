@@ -127,7 +127,9 @@ Item {
         weight: Font.Medium
         color: row.isLate ? Theme.coralText : Theme.secondaryLabel
         maximumLineCount: 1
-        elide: Text.ElideRight
+        // Every next phrase ends with its day ("En retard depuis le 19 févr."): a column
+        // too narrow for the whole phrase cuts the words before the day, never the day.
+        elide: Text.ElideLeft
     }
 
     Rectangle {

@@ -84,13 +84,15 @@ void collectRows(QQuickItem* item, std::vector<QQuickItem*>& rows) {
 }
 
 // The column of next lines grows to its longest French text ("En retard depuis le ...")
-// where the window leaves room, and keeps 130 px on a narrow one, elided there.
-TEST_F(YearFriezeViewTest, TheNextLinesReadWholeOnAWideCard) {
+// whenever the months keep their least width: on the card of a small window (960 wide)
+// as on a large one, the whole phrase reads, its day never cut. Only a card too narrow
+// for that keeps 130 px.
+TEST_F(YearFriezeViewTest, TheNextLinesReadWholeWhereTheMonthsLeaveRoom) {
   struct Case {
     int width;
     bool whole;
   };
-  for (const Case& each : {Case{1400, true}, Case{640, false}}) {
+  for (const Case& each : {Case{740, true}, Case{1400, true}, Case{440, false}}) {
     SCOPED_TRACE(each.width);
     ViewsFixture views;
     views.model().setAgendaMode(AppModel::AgendaMode::year);
@@ -115,7 +117,9 @@ TEST_F(YearFriezeViewTest, TheNextLinesReadWholeOnAWideCard) {
       EXPECT_DOUBLE_EQ(row->width(), 230 + frieze->property("trackWidth").toDouble() + nextWidth);
       late = late || next->property("text").toString().startsWith("En retard");
       if (each.whole) {
-        EXPECT_LE(next->implicitWidth(), next->width()) << next->property("text").toString().toStdString();
+        const std::string text = next->property("text").toString().toStdString();
+        EXPECT_LE(next->implicitWidth(), next->width()) << text;
+        EXPECT_FALSE(next->property("truncated").toBool()) << text;
       }
     }
     EXPECT_TRUE(late) << "a late thing's next line in the demonstration";
