@@ -13,6 +13,9 @@ Item {
     objectName: "monthGrid"
 
     readonly property alias gridModel: monthModel
+    // The width the weeks and the header's columns share: the card's, less the scroll
+    // bar's while the weeks scroll, so that the bar stands beside Sunday, not over it.
+    readonly property real columnsWidth: Math.max(0, card.width - 2 - (weeksBar.visible ? weeksBar.width : 0))
 
     MonthGridState { id: monthModel }
 
@@ -39,7 +42,7 @@ Item {
                     model: monthModel.header
                     delegate: StyledText {
                         required property string modelData
-                        width: card.width / Math.max(monthModel.header.length, 1)
+                        width: monthGrid.columnsWidth / Math.max(monthModel.header.length, 1)
                         horizontalAlignment: Text.AlignHCenter
                         text: modelData
                         textStyle: "caption2"
@@ -65,12 +68,16 @@ Item {
                 contentHeight: weeksColumn.height
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {
-                    policy: weeksView.contentHeight > weeksView.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                    id: weeksBar
+                    objectName: "monthWeeksBar"
+                    readonly property bool scrolls: weeksView.contentHeight > weeksView.height + 1
+                    visible: scrolls
+                    policy: scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                 }
 
                 ColumnLayout {
                     id: weeksColumn
-                    width: weeksView.width
+                    width: monthGrid.columnsWidth
                     height: Math.max(weeksView.height, monthModel.weeks.length * 53)
                     spacing: 0
 

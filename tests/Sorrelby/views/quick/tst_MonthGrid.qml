@@ -4,15 +4,24 @@ import Sorrelby
 
 // The month grid's empty cell: a click clears the choice, its menu's "new event" opens
 // the event sheet on its day at the default start; the span question offers its three
-// answers.
+// answers. A grid too low for its weeks scrolls them with its bar beside Sunday, down
+// to the whole last week.
 Item {
     id: host
     width: 900
-    height: 700
+    height: 1000
 
     MonthGrid {
         id: grid
-        anchors.fill: parent
+        width: parent.width
+        height: 700
+    }
+
+    MonthGrid {
+        id: lowGrid
+        y: 700
+        width: parent.width
+        height: 300
     }
 
     EventMoveConfirmation { id: confirmation }
@@ -53,6 +62,24 @@ Item {
             compare(sheet.startTime, "09:00")
             sheet.cancel()
             tryCompare(AppModel, "hasOpenSheet", false, patience)
+        }
+
+        function test_lowGridScrollsWithItsBarBesideSunday() {
+            const view = findChild(lowGrid, "monthWeeks")
+            const bar = findChild(lowGrid, "monthWeeksBar")
+            verify(view !== null && bar !== null)
+            tryVerify(() => view.contentHeight > view.height + 1 && bar.visible, patience)
+            const weeks = lowGrid.gridModel.weeks
+            const lastWeek = weeks[weeks.length - 1].days
+            const sunday = findChild(lowGrid, "dayCell-" + lastWeek[lastWeek.length - 1].day)
+            verify(sunday !== null)
+            const barLeft = bar.mapToItem(lowGrid, 0, 0).x
+            const sundayRight = sunday.mapToItem(lowGrid, sunday.width, 0).x
+            verify(sundayRight <= barLeft + 0.5, "Sunday ends at " + sundayRight + ", the bar starts at " + barLeft)
+            view.contentY = view.contentHeight - view.height
+            const bottom = sunday.mapToItem(view, 0, sunday.height).y
+            verify(bottom <= view.height + 0.5, "the last week ends at " + bottom + " of " + view.height)
+            view.contentY = 0
         }
 
         function test_spanQuestionButtons() {
