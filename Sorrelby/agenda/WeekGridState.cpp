@@ -548,12 +548,14 @@ void WeekGridState::buildLane() {
       if (const auto row = lane.firstRow(LaneChipRow::Kind::late)) {
         laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
                                           {"kind", QStringLiteral("late")},
-                                          {"text", qt(formatLatePhrase(late))}});
+                                          {"text", qt(formatLatePhrase(late))},
+                                          {"count", static_cast<int>(late)}});
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::open)) {
         laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
                                           {"kind", QStringLiteral("open")},
-                                          {"text", qt(formatToPlacePhrase(open))}});
+                                          {"text", qt(formatToPlacePhrase(open))},
+                                          {"count", static_cast<int>(open)}});
       }
     }
   }

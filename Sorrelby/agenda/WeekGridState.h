@@ -96,7 +96,7 @@ class WeekGridState : public QObject {
   Q_PROPERTY(QObject* lane READ lane CONSTANT)
   // Rows the lane uses, the more mark's included; 1 at most while folded.
   Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
-  // Labels of the chip rows: maps {row, kind ("late", "open"), text}.
+  // Labels of the chip rows: maps {row, kind ("late", "open"), text, count (of its bands)}.
   Q_PROPERTY(QVariantList laneLabels READ laneLabels NOTIFY rebuilt)
   // The lane holds any band at all (the fold button shows then).
   Q_PROPERTY(bool hasLaneBands READ hasLaneBands NOTIFY rebuilt)

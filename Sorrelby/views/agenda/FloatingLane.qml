@@ -50,26 +50,63 @@ Item {
 
     Repeater {
         model: lane.gridState ? lane.gridState.laneLabels : []
-        delegate: StyledText {
+        // The phrase on one line at its own size where the margin holds it ("2 late");
+        // else its short form, the kind's symbol and the count, the phrase in its tooltip
+        // ("2 en retard" is wider than the margin, and shrunk onto two lines it could not
+        // be read).
+        delegate: Item {
+            id: label
             required property var modelData
+            readonly property bool late: modelData.kind === "late"
+            readonly property color tint: late ? Theme.coralText : Theme.secondaryLabel
+            readonly property bool whole: phrase.implicitWidth <= width
+            objectName: "laneLabel"
             // The fold button stands on row 0 only, where no label shows: the others take the whole margin.
             x: 4
-            y: modelData.row * lane.rowHeight + 3 + (lane.rowHeight - height) / 2
+            y: modelData.row * lane.rowHeight + 3
             width: lane.gutter - x - 4
             height: lane.rowHeight - 2
-            text: modelData.text
-            textStyle: "caption2"
-            weight: Font.DemiBold
-            color: modelData.kind === "late" ? Theme.coralText : Theme.secondaryLabel
-            // The margin is narrow: the label goes on two lines ("2 en / retard") and
-            // shrinks before it is cut.
-            fontSizeMode: Text.Fit
-            minimumPixelSize: 7
-            wrapMode: Text.WordWrap
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            maximumLineCount: 2
             visible: !(fold.visible && modelData.row === 0)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: modelData.text
+
+            StyledText {
+                id: phrase
+                objectName: "laneLabelPhrase"
+                visible: label.whole
+                width: parent.width
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                text: label.modelData.text
+                textStyle: "caption2"
+                weight: Font.DemiBold
+                color: label.tint
+                Accessible.ignored: true
+            }
+            Row {
+                objectName: "laneLabelShort"
+                visible: !label.whole
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: label.late ? "clock.fill" : "calendar.badge.plus"
+                    color: label.tint
+                    textStyle: "caption2"
+                }
+                StyledText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: label.modelData.count
+                    textStyle: "caption2"
+                    weight: Font.DemiBold
+                    color: label.tint
+                    Accessible.ignored: true
+                }
+            }
+            HoverHandler { id: labelHover }
+            ToolTip.visible: labelHover.hovered && !label.whole
+            ToolTip.delay: 600
+            ToolTip.text: modelData.text
         }
     }
 

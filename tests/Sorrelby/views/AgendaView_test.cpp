@@ -129,6 +129,45 @@ TEST_F(AgendaViewTest, TheConnectBarAsksForAccessOnce) {
   EXPECT_FALSE(view->findChild<QQuickItem*>("accessBar")->isVisible());
 }
 
+// The visible texts under `item`.
+void shownTexts(QQuickItem* item, std::vector<QQuickItem*>& texts) {
+  if (!item->isVisible()) return;
+  if (item->inherits("QQuickText")) texts.push_back(item);
+  for (QQuickItem* child : item->childItems()) shownTexts(child, texts);
+}
+
+void laneLabels(QQuickItem* item, std::vector<QQuickItem*>& labels) {
+  if (!item->isVisible()) return;
+  if (item->objectName() == "laneLabel") labels.push_back(item);
+  for (QQuickItem* child : item->childItems()) laneLabels(child, labels);
+}
+
+// The labels of the lane's chip rows read on one line at their text style's own size:
+// the phrase where the margin holds it ("2 late"), else the count after the kind's
+// symbol. "2 en retard" was shrunk onto two lines of 7 pixels to fit the margin.
+TEST_F(AgendaViewTest, TheLaneLabelsReadOnOneLineAtTheirOwnSize) {
+  for (const char* language : {"fr", "en"}) {
+    SCOPED_TRACE(language);
+    ViewsFixture views;
+    views.setLanguage(language);
+    auto* view = qobject_cast<QQuickItem*>(views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntilSettled(views.window()));
+    std::vector<QQuickItem*> labels;
+    laneLabels(view, labels);
+    ASSERT_FALSE(labels.empty());
+    for (QQuickItem* label : labels) {
+      std::vector<QQuickItem*> texts;
+      shownTexts(label, texts);
+      ASSERT_EQ(texts.size(), 1u);
+      const QQuickItem* text = texts.front();
+      const std::string shown = text->property("text").toString().toStdString();
+      EXPECT_EQ(text->property("lineCount").toInt(), 1) << shown;
+      EXPECT_LE(text->implicitWidth(), label->width() + 0.5) << shown;
+    }
+  }
+}
+
 TEST_F(AgendaViewTest, FoldedLaneAndTheWeekInEnglish) {
   ViewsFixture views;
   views.setLanguage("en");
