@@ -351,9 +351,20 @@ struct Service::Rules {
   std::optional<AccountRecord> liveAccount(Transaction& tx, const std::string& email) {
     auto account = tx.account(email);
     if (!account || !due(*account)) return account;
+    const std::int64_t epoch = tx.journalCounters(email).epoch;
+    if (epoch > tx.highestErasedEpoch()) tx.putHighestErasedEpoch(epoch);
     tx.eraseAccount(email);
     tx.eraseAttempts(accountKey(email));
     return std::nullopt;
+  }
+
+  // A new account's journal starts above every epoch an erased account reached.
+  // A device that still remembers the journal of an erased account of the same
+  // address then meets another epoch, and reads the new journal from its start
+  // rather than after the position it had reached in the old one.
+  static void putNewAccount(Transaction& tx, const AccountRecord& account) {
+    tx.putAccount(account);
+    tx.putJournalCounters(account.email, JournalCounters{tx.highestErasedEpoch() + 1, 0});
   }
 
   Json sessionFor(Transaction& tx, const AccountRecord& account, const Registration& registration) {
@@ -601,7 +612,7 @@ struct Service::Rules {
       if (liveAccount(tx, current->email)) refuse(409, "account_exists");
       tx.eraseSignupReference(referenceHash);
       const AccountRecord account{current->email, hash, current->lang, std::nullopt, now.secondsSince1970};
-      tx.putAccount(account);
+      putNewAccount(tx, account);
       return jsonAnswer(200, sessionFor(tx, account, device));
     });
   }
@@ -959,9 +970,13 @@ void Service::addAccount(const std::string& email, const std::string& password, 
   const std::string hash = Credentials::hashedPassword(password, settings_.passwordCost);
   const double now = clock_().secondsSince1970;
   storage_.transact([&](Transaction& tx) {
-    AccountRecord account = tx.account(email).value_or(AccountRecord{email, {}, lang, std::nullopt, now});
-    account.passwordHash = hash;
-    tx.putAccount(account);
+    std::optional<AccountRecord> account = tx.account(email);
+    if (!account) {
+      Rules::putNewAccount(tx, AccountRecord{email, hash, lang, std::nullopt, now});
+      return;
+    }
+    account->passwordHash = hash;
+    tx.putAccount(*account);
   });
 }
 
