@@ -30,6 +30,7 @@ struct MemoryStorage::Records : Transaction {
   std::map<std::string, LinkCodeRecord> linkCodes;
   std::map<std::string, AttemptRecord> attemptsByKey;
   std::map<std::string, Journal> journals;
+  std::int64_t erasedEpoch = 0;
   std::map<std::string, std::map<std::string, FileRecord>> filesByEmail;
   std::map<std::string, std::map<std::string, std::map<std::int64_t, FileRecord>>> kept;
   std::vector<ShareRecord> allShares;
@@ -185,6 +186,8 @@ struct MemoryStorage::Records : Transaction {
     journal.voids.clear();
     journal.snapshots.clear();
   }
+  std::int64_t highestErasedEpoch() override { return erasedEpoch; }
+  void putHighestErasedEpoch(std::int64_t epoch) override { erasedEpoch = epoch; }
 
   std::vector<FileEntry> files(const std::string& email) override {
     std::vector<FileEntry> result;

@@ -50,6 +50,7 @@ CREATE TABLE IF NOT EXISTS cards (email TEXT NOT NULL, thing_id TEXT NOT NULL, c
 CREATE TABLE IF NOT EXISTS news (email TEXT NOT NULL, position BIGINT NOT NULL, share_id TEXT NOT NULL,
   completion TEXT NOT NULL, PRIMARY KEY (email, position));
 CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS erased_journals (id INTEGER PRIMARY KEY CHECK (id = 1), highest_epoch BIGINT NOT NULL);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS last_seen_at DOUBLE PRECISION;
 ALTER TABLE sessions ADD COLUMN IF NOT EXISTS last_used_at DOUBLE PRECISION;
 )sql";
@@ -522,6 +523,19 @@ struct PostgresStorage::Connection : Transaction {
     query("DELETE FROM batches WHERE email = $1", p);
     query("DELETE FROM void_numbers WHERE email = $1", p);
     query("DELETE FROM snapshots WHERE email = $1", p);
+  }
+  std::int64_t highestErasedEpoch() override {
+    lock("erased-journals");
+    const Result r = exec("SELECT highest_epoch FROM erased_journals WHERE id = 1");
+    return r.rows() == 0 ? 0 : r.integer(0, 0);
+  }
+  void putHighestErasedEpoch(std::int64_t epoch) override {
+    lock("erased-journals");
+    Parameters p;
+    p << epoch;
+    query("INSERT INTO erased_journals VALUES (1, $1) ON CONFLICT (id) DO UPDATE SET "
+          "highest_epoch = excluded.highest_epoch",
+          p);
   }
 
   std::vector<FileEntry> files(const std::string& email) override {

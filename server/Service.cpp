@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <variant>
 
 #include "core/values/CalendarDate.h"
 #include "core/values/CoreError.h"
@@ -351,9 +352,20 @@ struct Service::Rules {
   std::optional<AccountRecord> liveAccount(Transaction& tx, const std::string& email) {
     auto account = tx.account(email);
     if (!account || !due(*account)) return account;
+    const std::int64_t epoch = tx.journalCounters(email).epoch;
+    if (epoch > tx.highestErasedEpoch()) tx.putHighestErasedEpoch(epoch);
     tx.eraseAccount(email);
     tx.eraseAttempts(accountKey(email));
     return std::nullopt;
+  }
+
+  // A new account's journal starts above every epoch an erased account reached.
+  // A device that still remembers the journal of an erased account of the same
+  // address then meets another epoch, and reads the new journal from its start
+  // rather than after the position it had reached in the old one.
+  static void putNewAccount(Transaction& tx, const AccountRecord& account) {
+    tx.putAccount(account);
+    tx.putJournalCounters(account.email, JournalCounters{tx.highestErasedEpoch() + 1, 0});
   }
 
   Json sessionFor(Transaction& tx, const AccountRecord& account, const Registration& registration) {
@@ -415,10 +427,18 @@ struct Service::Rules {
     if (m == "POST" && request.path == "signup/password") return signupPassword(request);
     if (m == "POST" && request.path == "presence") return presenceReport(request);
     if (m == "POST" && request.path == "account/delete") return deleteAccount(request);
-    return within([&](Transaction& tx) { return authorized(tx, request); });
+    Answer answer = within([&](Transaction& tx) { return authorized(tx, request); });
+    if (HttpResponse* made = std::get_if<HttpResponse>(&answer)) return std::move(*made);
+    return std::get<Rendering>(answer)();
   }
 
-  HttpResponse authorized(Transaction& tx, const Request& request) {
+  // What an authorized request gives: its answer, or, where writing the answer
+  // takes a while (a journal listing of many batches), what was read for it, to be
+  // written once the transaction has ended, so that it holds up no other request.
+  using Rendering = std::function<HttpResponse()>;
+  using Answer = std::variant<HttpResponse, Rendering>;
+
+  Answer authorized(Transaction& tx, const Request& request) {
     const std::string& m = request.method;
     const std::vector<std::string> path = segmentsOf(request.path);
     const auto is = [&](const char* method, std::initializer_list<const char*> segments) {
@@ -601,7 +621,7 @@ struct Service::Rules {
       if (liveAccount(tx, current->email)) refuse(409, "account_exists");
       tx.eraseSignupReference(referenceHash);
       const AccountRecord account{current->email, hash, current->lang, std::nullopt, now.secondsSince1970};
-      tx.putAccount(account);
+      putNewAccount(tx, account);
       return jsonAnswer(200, sessionFor(tx, account, device));
     });
   }
@@ -659,33 +679,61 @@ struct Service::Rules {
 
   // The journal ---------------------------------------------------------------
 
-  static Json batchJson(const BatchRecord& batch) {
-    return Json{{"seq", batch.seq}, {"deviceId", batch.deviceId}, {"data", Base64::encoded(batch.data)}};
+  // {"batches": [{seq, deviceId, data}...], and the members of `others`}: the
+  // batches that are not void, their bytes in Base64. Written by hand: Base64
+  // needs no escaping, and a listing may carry many batches.
+  static HttpResponse batchesAnswer(const std::vector<BatchRecord>& batches, const std::set<std::int64_t>& voids,
+                                    const Json& others) {
+    std::size_t size = 64;
+    for (const BatchRecord& batch : batches) size += batch.data.size() / 3 * 4 + batch.deviceId.size() + 64;
+    std::string body;
+    body.reserve(size);
+    body += "{\"batches\":[";
+    bool first = true;
+    for (const BatchRecord& batch : batches) {
+      if (voids.contains(batch.seq)) continue;
+      body += first ? "{\"seq\":" : ",{\"seq\":";
+      first = false;
+      body += std::to_string(batch.seq);
+      body += ",\"deviceId\":";
+      body += Json(batch.deviceId).dump();
+      body += ",\"data\":\"";
+      body += Base64::encoded(batch.data);
+      body += "\"}";
+    }
+    body += ']';
+    const std::string rest = others.dump();
+    if (rest.size() > 2) {
+      body += ',';
+      body.append(rest, 1);
+    } else {
+      body += '}';
+    }
+    return HttpResponse{200, {{"Content-Type", "application/json"}}, std::move(body), false};
   }
 
-  HttpResponse journalListing(Transaction& tx, const Caller& caller, const Request& request) {
+  Answer journalListing(Transaction& tx, const Caller& caller, const Request& request) {
     const std::string& email = caller.account.email;
     const std::int64_t after = queryInteger(request, "after");
     const JournalCounters counters = tx.journalCounters(email);
     const auto snapshot = tx.lastSnapshot(email, std::nullopt);
     const std::int64_t snapshotSeq = snapshot ? snapshot->seq : 0;
-    const std::set<std::int64_t> voids = tx.voidNumbers(email);
-    Json batches = Json::array();
-    for (const BatchRecord& batch : tx.batches(email, std::max(after, counters.trimmedThrough), highest)) {
-      if (!voids.contains(batch.seq)) batches.push_back(batchJson(batch));
-    }
+    std::set<std::int64_t> voids = tx.voidNumbers(email);
+    std::vector<BatchRecord> batches = tx.batches(email, std::max(after, counters.trimmedThrough), highest);
     std::vector<std::int64_t> voided;
     for (std::int64_t n : voids) {
       if (n > counters.trimmedThrough) voided.push_back(n);
     }
-    return jsonAnswer(200, Json{{"batches", batches},
-                                {"head", tx.journalHead(email)},
-                                {"epoch", counters.epoch},
-                                {"trimmedThrough", counters.trimmedThrough},
-                                {"snapshotSeq", snapshotSeq},
-                                {"void", voided},
-                                {"bytesSinceSnapshot", tx.liveBytesAbove(email, snapshotSeq)},
-                                {"snapshotBytes", snapshot ? std::int64_t(snapshot->data.size()) : 0}});
+    Json others = {{"head", tx.journalHead(email)},
+                   {"epoch", counters.epoch},
+                   {"trimmedThrough", counters.trimmedThrough},
+                   {"snapshotSeq", snapshotSeq},
+                   {"void", voided},
+                   {"bytesSinceSnapshot", tx.liveBytesAbove(email, snapshotSeq)},
+                   {"snapshotBytes", snapshot ? std::int64_t(snapshot->data.size()) : 0}};
+    return Rendering([batches = std::move(batches), voids = std::move(voids), others = std::move(others)] {
+      return batchesAnswer(batches, voids, others);
+    });
   }
 
   // The raw body of a journal write, its type and digest checked.
@@ -752,23 +800,22 @@ struct Service::Rules {
     return emptyAnswer();
   }
 
-  HttpResponse journalDay(Transaction& tx, const Caller& caller, const std::string& text) {
+  Answer journalDay(Transaction& tx, const Caller& caller, const std::string& text) {
     const auto day = dayText(text);
     if (!day) badRequest();
     const std::string& email = caller.account.email;
     const std::int64_t lastSeq = tx.lastSeqOnOrBefore(email, day->dayNumber());
-    const auto snapshot = tx.lastSnapshot(email, day->dayNumber());
-    const std::set<std::int64_t> voids = tx.voidNumbers(email);
-    Json batches = Json::array();
-    for (const BatchRecord& batch : tx.batches(email, snapshot ? snapshot->seq : 0, lastSeq)) {
-      if (!voids.contains(batch.seq)) batches.push_back(batchJson(batch));
-    }
-    Json body = {{"lastSeq", lastSeq}, {"batches", batches}};
-    if (snapshot) {
-      body["snapshot"] =
-          Json{{"seq", snapshot->seq}, {"epoch", snapshot->epoch}, {"data", Base64::encoded(snapshot->data)}};
-    }
-    return jsonAnswer(200, body);
+    std::optional<SnapshotRecord> snapshot = tx.lastSnapshot(email, day->dayNumber());
+    std::set<std::int64_t> voids = tx.voidNumbers(email);
+    std::vector<BatchRecord> batches = tx.batches(email, snapshot ? snapshot->seq : 0, lastSeq);
+    return Rendering([lastSeq, snapshot = std::move(snapshot), batches = std::move(batches), voids = std::move(voids)] {
+      Json others = {{"lastSeq", lastSeq}};
+      if (snapshot) {
+        others["snapshot"] =
+            Json{{"seq", snapshot->seq}, {"epoch", snapshot->epoch}, {"data", Base64::encoded(snapshot->data)}};
+      }
+      return batchesAnswer(batches, voids, others);
+    });
   }
 
   // Files ---------------------------------------------------------------------
@@ -959,9 +1006,13 @@ void Service::addAccount(const std::string& email, const std::string& password, 
   const std::string hash = Credentials::hashedPassword(password, settings_.passwordCost);
   const double now = clock_().secondsSince1970;
   storage_.transact([&](Transaction& tx) {
-    AccountRecord account = tx.account(email).value_or(AccountRecord{email, {}, lang, std::nullopt, now});
-    account.passwordHash = hash;
-    tx.putAccount(account);
+    std::optional<AccountRecord> account = tx.account(email);
+    if (!account) {
+      Rules::putNewAccount(tx, AccountRecord{email, hash, lang, std::nullopt, now});
+      return;
+    }
+    account->passwordHash = hash;
+    tx.putAccount(*account);
   });
 }
 

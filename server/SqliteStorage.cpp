@@ -45,6 +45,7 @@ CREATE TABLE IF NOT EXISTS cards (email TEXT NOT NULL, thing_id TEXT NOT NULL, c
 CREATE TABLE IF NOT EXISTS news (email TEXT NOT NULL, position INTEGER NOT NULL, share_id TEXT NOT NULL,
   completion TEXT NOT NULL, PRIMARY KEY (email, position));
 CREATE TABLE IF NOT EXISTS presence (id INTEGER PRIMARY KEY, report TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS erased_journals (id INTEGER PRIMARY KEY CHECK (id = 1), highest_epoch INTEGER NOT NULL);
 )sql";
 
 std::string skippedText(const std::set<std::int64_t>& skipped) {
@@ -396,6 +397,13 @@ struct SqliteStorage::Connection : Transaction {
     Query(*this, "DELETE FROM batches WHERE email = ?").bind(email).run();
     Query(*this, "DELETE FROM void_numbers WHERE email = ?").bind(email).run();
     Query(*this, "DELETE FROM snapshots WHERE email = ?").bind(email).run();
+  }
+  std::int64_t highestErasedEpoch() override {
+    Query q(*this, "SELECT highest_epoch FROM erased_journals WHERE id = 1");
+    return q.step() ? q.integer(0) : 0;
+  }
+  void putHighestErasedEpoch(std::int64_t epoch) override {
+    Query(*this, "INSERT OR REPLACE INTO erased_journals VALUES (1, ?)").bind(epoch).run();
   }
 
   std::vector<FileEntry> files(const std::string& email) override {

@@ -208,6 +208,10 @@ class Transaction {
   virtual void putSnapshot(const std::string& email, const SnapshotRecord& snapshot) = 0;
   // Drops the batches, void numbers and snapshots (a new epoch).
   virtual void clearJournal(const std::string& email) = 0;
+  // The highest journal epoch of an erased account, 0 before any was erased;
+  // kept apart from every account, so that erasing one leaves it.
+  virtual std::int64_t highestErasedEpoch() = 0;
+  virtual void putHighestErasedEpoch(std::int64_t epoch) = 0;
 
   virtual std::vector<FileEntry> files(const std::string& email) = 0;
   virtual std::optional<FileRecord> file(const std::string& email, const std::string& name) = 0;

@@ -297,6 +297,42 @@ TEST_P(AccountsTest, AScheduledDeletionIsCarriedOutAtItsTimeAndNotBefore) {
   }
 }
 
+// A device keeps its place in an account's journal as a number under an epoch.
+// An account erased and signed up again under the same address starts a journal
+// whose epoch no erased account reached, so that place is not taken for one in
+// the new journal; the highest erased epoch never goes down.
+TEST_P(AccountsTest, ARecreatedAccountsJournalStartsAtAnEpochNoErasedAccountReached) {
+  const auto epochOf = [&](const std::string& token) {
+    const HttpResponse listed = send("GET", "/journal?after=0", nullptr, token);
+    EXPECT_EQ(listed.status, 200) << listed.body;
+    return Json::parse(listed.body)["epoch"].get<std::int64_t>();
+  };
+  const auto erase = [&](const std::string& token) {
+    ASSERT_EQ(send("POST", "/account/delete", {{"password", password}}, token).status, 200);
+    now_ = now_.adding(30 * 86400.0);
+    ASSERT_EQ(service_->sweep().accountsDeleted, 1);
+  };
+  const std::string cleo = signUp("cleo@example.org", "cleo-desk");
+  EXPECT_EQ(epochOf(cleo), 1) << "a service that erased nothing starts at 1";
+  const std::string ana = signUp("ana@example.org", "ana-laptop");
+  for (int batch = 0; batch < 3; ++batch) ASSERT_EQ(sendBytes("POST", "/journal", "ana's batch", ana).status, 200);
+  service_->bumpEpoch("ana@example.org");
+  service_->bumpEpoch("ana@example.org");
+  ASSERT_EQ(sendBytes("POST", "/journal", "ana's batch", ana).status, 200);
+  ASSERT_EQ(epochOf(ana), 3);
+  erase(ana);
+
+  const std::string again = signUp("ana@example.org", "ana-laptop");
+  EXPECT_EQ(epochOf(again), 4);
+  EXPECT_EQ(Json::parse(send("GET", "/journal?after=0", nullptr, again).body)["head"], 0);
+  erase(cleo);
+  service_->addAccount("dan@example.org", "dan's password", "en");
+  const HttpResponse dan = send("POST", "/auth/login",
+                                {{"email", "dan@example.org"}, {"password", "dan's password"}, {"device", device("d1")}});
+  ASSERT_EQ(dan.status, 200) << dan.body;
+  EXPECT_EQ(epochOf(Json::parse(dan.body)["token"]), 4) << "cleo's epoch 1 leaves the highest at 3";
+}
+
 // No authenticated request for the inactivity period deletes an account; any
 // request or sign-in within it starts the period again.
 TEST_P(AccountsTest, InactiveAccountsAreDeletedAndTouchedOnesSurvive) {

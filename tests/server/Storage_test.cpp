@@ -134,6 +134,12 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
     EXPECT_TRUE(tx.voidNumbers(a).empty());
     EXPECT_FALSE(tx.lastSnapshot(a, std::nullopt));
     EXPECT_EQ(tx.journalHead("ben@example.org"), 1) << "another account's journal stays";
+
+    EXPECT_EQ(tx.highestErasedEpoch(), 0);
+    tx.putHighestErasedEpoch(4);
+    tx.putAccount({a, "$argon2id$x", "fr", std::nullopt, std::nullopt});
+    tx.eraseAccount(a);
+    EXPECT_EQ(tx.highestErasedEpoch(), 4) << "kept apart from every account";
   });
 }
 
@@ -274,9 +280,13 @@ class DurableStorageTest : public StorageTest {};
 
 TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
   if (GetParam().name == "Memory") GTEST_SKIP() << "memory keeps nothing across openings";
-  run([](Transaction& tx) { tx.putBatch("ana@example.org", {1, "d1", "kept", 100}); });
+  run([](Transaction& tx) {
+    tx.putBatch("ana@example.org", {1, "d1", "kept", 100});
+    tx.putHighestErasedEpoch(3);
+  });
   EXPECT_THROW(run([](Transaction& tx) {
                  tx.putBatch("ana@example.org", {2, "d1", "dropped", 100});
+                 tx.putHighestErasedEpoch(7);
                  throw StorageError("the disk is full");
                }),
                StorageError);
@@ -284,6 +294,7 @@ TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
   storage_ = GetParam().open(folder_.path());
   run([](Transaction& tx) {
     EXPECT_EQ(tx.batches("ana@example.org", 0, highest), (std::vector<BatchRecord>{{1, "d1", "kept", 100}}));
+    EXPECT_EQ(tx.highestErasedEpoch(), 3);
   });
 }
 

@@ -249,8 +249,10 @@ TEST_F(FakeService, JournalNumbersBatchesAndListsThemAfterACursor) {
   ASSERT_EQ(listing.entries.size(), 1u);
   EXPECT_EQ(listing.entries[0].seq, 3);
 
-  EXPECT_EQ(service.appendRaw(ada, "mac-ffffffff", "not a batch at all, and long"), 4);
-  EXPECT_EQ(desk1.listJournal(3).entries, (std::vector<JournalEntry>{{4, "mac-ffffffff", "not a batch at all, and long"}}));
+  // A writer's id that JSON must escape comes back as it was written.
+  const std::string writer = "mac-\"ff\\ff\n";
+  EXPECT_EQ(service.appendRaw(ada, writer, "not a batch at all, and long"), 4);
+  EXPECT_EQ(desk1.listJournal(3).entries, (std::vector<JournalEntry>{{4, writer, "not a batch at all, and long"}}));
 }
 
 TEST_F(FakeService, SnapshotsAreCheckedKeptAndTrimTheListing) {
