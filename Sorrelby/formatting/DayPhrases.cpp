@@ -110,26 +110,6 @@ std::optional<std::string> formattedWallTime(std::int64_t minutes, std::string_v
   return formatted(Instant::fromSeconds(static_cast<double>(minutes) * 60.0), wallReadingCalendar(), skeleton);
 }
 
-// Whether the locale's hour carries an AM/PM marker (or another day period): its
-// pattern for the hour holds one of those fields outside quoted text.
-bool hasDayPeriod(const icu::Locale& locale) {
-  icu::DateTimePatternGenerator* generator = generatorFor(locale, formatCache());
-  if (generator == nullptr) return false;
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString pattern = generator->getBestPattern(unicode("j"), status);
-  if (U_FAILURE(status)) return false;
-  bool quoted = false;
-  for (std::int32_t i = 0; i < pattern.length(); ++i) {
-    const char16_t c = pattern.charAt(i);
-    if (c == u'\'') {
-      quoted = !quoted;
-    } else if (!quoted && (c == u'a' || c == u'b' || c == u'B')) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Skeletons: E weekday, d day, M month, y year (abbreviated with three letters, wide with four);
 // j the hour as the locale writes it, with its AM/PM marker where it uses one; m the minute.
 std::string_view monthField(FieldWidth width) { return width == FieldWidth::wide ? "MMMM" : "MMM"; }
@@ -206,11 +186,7 @@ std::string formatMonthRange(CalendarDate first, CalendarDate last, FieldWidth m
 
 std::string formatHourLabel(int hour) {
   const std::int64_t minutes = floorMod(hour, 24) * 60;
-  // A clock of 24 hours writes the hour as it writes every time ("07:00"), not in the
-  // hour-alone form of some locales ("07 h"), which would read apart from the times
-  // beside it; a clock of 12 hours keeps the short form with its marker ("7 AM").
-  const std::string_view skeleton = hasDayPeriod(formattingLocale()) ? "j" : "jm";
-  if (auto text = formattedWallTime(minutes, skeleton)) return std::move(*text);
+  if (auto text = formattedWallTime(minutes, "j")) return std::move(*text);
   return std::to_string(minutes / 60);
 }
 

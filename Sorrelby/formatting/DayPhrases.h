@@ -59,10 +59,9 @@ std::string monthNameText(CalendarDate day);
 // ASCII digits whatever the locale.
 std::string formatMonthRange(CalendarDate first, CalendarDate last, FieldWidth month = FieldWidth::wide);
 
-// The label of an hour row: where the locale uses an AM/PM marker, the hour alone with
-// its abbreviated marker ("12 AM"); on a 24-hour clock, the hour as formatTimeText
-// writes the full hour ("00:00"), so that the labels read like the times beside them.
-// An hour outside 0...23 counts on the clock's dial (24 is 0, -1 is 23).
+// The label of an hour row: the hour alone, with the locale's abbreviated AM/PM
+// marker where the locale uses one ("12 AM", "00 h"). An hour outside 0...23 counts
+// on the clock's dial (24 is 0, -1 is 23).
 std::string formatHourLabel(int hour);
 
 // A stored time of day ("09:05", read leniently as WallTime does: "9:05" too) in the

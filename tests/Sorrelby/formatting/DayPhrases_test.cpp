@@ -194,18 +194,9 @@ TEST(DayPhrases, HourLabelsCarryTheMarkersOfATwelveHourLocale) {
     EXPECT_EQ(formatHourLabel(24), midnight);
     EXPECT_EQ(formatHourLabel(-12), noon);
   }
-}
-
-// A 24-hour locale labels its hours as it writes the times beside them ("07:00"), never
-// in a form of its own ("07 h" in French) that would read apart from them.
-TEST(DayPhrases, HourLabelsOfATwentyFourHourLocaleReadAsItsTimes) {
-  CalendarScope paris("Europe/Paris");
-  for (const char* locale : {"fr_FR", "en_GB"}) {
-    LocaleScope scope(locale);
-    for (int hour : {0, 7, 12, 23}) {
-      const std::string full = (hour < 10 ? "0" : "") + std::to_string(hour) + ":00";
-      EXPECT_EQ(formatHourLabel(hour), formatTimeText(full)) << locale << " " << hour;
-    }
+  LocaleScope french("fr_FR");
+  for (int hour : {0, 9, 12, 23}) {
+    EXPECT_EQ(formatHourLabel(hour), icuText("fr_FR", "UTC", "j", wallMoment("UTC", 2001, 1, 1, hour))) << hour;
   }
 }
 
