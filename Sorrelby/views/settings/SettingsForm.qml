@@ -18,6 +18,8 @@ ScrollView {
     contentWidth: availableWidth
     clip: true
     ScrollBar.vertical.policy: overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    // A handle that stands out from the window also in the dark appearance.
+    ScrollBar.vertical.palette.mid: Theme.tertiaryLabel
 
     Item {
         width: form.availableWidth
