@@ -40,7 +40,8 @@ FocusScope {
                     id: column
                     x: 24
                     y: 24
-                    width: Math.min(860, parent.width - 48)
+                    // The cards fill the screen's column.
+                    width: parent.width - 48
                     spacing: 22
 
                     RowLayout {
