@@ -15,6 +15,16 @@
 namespace sorrelby {
 namespace {
 
+std::vector<double> numbers(const QVariantList& list) {
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(list.size()));
+  for (const QVariant& value : list) values.push_back(value.toDouble());
+  return values;
+}
+
+// A width below 0 proposes nothing.
+std::optional<double> proposal(qreal width) { return width < 0 ? std::nullopt : std::optional<double>(width); }
+
 QVariantList keyframesList(const std::vector<ElsewhereStrip::Keyframe>& keyframes) {
   QVariantList list;
   for (const auto& keyframe : keyframes) {
@@ -70,6 +80,23 @@ void Panel::pressTab(const QString& view) const {
 QString Panel::hint() const {
   AppModel* shared = sharedAppModel();
   return shared ? qt(AppModel::hint(shared->panelView())) : QString();
+}
+
+qreal Panel::columnWidth(const QVariantList& idealWidths, qreal proposedWidth, int columns, qreal spacing) const {
+  return EqualColumns::columnWidth(numbers(idealWidths), proposal(proposedWidth), columns, spacing);
+}
+
+QVariantMap Panel::equalColumns(const QVariantList& idealWidths, const QVariantList& heights, qreal proposedWidth,
+                                int columns, qreal spacing) const {
+  const std::vector<double> tall = numbers(heights);
+  const auto layout = EqualColumns::layout(
+      numbers(idealWidths), [&](std::size_t i, double) { return i < tall.size() ? tall[i] : 0.0; }, proposal(proposedWidth),
+      columns, spacing);
+  QVariantList frames;
+  for (const auto& frame : layout.frames) {
+    frames.append(QVariantMap{{"x", frame.x}, {"y", frame.y}, {"width", frame.width}, {"height", frame.height}});
+  }
+  return {{"columnWidth", layout.columnWidth}, {"width", layout.width}, {"height", layout.height}, {"frames", frames}};
 }
 
 bool Panel::handleKey(const QString& key) const {

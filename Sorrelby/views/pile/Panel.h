@@ -1,8 +1,8 @@
 #pragma once
-// What the pile panel asks of C++ (the QML singleton Panel): its tabs, its keys and
-// the scroll that follows the model's changes, the elsewhere strip's words and
-// attention sequence, the empty pile, and the drops onto it. The cards and the done
-// list are the Pile singleton's.
+// What the pile panel asks of C++ (the QML singleton Panel): its tabs and their equal
+// columns, its keys and the scroll that follows the model's changes, the elsewhere
+// strip's words and attention sequence, the empty pile, and the drops onto it. The
+// cards and the done list are the Pile singleton's.
 
 #include <QObject>
 #include <QString>
@@ -28,6 +28,12 @@ class Panel : public QObject {
   Q_INVOKABLE void pressTab(const QString& view) const;
   // The current view's hint.
   Q_INVOKABLE QString hint() const;
+  // Equal columns: {columnWidth, width, height, frames: [{x, y, width, height}]}, the
+  // heights those of the subviews at the column width (columnWidth() first); a
+  // proposed width below 0 proposes none.
+  Q_INVOKABLE qreal columnWidth(const QVariantList& idealWidths, qreal proposedWidth, int columns, qreal spacing) const;
+  Q_INVOKABLE QVariantMap equalColumns(const QVariantList& idealWidths, const QVariantList& heights, qreal proposedWidth,
+                                       int columns, qreal spacing) const;
 
   // A key while the panel has the keyboard ("down", "up", "return", "space"): handled.
   Q_INVOKABLE bool handleKey(const QString& key) const;

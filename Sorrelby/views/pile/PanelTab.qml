@@ -4,40 +4,25 @@ import Sorrelby
 
 // One tab of the pile: its title, the to-place count from 1, and the view's hint when
 // asked; filled with accentFill while current, ringed in petrol while it holds the
-// chosen thing. Narrower than its title, the title wraps between words; it is never
-// narrower than its longest word (narrowestWidth). A press switches the pile to its
-// view. (The item's id is not `tab`: that name is the row the tab draws.)
+// chosen thing. A press switches the pile to its view. (The item's id is not `tab`:
+// that name is the row the tab draws.)
 Item {
     id: tabView
 
     // As Panel.tabs gives it.
     property var tab: ({})
     property bool showsHints: false
+    // The one-column arrangement: the title may wrap.
+    property bool wraps: false
     property string chosenHere: ""
 
     readonly property bool isCurrent: tabView.tab.isCurrent || false
     readonly property bool holdsChosen: tabView.tab.holdsChosen || false
     readonly property color ink: isCurrent ? Theme.onAccentFill : Theme.label
 
-    readonly property real badgeRoom: count.visible ? count.width + titleRow.spacing : 0
-    // The title's longest word beside the count: the narrowest the tab can be without
-    // cutting a word.
-    readonly property real narrowestWidth: Math.ceil(words.implicitWidth + badgeRoom + 16)
-
-    // The title on one line, whatever the width it is given.
-    implicitWidth: Math.ceil(title.implicitWidth + badgeRoom + 16)
+    implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 16)
     implicitHeight: Math.ceil(content.implicitHeight + 10)
 
-    // The title a word a line, measured as the title is drawn: as wide as its widest word.
-    Text {
-        id: words
-        visible: false
-        text: title.text.split(/\s+/).join("\n")
-        font: title.font
-        textFormat: Text.PlainText
-    }
-
-    objectName: "panelTab." + (tabView.tab.view || "")
     Accessible.role: Accessible.PageTab
     Accessible.name: tabView.tab.title || ""
     Accessible.description: tabView.tab.hint || ""
@@ -87,15 +72,14 @@ Item {
             spacing: 5
             StyledText {
                 id: title
-                objectName: "title"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, content.width - tabView.badgeRoom)
+                width: tabView.wraps ? Math.min(implicitWidth, content.width - (count.visible ? count.width + 5 : 0)) : implicitWidth
                 text: tabView.tab.title || ""
                 textStyle: "subheadline"
                 weight: Font.DemiBold
                 color: tabView.ink
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                wrapMode: tabView.wraps ? Text.WordWrap : Text.NoWrap
             }
             CountBadge {
                 id: count
