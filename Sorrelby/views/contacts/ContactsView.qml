@@ -40,8 +40,7 @@ FocusScope {
                     id: column
                     x: 24
                     y: 24
-                    // The cards fill the screen's column.
-                    width: parent.width - 48
+                    width: Math.min(860, parent.width - 48)
                     spacing: 22
 
                     RowLayout {
