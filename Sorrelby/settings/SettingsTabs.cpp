@@ -39,10 +39,4 @@ double settingsHeightLimit(const std::vector<double>& visibleHeights) {
 
 double settingsTabHeight(double preferredHeight, double limit) { return std::min(preferredHeight, limit); }
 
-double settingsPageHeight(double limit) {
-  double tallest = 0;
-  for (const auto& info : settingsTabs()) tallest = std::max(tallest, info.preferredHeight.value_or(0));
-  return settingsTabHeight(tallest, limit);
-}
-
 }  // namespace sorrelby

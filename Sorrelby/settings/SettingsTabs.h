@@ -1,9 +1,7 @@
 #pragma once
 // The settings window's tabs as its strip shows them, and the size rule every tab
 // follows: 520 points wide, and as high as the smaller of its own preferred height
-// and the height limit of the screens attached (settingsHeightLimit). The window
-// keeps one height whatever tab it shows (settingsPageHeight): a shorter tab leaves
-// room below its content, a taller one scrolls.
+// and the height limit of the screens attached (settingsHeightLimit).
 
 #include <array>
 #include <limits>
@@ -44,8 +42,5 @@ inline constexpr double settingsScreenMargin = 90;
 double settingsHeightLimit(const std::vector<double>& visibleHeights);
 // The height of a tab of that preferred height under the limit.
 double settingsTabHeight(double preferredHeight, double limit);
-// The height of the window's page under its strip: the tallest preferred height of the
-// tabs that have one, under the limit.
-double settingsPageHeight(double limit);
 
 }  // namespace sorrelby

@@ -4,8 +4,7 @@ import QtQuick.Layouts
 import Sorrelby
 
 // The backup tab of the settings window, 520 points wide and as high as its state asks,
-// within what the screens leave and the window's page (taller content scrolls, its
-// scroll bar shown): while backup is off, what it is and the button that
+// within what the screens leave (taller content scrolls, its scroll bar shown): while backup is off, what it is and the button that
 // opens the wizard, under the backup service's address; while on, the status with a held mass deletion and a scheduled
 // deletion of the account, then the account, its devices and the account actions.
 // It hosts the backup wizard and the confirmations of removing a device, turning
@@ -34,8 +33,7 @@ Item {
     implicitWidth: 520
     // The window grows to hold the wizard while it is up: a sheet taller than the tab
     // would otherwise lose its buttons below the window's edge.
-    implicitHeight: Math.max(Math.min(tab.tabHeight, SettingsLayout.pageHeight),
-                             wizard.visible ? wizard.implicitHeight + 40 : 0)
+    implicitHeight: Math.max(tab.tabHeight, wizard.visible ? wizard.implicitHeight + 40 : 0)
 
     Flickable {
         id: flick

@@ -20,8 +20,6 @@ SettingsLayout::SettingsLayout(QObject* parent) : QObject(parent) {
   update();
 }
 
-qreal SettingsLayout::pageHeight() const { return settingsPageHeight(heightLimit_); }
-
 qreal SettingsLayout::tabWidth() const { return settingsTabWidth; }
 
 QVariantList SettingsLayout::tabs() const {

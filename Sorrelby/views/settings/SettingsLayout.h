@@ -1,9 +1,8 @@
 #pragma once
 // The settings window's strip and size rule for QML (the singleton SettingsLayout):
-// the tabs in the strip's order with their titles, icons and preferred heights, the
-// window's one page height, and the height limit of the screens attached, followed as
-// screens come, go or change their visible frame (QScreen::availableGeometry); and
-// opening the window at a tab.
+// the tabs in the strip's order with their titles, icons and preferred heights, and
+// the height limit of the screens attached, followed as screens come, go or change
+// their visible frame (QScreen::availableGeometry); and opening the window at a tab.
 
 #include <QObject>
 #include <QVariantList>
@@ -23,15 +22,12 @@ class SettingsLayout : public QObject {
   QML_SINGLETON
   // The tallest a tab may be, in points.
   Q_PROPERTY(qreal heightLimit READ heightLimit NOTIFY heightLimitChanged)
-  // The height of the window's page under the strip, whatever tab it shows.
-  Q_PROPERTY(qreal pageHeight READ pageHeight NOTIFY heightLimitChanged)
   Q_PROPERTY(qreal tabWidth READ tabWidth CONSTANT)
 
  public:
   explicit SettingsLayout(QObject* parent = nullptr);
 
   qreal heightLimit() const noexcept { return heightLimit_; }
-  qreal pageHeight() const;
   qreal tabWidth() const;
 
   // Each tab of the strip, in order, as {tab, title, symbol, preferredHeight} (0 for

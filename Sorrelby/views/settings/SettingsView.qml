@@ -5,9 +5,8 @@ import Sorrelby
 
 // The settings window's content: the strip of tabs (General, Agenda, Read calendars,
 // Reminders, Profile, Backup) over the tab shown, bound both ways to the model's
-// settingsTab. Every control inside takes petrol as its accent. Its implicit height is
-// the strip's and the page's, the same for every tab, so that the window keeps its
-// height from tab to tab; only a tab that needs more (the backup wizard) makes it taller.
+// settingsTab. Every control inside takes petrol as its accent. Its implicit size is
+// the shown tab's, under the strip, so that the window fits the tab shown.
 Page {
     id: view
 
@@ -30,7 +29,7 @@ Page {
     onCurrentIndexChanged: strip.setCurrentIndex(currentIndex)
 
     implicitWidth: SettingsLayout.tabWidth
-    implicitHeight: strip.implicitHeight + Math.max(SettingsLayout.pageHeight, currentTab ? currentTab.implicitHeight : 0)
+    implicitHeight: strip.implicitHeight + (currentTab ? currentTab.implicitHeight : 0)
 
     padding: 0
     palette.highlight: Theme.petrol

@@ -4,8 +4,8 @@ import Sorrelby
 
 // The settings window: a second window beside the main one, holding the settings view
 // over the same model (so a change shows in the main window at once) and the updater.
-// It opens at the model's settings tab, keeps the view's size from tab to tab, and
-// closing it (its button, Escape, Ctrl+W) only hides it.
+// It opens at the model's settings tab, takes the size of the tab shown, and closing
+// it (its button, Escape, Ctrl+W) only hides it.
 ThemedWindow {
     id: settingsWindow
 

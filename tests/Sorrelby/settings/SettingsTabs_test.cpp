@@ -1,5 +1,4 @@
-// The settings window's strip, the height every tab takes under the screens' limit and
-// the one height of the window's page.
+// The settings window's strip and the height every tab takes under the screens' limit.
 
 #include <gtest/gtest.h>
 
@@ -28,15 +27,13 @@ TEST(SettingsTabs, HeightUnderTheSmallestScreen) {
     double limit;
     // The heights of the first five tabs of the strip.
     std::vector<double> tabs;
-    // The window's page, the same for every tab.
-    double page;
   };
   const double none = std::numeric_limits<double>::max();
   const Case cases[] = {
-      {{1000, 700}, 610, {540, 560, 560, 600, 540}, 600},
-      {{700, 1000}, 610, {540, 560, 560, 600, 540}, 600},
-      {{1000, 600}, 510, {510, 510, 510, 510, 510}, 510},
-      {{}, none, {540, 560, 560, 600, 540}, 600},
+      {{1000, 700}, 610, {540, 560, 560, 600, 540}},
+      {{700, 1000}, 610, {540, 560, 560, 600, 540}},
+      {{1000, 600}, 510, {510, 510, 510, 510, 510}},
+      {{}, none, {540, 560, 560, 600, 540}},
   };
   for (const Case& c : cases) {
     const double limit = settingsHeightLimit(c.screens);
@@ -46,7 +43,6 @@ TEST(SettingsTabs, HeightUnderTheSmallestScreen) {
       if (info.preferredHeight) heights.push_back(settingsTabHeight(*info.preferredHeight, limit));
     }
     EXPECT_EQ(heights, c.tabs) << c.limit;
-    EXPECT_EQ(settingsPageHeight(limit), c.page) << c.limit;
   }
 }
 

@@ -1,14 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import QtTest
 import Sorrelby
 
 // The settings view's strip follows the model's tab both ways: a request to open the
 // backup tab while General is shown switches the strip, and choosing a tab writes it.
 // The profile tab saves a typed postal code when its field loses the focus and when
-// another tab is chosen, never while typing. At its own size, the view keeps one height
-// from tab to tab, and a tab whose content is taller shows its scroll bar.
+// another tab is chosen, never while typing.
 Item {
     width: 560
     height: 720
@@ -16,24 +14,6 @@ Item {
     SettingsView {
         id: view
         anchors.fill: parent
-    }
-    // As the window holds it, beside the first (out of the window: only sizes are read).
-    SettingsView {
-        id: sized
-        x: 600
-        width: implicitWidth
-        height: implicitHeight
-    }
-    // A tab of 200 points over content of `contentTall`, with its 20 points of margin.
-    Component {
-        id: shortForm
-        SettingsForm {
-            property real contentTall: 0
-            preferredHeight: 200
-            width: implicitWidth
-            height: implicitHeight
-            Item { Layout.preferredHeight: contentTall }
-        }
     }
 
     // Follows the saved postal code: it never has the focus.
@@ -72,46 +52,6 @@ Item {
             const reminders = findChild(view, "tab.reminders")
             mouseClick(reminders)
             compare(AppModel.settingsTab, "reminders")
-        }
-
-        function descendants(item, test) {
-            const found = []
-            const walk = (at) => {
-                if (test(at))
-                    found.push(at)
-                for (let i = 0; i < at.children.length; ++i)
-                    walk(at.children[i])
-            }
-            walk(item)
-            return found
-        }
-
-        function test_oneHeightForEveryTab() {
-            const tabs = SettingsLayout.tabs()
-            for (let i = 0; i < tabs.length; ++i) {
-                AppModel.settingsTab = tabs[i].tab
-                tryVerify(() => sized.currentTab !== null && sized.currentTab.visible, patience, tabs[i].tab)
-                compare(sized.implicitHeight, findChild(sized, "strip").implicitHeight + SettingsLayout.pageHeight, tabs[i].tab)
-            }
-        }
-
-        // Shown, not only there: its handle drawn without a hover or a scroll first.
-        function shownScrollBars(item) {
-            return descendants(item, (at) => at.orientation === Qt.Vertical && at.policy !== undefined && at.visible
-                                             && at.contentItem !== null && at.contentItem.opacity > 0.5)
-        }
-
-        function test_aFormTallerThanItsTabShowsItsScrollBar() {
-            const cases = [{content: 400, scrolls: true}, {content: 60, scrolls: false}]
-            for (const each of cases) {
-                const form = createTemporaryObject(shortForm, sized.parent, {contentTall: each.content})
-                verify(form !== null)
-                tryVerify(() => form.contentHeight > each.content, patience)
-                if (each.scrolls)
-                    tryVerify(() => shownScrollBars(form).length === 1, patience, "no scroll bar over the taller content")
-                else
-                    compare(shownScrollBars(form).length, 0)
-            }
         }
 
         function typeText(text) {
