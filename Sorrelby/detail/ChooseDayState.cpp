@@ -240,6 +240,10 @@ QVariantList ChooseDayState::cellList() const {
   return list;
 }
 
+QString ChooseDayState::monthsTitleText() const {
+  return qt(WeekStrip::monthsTitle(WeekStrip::weekStart(shownDay()), today()));
+}
+
 QVariantList ChooseDayState::rowList() const {
   QVariantList list;
   const CategoryStyles& styles = CategoryStyles::shared();

@@ -39,6 +39,9 @@ class ChooseDayState final : public QObject {
   // The week strip's seven cells: day, number, weekday (narrow), label (accessible),
   // isChosen, isToday, isOpen, isMarked.
   Q_PROPERTY(QVariantList cells READ cellList NOTIFY changed)
+  // The months of the strip's week ("Avril", "Mars – Avril", with the years where not
+  // this year's).
+  Q_PROPERTY(QString monthsTitle READ monthsTitleText NOTIFY changed)
   // The shown day's rows: hour, label, isFree, time (the free button's), accessibleName,
   // opacity, blocks ({title, range, kind: "appointment", "done" or "agenda", colorKey}).
   Q_PROPERTY(QVariantList rows READ rowList NOTIFY changed)
@@ -113,6 +116,7 @@ class ChooseDayState final : public QObject {
   void setShownDayText(const QString& day);
   QString todayText() const;
   QVariantList cellList() const;
+  QString monthsTitleText() const;
   QVariantList rowList() const;
   QString colorKeyText() const;
   QVariantMap confirmationMap() const;

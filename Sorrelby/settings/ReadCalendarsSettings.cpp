@@ -103,12 +103,11 @@ QString ReadCalendarsSettings::accessText() const {
 
 QString ReadCalendarsSettings::noCalendarsText() const {
   AppModel* const model = model_.data();
-  if (model == nullptr || model->agendaAccess() != CalendarService::Access::granted ||
-      !model->calendar().accounts().empty()) {
-    return {};
-  }
-  return QString::fromStdString(
-      localizedFormat("settings.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
+  if (model == nullptr) return {};
+  const bool granted = model->agendaAccess() == CalendarService::Access::granted;
+  if (granted && !model->calendar().accounts().empty()) return {};
+  return QString::fromStdString(localizedFormat(granted ? "settings.noCalendars" : "settings.calendarsWhere",
+                                                {VdirCalendarStore::rootFolder(model->defaults()).string()}));
 }
 
 QVariantList ReadCalendarsSettings::accountList() const {

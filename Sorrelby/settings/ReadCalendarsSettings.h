@@ -34,8 +34,10 @@ class ReadCalendarsSettings : public QObject {
   // Each account as {id, symbol, name, help, shown, calendars: [{id, color, title,
   // isMain, checked, enabled, greyed, tooltip}]}.
   Q_PROPERTY(QVariantList accounts READ accountList NOTIFY changed)
-  // With access but no calendar found: where calendar folders are looked for and how
-  // to get one ("settings.noCalendars"); empty otherwise.
+  // While no calendar is listed, where calendar folders are looked for and how to get
+  // one: with access, that none was found there ("settings.noCalendars"); before access
+  // or without it, where they will be read from ("settings.calendarsWhere"). Empty
+  // while calendars are listed.
   Q_PROPERTY(QString noCalendarsText READ noCalendarsText NOTIFY changed)
 
  public:

@@ -4,7 +4,7 @@ import Sorrelby
 
 // A spin box in the program's look: the number in a rounded frame between its two
 // round buttons; as a `stepper` (no number of its own, beside a field), the two buttons
-// one above the other in the rounded frame.
+// one above the other in the rounded frame, drawn as a picker's chevrons.
 SpinBox {
     id: spin
 
@@ -37,9 +37,19 @@ SpinBox {
         opacity: spin.value < spin.to ? 1 : 0.4
         Text {
             anchors.centerIn: parent
-            text: spin.stepper ? "\u25B4" : "+"
-            font: Theme.font(spin.stepper ? "caption" : "body", Font.DemiBold)
+            visible: !spin.stepper
+            text: "+"
+            font: Theme.font("body", Font.DemiBold)
             color: Theme.label
+        }
+        // The stepper's chevrons, as a picker draws its own.
+        Symbol {
+            anchors.centerIn: parent
+            visible: spin.stepper
+            name: "chevron.down"
+            rotation: 180
+            textStyle: "caption2"
+            color: Theme.secondaryLabel
         }
     }
     down.indicator: Rectangle {
@@ -52,9 +62,17 @@ SpinBox {
         opacity: spin.value > spin.from ? 1 : 0.4
         Text {
             anchors.centerIn: parent
-            text: spin.stepper ? "\u25BE" : "\u2212"
-            font: Theme.font(spin.stepper ? "caption" : "body", Font.DemiBold)
+            visible: !spin.stepper
+            text: "\u2212"
+            font: Theme.font("body", Font.DemiBold)
             color: Theme.label
+        }
+        Symbol {
+            anchors.centerIn: parent
+            visible: spin.stepper
+            name: "chevron.down"
+            textStyle: "caption2"
+            color: Theme.secondaryLabel
         }
     }
     background: ControlFrame {

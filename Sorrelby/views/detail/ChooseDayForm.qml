@@ -3,10 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// The choose-a-day form of the item detail sheet: a week strip, the hours of the shown
-// day with the time already taken, and Cancel. Picking a free hour drops the thing
-// there as a drop on the week agenda would; a drop that asks first shows its question
-// over the form. The form's state is made afresh for each showing.
+// The choose-a-day form of the item detail sheet: a week strip under its months, the
+// hours of the shown day with the time already taken, and Cancel; in a sheet shorter
+// than the form would be, the hours scroll in the height left. Picking a free hour
+// drops the thing there as a drop on the week agenda would; a drop that asks first
+// shows its question over the form. The form's state is made afresh for each showing.
 ColumnLayout {
     id: form
     objectName: "chooseDayForm"
@@ -61,10 +62,11 @@ ColumnLayout {
         id: scroll
         objectName: "hoursScroll"
         Layout.fillWidth: true
-        // At most 320 points, and less in a short window, where the sheet must still fit.
-        Layout.preferredHeight: Math.max(Math.round(Theme.scaled(120)),
-                                         Math.min(hourList.implicitHeight, Math.round(Theme.scaled(320)),
-                                                  form.Window.height > 0 ? form.Window.height - Math.round(Theme.scaled(340)) : 1e6))
+        // At most 320 points; in a sheet held shorter by the window, what the rest of the
+        // form leaves, so that Cancel stays inside the sheet.
+        Layout.fillHeight: true
+        Layout.preferredHeight: Math.min(hourList.implicitHeight, Math.round(Theme.scaled(320)))
+        Layout.minimumHeight: Math.min(hourList.implicitHeight, Math.round(Theme.scaled(96)))
         contentWidth: availableWidth
         ScrollBar.vertical.policy: hourList.implicitHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         clip: true

@@ -104,8 +104,10 @@ Item {
                 wrapMode: Text.WordWrap
             }
 
+            // The form takes the height the sheet has left under the header.
             Loader {
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 sourceComponent: {
                     switch (view.layout.kind) {
                     case "book": return bookForm

@@ -1,9 +1,10 @@
 import QtQuick
 import Sorrelby
 
-// The action buttons of a thing, in a row when they fit, else one under the other.
-// Done only asks for the confirmation (`confirmDone`); the others act on the model.
-FirstThatFits {
+// The action buttons of a thing, in a row that wraps between whole buttons only where
+// the width is too short for them all. Done only asks for the confirmation
+// (`confirmDone`); the others act on the model.
+Item {
     id: actions
 
     property string trackerId
@@ -23,20 +24,19 @@ FirstThatFits {
             Pile.runCardAction(actions.trackerId, kind)
     }
 
-    Row {
-        spacing: 10
-        Repeater {
-            model: actions.buttons
-            CardActionButton {
-                required property var modelData
-                text: modelData.title
-                symbol: modelData.symbol
-                prominent: modelData.prominent
-                onClicked: actions.press(modelData.kind)
-            }
-        }
+    // As narrow as its widest button; as tall as the rows the width gives.
+    implicitWidth: {
+        let widest = 0
+        for (let i = 0; i < flow.children.length; ++i)
+            widest = Math.max(widest, flow.children[i].implicitWidth)
+        return widest
     }
-    Column {
+    implicitHeight: flow.implicitHeight
+
+    Flow {
+        id: flow
+        objectName: "actionsFlow"
+        width: actions.width
         spacing: 10
         Repeater {
             model: actions.buttons

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Sorrelby
 
 // The backup tab of the settings window, 520 points wide and as high as its state asks,
-// within what the screens leave: while backup is off, what it is and the button that
+// within what the screens leave (taller content scrolls, its scroll bar shown): while backup is off, what it is and the button that
 // opens the wizard, under the backup service's address; while on, the status with a held mass deletion and a scheduled
 // deletion of the account, then the account, its devices and the account actions.
 // It hosts the backup wizard and the confirmations of removing a device, turning
@@ -42,7 +42,10 @@ Item {
         contentHeight: column.implicitHeight + 40
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+        ScrollBar.vertical: ScrollBar {
+            policy: flick.contentHeight > flick.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            palette.mid: Theme.tertiaryLabel
+        }
 
         ColumnLayout {
             id: column

@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Sorrelby
 
 // The read-calendars tab: which calendar accounts and calendars the agenda reads, one
-// switch per account and one checkbox per calendar; the main calendar is marked.
+// switch per account and one checkbox per calendar; the main calendar is marked. With
+// no calendar listed, where calendar folders are read from and how to get one, with the
+// button that shows them while access was never asked.
 SettingsForm {
     id: tab
 
@@ -21,7 +23,7 @@ SettingsForm {
     }
 
     SettingsSection {
-        footer: Texts.plain("settings.readCalendarsHelp")
+        footer: tab.settings.noCalendarsText === "" ? Texts.plain("settings.readCalendarsHelp") : ""
 
         Repeater {
             model: tab.settings.access === "granted" ? tab.settings.accounts : []
@@ -32,21 +34,40 @@ SettingsForm {
             }
         }
 
-        // Allowed, but no calendar folder found: where they are looked for.
+        // Never asked: the offer to show them, as the agenda makes it.
+        RowLayout {
+            objectName: "connect"
+            Layout.fillWidth: true
+            visible: tab.settings.access === "notDetermined"
+            spacing: 12
+            StyledText {
+                Layout.fillWidth: true
+                text: Texts.plain("agenda.connectTitle")
+                wrapMode: Text.WordWrap
+            }
+            StyledButton {
+                objectName: "connectButton"
+                highlighted: true
+                text: Texts.plain("agenda.connectButton")
+                Accessible.name: text
+                onClicked: AppModel.requestCalendarAccess()
+            }
+        }
+        StyledText {
+            Layout.fillWidth: true
+            visible: tab.settings.access === "denied"
+            text: Texts.plain("agenda.denied")
+            wrapMode: Text.WordWrap
+        }
+        // No calendar listed: where calendar folders are looked for and how to get one.
         StyledText {
             objectName: "noCalendars"
             Layout.fillWidth: true
             visible: tab.settings.noCalendarsText !== ""
             text: tab.settings.noCalendarsText
             color: Theme.secondaryLabel
-            wrapMode: Text.WordWrap
-        }
-        StyledText {
-            Layout.fillWidth: true
-            visible: tab.settings.access !== "granted"
-            text: Texts.plain(tab.settings.access === "denied" ? "agenda.denied" : "agenda.connectTitle")
-            color: Theme.secondaryLabel
-            wrapMode: Text.WordWrap
+            // A folder path longer than the line breaks where it must.
+            wrapMode: Text.Wrap
         }
     }
 }

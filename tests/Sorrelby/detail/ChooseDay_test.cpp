@@ -1,12 +1,13 @@
 // The choose-a-day form's decisions: free hours, the day shown first, the rows of a
-// day, the week strip, and picks with the confirmations the form takes over, over
-// the model on fakes (today Monday 2026-01-05, 09:00 UTC).
+// day, the week strip with its months, and picks with the confirmations the form takes
+// over, over the model on fakes (today Monday 2026-01-05, 09:00 UTC).
 
 #include <QSignalSpy>
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/detail/DayHours.h"
 #include "Sorrelby/detail/WeekStrip.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
@@ -104,6 +105,22 @@ TEST(WeekStrip, WeekStartIsMondayAlsoBefore1970) {
       {day(11), day(5)},
   };
   for (const auto& c : cases) EXPECT_EQ(WeekStrip::weekStart(c.day), c.monday) << c.day.description();
+}
+
+// The strip's title: the week's months, with the years only where not today's.
+TEST(WeekStrip, MonthsTitleWithTheYearsOnlyWhereNotTodays) {
+  const LocaleScope english("en_GB");
+  const CalendarDate today = day(5);
+  const struct {
+    CalendarDate monday;
+    const char* title;
+  } cases[] = {
+      {CalendarDate::fromYearMonthDay(2026, 3, 2), "March"},
+      {CalendarDate::fromYearMonthDay(2026, 3, 30), "March \u2013 April"},
+      {CalendarDate::fromYearMonthDay(2025, 12, 29), "December 2025 \u2013 January 2026"},
+      {CalendarDate::fromYearMonthDay(2025, 3, 3), "March 2025"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WeekStrip::monthsTitle(c.monday, today), c.title) << c.monday.description();
 }
 
 // ---- Over the model ----

@@ -140,6 +140,9 @@ inline constexpr UsedStringKey usedStringKeys[] = {
     // The main agenda, where agenda events go, calendar accounts
     {"settings.mainAgendaChangedToSystem", UsedStringKey::Kind::message, 1},
     {"settings.mainAgendaChangedToApp", UsedStringKey::Kind::message, 1},
+    {"agenda.noCalendars", UsedStringKey::Kind::message, 1},
+    {"settings.noCalendars", UsedStringKey::Kind::message, 1},
+    {"settings.calendarsWhere", UsedStringKey::Kind::message, 1},
     {"place.other", UsedStringKey::Kind::message, 1},
     {"account.named", UsedStringKey::Kind::message, 2},
     {"place.sorrelby", UsedStringKey::Kind::plain, 0},

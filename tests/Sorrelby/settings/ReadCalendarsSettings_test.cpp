@@ -1,10 +1,16 @@
 // The read-calendars tab's decisions over the model on fakes, through the real
 // calendar service: accounts and their boxes, the main calendar's mark, hidden
-// accounts and calendars, masked titles.
+// accounts and calendars, masked titles, and where calendar folders are looked for
+// while none is listed.
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include "Sorrelby/agenda/AgendaScreenState.h"
+#include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/settings/ReadCalendarsSettings.h"
+#include "platform/calendars/VdirCalendarStore.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/Sorrelby/settings/SettingsFixtures.h"
@@ -105,6 +111,59 @@ TEST(ReadCalendarsSettings, NoAccountsWithoutAccess) {
     EXPECT_TRUE(settings.accounts().empty());
     EXPECT_NE(settings.accessText(), "granted");
   }
+}
+
+// While no calendar is listed, the tab says where calendar folders are read from: that none
+// was found there once allowed, where they will be read before; nothing over calendars.
+TEST(ReadCalendarsSettings, WhereCalendarFoldersAreLookedForWhileNoneIsListed) {
+  const MainBundleScope strings(echoBundle());
+  using Status = CalendarStore::AuthorizationStatus;
+  struct Case {
+    Status status;
+    bool calendars;
+    const char* key;  // empty: no text
+  };
+  const Case cases[] = {
+      {Status::fullAccess, false, "settings.noCalendars"},
+      {Status::notDetermined, false, "settings.calendarsWhere"},
+      {Status::denied, false, "settings.calendarsWhere"},
+      {Status::notDetermined, true, "settings.calendarsWhere"},
+      {Status::fullAccess, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + (c.calendars ? " with calendars" : " without"));
+    ModelWorld world;
+    if (c.calendars) addSettingsCalendars(world.calendarStore);
+    world.calendarStore.setStatus(c.status);
+    AppModel& model = world.start();
+    ReadCalendarsSettings settings;
+    settings.setModel(&model);
+    const std::string root = VdirCalendarStore::rootFolder(model.defaults()).string();
+    EXPECT_EQ(settings.noCalendarsText().toStdString(), *c.key == 0 ? "" : localizedFormat(c.key, {root}));
+  }
+}
+
+// "Show calendars" where no calendar folder is found: the agenda, whose example week goes,
+// says so above the week, and the tab changes from where they will be read to none found.
+TEST(ReadCalendarsSettings, ShowingCalendarsWithNoneFoundIsToldOnTheAgendaAndTheTab) {
+  const MainBundleScope strings(echoBundle());
+  ModelWorld world;
+  world.calendarStore.setStatus(CalendarStore::AuthorizationStatus::notDetermined);
+  AppModel& model = world.start();
+  ReadCalendarsSettings settings;
+  settings.setModel(&model);
+  AgendaScreenState agenda(&model);
+  const std::string root = VdirCalendarStore::rootFolder(model.defaults()).string();
+  EXPECT_EQ(settings.noCalendarsText().toStdString(), localizedFormat("settings.calendarsWhere", {root}));
+  QSignalSpy notes(&agenda, &AgendaScreenState::notesChanged);
+
+  model.requestCalendarAccess();
+  world.main.runPosted();
+  ASSERT_EQ(settings.accessText(), "granted");
+  EXPECT_FALSE(model.showsDemoAgenda());
+  EXPECT_GE(notes.count(), 1);
+  EXPECT_EQ(agenda.agendaNote().toStdString(), localizedFormat("agenda.noCalendars", {root}));
+  EXPECT_EQ(settings.noCalendarsText().toStdString(), localizedFormat("settings.noCalendars", {root}));
 }
 
 }  // namespace read_calendars_settings_test

@@ -3,7 +3,7 @@
 // none is cut by a clipping parent or the window's edge, and no two texts of the same
 // layer are drawn over each other. An elided text fits its box and passes; a text that
 // overflows, is cut without its ellipsis, or lies on another one fails, with its place
-// in the tree.
+// in the tree. A text of a sheet or popup lies inside it.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +139,10 @@ QStringList textFaults(QQuickWindow& window) {
     } else if (shown.painted.intersects(shown.seen) && !inside(shown.painted.intersected(shown.scrolled), shown.kept)) {
       const QString by = shown.cutter != nullptr ? placeOf(shown.cutter).section(' ', 0, 0) : QString("the window");
       faults << QString("cut by %1: %2").arg(by, placeOf(text));
+    } else if (shown.layer != nullptr && shown.painted.intersects(shown.seen) &&
+               !inside(shown.painted.intersected(shown.scrolled),
+                       shown.layer->mapRectToScene(shown.layer->boundingRect()))) {
+      faults << QString("out of its sheet or popup: %1").arg(placeOf(text));
     }
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {

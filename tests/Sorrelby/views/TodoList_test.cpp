@@ -1,5 +1,6 @@
 // The to-do screen offscreen over the demonstration state, without a warning: the list
-// with a chosen row (its buttons and actions shown on that row alone), the empty state
+// with a chosen row (its buttons and actions shown on that row alone, the actions in a
+// row wrapped between whole buttons), the empty state
 // of a book with nothing to do, and no result for a search that finds nothing.
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QQuickItem>
 
 #include "Sorrelby/model/AppModel.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
@@ -33,6 +35,22 @@ int visibleNamed(QQuickItem* item, const QString& name) {
   return count;
 }
 
+// The lines the shown action buttons take: the distinct tops of the buttons in the visible
+// flow; 0 when none shows or a button passes the flow's right edge.
+int actionLines(QQuickItem* screen, int& buttons) {
+  QQuickItem* flow = findItem(screen, "actionsFlow");
+  if (flow == nullptr || !flow->isVisible()) return 0;
+  QList<qreal> tops;
+  buttons = 0;
+  for (QQuickItem* button : flow->childItems()) {
+    if (button->width() < 1 || !button->isVisible()) continue;
+    ++buttons;
+    if (button->x() + button->width() > flow->width() + 0.5) return 0;
+    if (!tops.contains(button->y())) tops << button->y();
+  }
+  return static_cast<int>(tops.size());
+}
+
 TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
   for (const char* appearance : {"light", "dark"}) {
     for (const char* language : {"fr", "en"}) {
@@ -53,6 +71,14 @@ TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
       EXPECT_EQ(visibleNamed(screen, "cardActions"), 1);
       EXPECT_EQ(visibleNamed(screen, "share"), 1);
       EXPECT_EQ(visibleNamed(screen, "edit"), 1);
+      // A row of whole buttons, wrapped once at most at this width, never one a line.
+      int buttons = 0;
+      int lines = 0;
+      EXPECT_TRUE(waitUntil([&] {
+        lines = actionLines(screen, buttons);
+        return lines >= 1 && lines <= 2;
+      })) << lines << " lines for " << buttons << " buttons";
+      EXPECT_GE(buttons, 3);
       const QString suffix = QString("-%1-%2").arg(appearance, language);
       saveShot(views, "todo-list" + suffix);
 

@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtTest
 import Sorrelby
 
 // The settings view's strip follows the model's tab both ways: a request to open the
 // backup tab while General is shown switches the strip, and choosing a tab writes it.
 // The profile tab saves a typed postal code when its field loses the focus and when
-// another tab is chosen, never while typing.
+// another tab is chosen, never while typing. A tab whose content is taller than the tab
+// shows its scroll bar.
 Item {
     width: 560
     height: 720
@@ -14,6 +16,18 @@ Item {
     SettingsView {
         id: view
         anchors.fill: parent
+    }
+
+    // A tab of 200 points over content of `contentTall`, with its 20 points of margin.
+    Component {
+        id: shortForm
+        SettingsForm {
+            property real contentTall: 0
+            preferredHeight: 200
+            width: implicitWidth
+            height: implicitHeight
+            Item { Layout.preferredHeight: contentTall }
+        }
     }
 
     // Follows the saved postal code: it never has the focus.
@@ -52,6 +66,37 @@ Item {
             const reminders = findChild(view, "tab.reminders")
             mouseClick(reminders)
             compare(AppModel.settingsTab, "reminders")
+        }
+
+        function descendants(item, test) {
+            const found = []
+            const walk = (at) => {
+                if (test(at))
+                    found.push(at)
+                for (let i = 0; i < at.children.length; ++i)
+                    walk(at.children[i])
+            }
+            walk(item)
+            return found
+        }
+
+        // Shown, not only there: its handle drawn without a hover or a scroll first.
+        function shownScrollBars(item) {
+            return descendants(item, (at) => at.orientation === Qt.Vertical && at.policy !== undefined && at.visible
+                                             && at.contentItem !== null && at.contentItem.opacity > 0.5)
+        }
+
+        function test_aFormTallerThanItsTabShowsItsScrollBar() {
+            const cases = [{content: 400, scrolls: true}, {content: 60, scrolls: false}]
+            for (const each of cases) {
+                const form = createTemporaryObject(shortForm, view, {contentTall: each.content})
+                verify(form !== null)
+                tryVerify(() => form.contentHeight > each.content, patience)
+                if (each.scrolls)
+                    tryVerify(() => shownScrollBars(form).length === 1, patience, "no scroll bar over the taller content")
+                else
+                    compare(shownScrollBars(form).length, 0)
+            }
         }
 
         function typeText(text) {
