@@ -27,6 +27,19 @@ set(SORRELBY_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # Qt's keywords are off (QT_NO_KEYWORDS) or the macro is set aside around the include.
 option(SORRELBY_UNITY "Compile the libraries in unity batches" ON)
 
+# The test programs' own code compiles at -Og on CI: -O2's optimisation is over half of
+# a test batch's CPU time (27 s against 11 s for the journal tests' batch), while the
+# tests spend their time in the libraries, which keep the build type's flags; the
+# programs measured run as fast as at -O2 (-O0 made some three times slower). Elsewhere
+# the build type's flags hold.
+if(SORRELBY_ON_CI)
+  set(_test_optimization_default -Og)
+else()
+  set(_test_optimization_default "")
+endif()
+set(SORRELBY_TEST_OPTIMIZATION "${_test_optimization_default}" CACHE STRING
+    "Optimisation flag of the test programs' own sources (empty: the build type's)")
+
 # CI throws its build away once the tests ran: there, no debug information. It costs
 # a fifth to a half of a compile's CPU time (measured on four sources, core and tests)
 # and over nine tenths of an object's size, which the links of some seventy programs
@@ -92,5 +105,17 @@ endfunction()
 function(sorrelby_unity_test target)
   if(SORRELBY_UNITY_TESTS)
     _sorrelby_in_batches(${target})
+  endif()
+endfunction()
+
+# The test program `target`'s own sources at SORRELBY_TEST_OPTIMIZATION.
+function(sorrelby_test_optimization target)
+  if(SORRELBY_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE ${SORRELBY_TEST_OPTIMIZATION})
+    # GCC 12 at -Og reads std::stop_source's constructor, which hands itself to its
+    # state, as a use of uninitialized memory: a false warning that -Werror makes fatal.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
   endif()
 endfunction()
