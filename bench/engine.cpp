@@ -4,18 +4,27 @@
 //
 // BM_ComputeCycle/all is the mixed listing; BM_ComputeCycle/<kind> lists 10,000 things
 // of one schedule kind, to find the slowest. "per_thing" is the time of one computation.
+// BM_ComputeCycle/index computes the mixed listing as the app reads it: off a synced
+// state, each thing's occurrences found through the state's index by thing and walked
+// by their briefs; BM_ComputeCycle/briefs the same computations with the things found
+// beforehand; BM_ComputeCycle/indexCopied as /index, each thing computed from copies
+// of its records. BM_ComputeCycle/all is their reference in the same run.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchSmoke.h"
 #include "bench/Ids.h"
 #include "core/engine/Engine.h"
+#include "core/state/GlobalState.h"
 
 namespace sorrelby {
 namespace {
@@ -135,6 +144,95 @@ void computeAll(benchmark::State& state, std::optional<Schedule::Kind> only) {
                                                        benchmark::Counter::kInvert);
 }
 
+// The listing filed in a synced state, with each thing's anchor days in the order of
+// the trackers table (as the EngineInputs of BM_ComputeCycle/all hold theirs ready).
+struct IndexedListing {
+  GlobalState state;
+  std::vector<AnchorDays> anchors;
+};
+
+IndexedListing indexedListing() {
+  const std::vector<EngineInput> things = listing(std::nullopt);
+  std::vector<std::pair<std::string, Stamped<Tracker>>> trackerRows;
+  std::vector<std::pair<std::string, Stamped<OccurrenceRecord>>> occurrenceRows;
+  std::vector<std::pair<std::string, Stamped<AnchorRecord>>> anchorRows;
+  const std::string at = "2025-06-01T10:00:00.000Z";
+  for (const EngineInput& input : things) {
+    const std::string& id = input.tracker.id;
+    trackerRows.emplace_back(id, Stamped<Tracker>(input.tracker, at, "bench"));
+    for (const Occurrence& o : input.occurrences) {
+      occurrenceRows.emplace_back(o.id, Stamped<OccurrenceRecord>(OccurrenceRecord{id, o}, at, "bench"));
+    }
+    for (const auto& [key, day] : input.anchors) {
+      anchorRows.emplace_back(id + "." + key, Stamped<AnchorRecord>(AnchorRecord{id, key, day}, at, "bench"));
+    }
+  }
+  IndexedListing l;
+  l.state.trackers = StampedTable<Tracker>::fromRows(std::move(trackerRows));
+  l.state.occurrences = StampedTable<OccurrenceRecord>::fromRows(std::move(occurrenceRows));
+  l.state.anchors = StampedTable<AnchorRecord>::fromRows(std::move(anchorRows));
+  for (const auto& [id, row] : l.state.trackers) l.anchors.push_back(l.state.anchorsOf(id));
+  return l;
+}
+
+// Every thing's cycle, as a listing reads the state: the trackers table and the index of
+// occurrences by thing walked side by side (both in id order: the ids are ASCII), each
+// thing's occurrences read by their briefs. With `foundBefore`, the walk is done once,
+// outside the timing: the computations alone. With `copied`, each thing is computed as
+// an EngineInput of copies of its tracker and occurrences, as a listing without briefs must.
+void computeThroughIndex(benchmark::State& state, bool foundBefore, bool copied) {
+  const IndexedListing l = indexedListing();
+  struct Thing {
+    const Tracker* tracker;
+    OccurrenceIndex::Range occurrences;
+  };
+  std::vector<std::pair<std::string_view, OccurrenceIndex::Range>> runs;
+  std::vector<Thing> things;
+  runs.reserve(l.anchors.size());
+  things.reserve(l.anchors.size());
+  const auto find = [&] {
+    runs.clear();
+    things.clear();
+    l.state.occurrences.index().forEachTracker([&runs](std::string_view id, const OccurrenceIndex::Range& range) {
+      runs.emplace_back(id, range);
+    });
+    std::size_t run = 0;
+    for (const auto& [id, row] : l.state.trackers) {
+      while (run < runs.size() && runs[run].first < id) ++run;
+      const bool has = run < runs.size() && runs[run].first == id;
+      things.push_back({&row.value, has ? runs[run].second : OccurrenceIndex::Range()});
+    }
+  };
+  if (foundBefore) find();
+  std::size_t errors = 0;
+  for (auto _ : state) {
+    if (!foundBefore) find();
+    for (std::size_t i = 0; i < things.size(); ++i) {
+      try {
+        if (copied) {
+          benchmark::DoNotOptimize(Engine::computeCycle(
+              EngineInput{today, *things[i].tracker, things[i].occurrences.copies(), l.anchors[i], now}));
+        } else {
+          benchmark::DoNotOptimize(Engine::computeCycle(
+              Engine::InPlaceInput{today, *things[i].tracker, things[i].occurrences.briefs(), l.anchors[i], now}));
+        }
+      } catch (const EngineError&) {
+        ++errors;
+      }
+    }
+  }
+  if (errors != 0) state.SkipWithError("a generated thing failed to compute");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * l.anchors.size()));
+  state.counters["per_thing"] = benchmark::Counter(static_cast<double>(l.anchors.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(computeThroughIndex, index, false, false)->Name("BM_ComputeCycle/index")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeThroughIndex, indexCopied, false, true)
+    ->Name("BM_ComputeCycle/indexCopied")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeThroughIndex, briefs, true, false)->Name("BM_ComputeCycle/briefs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, all, std::nullopt)->Name("BM_ComputeCycle/all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, interval, Schedule::Kind::interval)->Name("BM_ComputeCycle/interval")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, seasonal, Schedule::Kind::seasonal)->Name("BM_ComputeCycle/seasonal")->Unit(benchmark::kMillisecond);

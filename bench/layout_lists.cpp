@@ -1,6 +1,7 @@
 // The lists and the search over a listing of 10,000 things, beside the cycle
 // computations they follow. Goals: the lists under 2 ms; one keystroke's search of
-// all 10,000 things under 16 ms (one frame).
+// all 10,000 things under 16 ms (one frame). BM_ListsCopy, a copy of BM_Lists's
+// answer, is the floor of any computation that answers in these types.
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,17 @@ void BM_Lists(benchmark::State& state) {
   state.counters["year"] = static_cast<double>(lists.year.size());
 }
 BENCHMARK(BM_Lists)->Unit(benchmark::kMillisecond);
+
+// A copy of the lists BM_Lists gives: their ids and done rows made (each id its own
+// text) and freed again, which any computation of them costs at least.
+void BM_ListsCopy(benchmark::State& state) {
+  const Lists lists = Engine::lists(benchfixture::listedThings(theListing().inputs), benchfixture::today);
+  for (auto _ : state) {
+    Lists copy = lists;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_ListsCopy)->Unit(benchmark::kMillisecond);
 
 // One keystroke: the query against every thing's title and person's name.
 void BM_Search(benchmark::State& state, std::string_view query) {

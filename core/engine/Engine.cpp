@@ -1,6 +1,7 @@
 #include "core/engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "core/engine/EngineConfig.h"
@@ -12,19 +13,32 @@
 namespace sorrelby::Engine {
 namespace {
 
-// A thing's occurrences as the computation sees them: its own list as it came, or, when
-// some are dropped (closed by a completion) or one is replaced (an appointment presumed
-// done), a list of pointers into it. Nothing copies the occurrences themselves.
+// A thing's occurrences as the computation sees them: its own list as it came; its
+// briefs, read in place; or, when some are dropped (closed by a completion) or one is
+// replaced (an appointment presumed done), a list of pointers into the records or of
+// briefs. Nothing copies the occurrences themselves. forEach hands each one either as
+// an Occurrence or as an OccurrenceBrief: the walks read both alike (see the `...Of`
+// readers below).
 class History {
  public:
   explicit History(std::span<const Occurrence> list) : list_(list) {}
-  explicit History(std::vector<const Occurrence*> pointers) : pointers_(std::move(pointers)), usesPointers_(true) {}
+  explicit History(std::vector<const Occurrence*> pointers) : pointers_(std::move(pointers)), kind_(Kind::pointers) {}
+  explicit History(std::span<const OccurrenceBrief> briefs) : briefs_(briefs), kind_(Kind::briefs) {}
+  explicit History(std::vector<OccurrenceBrief> briefs) : ownBriefs_(std::move(briefs)), kind_(Kind::ownBriefs) {}
 
   template <class F>
   void forEach(F&& f) const {
-    if (usesPointers_) {
-      for (const Occurrence* o : pointers_) f(*o);
-      return;
+    switch (kind_) {
+      case Kind::pointers:
+        for (const Occurrence* o : pointers_) f(*o);
+        return;
+      case Kind::briefs:
+        for (const OccurrenceBrief& b : briefs_) f(b);
+        return;
+      case Kind::ownBriefs:
+        for (const OccurrenceBrief& b : ownBriefs_) f(b);
+        return;
+      case Kind::list: break;
     }
     // A listing computes every thing in turn, and a long history is read from
     // memory rather than from the caches: an occurrence is some 500 bytes, of
@@ -44,19 +58,52 @@ class History {
     }
   }
 
+  bool readsBriefs() const noexcept { return kind_ == Kind::briefs || kind_ == Kind::ownBriefs; }
+
+  // The records, for a history of records.
   std::vector<const Occurrence*> pointers() const {
-    if (usesPointers_) return pointers_;
+    if (kind_ == Kind::pointers) return pointers_;
     std::vector<const Occurrence*> all;
     all.reserve(list_.size());
     for (const Occurrence& o : list_) all.push_back(&o);
     return all;
   }
 
+  // The briefs side by side, for a history of briefs.
+  std::optional<std::span<const OccurrenceBrief>> briefSpan() const noexcept {
+    if (kind_ == Kind::briefs) return briefs_;
+    if (kind_ == Kind::ownBriefs) return std::span<const OccurrenceBrief>(ownBriefs_);
+    return std::nullopt;
+  }
+
+  // The briefs, for a history of briefs.
+  std::vector<OccurrenceBrief> briefs() const {
+    if (kind_ == Kind::ownBriefs) return ownBriefs_;
+    return std::vector<OccurrenceBrief>(briefs_.begin(), briefs_.end());
+  }
+
  private:
+  enum class Kind { list, pointers, briefs, ownBriefs };
   std::span<const Occurrence> list_;
   std::vector<const Occurrence*> pointers_;
-  bool usesPointers_ = false;
+  std::span<const OccurrenceBrief> briefs_;
+  std::vector<OccurrenceBrief> ownBriefs_;
+  Kind kind_ = Kind::list;
 };
+
+// The fields the walks read, alike from a record and from a brief.
+const std::optional<Outcome>& outcomeOf(const Occurrence& o) { return o.outcome; }
+std::optional<Outcome> outcomeOf(const OccurrenceBrief& b) { return b.outcome(); }
+const std::optional<CalendarDate>& completedOnOf(const Occurrence& o) { return o.completedOn; }
+std::optional<CalendarDate> completedOnOf(const OccurrenceBrief& b) { return b.completedOn(); }
+const std::optional<CalendarDate>& dueDateOf(const Occurrence& o) { return o.dueDate; }
+std::optional<CalendarDate> dueDateOf(const OccurrenceBrief& b) { return b.dueDate(); }
+const std::optional<CalendarDate>& anchorValueOf(const Occurrence& o) { return o.anchorValue; }
+std::optional<CalendarDate> anchorValueOf(const OccurrenceBrief& b) { return b.anchorValue(); }
+bool closesAnotherOf(const Occurrence& o) { return o.closes.has_value(); }
+bool closesAnotherOf(const OccurrenceBrief& b) { return b.closesAnother(); }
+const Occurrence& recordOf(const Occurrence& o) { return o; }
+const Occurrence& recordOf(const OccurrenceBrief& b) { return b.record(); }
 
 // The days the computation works with: years 1 to 9999, the days of four-digit years. A
 // stored lead time, wait or span that puts a day of the plan beyond them is refused rather
@@ -91,54 +138,110 @@ struct Summary {
   std::optional<CalendarDate> lastClosing;
 };
 
-Summary summarize(const History& history, std::optional<CalendarDate> anchorDay) {
-  Summary s;
-  history.forEach([&](const Occurrence& o) {
-    if (!o.outcome) {
+// Adds one occurrence, record or brief, to the summary.
+struct Summing {
+  Summary& s;
+  const std::optional<CalendarDate>& anchorDay;
+
+  template <class Item>
+  void operator()(const Item& o) const {
+    const std::optional<Outcome> outcome = outcomeOf(o);
+    if (!outcome) {
       if (s.openCount++ == 0) {
-        s.open = &o;
+        const Occurrence& record = recordOf(o);
+        s.open = &record;
         // The cycle reads the open occurrence's appointment, snooze and bookmark, lines
         // of it the walk does not: asked for now, they arrive during the rest of the walk.
-        __builtin_prefetch(&o.appointmentDate);
-        __builtin_prefetch(&o.snoozedUntil);
+        __builtin_prefetch(&record.appointmentDate);
+        __builtin_prefetch(&record.snoozedUntil);
       }
       return;
     }
-    switch (*o.outcome) {
-      case Outcome::done:
+    switch (*outcome) {
+      case Outcome::done: {
         s.anyDone = true;
-        s.closesAnother |= o.closes.has_value();
-        s.servedAnchor |= anchorDay && o.anchorValue == anchorDay;
-        keepLatest(s.lastDoneOn, o.completedOn);
-        keepLatest(s.lastClosing, o.completedOn);
+        s.closesAnother |= closesAnotherOf(o);
+        s.servedAnchor |= anchorDay && anchorValueOf(o) == anchorDay;
+        const std::optional<CalendarDate> completedOn = completedOnOf(o);
+        keepLatest(s.lastDoneOn, completedOn);
+        keepLatest(s.lastClosing, completedOn);
         break;
-      case Outcome::skipped: keepLatest(s.lastClosing, o.dueDate); break;
+      }
+      case Outcome::skipped: keepLatest(s.lastClosing, dueDateOf(o)); break;
       case Outcome::missed: break;
     }
-  });
+  }
+};
+
+// The summary from the briefs' day numbers, without building a date for each: a
+// listing sums every occurrence of every thing. A wide brief is summed as a record.
+Summary summarizeBriefs(std::span<const OccurrenceBrief> briefs, const std::optional<CalendarDate>& anchorDay) {
+  Summary s;
+  const Summing sum{s, anchorDay};
+  constexpr std::int64_t none = std::numeric_limits<std::int64_t>::min();
+  std::int64_t lastDone = none, lastClosing = none;
+  const std::int64_t anchor = anchorDay ? anchorDay->dayNumber() : 0;
+  for (const OccurrenceBrief& b : briefs) {
+    if (b.isOpen() || b.isWide()) {
+      sum(b);
+      continue;
+    }
+    if (b.isDone()) {
+      s.anyDone = true;
+      s.closesAnother |= b.closesAnother();
+      s.servedAnchor |= anchorDay && b.hasAnchorValue() && b.anchorDay() == anchor;
+      if (b.hasCompletedOn()) {
+        lastDone = std::max(lastDone, b.completedDay());
+        lastClosing = std::max(lastClosing, b.completedDay());
+      }
+    } else if (b.outcome() == Outcome::skipped && b.hasDueDate()) {
+      lastClosing = std::max(lastClosing, b.dueDay());
+    }
+  }
+  if (lastDone != none) keepLatest(s.lastDoneOn, CalendarDate(lastDone));
+  if (lastClosing != none) keepLatest(s.lastClosing, CalendarDate(lastClosing));
+  return s;
+}
+
+Summary summarize(const History& history, const std::optional<CalendarDate>& anchorDay) {
+  if (const auto briefs = history.briefSpan()) return summarizeBriefs(*briefs, anchorDay);
+  Summary s;
+  history.forEach(Summing{s, anchorDay});
   return s;
 }
 
 // The occurrences that count: without the open ones that a done occurrence closes.
 History counted(const History& history) {
   std::vector<std::string_view> closed;
-  history.forEach([&](const Occurrence& o) {
-    if (o.isDone() && o.closes) closed.push_back(*o.closes);
+  history.forEach([&](const auto& o) {
+    if (outcomeOf(o) == Outcome::done && closesAnotherOf(o)) closed.push_back(*recordOf(o).closes);
   });
   std::sort(closed.begin(), closed.end());
-  std::vector<const Occurrence*> kept;
-  history.forEach([&](const Occurrence& o) {
-    if (!(o.isOpen() && std::binary_search(closed.begin(), closed.end(), std::string_view(o.id)))) kept.push_back(&o);
+  const auto kept = [&closed](const auto& o) {
+    return !(!outcomeOf(o) && std::binary_search(closed.begin(), closed.end(), std::string_view(recordOf(o).id)));
+  };
+  if (history.readsBriefs()) {
+    std::vector<OccurrenceBrief> briefs;
+    history.forEach([&](const auto& o) {
+      if (kept(o)) briefs.push_back(OccurrenceBrief(recordOf(o)));
+    });
+    return History(std::move(briefs));
+  }
+  std::vector<const Occurrence*> pointers;
+  history.forEach([&](const auto& o) {
+    if (kept(o)) pointers.push_back(&recordOf(o));
   });
-  return History(std::move(kept));
+  return History(std::move(pointers));
 }
 
 std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
                                                      CalendarDate today) {
   std::vector<CalendarDate> closingDays;
-  history.forEach([&](const Occurrence& o) {
-    const std::optional<CalendarDate>& day =
-        o.outcome == Outcome::done ? o.completedOn : o.outcome == Outcome::skipped ? o.dueDate : std::nullopt;
+  history.forEach([&](const auto& o) {
+    const std::optional<Outcome> outcome = outcomeOf(o);
+    const std::optional<CalendarDate> day = outcome == Outcome::done      ? completedOnOf(o)
+                                            : outcome == Outcome::skipped ? dueDateOf(o)
+                                                                          : std::nullopt;
     if (day) closingDays.push_back(*day);
   });
   // Seasons of successive years follow one another without overlapping, so one walk
@@ -289,6 +392,20 @@ Urgency urgencyIn(std::int64_t days) {
   return Urgency::later;
 }
 
+// The history with `closed` in the place of `open`.
+History replacing(const History& history, const Occurrence& open, const Occurrence& closed) {
+  if (history.readsBriefs()) {
+    std::vector<OccurrenceBrief> briefs = history.briefs();
+    for (OccurrenceBrief& b : briefs) {
+      if (&b.record() == &open) b = OccurrenceBrief(closed);
+    }
+    return History(std::move(briefs));
+  }
+  std::vector<const Occurrence*> pointers = history.pointers();
+  std::replace(pointers.begin(), pointers.end(), &open, &closed);
+  return History(std::move(pointers));
+}
+
 // The cycle of the occurrences that count, summarized.
 Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
   const Tracker& tracker = ctx.tracker;
@@ -306,9 +423,7 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
   if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
     const Occurrence closed = closingPassedForComputation(*open, tracker, ctx.anchors);
-    std::vector<const Occurrence*> pointers = history.pointers();
-    std::replace(pointers.begin(), pointers.end(), open, &closed);
-    const History presumed(std::move(pointers));
+    const History presumed = replacing(history, *open, closed);
     Cycle r = cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
     r.presumedDone = true;
     r.presumedDoneOn = open->appointmentDate;
@@ -417,16 +532,29 @@ bool textsBefore(const ListTexts& a, const ListTexts& b) {
 
 }  // namespace
 
-Cycle computeCycle(const EngineInput& input) {
+namespace {
+
+Cycle cycleOfThing(const Tracker& tracker, const AnchorDays& anchors, CalendarDate today,
+                   const std::optional<LocalDateTime>& now, const History& occurrences) {
   // The tracker's lines and its id (an allocation of its own) are read after the
   // occurrences are walked: asked for first, they arrive during the walk.
-  const auto* tracker = reinterpret_cast<const char*>(&input.tracker);
-  for (std::size_t line = 0; line < sizeof(Tracker); line += 64) __builtin_prefetch(tracker + line);
-  __builtin_prefetch(input.tracker.id.data());
+  const auto* lines = reinterpret_cast<const char*>(&tracker);
+  for (std::size_t line = 0; line < sizeof(Tracker); line += 64) __builtin_prefetch(lines + line);
+  __builtin_prefetch(tracker.id.data());
   return guarded([&] {
-    const Context ctx{input.tracker, input.anchors, anchorDayOf(input.tracker, input.anchors), input.today, input.now};
-    return cycleOfList(ctx, History(input.occurrences));
+    const Context ctx{tracker, anchors, anchorDayOf(tracker, anchors), today, now};
+    return cycleOfList(ctx, occurrences);
   });
+}
+
+}  // namespace
+
+Cycle computeCycle(const EngineInput& input) {
+  return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences));
+}
+
+Cycle computeCycle(const InPlaceInput& input) {
+  return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences));
 }
 
 std::optional<Cycle> next(const EngineInput& input) {
@@ -447,7 +575,7 @@ std::optional<Cycle> next(const EngineInput& input) {
 std::vector<Occurrence> counting(std::span<const Occurrence> occurrences) {
   std::vector<Occurrence> result;
   result.reserve(occurrences.size());
-  counted(History(occurrences)).forEach([&](const Occurrence& o) { result.push_back(o); });
+  counted(History(occurrences)).forEach([&](const auto& o) { result.push_back(recordOf(o)); });
   return result;
 }
 

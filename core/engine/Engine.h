@@ -14,6 +14,7 @@
 #include "core/engine/EngineInput.h"
 #include "core/engine/ListedThing.h"
 #include "core/engine/Occurrence.h"
+#include "core/engine/OccurrenceBrief.h"
 #include "core/engine/Tracker.h"
 #include "core/values/CalendarDate.h"
 #include "core/values/LocalDateTime.h"
@@ -37,6 +38,21 @@ inline constexpr std::string_view dueAnchorKey = "due";
 // numbers or spans are too large to compute with: a day sum overflows, or a day of the
 // plan falls outside the years 1 to 9999. Either fails this thing only.
 Cycle computeCycle(const EngineInput& input);
+
+// One thing read in place, as a listing reads it off the state: its occurrences given by
+// their briefs, in the order an EngineInput would hold them. The tracker, the anchor days
+// and the briefs' records are only referred to.
+struct InPlaceInput {
+  CalendarDate today;
+  const Tracker& tracker;
+  std::span<const OccurrenceBrief> occurrences;
+  const AnchorDays& anchors;
+  std::optional<LocalDateTime> now;
+};
+
+// The cycle computeCycle gives for the EngineInput of the same thing, byte for byte, and
+// failing as it does; of each occurrence it reads the brief, and the open one's record.
+Cycle computeCycle(const InPlaceInput& input);
 
 // The cycle that follows the open booked appointment (passed or not), or none when
 // there is no such appointment or the thing then ends. Fails as computeCycle.

@@ -338,6 +338,35 @@ void findDone(std::vector<FoundDone>& found, const Place& place, std::size_t pla
   }
 }
 
+// Sorts the rows by day, most recent first, then by place, rows equal in both kept in
+// their order: what a stable sort by those keys gives, done as two stable counting
+// sorts, by place then by day, since the days of a year's completions are few.
+void sortByDayThenPlace(std::vector<FoundDone>& found, std::size_t placeCount, bool byPlaceAlready) {
+  if (found.size() < 2) return;
+  const auto [earliest, latest] = std::minmax_element(
+      found.begin(), found.end(), [](const FoundDone& a, const FoundDone& b) { return a.day < b.day; });
+  const std::int64_t first = earliest->day.dayNumber(), last = latest->day.dayNumber();
+  // Days spread far apart (wrong clocks, stored oddities) are sorted as they come.
+  if (static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first) > 4 * found.size() + 1024) {
+    std::stable_sort(found.begin(), found.end(), [](const FoundDone& a, const FoundDone& b) {
+      if (a.day != b.day) return a.day > b.day;
+      return a.place < b.place;
+    });
+    return;
+  }
+  std::vector<FoundDone> sorted(found.size());
+  const auto countingSort = [&sorted, &found](std::size_t buckets, auto bucketOf) {
+    std::vector<std::size_t> starts(buckets + 1, 0);
+    for (const FoundDone& f : found) ++starts[bucketOf(f) + 1];
+    for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+    for (const FoundDone& f : found) sorted[starts[bucketOf(f)]++] = f;
+    found.swap(sorted);
+  };
+  if (!byPlaceAlready) countingSort(placeCount, [](const FoundDone& f) { return f.place; });
+  countingSort(static_cast<std::size_t>(last - first) + 1,
+               [last](const FoundDone& f) { return static_cast<std::size_t>(last - f.day.dayNumber()); });
+}
+
 std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
   const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
   // The rows are found with the index of their place, sorted by day, most recent
@@ -351,11 +380,8 @@ std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount,
   } else {
     for (std::size_t p = 0; p < ordering.places.size(); ++p) findDone(found, ordering.places[p], p, from, today);
   }
-  // Rows of one place were found together, in stored order, which the stable sort keeps.
-  std::stable_sort(found.begin(), found.end(), [](const FoundDone& a, const FoundDone& b) {
-    if (a.day != b.day) return a.day > b.day;
-    return a.place < b.place;
-  });
+  // Rows of one place were found together, in stored order, which the sort keeps.
+  sortByDayThenPlace(found, ordering.places.size(), !ordering.oneThingPerPlace);
   std::vector<DoneTime> done;
   done.reserve(found.size());
   // The rows' occurrences, and their ids each in its own allocation, lie in the order of

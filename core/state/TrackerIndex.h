@@ -8,6 +8,9 @@
 // The index is itself a table of small lists, one per tracker: an edit of one
 // record copies the list of its tracker and a path of that table, and a copy of
 // the index copies one pointer. Reading one tracker's records walks only them.
+// Beside a tracker's occurrences the list keeps their briefs (OccurrenceBrief), side
+// by side, for the cycle computation; a record never changes once filed (an edit
+// files a new one), so a brief made when its record came in stays true.
 // Tracker ids that are canonically equivalent share one list (the merge counts
 // them as one tracker), in which each exact spelling has a run of its own (the
 // readers match the exact text).
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "core/engine/Occurrence.h"
+#include "core/engine/OccurrenceBrief.h"
 #include "core/state/Stamped.h"
 #include "core/state/TrackerRecords.h"
 #include "core/values/CowTable.h"
@@ -38,6 +42,7 @@ struct TrackerIndexed;
 template <>
 struct TrackerIndexed<OccurrenceRecord> {
   using Item = Occurrence;
+  static constexpr bool briefed = true;
   static const Occurrence& item(const OccurrenceRecord& record) noexcept { return record.occurrence; }
   static std::string_view sortId(const OccurrenceRecord& record) noexcept { return record.occurrence.id; }
 };
@@ -45,6 +50,7 @@ struct TrackerIndexed<OccurrenceRecord> {
 template <>
 struct TrackerIndexed<AnchorRecord> {
   using Item = AnchorRecord;
+  static constexpr bool briefed = false;
   static const AnchorRecord& item(const AnchorRecord& record) noexcept { return record; }
   static std::string_view sortId(const AnchorRecord&) noexcept { return {}; }
 };
@@ -81,6 +87,13 @@ class TrackerIndex {
   };
   using Entries = std::vector<Entry>;
 
+  // One tracker's records in order and, for occurrences, the brief of each beside it
+  // (briefs[i] of entries[i]; none for anchors).
+  struct List {
+    Entries entries;
+    std::vector<OccurrenceBrief> briefs;
+  };
+
   // The records of one tracker, in order, read in place: valid while some state
   // holding these very records lives (a copy of the state will do).
   class Range {
@@ -114,18 +127,22 @@ class TrackerIndex {
     };
 
     Range() = default;
-    explicit Range(std::span<const Entry> entries) : entries_(entries) {}
+    explicit Range(std::span<const Entry> entries, std::span<const OccurrenceBrief> briefs = {})
+        : entries_(entries), briefs_(briefs) {}
     iterator begin() const { return iterator(entries_.data()); }
     iterator end() const { return iterator(entries_.data() + entries_.size()); }
     std::size_t size() const noexcept { return entries_.size(); }
     bool empty() const noexcept { return entries_.empty(); }
     const Item& operator[](std::size_t i) const { return entries_[i].item(); }
     std::span<const Entry> entries() const noexcept { return entries_; }
+    // For occurrences, the brief of each record, in the same order.
+    std::span<const OccurrenceBrief> briefs() const noexcept { return briefs_; }
     // Copies of the items.
     std::vector<Item> copies() const { return std::vector<Item>(begin(), end()); }
 
    private:
     std::span<const Entry> entries_;
+    std::span<const OccurrenceBrief> briefs_;
   };
 
   // The index's side of CowTable: a record goes (before) and one comes (after),
@@ -134,7 +151,7 @@ class TrackerIndex {
     if (before && after && before->row.second.value.trackerId == after->row.second.value.trackerId) {
       Entries entries = without(before);
       insert(entries, after);
-      byTracker_.set(after->row.second.value.trackerId, std::move(entries));
+      byTracker_.set(after->row.second.value.trackerId, listOf(std::move(entries)));
       return;
     }
     if (before) {
@@ -142,17 +159,17 @@ class TrackerIndex {
       if (entries.empty()) {
         byTracker_.erase(before->row.second.value.trackerId);
       } else {
-        byTracker_.set(before->row.second.value.trackerId, std::move(entries));
+        byTracker_.set(before->row.second.value.trackerId, listOf(std::move(entries)));
       }
     }
     if (after) {
       Entries entries;
-      if (const Entries* held = byTracker_.lookup(after->row.second.value.trackerId)) {
-        entries.reserve(held->size() + 1);
-        entries.assign(held->begin(), held->end());
+      if (const List* held = byTracker_.lookup(after->row.second.value.trackerId)) {
+        entries.reserve(held->entries.size() + 1);
+        entries.assign(held->entries.begin(), held->entries.end());
       }
       insert(entries, after);
-      byTracker_.set(after->row.second.value.trackerId, std::move(entries));
+      byTracker_.set(after->row.second.value.trackerId, listOf(std::move(entries)));
     }
   }
 
@@ -178,48 +195,55 @@ class TrackerIndex {
       if (const int order = a.entry.trackerId().compare(b.entry.trackerId()); order != 0) return order < 0;
       return a.entry.sortId() < b.entry.sortId();
     });
-    std::vector<std::pair<std::string, Entries>> lists;
+    std::vector<std::pair<std::string, List>> lists;
     for (std::size_t i = 0; i < items.size();) {
       std::size_t end = i + 1;
       while (end < items.size() && items[end].list == items[i].list) ++end;
       Entries entries;
       entries.reserve(end - i);
       for (std::size_t j = i; j < end; ++j) entries.push_back(std::move(items[j].entry));
-      lists.emplace_back(std::string(items[i].list), std::move(entries));
+      lists.emplace_back(std::string(items[i].list), listOf(std::move(entries)));
       i = end;
     }
     TrackerIndex index;
-    index.byTracker_ = CowTable<Entries>::fromRows(std::move(lists));
+    index.byTracker_ = CowTable<List>::fromRows(std::move(lists));
     return index;
   }
 
   // The records that name exactly `trackerId`.
   Range of(std::string_view trackerId) const {
-    const Entries* entries = byTracker_.lookup(trackerId);
-    if (entries == nullptr) return {};
+    const List* list = byTracker_.lookup(trackerId);
+    if (list == nullptr) return {};
+    const Entries& entries = list->entries;
     // Most often every record spells the id alike.
-    if (entries->front().trackerId() == trackerId && entries->back().trackerId() == trackerId) return Range(*entries);
-    const auto [from, to] = std::equal_range(entries->begin(), entries->end(), trackerId, SpellingLess{});
-    return Range(std::span<const Entry>(entries->data() + (from - entries->begin()), static_cast<std::size_t>(to - from)));
+    if (entries.front().trackerId() == trackerId && entries.back().trackerId() == trackerId) return rangeOf(*list);
+    const auto [from, to] = std::equal_range(entries.begin(), entries.end(), trackerId, SpellingLess{});
+    return rangeOf(*list, static_cast<std::size_t>(from - entries.begin()), static_cast<std::size_t>(to - from));
   }
 
   // The records of every tracker id canonically equivalent to `trackerId`, by
   // exact id first.
   Range ofEquivalent(std::string_view trackerId) const {
-    const Entries* entries = byTracker_.lookup(trackerId);
-    return entries != nullptr ? Range(*entries) : Range();
+    const List* list = byTracker_.lookup(trackerId);
+    return list != nullptr ? rangeOf(*list) : Range();
   }
 
   // Calls f(trackerId, range) for every tracker id that some record names, in no
   // particular order; trackerId points into the records.
   template <class F>
   void forEachTracker(F&& f) const {
-    for (const auto& [key, entries] : byTracker_) {
-      for (auto from = entries.begin(); from != entries.end();) {
-        const std::string& trackerId = from->trackerId();
-        auto to = from + 1;
-        while (to != entries.end() && to->trackerId() == trackerId) ++to;
-        f(std::string_view(trackerId), Range(std::span<const Entry>(&*from, static_cast<std::size_t>(to - from))));
+    for (const auto& [key, list] : byTracker_) {
+      const Entries& entries = list.entries;
+      // Most often every record spells the id alike: the list is one run.
+      if (entries.front().trackerId() == entries.back().trackerId()) {
+        f(std::string_view(entries.front().trackerId()), rangeOf(list));
+        continue;
+      }
+      for (std::size_t from = 0; from < entries.size();) {
+        const std::string& trackerId = entries[from].trackerId();
+        std::size_t to = from + 1;
+        while (to < entries.size() && entries[to].trackerId() == trackerId) ++to;
+        f(std::string_view(trackerId), rangeOf(list, from, to - from));
         from = to;
       }
     }
@@ -231,12 +255,28 @@ class TrackerIndex {
     bool operator()(std::string_view a, const Entry& b) const noexcept { return a < b.trackerId(); }
   };
 
+  static List listOf(Entries entries) {
+    List list{std::move(entries), {}};
+    if constexpr (TrackerIndexed<Record>::briefed) {
+      list.briefs.reserve(list.entries.size());
+      for (const Entry& entry : list.entries) list.briefs.emplace_back(entry.item());
+    }
+    return list;
+  }
+
+  static Range rangeOf(const List& list) { return rangeOf(list, 0, list.entries.size()); }
+  static Range rangeOf(const List& list, std::size_t from, std::size_t count) {
+    const std::span<const Entry> entries(list.entries.data() + from, count);
+    if (list.briefs.empty()) return Range(entries);
+    return Range(entries, std::span<const OccurrenceBrief>(list.briefs.data() + from, count));
+  }
+
   // The list of `row`'s tracker without `row`.
   Entries without(const RowPtr& row) const {
     Entries entries;
-    if (const Entries* held = byTracker_.lookup(row->row.second.value.trackerId)) {
-      entries.reserve(held->size() + 1);
-      for (const Entry& entry : *held) {
+    if (const List* held = byTracker_.lookup(row->row.second.value.trackerId)) {
+      entries.reserve(held->entries.size() + 1);
+      for (const Entry& entry : held->entries) {
         if (entry.row != row) entries.push_back(entry);
       }
     }
@@ -249,7 +289,7 @@ class TrackerIndex {
     entries.insert(at, std::move(entry));
   }
 
-  CowTable<Entries> byTracker_;
+  CowTable<List> byTracker_;
 };
 
 using OccurrenceIndex = TrackerIndex<OccurrenceRecord>;

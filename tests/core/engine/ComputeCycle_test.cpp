@@ -49,6 +49,13 @@ Occurrence bookedFor(const char* on, std::optional<std::string> time = std::null
           .appointmentPlace = "Cabinet"};
 }
 
+// The cycle of the same thing read in place, through its occurrences' briefs.
+Cycle inPlace(const EngineInput& input) {
+  std::vector<OccurrenceBrief> briefs;
+  for (const Occurrence& o : input.occurrences) briefs.emplace_back(o);
+  return Engine::computeCycle(Engine::InPlaceInput{input.today, input.tracker, briefs, input.anchors, input.now});
+}
+
 // The expected cycle of tracker "t".
 struct Expect {
   Cycle c;
@@ -241,6 +248,7 @@ TEST(ComputeCycle, WorkedCases) {
     const Cycle cycle = Engine::computeCycle(input);
     EXPECT_EQ(toJSON(cycle), toJSON(row.expected.c));  // prints the difference readably
     EXPECT_EQ(cycle, row.expected.c);
+    EXPECT_EQ(inPlace(input), cycle);
   }
 }
 
@@ -289,6 +297,7 @@ TEST(ComputeCycleErrors, TwoOpenOccurrences) {
       },
       EngineError);
   EXPECT_THROW(Engine::next(input), EngineError);
+  EXPECT_THROW(inPlace(input), EngineError);
 }
 
 TEST(ComputeCycleErrors, UnsupportedScheduleIsRefusedBeforeTheComputation) {
@@ -341,6 +350,12 @@ TEST(ComputeCycleErrors, AbsurdStoredValuesFailThatThingOnly) {
     try {
       const Cycle c = Engine::computeCycle(inputs[i]);
       ADD_FAILURE() << "computed " << toJSON(c).description();
+    } catch (const EngineError& e) {
+      EXPECT_EQ(e.code(), "invalid_state");
+    }
+    try {
+      const Cycle c = inPlace(inputs[i]);
+      ADD_FAILURE() << "computed in place " << toJSON(c).description();
     } catch (const EngineError& e) {
       EXPECT_EQ(e.code(), "invalid_state");
     }
@@ -552,6 +567,31 @@ TEST(ComputeCycleTest, APresumedOrFollowedAppointmentGivesTheAnswersOfItsStoredC
       EXPECT_EQ(answerOrError([&] { return Engine::next(input); }), expectedNext);
     }
     EXPECT_GT(presumed, 50u) << "seed " << seed;
+  }
+}
+
+// Read in place, through briefs, every generated history gives the answer of its input,
+// failures included: with days far beyond the briefs' 32 bits too, which they leave to
+// the records.
+TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
+  const CalendarDate today = D("2025-06-14");
+  for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < 300; ++i) {
+      EngineInput input = generatedThing(random, today);
+      if (random() % 8 == 0 && !input.occurrences.empty()) {
+        Occurrence& o = input.occurrences[random() % input.occurrences.size()];
+        const CalendarDate wide(std::int64_t{1} << (32 + random() % 20));
+        switch (random() % 3) {
+          case 0: o.completedOn = wide; break;
+          case 1: o.dueDate = CalendarDate(-wide.dayNumber()); break;
+          default: o.anchorValue = wide; break;
+        }
+      }
+      SCOPED_TRACE(toJSON(input).canonical());
+      EXPECT_EQ(answerOrError([&] { return inPlace(input); }),
+                answerOrError([&] { return Engine::computeCycle(input); }));
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,62 @@ TEST(Lists, ATrackerIdListedTwiceShowsItsFirstThingAtBothPlaces) {
   EXPECT_EQ(lists.toPlace, (Ids{"x", "x", "y"}));
   EXPECT_EQ(lists.headline.late, 0);
   EXPECT_EQ(lists.todo.now, (Ids{"x", "x", "y"}));
+}
+
+// The done list as its comment tells it: each place's completions of the last twelve
+// months in stored order, then its presumed completion, places in list order (a tracker
+// id listed twice shows its first thing at both), sorted by day, the most recent first.
+std::vector<DoneTime> doneAsTold(const std::vector<Engine::ListedThing>& things) {
+  const CalendarDate from = today.addingMonths(-12);
+  std::vector<DoneTime> rows;
+  for (const std::size_t i : Engine::listOrder(things)) {
+    const auto& shown = *std::ranges::find_if(
+        things, [&](const Engine::ListedThing& t) { return t.tracker.id == things[i].tracker.id; });
+    for (const Occurrence& o : shown.occurrences) {
+      if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
+        rows.push_back({o.id, shown.tracker.id, *o.completedOn, false});
+      }
+    }
+    const Cycle& c = shown.cycle;
+    if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
+      rows.push_back({"presumed-" + shown.tracker.id, shown.tracker.id, *c.presumedDoneOn, true});
+    }
+  }
+  std::ranges::stable_sort(rows, [](const DoneTime& a, const DoneTime& b) { return a.day > b.day; });
+  return rows;
+}
+
+// Many completions on few days, on even seeds some places sharing a tracker id, some presumed ones,
+// and now and then a presumed day far ahead that spreads the days out.
+TEST(Lists, DoneRowsGoByDayThenPlaceThenStoredOrder) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::vector<Engine::ListedThing> things;
+    const std::size_t count = 5 + random() % 40;
+    for (std::size_t t = 0; t < count; ++t) {
+      // Odd seeds give every thing an id of its own.
+      const std::string id = "t" + std::to_string(seed % 2 ? t : random() % (count + count / 4));
+      std::vector<Occurrence> occurrences;
+      for (std::size_t k = random() % 6; k > 0; --k) {
+        occurrences.push_back(Occurrence{.id = id + "-" + std::to_string(occurrences.size()),
+                                         .outcome = random() % 5 ? Outcome::done : Outcome::skipped,
+                                         .completedOn = today.adding(-static_cast<std::int64_t>(random() % 20))});
+      }
+      const auto urgency = static_cast<Urgency>(random() % 5);
+      const auto presumed = random() % 4;
+      const std::int64_t ahead = seed % 3 == 0 ? 100'000 : 3;
+      things.push_back(thing(
+          id, Status::scheduled, urgency,
+          [&](Cycle& c) {
+            c.presumedDone = presumed != 0;
+            if (presumed == 1) c.presumedDoneOn = today.adding(-static_cast<std::int64_t>(random() % 20));
+            if (presumed == 2) c.presumedDoneOn = today.adding(ahead);
+          },
+          std::move(occurrences)));
+    }
+    EXPECT_EQ(Engine::lists(things, today).done, doneAsTold(things));
+  }
 }
 
 TEST(ListedThing, DropsTheOpenOccurrencesThatACompletionCloses) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,23 @@ AnchorDays scannedAnchors(const GlobalState& state, const std::string& trackerId
   return days;
 }
 
+// Beside each record of the range, its brief: pointing at that very record and telling
+// the fields the scan finds in it.
+void expectBriefsTellTheirRecords(const OccurrenceIndex::Range& range, const std::vector<Occurrence>& expected) {
+  ASSERT_EQ(range.briefs().size(), range.size());
+  ASSERT_EQ(range.size(), expected.size());
+  for (std::size_t i = 0; i < range.size(); ++i) {
+    const OccurrenceBrief& brief = range.briefs()[i];
+    const Occurrence& o = expected[i];
+    EXPECT_EQ(&brief.record(), &range[i]);
+    EXPECT_EQ(brief.outcome(), o.outcome) << o.id;
+    EXPECT_EQ(brief.dueDate(), o.dueDate) << o.id;
+    EXPECT_EQ(brief.completedOn(), o.completedOn) << o.id;
+    EXPECT_EQ(brief.anchorValue(), o.anchorValue) << o.id;
+    EXPECT_EQ(brief.closesAnother(), o.closes.has_value()) << o.id;
+  }
+}
+
 void expectIndexesMatchScan(const GlobalState& state, const std::string& context) {
   SCOPED_TRACE(context);
   std::set<std::string> named;
@@ -60,6 +78,7 @@ void expectIndexesMatchScan(const GlobalState& state, const std::string& context
     EXPECT_EQ(state.occurrencesOf(trackerId), expected) << trackerId;
     const auto range = state.occurrenceRangeOf(trackerId);
     EXPECT_EQ(std::vector<Occurrence>(range.begin(), range.end()), expected) << trackerId;
+    expectBriefsTellTheirRecords(range, expected);
     const auto gathered = all.find(trackerId);
     ASSERT_EQ(gathered != all.end(), !expected.empty()) << trackerId;
     if (gathered != all.end()) {
@@ -72,6 +91,9 @@ void expectIndexesMatchScan(const GlobalState& state, const std::string& context
   for (const auto& [trackerId, days] : state.anchorsByTracker()) {
     EXPECT_EQ(days, scannedAnchors(state, trackerId)) << trackerId;
   }
+  state.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
+    expectBriefsTellTheirRecords(range, scannedOccurrences(state, std::string(trackerId)));
+  });
 }
 
 class RandomStates {
@@ -84,12 +106,26 @@ class RandomStates {
   }
   std::string stamp() { return "2024-05-" + std::to_string(10 + random_() % 10) + "T10:00:00.000Z"; }
   std::string rowId() { return "r" + std::to_string(random_() % 40); }
+  // Mostly days of these years; now and then one beyond 32 bits of day numbers.
+  CalendarDate day() {
+    if (random_() % 10 == 0) return CalendarDate(std::int64_t{5'000'000'000} + static_cast<std::int64_t>(random_() % 100));
+    return CalendarDate(20000 + static_cast<std::int64_t>(random_() % 100));
+  }
 
   Stamped<OccurrenceRecord> occurrence() {
     OccurrenceRecord record{pick(trackerIds), {}};
     record.occurrence.id = pick(occurrenceIds);
-    if (random_() % 2) record.occurrence.outcome = Outcome::done;
-    record.occurrence.dueDate = CalendarDate(20000 + static_cast<std::int64_t>(random_() % 100));
+    switch (random_() % 4) {
+      case 0: break;
+      case 1: record.occurrence.outcome = Outcome::skipped; break;
+      case 2: record.occurrence.outcome = Outcome::missed; break;
+      default:
+        record.occurrence.outcome = Outcome::done;
+        if (random_() % 4 != 0) record.occurrence.completedOn = day();
+        if (random_() % 3 == 0) record.occurrence.anchorValue = day();
+        if (random_() % 3 == 0) record.occurrence.closes = pick(occurrenceIds);
+    }
+    if (random_() % 5 != 0) record.occurrence.dueDate = day();
     return Stamped<OccurrenceRecord>(std::move(record), stamp(), random_() % 2 ? "dev-a" : "dev-b");
   }
   Stamped<AnchorRecord> anchor() {

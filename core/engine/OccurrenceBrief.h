@@ -1,0 +1,98 @@
+#pragma once
+// What the cycle computation reads of every occurrence of a thing, in a few bytes
+// beside the record it was read from: the outcome, the three days a closed cycle is
+// counted by, and whether it closes another occurrence. A long history is walked
+// through its briefs side by side rather than through records of some 500 bytes
+// each, and only the open occurrence's record (or a rare rule's) is read in full.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "core/engine/Occurrence.h"
+#include "core/values/CalendarDate.h"
+
+namespace sorrelby {
+
+class OccurrenceBrief {
+ public:
+  OccurrenceBrief() = default;
+  // The brief of `record`, which must outlive it.
+  explicit OccurrenceBrief(const Occurrence& record) noexcept : record_(&record) {
+    if (record.outcome) outcome_ = static_cast<std::uint8_t>(static_cast<unsigned>(*record.outcome) + 1);
+    if (record.closes) flags_ |= closesFlag;
+    keep(record.dueDate, dueDay_, hasDueFlag);
+    keep(record.completedOn, completedDay_, hasCompletedFlag);
+    keep(record.anchorValue, anchorDay_, hasAnchorFlag);
+  }
+
+  const Occurrence& record() const noexcept { return *record_; }
+
+  std::optional<Outcome> outcome() const noexcept {
+    if (outcome_ == 0) return std::nullopt;
+    return static_cast<Outcome>(outcome_ - 1);
+  }
+  bool isOpen() const noexcept { return outcome_ == 0; }
+  bool isDone() const noexcept { return outcome_ == static_cast<unsigned>(Outcome::done) + 1; }
+  // The record names another occurrence in `closes`.
+  bool closesAnother() const noexcept { return (flags_ & closesFlag) != 0; }
+
+  std::optional<CalendarDate> dueDate() const noexcept { return day(dueDay_, hasDueFlag, &Occurrence::dueDate); }
+  std::optional<CalendarDate> completedOn() const noexcept {
+    return day(completedDay_, hasCompletedFlag, &Occurrence::completedOn);
+  }
+  std::optional<CalendarDate> anchorValue() const noexcept {
+    return day(anchorDay_, hasAnchorFlag, &Occurrence::anchorValue);
+  }
+
+  // The days as plain day numbers, for walks that count with them: valid where the
+  // day is present, and when the brief is not wide (its days then come from the record).
+  bool isWide() const noexcept { return (flags_ & wideFlag) != 0; }
+  bool hasDueDate() const noexcept { return (flags_ & hasDueFlag) != 0; }
+  bool hasCompletedOn() const noexcept { return (flags_ & hasCompletedFlag) != 0; }
+  bool hasAnchorValue() const noexcept { return (flags_ & hasAnchorFlag) != 0; }
+  std::int64_t dueDay() const noexcept { return dueDay_; }
+  std::int64_t completedDay() const noexcept { return completedDay_; }
+  std::int64_t anchorDay() const noexcept { return anchorDay_; }
+
+  friend bool operator==(const OccurrenceBrief&, const OccurrenceBrief&) = default;
+
+ private:
+  enum : std::uint8_t {
+    hasDueFlag = 1u << 0,
+    hasCompletedFlag = 1u << 1,
+    hasAnchorFlag = 1u << 2,
+    closesFlag = 1u << 3,
+    // A day lies beyond 32 bits of day numbers: the days are read from the record.
+    wideFlag = 1u << 4,
+  };
+
+  void keep(const std::optional<CalendarDate>& day, std::int32_t& into, std::uint8_t flag) noexcept {
+    if (!day) return;
+    flags_ |= flag;
+    const std::int64_t n = day->dayNumber();
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+      flags_ |= wideFlag;
+      return;
+    }
+    into = static_cast<std::int32_t>(n);
+  }
+
+  std::optional<CalendarDate> day(std::int32_t n, std::uint8_t flag,
+                                  std::optional<CalendarDate> Occurrence::*field) const noexcept {
+    if ((flags_ & flag) == 0) return std::nullopt;
+    if ((flags_ & wideFlag) != 0) return record_->*field;
+    return CalendarDate(n);
+  }
+
+  const Occurrence* record_ = nullptr;
+  std::int32_t dueDay_ = 0;
+  std::int32_t completedDay_ = 0;
+  std::int32_t anchorDay_ = 0;
+  std::uint8_t outcome_ = 0;  // 0 open, else 1 + the outcome
+  std::uint8_t flags_ = 0;
+};
+
+static_assert(sizeof(OccurrenceBrief) <= 24);
+
+}  // namespace sorrelby
