@@ -192,6 +192,11 @@ int main(int argc, char** argv) {
   const unsigned threads = unsigned(std::stoul(option("--threads").value_or(
       std::to_string(std::max(4u, std::thread::hardware_concurrency() * 2)))));
   http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // A client on a slow link, or a busy machine, may take longer than the library's five
+  // seconds between its connection, its handshake and its request's bytes: such a wait
+  // is not a reason to drop it.
+  http->set_read_timeout(std::chrono::seconds(30));
+  http->set_write_timeout(std::chrono::seconds(30));
   http->set_payload_max_length(std::size_t(settings.limits.maxSnapshotBytes) + (std::size_t(1) << 20));
 
   // Behind a reverse proxy, the client's address is the last one the proxy added

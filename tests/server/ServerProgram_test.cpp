@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "core/values/Digest.h"
 #include <httplib.h>
@@ -87,6 +93,36 @@ TEST(ServerRun, ListensInPlainHttpOnLoopbackOnly) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 401);
   EXPECT_TRUE(answer->has_header("Date"));
+}
+
+// A client that takes a while to send its request's bytes (a slow link, a busy
+// machine) still gets its answer. The pause is the input here, longer than
+// the server library's own five seconds.
+TEST(ServerRun, AnswersAClientSlowToSendItsRequest) {
+  TempFolder folder;
+  ServerProgram served(SORRELBY_SERVER_EXECUTABLE, {"--data", (folder.path() / "data").string()},
+                       folder.path() / "log");
+  ASSERT_TRUE(served.listening()) << served.log();
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  const timeval patience{60, 0};
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(served.port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const auto sent = [&](const std::string& bytes) {
+    return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  };
+  EXPECT_TRUE(sent("GET /account HTTP/1.1\r\n"));
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  EXPECT_TRUE(sent("Host: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, std::size_t(got));
+  ::close(socket);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 401", 0), 0u) << answer;
 }
 
 TEST(ServerRun, ServesHttpsWithTheGivenCertificate) {
