@@ -95,7 +95,7 @@ class ServerJourneys : public ::testing::Test {
     one.type(email);
     ASSERT_TRUE(one.click("Send Code")) << one.shownNames();
     const auto code = server_->waitInLog(R"(sign-up code for ana@example\.org: (\d{6}))");
-    ASSERT_TRUE(code) << server_->log();
+    ASSERT_TRUE(code) << server_->log() << one.log() << one.shownNames();
     ASSERT_TRUE(one.click("6-digit code")) << one.shownNames();
     one.type(QString::fromStdString(*code));
     ASSERT_TRUE(one.click("Continue")) << one.shownNames();
@@ -128,7 +128,7 @@ TEST_F(ServerJourneys, AThingSyncedBeforeTheServerWasKilledReachesTheOtherDevice
   ASSERT_TRUE(one.waitFor("Every year")) << one.shownNames();
   ASSERT_TRUE(one.click("Add")) << one.shownNames();
   ASSERT_TRUE(one.waitForGone("How often?")) << one.shownNames();
-  ASSERT_TRUE(eventually([&] { return appends() > 0; })) << server_->log();
+  ASSERT_TRUE(eventually([&] { return appends() > 0; })) << server_->log() << one.log();
 
   // What the server answered is on its disk: a kill loses none of it.
   restartServer();
