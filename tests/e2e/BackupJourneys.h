@@ -77,7 +77,7 @@ inline void signUp(ProgramWindow& one, const char* email, const char* password,
   one.type(email);
   ASSERT_TRUE(one.click("Send Code")) << one.shownNames();
   const std::optional<std::string> code = mailedCode();
-  ASSERT_TRUE(code) << one.shownNames();
+  ASSERT_TRUE(code) << one.log() << one.shownNames();
   ASSERT_TRUE(one.click("6-digit code")) << one.shownNames();
   one.type(QString::fromStdString(*code));
   ASSERT_TRUE(one.click("Continue")) << one.shownNames();

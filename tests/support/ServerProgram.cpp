@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimits.h"
 
 namespace sorrelby::testing {
 
@@ -42,7 +43,7 @@ void ServerProgram::signal(int number) { ::kill(process_->pid(), number); }
 std::string ServerProgram::log() const { return readFile(log_); }
 
 std::optional<std::string> ServerProgram::waitInLog(const std::string& pattern, std::size_t from) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowWaitLimit);
   const std::regex wanted(pattern);
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string text = log();

@@ -33,7 +33,7 @@ class ServerProgram {
   void signal(int number);
   std::string log() const;
   // The first match of `pattern`'s group 1 in the log from `from` on, waited
-  // for (30 seconds at most, only to keep a broken run from hanging).
+  // for (kWindowWaitLimit at most, only to keep a broken run from hanging).
   std::optional<std::string> waitInLog(const std::string& pattern, std::size_t from = 0) const;
   // How many lines of the log match `pattern`.
   int countInLog(const std::string& pattern) const;
