@@ -27,7 +27,8 @@ std::string pack(const GlobalState& state, const std::string& deviceId, const st
   return file.compressed();
 }
 
-Unpacked unpack(std::string_view bytes, std::int64_t readsVersion) {
+std::variant<UnpackedFile, SyncSkip> unpackFile(std::string_view bytes, std::int64_t readsVersion,
+                                                const std::function<bool(const JSONObject&)>& belongs) {
   JSONValue document;
   try {
     document = DeviceFileCodec::jsonObjectValue(bytes, LineBounds::maxDocumentValues(bytes.size()),
@@ -40,16 +41,24 @@ Unpacked unpack(std::string_view bytes, std::int64_t readsVersion) {
   try {
     const Header header = DeviceFile::header(document);
     if (!header.isThisFormat()) return SyncSkip::undecodable();
+    if (belongs && !belongs(document.asObject())) return SyncSkip::undecodable();
     if (header.version > readsVersion) return SyncSkip::newerFormat(header.version);
     std::vector<std::string> refused;
     if (JSONValue* state = document.asObject().find("state")) refused = LineBounds::removeRowsBeyondBounds(*state);
-    DeviceFile file = decodeAs<DeviceFile>(document);
-    return Contents{std::move(file.state), header.version, std::move(refused)};
+    return UnpackedFile{decodeAs<DeviceFile>(document), std::move(refused)};
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
     return SyncSkip::undecodable();
   }
+}
+
+Unpacked unpack(std::string_view bytes, std::int64_t readsVersion) {
+  auto unpacked = unpackFile(bytes, readsVersion);
+  if (SyncSkip* skip = std::get_if<SyncSkip>(&unpacked)) return *skip;
+  UnpackedFile& read = std::get<UnpackedFile>(unpacked);
+  const std::int64_t version = read.file.version;
+  return Contents{std::move(read.file.state), version, std::move(read.refusedRows)};
 }
 
 std::string contentDigest(std::string_view bytes) { return sorrelby::contentDigest(bytes); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -81,6 +82,19 @@ std::string pack(const GlobalState& state, const std::string& deviceId, const st
 // out and listed), the whole document (undecodable).
 // Never throws, except std::bad_alloc.
 Unpacked unpack(std::string_view bytes, std::int64_t readsVersion);
+
+// A state file read whole, with the line keys of the rows left out as beyond
+// LineBounds.
+struct UnpackedFile {
+  DeviceFile file;
+  std::vector<std::string> refusedRows;
+};
+
+// What unpack does, for readers that need the whole file and check more of
+// its header: `belongs`, when given, is asked after the format check and
+// before the version check; false (or a throw) makes the file undecodable.
+std::variant<UnpackedFile, SyncSkip> unpackFile(std::string_view bytes, std::int64_t readsVersion,
+                                                const std::function<bool(const JSONObject&)>& belongs = {});
 
 // The digest text sent with a batch or snapshot body ("Content-Digest"):
 // "sha-256=:" + the Base64 of the SHA-256 of exactly these bytes + ":".

@@ -4,9 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "core/journal/LineBounds.h"
 #include "core/merge/Merge.h"
-#include "core/state/DeviceFileCodec.h"
 #include "core/values/CloudError.h"
 #include "core/values/Digest.h"
 #include "core/values/JSONCoding.h"
@@ -37,32 +35,14 @@ SyncPass::SyncPass(std::shared_ptr<const FileStorage> storage, std::string devic
 std::string SyncPass::fileName(std::string_view deviceId) { return "devices/" + std::string(deviceId) + ".bin"; }
 
 SyncPass::Unpacked SyncPass::unpack(std::string_view bytes, std::string_view name) {
-  JSONValue document;
-  try {
-    document = DeviceFileCodec::jsonObjectValue(bytes, LineBounds::maxDocumentValues(bytes.size()),
-                                                LineBounds::maxDocumentBytes(bytes.size()));
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    return SyncSkip::unreadable();
-  }
-  try {
-    const JSONObject& object = document.asObject();
-    const auto format = required<std::string>(object, "format");
-    const auto version = required<std::int64_t>(object, "version");
-    const auto deviceId = required<std::string>(object, "deviceId");
-    if (format != DeviceFile::currentFormat) return SyncSkip::undecodable();
-    // The name test comes first: a newer file under a wrong name is undecodable.
-    if (fileName(deviceId) != name) return SyncSkip::undecodable();
-    if (version > DeviceFile::currentVersion) return SyncSkip::newerFormat(version);
-    // As from the journal: a row beyond the bounds of a line is never taken in.
-    if (JSONValue* state = document.asObject().find("state")) LineBounds::removeRowsBeyondBounds(*state);
-    return decodeAs<DeviceFile>(document);
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
-    return SyncSkip::undecodable();
-  }
+  // The name test comes before the version's: a newer file under a wrong name
+  // is undecodable. As from the journal, a row beyond the bounds of a line is
+  // never taken in.
+  auto unpacked = JournalBatch::unpackFile(bytes, DeviceFile::currentVersion, [name](const JSONObject& header) {
+    return fileName(required<std::string>(header, "deviceId")) == name;
+  });
+  if (SyncSkip* skip = std::get_if<SyncSkip>(&unpacked)) return *skip;
+  return std::move(std::get<JournalBatch::UnpackedFile>(unpacked).file);
 }
 
 std::string SyncPass::stateDigest(const GlobalState& state) {
