@@ -584,6 +584,20 @@ struct EventFile::Series {
     }
     return complete;
   }
+
+  // Whether an occurrence that is not excluded starts before `at`: a moved one
+  // or one of the rules and dates.
+  bool hasOccurrenceBefore(double at, const Limits& limits) const {
+    for (const auto& [overrideId, component] : overrides) {
+      if (overrideId < at && !excluded(overrideId, start)) return true;
+    }
+    bool found = false;
+    instances(lowest, at, limits, [&](const Moment& instance, double from, double) {
+      found = from < at && !excluded(from, instance);
+      return !found;
+    });
+    return found;
+  }
 };
 
 namespace {
@@ -1189,16 +1203,7 @@ EventFile::Change EventFile::change(const Event& event, Span span, const std::st
 
   // This and later occurrences: the whole series from its first occurrence, else a
   // new series from this one on.
-  bool earlier = false;
-  for (const auto& [overrideId, component] : s.overrides) {
-    if (overrideId < rid && !s.excluded(overrideId, s.start)) earlier = true;
-  }
-  if (!earlier) {
-    s.instances(lowest, rid, limits, [&](const Moment& instance, double start, double) {
-      if (start < rid && !s.excluded(start, instance)) earlier = true;
-      return !earlier;
-    });
-  }
+  const bool earlier = s.hasOccurrenceBefore(rid, limits);
   if (earlier) {
     auto newSeries = splitAt(rid, newUid, context, limits);
     Event moved = event;
@@ -1406,16 +1411,7 @@ bool EventFile::remove(Instant recurrenceId, Span span, const Context& context, 
     stamp(master_, context);
     return false;
   }
-  bool earlier = false;
-  for (const auto& [overrideId, component] : s.overrides) {
-    if (overrideId < rid && !s.excluded(overrideId, s.start)) earlier = true;
-  }
-  if (!earlier) {
-    s.instances(lowest, rid, limits, [&](const Moment& instance, double start, double) {
-      if (start < rid && !s.excluded(start, instance)) earlier = true;
-      return !earlier;
-    });
-  }
+  const bool earlier = s.hasOccurrenceBefore(rid, limits);
   if (!earlier) return removeWhole();
   // End the series before this occurrence: the later part is cut off, not kept.
   const std::string unused = uid_ + "-ended";
