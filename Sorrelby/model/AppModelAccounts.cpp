@@ -5,6 +5,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/sync/SyncStatus.h"
+#include "Sorrelby/theme/AccountSymbol.h"
 #include "core/text/Text.h"
 
 namespace sorrelby {
@@ -45,24 +46,20 @@ AppModel::AgendaPlace AppModel::agendaPlace() const {
   if (!destination) return own;
   const auto info = calendar_.calendarInfo(*destination);
   if (!info) return own;
-  const auto other = [&](const char* symbol) {
-    return AgendaPlace{symbol, localizedFormat("place.other", {accountName(info->kind, info->accountTitle)})};
-  };
+  const std::string symbol = accountSymbol(info->kind);
   switch (info->kind) {
     case AccountKind::thisMac:
-      return {"desktopcomputer", localizedString("place.thisDevice")};
+      return {symbol, localizedString("place.thisDevice")};
     case AccountKind::iCloud:
-      return {"icloud", localizedString("place.iCloud")};
+      return {symbol, localizedString("place.iCloud")};
     case AccountKind::google:
-      return {"g.circle", localizedString("place.google")};
+      return {symbol, localizedString("place.google")};
     case AccountKind::exchange:
-      return {"building.2", localizedString("place.exchange")};
+      return {symbol, localizedString("place.exchange")};
     case AccountKind::subscribed:
-      return other("antenna.radiowaves.left.and.right");
     case AccountKind::birthdays:
-      return other("gift");
     case AccountKind::other:
-      return other("server.rack");
+      return {symbol, localizedFormat("place.other", {accountName(info->kind, info->accountTitle)})};
   }
   return own;
 }

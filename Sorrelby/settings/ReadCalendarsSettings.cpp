@@ -4,6 +4,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/theme/AccountSymbol.h"
 #include "platform/calendars/VdirCalendarStore.h"
 
 namespace sorrelby {
@@ -15,26 +16,6 @@ QString colorText(DisplayColor color) {
 }
 
 }  // namespace
-
-std::string accountSymbol(AccountKind kind) {
-  switch (kind) {
-    case AccountKind::thisMac:
-      return "desktopcomputer";
-    case AccountKind::iCloud:
-      return "icloud";
-    case AccountKind::google:
-      return "g.circle";
-    case AccountKind::exchange:
-      return "building.2";
-    case AccountKind::subscribed:
-      return "antenna.radiowaves.left.and.right";
-    case AccountKind::birthdays:
-      return "gift";
-    case AccountKind::other:
-      return "server.rack";
-  }
-  return "server.rack";
-}
 
 ReadCalendarsSettings::ReadCalendarsSettings(QObject* parent) : QObject(parent) {}
 

@@ -22,10 +22,6 @@
 
 namespace sorrelby {
 
-
-// The icon of an account of that kind (the same as where agenda events go).
-std::string accountSymbol(AccountKind kind);
-
 class ReadCalendarsSettings : public QObject {
   Q_OBJECT
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)

@@ -2,8 +2,6 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
-#include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/formatting/ContactName.h"
 
 namespace sorrelby {
 
@@ -28,17 +26,6 @@ ThingTitleText thingTitleText(const std::string& title, const std::optional<Inli
 std::optional<std::string> entryChipText(const std::optional<std::string>& recipientName, bool namesUser) {
   if (recipientName) return recipientName;
   if (namesUser) return localizedString("add.forMe");
-  return std::nullopt;
-}
-
-std::optional<std::string> recipientNameOf(const AppModel& model, const Tracker& tracker) {
-  if (tracker.contactId) {
-    if (const auto contact = model.contact(*tracker.contactId)) return displayName(*contact);
-  }
-  if (const auto group = model.group(tracker.groupId)) {
-    if (group->name) return *group->name;
-    return localizedString("group." + group->id);
-  }
   return std::nullopt;
 }
 

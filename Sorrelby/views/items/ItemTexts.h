@@ -8,12 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "core/engine/Tracker.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
-
-class AppModel;
 
 // What a thing's title shows.
 struct ThingTitleText {
@@ -45,10 +42,6 @@ ThingTitleText thingTitleText(const std::string& title, const std::optional<Inli
 // The chip beside an entry's title: the recipient's name as given, else "add.forMe"
 // when the entry names the user, else none.
 std::optional<std::string> entryChipText(const std::optional<std::string>& recipientName, bool namesUser);
-
-// The name of whom a thing is for: the contact's display name, else the group's name
-// (a built-in group's own name by its localized text), else none.
-std::optional<std::string> recipientNameOf(const AppModel& model, const Tracker& tracker);
 
 // "status.overdue" with the short day-month phrase of `since`, one period kept where
 // the phrase's own meets the text's.

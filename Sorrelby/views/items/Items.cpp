@@ -52,7 +52,7 @@ QString Items::entryChip(const QString& trackerId, bool namesUser) const {
   const Tracker* tracker = trackerOf(trackerId);
   if (!tracker) return {};
   const AppModel* model = AppModelSingleton::create(nullptr, nullptr);
-  return QString::fromStdString(entryChipText(recipientNameOf(*model, *tracker), namesUser).value_or(""));
+  return QString::fromStdString(entryChipText(model->recipientName(*tracker), namesUser).value_or(""));
 }
 
 QString Items::lateChipText(const QString& since) const {
