@@ -16,7 +16,7 @@
 #include <QVariantMap>
 
 #include "core/layout/Offers.h"
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 #include "core/values/CalendarDate.h"
 #include "core/values/LocalDateTime.h"
 

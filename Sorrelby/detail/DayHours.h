@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Sorrelby/detail/DayBlocks.h"
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby::DayHours {

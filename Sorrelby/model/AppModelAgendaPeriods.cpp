@@ -13,7 +13,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/KeptWork.h"
 #include "core/engine/EngineError.h"
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 #include "core/values/Checked.h"
 #include "core/values/CoreError.h"
 #include "core/values/JSONCoding.h"

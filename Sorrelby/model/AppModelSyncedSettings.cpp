@@ -12,7 +12,7 @@
 #include "core/merge/StateEdits.h"
 #include "core/state/ReaderProfile.h"
 #include "core/sync/ReminderDevice.h"
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 #include "core/values/CoreError.h"
 #include "core/values/JSONCoding.h"
 

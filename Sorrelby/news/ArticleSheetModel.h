@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Sorrelby/model/AppModelTypes.h"
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 
 namespace sorrelby {
 

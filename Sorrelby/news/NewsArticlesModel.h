@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 
 namespace sorrelby {
 

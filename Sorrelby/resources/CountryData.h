@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 #include "Sorrelby/resources/Catalog.h"
 #include "core/engine/WaitTimes.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 #include "core/values/WallTime.h"
 
 namespace sorrelby {

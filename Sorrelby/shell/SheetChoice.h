@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 
 namespace sorrelby {
 

@@ -14,7 +14,7 @@
 #include <QPointer>
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 
 namespace sorrelby {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/state/Event.h"
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {

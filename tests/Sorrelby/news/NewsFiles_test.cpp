@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {

@@ -23,7 +23,7 @@
 #include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 #include "Sorrelby/resources/Catalog.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/CloudAPI.h"

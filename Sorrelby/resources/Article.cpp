@@ -1,4 +1,4 @@
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "core/sync/WeekHours.h"
+#include "core/values/WeekHours.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "Sorrelby/news/Article.h"
+#include "Sorrelby/resources/Article.h"
 #include "core/values/JSONCoding.h"
 
 namespace sorrelby {
