@@ -509,37 +509,46 @@ std::optional<BookDatabase::Failure> BookDatabase::inTransaction(Body&& body) {
   return failure;
 }
 
-void BookDatabase::writeBookLines(const GlobalState& state) {
-  const LineChanges changes = lineChanges(state, writtenBook_);
-  if (changes.changed.empty() && changes.removed.empty()) return;
+namespace {
+
+// Writes the lines of `state` that differ from `written` through `write(line,
+// table, id)`, and clears those it no longer has from the `clear` column, a
+// line left with neither column being deleted.
+template <class Write>
+void writeChangedLines(SqliteConnection& db, const GlobalState& state, const GlobalState& written,
+                       std::string_view clear, Write&& write) {
+  const LineChanges changes = lineChanges(state, written);
   for (const auto& [key, line] : bookLines(state, changes.changed)) {
     const auto [table, id] = splitKey(key);
-    db_.executeCached(updateBook, {line.text, table, id});
-    if (db_.changes() == 0) db_.executeCached(insertBook, {line.text, table, id});
+    write(line, table, id);
   }
   for (const std::string& key : changes.removed) {
     const auto [table, id] = splitKey(key);
-    db_.executeCached(clearBook, {table, id});
-    db_.executeCached(deleteEmptyLine, {table, id});
+    db.executeCached(clear, {table, id});
+    db.executeCached(deleteEmptyLine, {table, id});
   }
+}
+
+}  // namespace
+
+void BookDatabase::writeBookLines(const GlobalState& state) {
+  writeChangedLines(db_, state, writtenBook_, clearBook,
+                    [&](const BookLine& line, std::string_view table, std::string_view id) {
+                      db_.executeCached(updateBook, {line.text, table, id});
+                      if (db_.changes() == 0) db_.executeCached(insertBook, {line.text, table, id});
+                    });
   writtenBook_ = state;
 }
 
 void BookDatabase::writeAccountLines(const GlobalState& account) {
   static const GlobalState empty;
-  const LineChanges changes = lineChanges(account, writtenAccount_ ? *writtenAccount_ : empty);
-  for (const auto& [key, line] : bookLines(account, changes.changed)) {
-    const auto [table, id] = splitKey(key);
-    const SqliteText tracker = line.tracker ? SqliteText(*line.tracker) : std::nullopt;
-    const std::string_view alive = line.isTombstone() ? "0" : "1";
-    db_.executeCached(updateAccount, {line.text, tracker, alive, table, id});
-    if (db_.changes() == 0) db_.executeCached(insertAccount, {line.text, tracker, alive, table, id});
-  }
-  for (const std::string& key : changes.removed) {
-    const auto [table, id] = splitKey(key);
-    db_.executeCached(clearAccount, {table, id});
-    db_.executeCached(deleteEmptyLine, {table, id});
-  }
+  writeChangedLines(db_, account, writtenAccount_ ? *writtenAccount_ : empty, clearAccount,
+                    [&](const BookLine& line, std::string_view table, std::string_view id) {
+                      const SqliteText tracker = line.tracker ? SqliteText(*line.tracker) : std::nullopt;
+                      const std::string_view alive = line.isTombstone() ? "0" : "1";
+                      db_.executeCached(updateAccount, {line.text, tracker, alive, table, id});
+                      if (db_.changes() == 0) db_.executeCached(insertAccount, {line.text, tracker, alive, table, id});
+                    });
   writtenAccount_ = account;
 }
 
