@@ -36,7 +36,7 @@
 #include "Sorrelby/shell/CloudSyncNotices.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/shell/QuitSignals.h"
-#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/editor/AddSheetView.h"

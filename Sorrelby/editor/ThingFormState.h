@@ -23,7 +23,7 @@
 #include <QString>
 
 #include "Sorrelby/editor/ThingForm.h"
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/TypesSheetMode.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/engine/Cycle.h"

@@ -22,7 +22,7 @@
 #include "Sorrelby/model/KeptWork.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/services/NotificationService.h"
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "Sorrelby/sync/SyncStatus.h"

@@ -7,7 +7,7 @@
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/services/CalendarService.h"
 #include "Sorrelby/services/NotificationService.h"
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "Sorrelby/resources/CloudAPI.h"

@@ -8,9 +8,9 @@
 
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/theme/ThemeColor.h"
 #include "Sorrelby/todo/ThingLine.h"

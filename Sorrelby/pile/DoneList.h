@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/values/CalendarDate.h"
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModelTypes.h"
 
 namespace sorrelby {

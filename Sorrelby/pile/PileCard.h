@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/layout/CardLines.h"
 #include "core/values/CalendarDate.h"

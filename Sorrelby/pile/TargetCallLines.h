@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "core/layout/CardLines.h"
 
 namespace sorrelby {

@@ -13,7 +13,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppShell.h"
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/shell/MenuCommands.h"
 #include "platform/instance/SingleInstance.h"
 

@@ -17,7 +17,7 @@
 
 #include "Sorrelby/settings/BackupTexts.h"
 #include "Sorrelby/settings/DeviceListModel.h"
-#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/services/WebPages.h"
 #include "core/cloud/AccountBodies.h"
 #include "core/values/CloudError.h"
 #include "core/values/Instant.h"

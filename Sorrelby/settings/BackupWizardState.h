@@ -16,7 +16,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/services/WebPages.h"
 #include "core/values/CloudError.h"
 
 namespace sorrelby {

@@ -7,8 +7,8 @@
 #include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppShell.h"
-#include "Sorrelby/shell/AppUpdater.h"
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/AppUpdater.h"
+#include "Sorrelby/services/PresenceReporter.h"
 
 namespace sorrelby {
 

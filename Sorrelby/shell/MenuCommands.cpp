@@ -3,7 +3,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/SlotRules.h"
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 
 namespace sorrelby {
 namespace {

@@ -2,7 +2,7 @@
 // The status line of a thing as the to-do rows and the pile's cards write it: its
 // status phrase, after its rhythm for a thing that comes back.
 
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModelTypes.h"
 
 namespace sorrelby::ThingLine {

@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/shell/AppVersion.h"
+#include "Sorrelby/services/AppVersion.h"
 #include "Sorrelby/shell/BrandLink.h"
-#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {

@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/shell/SheetChoice.h"
 
 namespace sorrelby {

@@ -16,7 +16,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "platform/credentials/MemoryCredentialStore.h"
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/store/StateStore.h"
 #include "tests/support/FakeCalendarStore.h"
 #include "tests/support/FakeClock.h"

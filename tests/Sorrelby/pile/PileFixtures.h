@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 

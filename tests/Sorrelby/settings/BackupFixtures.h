@@ -19,7 +19,7 @@
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/resources/Domains.h"
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "platform/credentials/MemoryCredentialStore.h"
 #include "tests/support/FakeBackupService.h"

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 
 #include "Sorrelby/settings/GeneralSettings.h"
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "platform/defaults/UserDefaults.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"

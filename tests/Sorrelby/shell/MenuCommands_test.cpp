@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/support/FakeUpdateBackend.h"

@@ -17,7 +17,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppShell.h"
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/shell/MenuCommands.h"
 #include "platform/updates/NoUpdater.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"

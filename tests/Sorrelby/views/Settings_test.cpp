@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "tests/Sorrelby/settings/SettingsFixtures.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/DemoState.h"

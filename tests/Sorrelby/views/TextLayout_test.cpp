@@ -19,7 +19,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/shell/AppShell.h"
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/shell/MenuCommands.h"
 #include "Sorrelby/views/common/Texts.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"

@@ -19,7 +19,7 @@
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/shell/AppShell.h"
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/views/shell/Views.h"
 #include "tests/support/DemoState.h"
 #include "tests/support/FakeAppearanceSource.h"

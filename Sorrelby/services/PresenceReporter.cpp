@@ -1,4 +1,4 @@
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 
 #include <QPointer>
 #include <QString>
@@ -9,7 +9,7 @@
 
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/ResourceFault.h"
-#include "Sorrelby/shell/AppVersion.h"
+#include "Sorrelby/services/AppVersion.h"
 #include "core/cloud/AccountBodies.h"
 #include "core/cloud/CloudClient.h"
 #include "core/cloud/Presence.h"

@@ -1,4 +1,4 @@
-#include "Sorrelby/shell/WebPages.h"
+#include "Sorrelby/services/WebPages.h"
 
 #include <iostream>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Sorrelby/shell/AppUpdater.h"
+#include "Sorrelby/services/AppUpdater.h"
 
 #include <QPointer>
 #include <utility>

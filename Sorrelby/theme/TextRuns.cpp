@@ -1,4 +1,4 @@
-#include "Sorrelby/formatting/TextRuns.h"
+#include "Sorrelby/theme/TextRuns.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Sorrelby/shell/PresenceReporter.h"
+#include "Sorrelby/services/PresenceReporter.h"
 
 #include <gtest/gtest.h>
 
