@@ -53,8 +53,6 @@ set(crossings
   "Sorrelby/detail/DayBlocks.cpp -> Sorrelby/agenda"
   "Sorrelby/detail/ChooseDayState.cpp -> Sorrelby/agenda"
   "Sorrelby/agenda/DropConfirmations.cpp -> Sorrelby/detail"
-  "Sorrelby/pile/PileCard.cpp -> Sorrelby/todo"
-  "Sorrelby/news/ArticleSheetModel.cpp -> Sorrelby/todo"
   "Sorrelby/settings/GeneralSettings.h -> Sorrelby/shell"
   "Sorrelby/settings/GeneralSettings.cpp -> Sorrelby/shell")
 if(NOT DEFINED CROSSINGS)

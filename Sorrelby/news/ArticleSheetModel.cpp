@@ -13,7 +13,7 @@
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/theme/ThemeColor.h"
-#include "Sorrelby/todo/ThingLine.h"
+#include "Sorrelby/widgets/ThingLine.h"
 #include "core/news/NewsRules.h"
 #include "platform/time/Clock.h"
 #include "Sorrelby/common/QtText.h"

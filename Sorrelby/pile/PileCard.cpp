@@ -4,7 +4,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/pile/TargetCallLines.h"
-#include "Sorrelby/todo/ThingLine.h"
+#include "Sorrelby/widgets/ThingLine.h"
 #include "core/layout/Offers.h"
 
 namespace sorrelby {

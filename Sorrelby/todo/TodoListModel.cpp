@@ -5,7 +5,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/sync/SyncStatus.h"
 #include "Sorrelby/theme/CategoryStyles.h"
-#include "Sorrelby/todo/ThingLine.h"
+#include "Sorrelby/widgets/ThingLine.h"
 #include "Sorrelby/todo/TodoListView.h"
 #include "core/layout/ListSearch.h"
 #include "core/layout/Offers.h"

@@ -1,4 +1,4 @@
-#include "Sorrelby/todo/ThingLine.h"
+#include "Sorrelby/widgets/ThingLine.h"
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ThingPhrases.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Sorrelby/formatting/ThingPhrases.h"
-#include "Sorrelby/todo/ThingLine.h"
+#include "Sorrelby/widgets/ThingLine.h"
 #include "tests/Sorrelby/pile/PileFixtures.h"
 
 namespace sorrelby {
