@@ -46,7 +46,6 @@ set(features agenda month year pile todo detail editor contacts settings news sh
 set(crossings
   "Sorrelby/services/AppBadge.cpp -> Sorrelby/model"
   "Sorrelby/model/AppModel.h -> Sorrelby/agenda"
-  "Sorrelby/model/AppModelToasts.cpp -> Sorrelby/shell"
   "Sorrelby/model/AppModelThingMenu.cpp -> Sorrelby/widgets"
   "Sorrelby/month/MonthGridModel.h -> Sorrelby/agenda"
   "Sorrelby/month/MonthGridModel.cpp -> Sorrelby/agenda"

@@ -4,7 +4,7 @@
 // its own toast: a newer toast, or none, is left alone.
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/shell/ShellTexts.h"
+#include "Sorrelby/model/ShellTexts.h"
 #include "platform/activity/AppActivity.h"
 #include "platform/time/Clock.h"
 

@@ -3,7 +3,7 @@
 #include <QJSEngine>
 #include <QPointer>
 
-#include "Sorrelby/shell/ShellTexts.h"
+#include "Sorrelby/model/ShellTexts.h"
 
 namespace sorrelby {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
-#include "Sorrelby/shell/ShellTexts.h"
+#include "Sorrelby/model/ShellTexts.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"

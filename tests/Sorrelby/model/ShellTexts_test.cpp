@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Sorrelby/shell/ShellTexts.h"
+#include "Sorrelby/model/ShellTexts.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 
 namespace sorrelby {

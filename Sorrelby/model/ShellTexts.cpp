@@ -1,4 +1,4 @@
-#include "Sorrelby/shell/ShellTexts.h"
+#include "Sorrelby/model/ShellTexts.h"
 
 #include "Sorrelby/formatting/Localized.h"
 #include "core/text/Text.h"
