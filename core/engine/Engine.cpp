@@ -557,6 +557,31 @@ Cycle computeCycle(const InPlaceInput& input) {
   return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences));
 }
 
+void prefetch(const InPlaceInput& input, bool far) noexcept {
+  const Tracker& tracker = input.tracker;
+  if (far) {
+    // The lines of the id, the start day, the state, the rule and the lead time; not the texts.
+    __builtin_prefetch(&tracker.id);
+    __builtin_prefetch(&tracker.startDate);
+    __builtin_prefetch(&tracker.rule.typicalWaitDays);
+    __builtin_prefetch(&tracker.leadTimeDays);
+    const auto* briefs = reinterpret_cast<const char*>(input.occurrences.data());
+    const std::size_t bytes = input.occurrences.size_bytes();
+    for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(briefs + line);
+    if (bytes != 0) __builtin_prefetch(briefs + bytes - 1);
+    return;
+  }
+  __builtin_prefetch(tracker.id.data());
+  // The open occurrence is most often the last one.
+  const auto open = std::find_if(input.occurrences.rbegin(), input.occurrences.rend(),
+                                 [](const OccurrenceBrief& b) { return b.isOpen(); });
+  if (open == input.occurrences.rend()) return;
+  const Occurrence& record = open->record();
+  __builtin_prefetch(&record.appointmentDate);
+  __builtin_prefetch(&record.snoozedUntil);
+  __builtin_prefetch(&record.closes);
+}
+
 std::optional<Cycle> next(const EngineInput& input) {
   return guarded([&]() -> std::optional<Cycle> {
     std::vector<const Occurrence*> list = counted(History(input.occurrences)).pointers();
