@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
@@ -573,12 +576,16 @@ TEST(ComputeCycleTest, APresumedOrFollowedAppointmentGivesTheAnswersOfItsStoredC
 // Read in place, through briefs, every generated history gives the answer of its input,
 // failures included: with days far beyond the briefs' 32 bits too, which they leave to
 // the records.
+// Each history computed alone and read in place; then all of them at once, in turn
+// (Engine::computeCycles), each answering as it did alone.
 TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
   const CalendarDate today = D("2025-06-14");
   for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
     std::mt19937_64 random(seed);
+    std::vector<EngineInput> inputs;
+    std::vector<std::variant<Cycle, std::string>> answers;
     for (int i = 0; i < 300; ++i) {
-      EngineInput input = generatedThing(random, today);
+      EngineInput& input = inputs.emplace_back(generatedThing(random, today));
       if (random() % 8 == 0 && !input.occurrences.empty()) {
         Occurrence& o = input.occurrences[random() % input.occurrences.size()];
         const CalendarDate wide(std::int64_t{1} << (32 + random() % 20));
@@ -589,8 +596,23 @@ TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
         }
       }
       SCOPED_TRACE(toJSON(input).canonical());
-      EXPECT_EQ(answerOrError([&] { return inPlace(input); }),
-                answerOrError([&] { return Engine::computeCycle(input); }));
+      answers.push_back(answerOrError([&] { return Engine::computeCycle(input); }));
+      EXPECT_EQ(answerOrError([&] { return inPlace(input); }), answers.back());
+    }
+    std::vector<std::vector<OccurrenceBrief>> briefs;
+    std::vector<Engine::InPlaceInput> inPlaceInputs;
+    for (const EngineInput& input : inputs) {
+      std::vector<OccurrenceBrief>& those = briefs.emplace_back();
+      for (const Occurrence& o : input.occurrences) those.emplace_back(o);
+      inPlaceInputs.push_back({input.today, input.tracker, those, input.anchors, input.now});
+    }
+    std::vector<std::optional<std::variant<Cycle, std::string>>> together(inputs.size());
+    Engine::computeCycles(
+        inPlaceInputs, [&](std::size_t i, Cycle&& cycle) { together.at(i).emplace(std::move(cycle)); },
+        [&](std::size_t i, const EngineError& error) { together.at(i).emplace(std::string(error.code())); });
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      ASSERT_TRUE(together[i].has_value()) << i;
+      EXPECT_EQ(*together[i], answers[i]) << toJSON(inputs[i]).canonical();
     }
   }
 }
