@@ -1,6 +1,7 @@
 #include "core/engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 
@@ -236,14 +237,25 @@ History counted(const History& history) {
 
 std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
                                                      CalendarDate today) {
-  std::vector<CalendarDate> closingDays;
+  // The closing days, on the stack for a history of usual length.
+  std::array<CalendarDate, 64> few;
+  std::size_t count = 0;
+  std::vector<CalendarDate> many;
   history.forEach([&](const auto& o) {
     const std::optional<Outcome> outcome = outcomeOf(o);
     const std::optional<CalendarDate> day = outcome == Outcome::done      ? completedOnOf(o)
                                             : outcome == Outcome::skipped ? dueDateOf(o)
                                                                           : std::nullopt;
-    if (day) closingDays.push_back(*day);
+    if (!day) return;
+    if (count < few.size()) {
+      few[count++] = *day;
+      return;
+    }
+    if (many.empty()) many.assign(few.begin(), few.end());
+    many.push_back(*day);
   });
+  const std::span<CalendarDate> closingDays = many.empty() ? std::span<CalendarDate>(few.data(), count)
+                                                           : std::span<CalendarDate>(many);
   // Seasons of successive years follow one another without overlapping, so one walk
   // over the sorted closing days answers "was this season done?" for every season.
   std::sort(closingDays.begin(), closingDays.end());
@@ -406,6 +418,28 @@ History replacing(const History& history, const Occurrence& open, const Occurren
   return History(std::move(pointers));
 }
 
+Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary);
+
+// The cycle of the history with its open occurrence `open` closed on its appointment day.
+Cycle cycleAfterClosing(const Context& ctx, const History& history, const Occurrence& open) {
+  if (history.readsBriefs()) {
+    // The closed occurrence's brief, made from the fields it keeps and the two it changes.
+    const std::optional<CalendarDate> anchorValue =
+        ctx.tracker.rule.schedule.ifAnchor() != nullptr ? ctx.anchorDay : open.anchorValue;
+    if (const auto closed = OccurrenceBrief::closedAsDone(open, open.appointmentDate, anchorValue)) {
+      std::vector<OccurrenceBrief> briefs = history.briefs();
+      for (OccurrenceBrief& b : briefs) {
+        if (&b.record() == &open) b = *closed;
+      }
+      const History presumed(std::move(briefs));
+      return cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+    }
+  }
+  const Occurrence closed = closingPassedForComputation(open, ctx.tracker, ctx.anchors);
+  const History presumed = replacing(history, open, closed);
+  return cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+}
+
 // The cycle of the occurrences that count, summarized.
 Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
   const Tracker& tracker = ctx.tracker;
@@ -422,9 +456,7 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // single open occurrence, the first open one whose appointment has passed is that one.
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
   if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
-    const Occurrence closed = closingPassedForComputation(*open, tracker, ctx.anchors);
-    const History presumed = replacing(history, *open, closed);
-    Cycle r = cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+    Cycle r = cycleAfterClosing(ctx, history, *open);
     r.presumedDone = true;
     r.presumedDoneOn = open->appointmentDate;
     return r;

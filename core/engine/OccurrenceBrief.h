@@ -26,6 +26,22 @@ class OccurrenceBrief {
     keep(record.anchorValue, anchorDay_, hasAnchorFlag);
   }
 
+  // The brief of `open` closed as done on `completedOn`, with `anchorValue` for its anchor
+  // day, made without a closed copy of the record: none when a day lies beyond the days a
+  // brief holds (those are read from a record). Its record is `open`.
+  static std::optional<OccurrenceBrief> closedAsDone(const Occurrence& open, const std::optional<CalendarDate>& completedOn,
+                                                     const std::optional<CalendarDate>& anchorValue) noexcept {
+    OccurrenceBrief b;
+    b.record_ = &open;
+    b.outcome_ = static_cast<std::uint8_t>(static_cast<unsigned>(Outcome::done) + 1);
+    if (open.closes) b.flags_ |= closesFlag;
+    b.keep(open.dueDate, b.dueDay_, hasDueFlag);
+    b.keep(completedOn, b.completedDay_, hasCompletedFlag);
+    b.keep(anchorValue, b.anchorDay_, hasAnchorFlag);
+    if (b.isWide()) return std::nullopt;
+    return b;
+  }
+
   const Occurrence& record() const noexcept { return *record_; }
 
   std::optional<Outcome> outcome() const noexcept {

@@ -287,6 +287,13 @@ TEST(ComputeCycle, SeasonOfOneDayAndSeasonOverWithoutBeingDone) {
       {.id = "c", .outcome = Outcome::missed, .completedOn = D("2027-06-15")},  // missed closes nothing
   };
   EXPECT_EQ(Engine::seasonWindow(d, d, doneThrice, D("2025-01-01")), std::pair(D("2027-06-15"), D("2027-06-15")));
+  // A long history, latest first: a hundred seasons done, from 2025 back.
+  std::vector<Occurrence> century;
+  for (int year = 2025; year > 1925; --year) {
+    century.push_back({.id = std::to_string(year), .outcome = Outcome::done,
+                       .completedOn = D((std::to_string(year) + "-06-15").c_str())});
+  }
+  EXPECT_EQ(Engine::seasonWindow(d, d, century, D("2024-06-16")), std::pair(D("2026-06-15"), D("2026-06-15")));
 }
 
 TEST(ComputeCycleErrors, TwoOpenOccurrences) {
