@@ -190,7 +190,8 @@ void computeThroughIndex(benchmark::State& state, bool foundBefore, bool copied)
   const auto find = [&] {
     things.clear();
     forEachThing(l.state, [&](const Tracker& tracker, const OccurrenceIndex::Range& occurrences) {
-      things.push_back(Engine::InPlaceInput{today, tracker, occurrences.briefs(), l.anchors[things.size()], now});
+      things.push_back(Engine::InPlaceInput{today, tracker, occurrences.briefs(), l.anchors[things.size()], now,
+                                            occurrences.tally()});
     });
   };
   if (foundBefore) find();

@@ -204,6 +204,24 @@ Summary summarizeBriefs(std::span<const OccurrenceBrief> briefs, const std::opti
   return s;
 }
 
+// The summary of the briefs whose tally is `tally`: only whether a completion served the
+// anchor day is read from the briefs.
+Summary summaryOf(const BriefTally& tally, std::span<const OccurrenceBrief> briefs,
+                  const std::optional<CalendarDate>& anchorDay) {
+  Summary s;
+  s.open = tally.open;
+  s.openCount = tally.openCount;
+  s.anyDone = tally.anyDone;
+  s.closesAnother = tally.closesAnother;
+  s.lastDoneOn = tally.lastDoneOn;
+  s.lastClosing = tally.lastClosing;
+  if (anchorDay && tally.anyDone) {
+    s.servedAnchor = std::any_of(briefs.begin(), briefs.end(),
+                                 [&](const OccurrenceBrief& b) { return b.isDone() && b.anchorValue() == anchorDay; });
+  }
+  return s;
+}
+
 Summary summarize(const History& history, const std::optional<CalendarDate>& anchorDay) {
   if (const auto briefs = history.briefSpan()) return summarizeBriefs(*briefs, anchorDay);
   Summary s;
@@ -513,9 +531,12 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   return c;
 }
 
-// The cycle of a thing's whole list: counted first when a completion closes another occurrence.
-Cycle cycleOfList(const Context& ctx, const History& list) {
-  const Summary summary = summarize(list, ctx.anchorDay);
+// The cycle of a thing's whole list: counted first when a completion closes another
+// occurrence. `tally`, when given, is that of the list's briefs.
+Cycle cycleOfList(const Context& ctx, const History& list, const BriefTally* tally = nullptr) {
+  const auto briefs = list.briefSpan();
+  const Summary summary =
+      tally != nullptr && briefs ? summaryOf(*tally, *briefs, ctx.anchorDay) : summarize(list, ctx.anchorDay);
   if (!summary.closesAnother) return cycleOf(ctx, list, summary);
   const History counting = counted(list);
   return cycleOf(ctx, counting, summarize(counting, ctx.anchorDay));
@@ -567,7 +588,8 @@ bool textsBefore(const ListTexts& a, const ListTexts& b) {
 namespace {
 
 Cycle cycleOfThing(const Tracker& tracker, const AnchorDays& anchors, CalendarDate today,
-                   const std::optional<LocalDateTime>& now, const History& occurrences) {
+                   const std::optional<LocalDateTime>& now, const History& occurrences,
+                   const BriefTally* tally = nullptr) {
   // The tracker's lines and its id (an allocation of its own) are read after the
   // occurrences are walked: asked for first, they arrive during the walk.
   const auto* lines = reinterpret_cast<const char*>(&tracker);
@@ -575,7 +597,7 @@ Cycle cycleOfThing(const Tracker& tracker, const AnchorDays& anchors, CalendarDa
   __builtin_prefetch(tracker.id.data());
   return guarded([&] {
     const Context ctx{tracker, anchors, anchorDayOf(tracker, anchors), today, now};
-    return cycleOfList(ctx, occurrences);
+    return cycleOfList(ctx, occurrences, tally);
   });
 }
 
@@ -586,32 +608,60 @@ Cycle computeCycle(const EngineInput& input) {
 }
 
 Cycle computeCycle(const InPlaceInput& input) {
-  return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences));
+  return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences), input.tally);
 }
+
+BriefTally tally(std::span<const OccurrenceBrief> briefs) {
+  const Summary s = summarizeBriefs(briefs, std::nullopt);
+  return BriefTally{.open = s.open,
+                    .openCount = s.openCount,
+                    .anyDone = s.anyDone,
+                    .closesAnother = s.closesAnother,
+                    .lastDoneOn = s.lastDoneOn,
+                    .lastClosing = s.lastClosing};
+}
+
+namespace {
+
+void prefetchBriefs(std::span<const OccurrenceBrief> briefs) noexcept {
+  const auto* bytes = reinterpret_cast<const char*>(briefs.data());
+  const std::size_t size = briefs.size_bytes();
+  for (std::size_t line = 0; line < size; line += 64) __builtin_prefetch(bytes + line);
+  if (size != 0) __builtin_prefetch(bytes + size - 1);
+}
+
+}  // namespace
 
 void prefetch(const InPlaceInput& input, bool far) noexcept {
   const Tracker& tracker = input.tracker;
   if (far) {
+    if (input.tally != nullptr) __builtin_prefetch(input.tally);
     // The lines of the id, the start day, the state, the rule and the lead time; not the texts.
     __builtin_prefetch(&tracker.id);
     __builtin_prefetch(&tracker.startDate);
     __builtin_prefetch(&tracker.rule.typicalWaitDays);
     __builtin_prefetch(&tracker.leadTimeDays);
-    const auto* briefs = reinterpret_cast<const char*>(input.occurrences.data());
-    const std::size_t bytes = input.occurrences.size_bytes();
-    for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(briefs + line);
-    if (bytes != 0) __builtin_prefetch(briefs + bytes - 1);
+    if (input.tally == nullptr) prefetchBriefs(input.occurrences);
     return;
   }
   __builtin_prefetch(tracker.id.data());
-  // The open occurrence is most often the last one.
-  const auto open = std::find_if(input.occurrences.rbegin(), input.occurrences.rend(),
-                                 [](const OccurrenceBrief& b) { return b.isOpen(); });
-  if (open == input.occurrences.rend()) return;
-  const Occurrence& record = open->record();
-  __builtin_prefetch(&record.appointmentDate);
-  __builtin_prefetch(&record.snoozedUntil);
-  __builtin_prefetch(&record.closes);
+  const Occurrence* open = nullptr;
+  if (input.tally != nullptr) {
+    open = input.tally->open;
+  } else {
+    // The open occurrence is most often the last one.
+    const auto found = std::find_if(input.occurrences.rbegin(), input.occurrences.rend(),
+                                    [](const OccurrenceBrief& b) { return b.isOpen(); });
+    if (found != input.occurrences.rend()) open = &found->record();
+  }
+  // With a tally, the briefs are read for a season, an anchor day or a count only.
+  if (input.tally != nullptr && (input.tally->closesAnother || tracker.rule.schedule.ifInterval() == nullptr)) {
+    prefetchBriefs(input.occurrences);
+  }
+  if (open == nullptr) return;
+  __builtin_prefetch(&open->appointmentDate);
+  __builtin_prefetch(&open->snoozedUntil);
+  __builtin_prefetch(&open->closes);
 }
 
 std::optional<Cycle> next(const EngineInput& input) {

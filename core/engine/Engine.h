@@ -40,15 +40,20 @@ inline constexpr std::string_view dueAnchorKey = "due";
 Cycle computeCycle(const EngineInput& input);
 
 // One thing read in place, as a listing reads it off the state: its occurrences given by
-// their briefs, in the order an EngineInput would hold them. The tracker, the anchor days
-// and the briefs' records are only referred to.
+// their briefs, in the order an EngineInput would hold them. The tracker, the anchor days,
+// the briefs' records and the tally are only referred to.
 struct InPlaceInput {
   CalendarDate today;
   const Tracker& tracker;
   std::span<const OccurrenceBrief> occurrences;
   const AnchorDays& anchors;
   std::optional<LocalDateTime> now;
+  // tally(occurrences), when the caller keeps it; else it is gathered from the briefs.
+  const BriefTally* tally = nullptr;
 };
+
+// What the computation gathers first from these briefs.
+BriefTally tally(std::span<const OccurrenceBrief> briefs);
 
 // The cycle computeCycle gives for the EngineInput of the same thing, byte for byte, and
 // failing as it does; of each occurrence it reads the brief, and the open one's record.

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine/Engine.h"
 #include "core/engine/Occurrence.h"
 #include "core/engine/OccurrenceBrief.h"
 #include "core/state/Stamped.h"
@@ -96,6 +97,8 @@ class TrackerIndex {
     // Every record spells the tracker id exactly as the list's key: a walk of the
     // lists reads the id from the key, without going to the records.
     bool spelledAsKey = false;
+    // For occurrences, Engine::tally(briefs).
+    BriefTally tally;
   };
 
   // The records of one tracker, in order, read in place: valid while some state
@@ -131,8 +134,9 @@ class TrackerIndex {
     };
 
     Range() = default;
-    explicit Range(std::span<const Entry> entries, std::span<const OccurrenceBrief> briefs = {})
-        : entries_(entries), briefs_(briefs) {}
+    explicit Range(std::span<const Entry> entries, std::span<const OccurrenceBrief> briefs = {},
+                   const BriefTally* tally = nullptr)
+        : entries_(entries), briefs_(briefs), tally_(tally) {}
     iterator begin() const { return iterator(entries_.data()); }
     iterator end() const { return iterator(entries_.data() + entries_.size()); }
     std::size_t size() const noexcept { return entries_.size(); }
@@ -141,12 +145,15 @@ class TrackerIndex {
     std::span<const Entry> entries() const noexcept { return entries_; }
     // For occurrences, the brief of each record, in the same order.
     std::span<const OccurrenceBrief> briefs() const noexcept { return briefs_; }
+    // For the occurrences of a whole list, Engine::tally(briefs()), kept with them; else null.
+    const BriefTally* tally() const noexcept { return tally_; }
     // Copies of the items.
     std::vector<Item> copies() const { return std::vector<Item>(begin(), end()); }
 
    private:
     std::span<const Entry> entries_;
     std::span<const OccurrenceBrief> briefs_;
+    const BriefTally* tally_ = nullptr;
   };
 
   // The index's side of CowTable: a record goes (before) and one comes (after),
@@ -272,10 +279,11 @@ class TrackerIndex {
   static List listOf(std::string_view key, Entries entries) {
     // Sorted by exact id first: the first and last records spell the id alike when all do.
     const bool spelledAsKey = entries.front().trackerId() == key && entries.back().trackerId() == key;
-    List list{std::move(entries), {}, spelledAsKey};
+    List list{std::move(entries), {}, spelledAsKey, {}};
     if constexpr (TrackerIndexed<Record>::briefed) {
       list.briefs.reserve(list.entries.size());
       for (const Entry& entry : list.entries) list.briefs.emplace_back(entry.item());
+      list.tally = Engine::tally(list.briefs);
     }
     return list;
   }
@@ -284,7 +292,9 @@ class TrackerIndex {
   static Range rangeOf(const List& list, std::size_t from, std::size_t count) {
     const std::span<const Entry> entries(list.entries.data() + from, count);
     if (list.briefs.empty()) return Range(entries);
-    return Range(entries, std::span<const OccurrenceBrief>(list.briefs.data() + from, count));
+    const bool whole = from == 0 && count == list.entries.size();
+    return Range(entries, std::span<const OccurrenceBrief>(list.briefs.data() + from, count),
+                 whole ? &list.tally : nullptr);
   }
 
   // The list of `row`'s tracker without `row`.

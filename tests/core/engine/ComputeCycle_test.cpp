@@ -52,11 +52,14 @@ Occurrence bookedFor(const char* on, std::optional<std::string> time = std::null
           .appointmentPlace = "Cabinet"};
 }
 
-// The cycle of the same thing read in place, through its occurrences' briefs.
-Cycle inPlace(const EngineInput& input) {
+// The cycle of the same thing read in place, through its occurrences' briefs, and with
+// their tally when `tallied`.
+Cycle inPlace(const EngineInput& input, bool tallied = false) {
   std::vector<OccurrenceBrief> briefs;
   for (const Occurrence& o : input.occurrences) briefs.emplace_back(o);
-  return Engine::computeCycle(Engine::InPlaceInput{input.today, input.tracker, briefs, input.anchors, input.now});
+  const BriefTally tally = Engine::tally(briefs);
+  return Engine::computeCycle(
+      Engine::InPlaceInput{input.today, input.tracker, briefs, input.anchors, input.now, tallied ? &tally : nullptr});
 }
 
 // The expected cycle of tracker "t".
@@ -605,13 +608,19 @@ TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
       SCOPED_TRACE(toJSON(input).canonical());
       answers.push_back(answerOrError([&] { return Engine::computeCycle(input); }));
       EXPECT_EQ(answerOrError([&] { return inPlace(input); }), answers.back());
+      EXPECT_EQ(answerOrError([&] { return inPlace(input, true); }), answers.back());
     }
     std::vector<std::vector<OccurrenceBrief>> briefs;
+    std::vector<BriefTally> tallies;
+    tallies.reserve(inputs.size());
     std::vector<Engine::InPlaceInput> inPlaceInputs;
     for (const EngineInput& input : inputs) {
       std::vector<OccurrenceBrief>& those = briefs.emplace_back();
       for (const Occurrence& o : input.occurrences) those.emplace_back(o);
-      inPlaceInputs.push_back({input.today, input.tracker, those, input.anchors, input.now});
+      // Every other thing with its tally.
+      const BriefTally* tally = tallies.size() % 2 == 0 ? &tallies.emplace_back(Engine::tally(those)) : nullptr;
+      if (tally == nullptr) tallies.emplace_back();
+      inPlaceInputs.push_back({input.today, input.tracker, those, input.anchors, input.now, tally});
     }
     std::vector<std::optional<std::variant<Cycle, std::string>>> together(inputs.size());
     Engine::computeCycles(

@@ -96,6 +96,13 @@ void expectIndexesMatchScan(const GlobalState& state, const std::string& context
   }
   state.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
     expectBriefsTellTheirRecords(range, scannedOccurrences(state, std::string(trackerId)));
+    // A whole list keeps its tally; a run of one spelling among others has none.
+    if (range.tally() != nullptr) {
+      EXPECT_EQ(*range.tally(), Engine::tally(range.briefs())) << trackerId;
+    }
+    if (range.size() == state.occurrences.index().ofEquivalent(trackerId).size()) {
+      EXPECT_NE(range.tally(), nullptr) << trackerId;
+    }
   });
   // A tracker of every id (one of two equivalent spellings kept): each thing of the walk
   // reads that tracker's very records, in the trackers table's order.
