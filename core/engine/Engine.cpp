@@ -125,18 +125,10 @@ void keepLatest(std::optional<CalendarDate>& latest, const std::optional<Calenda
 }
 
 // What the computation needs to know of a thing's occurrences, gathered in one pass: the
-// lists are long and recomputed on every change, so each occurrence is read once.
-struct Summary {
-  const Occurrence* open = nullptr;  // the first open occurrence
-  std::size_t openCount = 0;
-  bool anyDone = false;
-  // Some done occurrence names another in `closes`: the list must be counted first.
-  bool closesAnother = false;
-  // Some done occurrence belongs to the anchor day asked about.
+// lists are long and recomputed on every change, so each occurrence is read once. Besides
+// the tally, whether some done occurrence belongs to the anchor day asked about.
+struct Summary : BriefTally {
   bool servedAnchor = false;
-  // The latest completion, and the latest completion or skipped due day.
-  std::optional<CalendarDate> lastDoneOn;
-  std::optional<CalendarDate> lastClosing;
 };
 
 // Adds one occurrence, record or brief, to the summary.
@@ -209,12 +201,7 @@ Summary summarizeBriefs(std::span<const OccurrenceBrief> briefs, const std::opti
 Summary summaryOf(const BriefTally& tally, std::span<const OccurrenceBrief> briefs,
                   const std::optional<CalendarDate>& anchorDay) {
   Summary s;
-  s.open = tally.open;
-  s.openCount = tally.openCount;
-  s.anyDone = tally.anyDone;
-  s.closesAnother = tally.closesAnother;
-  s.lastDoneOn = tally.lastDoneOn;
-  s.lastClosing = tally.lastClosing;
+  static_cast<BriefTally&>(s) = tally;
   if (anchorDay && tally.anyDone) {
     s.servedAnchor = std::any_of(briefs.begin(), briefs.end(),
                                  [&](const OccurrenceBrief& b) { return b.isDone() && b.anchorValue() == anchorDay; });
@@ -612,13 +599,7 @@ Cycle computeCycle(const InPlaceInput& input) {
 }
 
 BriefTally tally(std::span<const OccurrenceBrief> briefs) {
-  const Summary s = summarizeBriefs(briefs, std::nullopt);
-  return BriefTally{.open = s.open,
-                    .openCount = s.openCount,
-                    .anyDone = s.anyDone,
-                    .closesAnother = s.closesAnother,
-                    .lastDoneOn = s.lastDoneOn,
-                    .lastClosing = s.lastClosing};
+  return summarizeBriefs(briefs, std::nullopt);
 }
 
 namespace {
