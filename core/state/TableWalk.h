@@ -13,7 +13,7 @@ template <class Table, class F>
 void walkAhead(const Table& table, F&& f) {
   // Rows `far` places ahead are asked for; `near` places ahead, the rows are read (they
   // have come by then) and their keys' texts asked for.
-  constexpr std::size_t near = 4, far = 8;
+  constexpr std::size_t near = 8, far = 16;
   const auto end = table.end();
   auto nearAt = table.begin(), farAt = table.begin();
   for (std::size_t i = 0; i < far && farAt != end; ++i, ++farAt) __builtin_prefetch(&*farAt);
