@@ -1,14 +1,15 @@
 // The cycle computation over a whole listing: 10,000 things with 20 occurrences each,
-// a mix of schedules and modes, computed as the lists do on every change. The goal is
-// the whole listing within one frame (16 ms) on one core.
+// a mix of schedules and modes, computed as the lists do on every change. Goal: the
+// whole listing under 5 ms on one core.
 //
-// BM_ComputeCycle/all is the mixed listing; BM_ComputeCycle/<kind> lists 10,000 things
-// of one schedule kind, to find the slowest. "per_thing" is the time of one computation.
-// BM_ComputeCycle/index computes the mixed listing as the app reads it: off a synced
+// BM_ComputeCycle/all computes the mixed listing as the app reads it: off a synced
 // state, each thing's occurrences found through the state's index by thing and walked
-// by their briefs; BM_ComputeCycle/briefs the same computations with the things found
-// beforehand; BM_ComputeCycle/indexCopied as /index, each thing computed from copies
-// of its records. BM_ComputeCycle/all is their reference in the same run.
+// by their briefs. BM_ComputeCycle/inputs, its reference in the same run, computes the
+// same things from EngineInputs that hold copies of their records. BM_ComputeCycle/briefs
+// is /all with the things found beforehand (the computations alone); /indexCopied is
+// /all with each thing computed from copies of its records. BM_ComputeCycle/<kind> lists
+// 10,000 things of one schedule kind from EngineInputs, to find the slowest. "per_thing"
+// is the time of one computation.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,7 @@
 #include "bench/Ids.h"
 #include "core/engine/Engine.h"
 #include "core/state/GlobalState.h"
+#include "core/state/ThingWalk.h"
 
 namespace sorrelby {
 namespace {
@@ -176,50 +178,43 @@ IndexedListing indexedListing() {
 }
 
 // Every thing's cycle, as a listing reads the state: the trackers table and the index of
-// occurrences by thing walked side by side (both in id order: the ids are ASCII), each
-// thing's occurrences read by their briefs. With `foundBefore`, the walk is done once,
-// outside the timing: the computations alone. With `copied`, each thing is computed as
-// an EngineInput of copies of its tracker and occurrences, as a listing without briefs must.
+// occurrences by thing walked side by side (forEachThing), each thing's occurrences read
+// by their briefs and computed in turn (Engine::computeCycles).
+// With `foundBefore`, the walk is done once, outside the timing: the computations alone.
+// With `copied`, each thing is computed as an EngineInput of copies of its tracker and
+// occurrences, as a listing without briefs must.
 void computeThroughIndex(benchmark::State& state, bool foundBefore, bool copied) {
   const IndexedListing l = indexedListing();
-  struct Thing {
-    const Tracker* tracker;
-    OccurrenceIndex::Range occurrences;
-  };
-  std::vector<std::pair<std::string_view, OccurrenceIndex::Range>> runs;
-  std::vector<Thing> things;
-  runs.reserve(l.anchors.size());
+  std::vector<Engine::InPlaceInput> things;
   things.reserve(l.anchors.size());
   const auto find = [&] {
-    runs.clear();
     things.clear();
-    l.state.occurrences.index().forEachTracker([&runs](std::string_view id, const OccurrenceIndex::Range& range) {
-      runs.emplace_back(id, range);
+    forEachThing(l.state, [&](const Tracker& tracker, const OccurrenceIndex::Range& occurrences) {
+      things.push_back(Engine::InPlaceInput{today, tracker, occurrences.briefs(), l.anchors[things.size()], now,
+                                            occurrences.tally()});
     });
-    std::size_t run = 0;
-    for (const auto& [id, row] : l.state.trackers) {
-      while (run < runs.size() && runs[run].first < id) ++run;
-      const bool has = run < runs.size() && runs[run].first == id;
-      things.push_back({&row.value, has ? runs[run].second : OccurrenceIndex::Range()});
-    }
   };
   if (foundBefore) find();
   std::size_t errors = 0;
   for (auto _ : state) {
     if (!foundBefore) find();
-    for (std::size_t i = 0; i < things.size(); ++i) {
-      try {
-        if (copied) {
+    if (copied) {
+      for (const Engine::InPlaceInput& thing : things) {
+        std::vector<Occurrence> occurrences;
+        occurrences.reserve(thing.occurrences.size());
+        for (const OccurrenceBrief& brief : thing.occurrences) occurrences.push_back(brief.record());
+        try {
           benchmark::DoNotOptimize(Engine::computeCycle(
-              EngineInput{today, *things[i].tracker, things[i].occurrences.copies(), l.anchors[i], now}));
-        } else {
-          benchmark::DoNotOptimize(Engine::computeCycle(
-              Engine::InPlaceInput{today, *things[i].tracker, things[i].occurrences.briefs(), l.anchors[i], now}));
+              EngineInput{today, thing.tracker, std::move(occurrences), thing.anchors, now}));
+        } catch (const EngineError&) {
+          ++errors;
         }
-      } catch (const EngineError&) {
-        ++errors;
       }
+      continue;
     }
+    Engine::computeCycles(
+        things, [](std::size_t, Cycle&& cycle) { benchmark::DoNotOptimize(cycle); },
+        [&errors](std::size_t, const EngineError&) { ++errors; });
   }
   if (errors != 0) state.SkipWithError("a generated thing failed to compute");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * l.anchors.size()));
@@ -228,12 +223,12 @@ void computeThroughIndex(benchmark::State& state, bool foundBefore, bool copied)
                                                        benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(computeThroughIndex, index, false, false)->Name("BM_ComputeCycle/index")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeThroughIndex, all, false, false)->Name("BM_ComputeCycle/all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeThroughIndex, indexCopied, false, true)
     ->Name("BM_ComputeCycle/indexCopied")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeThroughIndex, briefs, true, false)->Name("BM_ComputeCycle/briefs")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(computeAll, all, std::nullopt)->Name("BM_ComputeCycle/all")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(computeAll, inputs, std::nullopt)->Name("BM_ComputeCycle/inputs")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, interval, Schedule::Kind::interval)->Name("BM_ComputeCycle/interval")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, seasonal, Schedule::Kind::seasonal)->Name("BM_ComputeCycle/seasonal")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeAll, anchor, Schedule::Kind::anchor)->Name("BM_ComputeCycle/anchor")->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "core/engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 
@@ -124,18 +125,10 @@ void keepLatest(std::optional<CalendarDate>& latest, const std::optional<Calenda
 }
 
 // What the computation needs to know of a thing's occurrences, gathered in one pass: the
-// lists are long and recomputed on every change, so each occurrence is read once.
-struct Summary {
-  const Occurrence* open = nullptr;  // the first open occurrence
-  std::size_t openCount = 0;
-  bool anyDone = false;
-  // Some done occurrence names another in `closes`: the list must be counted first.
-  bool closesAnother = false;
-  // Some done occurrence belongs to the anchor day asked about.
+// lists are long and recomputed on every change, so each occurrence is read once. Besides
+// the tally, whether some done occurrence belongs to the anchor day asked about.
+struct Summary : BriefTally {
   bool servedAnchor = false;
-  // The latest completion, and the latest completion or skipped due day.
-  std::optional<CalendarDate> lastDoneOn;
-  std::optional<CalendarDate> lastClosing;
 };
 
 // Adds one occurrence, record or brief, to the summary.
@@ -203,6 +196,19 @@ Summary summarizeBriefs(std::span<const OccurrenceBrief> briefs, const std::opti
   return s;
 }
 
+// The summary of the briefs whose tally is `tally`: only whether a completion served the
+// anchor day is read from the briefs.
+Summary summaryOf(const BriefTally& tally, std::span<const OccurrenceBrief> briefs,
+                  const std::optional<CalendarDate>& anchorDay) {
+  Summary s;
+  static_cast<BriefTally&>(s) = tally;
+  if (anchorDay && tally.anyDone) {
+    s.servedAnchor = std::any_of(briefs.begin(), briefs.end(),
+                                 [&](const OccurrenceBrief& b) { return b.isDone() && b.anchorValue() == anchorDay; });
+  }
+  return s;
+}
+
 Summary summarize(const History& history, const std::optional<CalendarDate>& anchorDay) {
   if (const auto briefs = history.briefSpan()) return summarizeBriefs(*briefs, anchorDay);
   Summary s;
@@ -236,14 +242,25 @@ History counted(const History& history) {
 
 std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
                                                      CalendarDate today) {
-  std::vector<CalendarDate> closingDays;
+  // The closing days, on the stack for a history of usual length.
+  std::array<CalendarDate, 64> few;
+  std::size_t count = 0;
+  std::vector<CalendarDate> many;
   history.forEach([&](const auto& o) {
     const std::optional<Outcome> outcome = outcomeOf(o);
     const std::optional<CalendarDate> day = outcome == Outcome::done      ? completedOnOf(o)
                                             : outcome == Outcome::skipped ? dueDateOf(o)
                                                                           : std::nullopt;
-    if (day) closingDays.push_back(*day);
+    if (!day) return;
+    if (count < few.size()) {
+      few[count++] = *day;
+      return;
+    }
+    if (many.empty()) many.assign(few.begin(), few.end());
+    many.push_back(*day);
   });
+  const std::span<CalendarDate> closingDays = many.empty() ? std::span<CalendarDate>(few.data(), count)
+                                                           : std::span<CalendarDate>(many);
   // Seasons of successive years follow one another without overlapping, so one walk
   // over the sorted closing days answers "was this season done?" for every season.
   std::sort(closingDays.begin(), closingDays.end());
@@ -406,6 +423,28 @@ History replacing(const History& history, const Occurrence& open, const Occurren
   return History(std::move(pointers));
 }
 
+Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary);
+
+// The cycle of the history with its open occurrence `open` closed on its appointment day.
+Cycle cycleAfterClosing(const Context& ctx, const History& history, const Occurrence& open) {
+  if (history.readsBriefs()) {
+    // The closed occurrence's brief, made from the fields it keeps and the two it changes.
+    const std::optional<CalendarDate> anchorValue =
+        ctx.tracker.rule.schedule.ifAnchor() != nullptr ? ctx.anchorDay : open.anchorValue;
+    if (const auto closed = OccurrenceBrief::closedAsDone(open, open.appointmentDate, anchorValue)) {
+      std::vector<OccurrenceBrief> briefs = history.briefs();
+      for (OccurrenceBrief& b : briefs) {
+        if (&b.record() == &open) b = *closed;
+      }
+      const History presumed(std::move(briefs));
+      return cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+    }
+  }
+  const Occurrence closed = closingPassedForComputation(open, ctx.tracker, ctx.anchors);
+  const History presumed = replacing(history, open, closed);
+  return cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+}
+
 // The cycle of the occurrences that count, summarized.
 Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
   const Tracker& tracker = ctx.tracker;
@@ -422,9 +461,7 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // single open occurrence, the first open one whose appointment has passed is that one.
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
   if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
-    const Occurrence closed = closingPassedForComputation(*open, tracker, ctx.anchors);
-    const History presumed = replacing(history, *open, closed);
-    Cycle r = cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
+    Cycle r = cycleAfterClosing(ctx, history, *open);
     r.presumedDone = true;
     r.presumedDoneOn = open->appointmentDate;
     return r;
@@ -481,9 +518,12 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   return c;
 }
 
-// The cycle of a thing's whole list: counted first when a completion closes another occurrence.
-Cycle cycleOfList(const Context& ctx, const History& list) {
-  const Summary summary = summarize(list, ctx.anchorDay);
+// The cycle of a thing's whole list: counted first when a completion closes another
+// occurrence. `tally`, when given, is that of the list's briefs.
+Cycle cycleOfList(const Context& ctx, const History& list, const BriefTally* tally = nullptr) {
+  const auto briefs = list.briefSpan();
+  const Summary summary =
+      tally != nullptr && briefs ? summaryOf(*tally, *briefs, ctx.anchorDay) : summarize(list, ctx.anchorDay);
   if (!summary.closesAnother) return cycleOf(ctx, list, summary);
   const History counting = counted(list);
   return cycleOf(ctx, counting, summarize(counting, ctx.anchorDay));
@@ -535,7 +575,8 @@ bool textsBefore(const ListTexts& a, const ListTexts& b) {
 namespace {
 
 Cycle cycleOfThing(const Tracker& tracker, const AnchorDays& anchors, CalendarDate today,
-                   const std::optional<LocalDateTime>& now, const History& occurrences) {
+                   const std::optional<LocalDateTime>& now, const History& occurrences,
+                   const BriefTally* tally = nullptr) {
   // The tracker's lines and its id (an allocation of its own) are read after the
   // occurrences are walked: asked for first, they arrive during the walk.
   const auto* lines = reinterpret_cast<const char*>(&tracker);
@@ -543,7 +584,7 @@ Cycle cycleOfThing(const Tracker& tracker, const AnchorDays& anchors, CalendarDa
   __builtin_prefetch(tracker.id.data());
   return guarded([&] {
     const Context ctx{tracker, anchors, anchorDayOf(tracker, anchors), today, now};
-    return cycleOfList(ctx, occurrences);
+    return cycleOfList(ctx, occurrences, tally);
   });
 }
 
@@ -554,7 +595,54 @@ Cycle computeCycle(const EngineInput& input) {
 }
 
 Cycle computeCycle(const InPlaceInput& input) {
-  return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences));
+  return cycleOfThing(input.tracker, input.anchors, input.today, input.now, History(input.occurrences), input.tally);
+}
+
+BriefTally tally(std::span<const OccurrenceBrief> briefs) {
+  return summarizeBriefs(briefs, std::nullopt);
+}
+
+namespace {
+
+void prefetchBriefs(std::span<const OccurrenceBrief> briefs) noexcept {
+  const auto* bytes = reinterpret_cast<const char*>(briefs.data());
+  const std::size_t size = briefs.size_bytes();
+  for (std::size_t line = 0; line < size; line += 64) __builtin_prefetch(bytes + line);
+  if (size != 0) __builtin_prefetch(bytes + size - 1);
+}
+
+}  // namespace
+
+void prefetch(const InPlaceInput& input, bool far) noexcept {
+  const Tracker& tracker = input.tracker;
+  if (far) {
+    if (input.tally != nullptr) __builtin_prefetch(input.tally);
+    // The lines of the id, the start day, the state, the rule and the lead time; not the texts.
+    __builtin_prefetch(&tracker.id);
+    __builtin_prefetch(&tracker.startDate);
+    __builtin_prefetch(&tracker.rule.typicalWaitDays);
+    __builtin_prefetch(&tracker.leadTimeDays);
+    if (input.tally == nullptr) prefetchBriefs(input.occurrences);
+    return;
+  }
+  __builtin_prefetch(tracker.id.data());
+  const Occurrence* open = nullptr;
+  if (input.tally != nullptr) {
+    open = input.tally->open;
+  } else {
+    // The open occurrence is most often the last one.
+    const auto found = std::find_if(input.occurrences.rbegin(), input.occurrences.rend(),
+                                    [](const OccurrenceBrief& b) { return b.isOpen(); });
+    if (found != input.occurrences.rend()) open = &found->record();
+  }
+  // With a tally, the briefs are read for a season, an anchor day or a count only.
+  if (input.tally != nullptr && (input.tally->closesAnother || tracker.rule.schedule.ifInterval() == nullptr)) {
+    prefetchBriefs(input.occurrences);
+  }
+  if (open == nullptr) return;
+  __builtin_prefetch(&open->appointmentDate);
+  __builtin_prefetch(&open->snoozedUntil);
+  __builtin_prefetch(&open->closes);
 }
 
 std::optional<Cycle> next(const EngineInput& input) {

@@ -40,19 +40,54 @@ inline constexpr std::string_view dueAnchorKey = "due";
 Cycle computeCycle(const EngineInput& input);
 
 // One thing read in place, as a listing reads it off the state: its occurrences given by
-// their briefs, in the order an EngineInput would hold them. The tracker, the anchor days
-// and the briefs' records are only referred to.
+// their briefs, in the order an EngineInput would hold them. The tracker, the anchor days,
+// the briefs' records and the tally are only referred to.
 struct InPlaceInput {
   CalendarDate today;
   const Tracker& tracker;
   std::span<const OccurrenceBrief> occurrences;
   const AnchorDays& anchors;
   std::optional<LocalDateTime> now;
+  // tally(occurrences), when the caller keeps it; else it is gathered from the briefs.
+  const BriefTally* tally = nullptr;
 };
+
+// What the computation gathers first from these briefs.
+BriefTally tally(std::span<const OccurrenceBrief> briefs);
 
 // The cycle computeCycle gives for the EngineInput of the same thing, byte for byte, and
 // failing as it does; of each occurrence it reads the brief, and the open one's record.
 Cycle computeCycle(const InPlaceInput& input);
+
+// Asks for the memory that the computation of `input` reads, without waiting for it: with
+// `far`, what the input refers to (the tracker, the briefs); otherwise what those refer to
+// (the tracker id's text, the open occurrence's record), which reads the tracker and the
+// briefs themselves. Harmless either way: only a hint to the processor.
+void prefetch(const InPlaceInput& input, bool far) noexcept;
+
+// The cycles of many things, in turn, each as computeCycle(inputs[i]) answers: onCycle(i,
+// cycle) for each that computes, onFailure(i, error) for each that fails. A listing's
+// trackers and records lie all over memory, and one thing's computation mostly waits on
+// it: the memory of each thing is asked for some things ahead, so that the waits overlap.
+template <class OnCycle, class OnFailure>
+void computeCycles(std::span<const InPlaceInput> inputs, OnCycle&& onCycle, OnFailure&& onFailure) {
+  constexpr std::size_t near = 4, far = 8;
+  const std::size_t n = inputs.size();
+  for (std::size_t i = 0; i < n && i < far; ++i) prefetch(inputs[i], true);
+  for (std::size_t i = 0; i < n && i < near; ++i) prefetch(inputs[i], false);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + far < n) prefetch(inputs[i + far], true);
+    if (i + near < n) prefetch(inputs[i + near], false);
+    std::optional<Cycle> cycle;
+    try {
+      cycle.emplace(computeCycle(inputs[i]));
+    } catch (const EngineError& error) {
+      onFailure(i, error);
+      continue;
+    }
+    onCycle(i, std::move(*cycle));
+  }
+}
 
 // The cycle that follows the open booked appointment (passed or not), or none when
 // there is no such appointment or the thing then ends. Fails as computeCycle.

@@ -5,6 +5,7 @@
 // through its briefs side by side rather than through records of some 500 bytes
 // each, and only the open occurrence's record (or a rare rule's) is read in full.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -24,6 +25,22 @@ class OccurrenceBrief {
     keep(record.dueDate, dueDay_, hasDueFlag);
     keep(record.completedOn, completedDay_, hasCompletedFlag);
     keep(record.anchorValue, anchorDay_, hasAnchorFlag);
+  }
+
+  // The brief of `open` closed as done on `completedOn`, with `anchorValue` for its anchor
+  // day, made without a closed copy of the record: none when a day lies beyond the days a
+  // brief holds (those are read from a record). Its record is `open`.
+  static std::optional<OccurrenceBrief> closedAsDone(const Occurrence& open, const std::optional<CalendarDate>& completedOn,
+                                                     const std::optional<CalendarDate>& anchorValue) noexcept {
+    OccurrenceBrief b;
+    b.record_ = &open;
+    b.outcome_ = static_cast<std::uint8_t>(static_cast<unsigned>(Outcome::done) + 1);
+    if (open.closes) b.flags_ |= closesFlag;
+    b.keep(open.dueDate, b.dueDay_, hasDueFlag);
+    b.keep(completedOn, b.completedDay_, hasCompletedFlag);
+    b.keep(anchorValue, b.anchorDay_, hasAnchorFlag);
+    if (b.isWide()) return std::nullopt;
+    return b;
   }
 
   const Occurrence& record() const noexcept { return *record_; }
@@ -94,5 +111,23 @@ class OccurrenceBrief {
 };
 
 static_assert(sizeof(OccurrenceBrief) <= 24);
+
+// What the computation first gathers from a thing's briefs: the open occurrences and the
+// latest closings (Engine::tally). A list of briefs that never changes keeps its tally
+// beside it (the state's index does), so that a listing reads a few bytes per thing
+// rather than walking every brief.
+struct BriefTally {
+  // The record of the first open occurrence, and how many are open.
+  const Occurrence* open = nullptr;
+  std::size_t openCount = 0;
+  bool anyDone = false;
+  // Some done occurrence names another in `closes`.
+  bool closesAnother = false;
+  // The latest completion, and the latest completion or skipped due day.
+  std::optional<CalendarDate> lastDoneOn;
+  std::optional<CalendarDate> lastClosing;
+
+  friend bool operator==(const BriefTally&, const BriefTally&) = default;
+};
 
 }  // namespace sorrelby

@@ -26,9 +26,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine/Engine.h"
 #include "core/engine/Occurrence.h"
 #include "core/engine/OccurrenceBrief.h"
 #include "core/state/Stamped.h"
+#include "core/state/TableWalk.h"
 #include "core/state/TrackerRecords.h"
 #include "core/values/CowTable.h"
 
@@ -92,6 +94,11 @@ class TrackerIndex {
   struct List {
     Entries entries;
     std::vector<OccurrenceBrief> briefs;
+    // Every record spells the tracker id exactly as the list's key: a walk of the
+    // lists reads the id from the key, without going to the records.
+    bool spelledAsKey = false;
+    // For occurrences, Engine::tally(briefs).
+    BriefTally tally;
   };
 
   // The records of one tracker, in order, read in place: valid while some state
@@ -127,8 +134,9 @@ class TrackerIndex {
     };
 
     Range() = default;
-    explicit Range(std::span<const Entry> entries, std::span<const OccurrenceBrief> briefs = {})
-        : entries_(entries), briefs_(briefs) {}
+    explicit Range(std::span<const Entry> entries, std::span<const OccurrenceBrief> briefs = {},
+                   const BriefTally* tally = nullptr)
+        : entries_(entries), briefs_(briefs), tally_(tally) {}
     iterator begin() const { return iterator(entries_.data()); }
     iterator end() const { return iterator(entries_.data() + entries_.size()); }
     std::size_t size() const noexcept { return entries_.size(); }
@@ -137,12 +145,15 @@ class TrackerIndex {
     std::span<const Entry> entries() const noexcept { return entries_; }
     // For occurrences, the brief of each record, in the same order.
     std::span<const OccurrenceBrief> briefs() const noexcept { return briefs_; }
+    // For the occurrences of a whole list, Engine::tally(briefs()), kept with them; else null.
+    const BriefTally* tally() const noexcept { return tally_; }
     // Copies of the items.
     std::vector<Item> copies() const { return std::vector<Item>(begin(), end()); }
 
    private:
     std::span<const Entry> entries_;
     std::span<const OccurrenceBrief> briefs_;
+    const BriefTally* tally_ = nullptr;
   };
 
   // The index's side of CowTable: a record goes (before) and one comes (after),
@@ -151,7 +162,7 @@ class TrackerIndex {
     if (before && after && before->row.second.value.trackerId == after->row.second.value.trackerId) {
       Entries entries = without(before);
       insert(entries, after);
-      byTracker_.set(after->row.second.value.trackerId, listOf(std::move(entries)));
+      setList(after->row.second.value.trackerId, std::move(entries));
       return;
     }
     if (before) {
@@ -159,7 +170,7 @@ class TrackerIndex {
       if (entries.empty()) {
         byTracker_.erase(before->row.second.value.trackerId);
       } else {
-        byTracker_.set(before->row.second.value.trackerId, listOf(std::move(entries)));
+        setList(before->row.second.value.trackerId, std::move(entries));
       }
     }
     if (after) {
@@ -169,7 +180,7 @@ class TrackerIndex {
         entries.assign(held->entries.begin(), held->entries.end());
       }
       insert(entries, after);
-      byTracker_.set(after->row.second.value.trackerId, listOf(std::move(entries)));
+      setList(after->row.second.value.trackerId, std::move(entries));
     }
   }
 
@@ -202,7 +213,7 @@ class TrackerIndex {
       Entries entries;
       entries.reserve(end - i);
       for (std::size_t j = i; j < end; ++j) entries.push_back(std::move(items[j].entry));
-      lists.emplace_back(std::string(items[i].list), listOf(std::move(entries)));
+      lists.emplace_back(std::string(items[i].list), listOf(items[i].list, std::move(entries)));
       i = end;
     }
     TrackerIndex index;
@@ -232,12 +243,16 @@ class TrackerIndex {
   // particular order; trackerId points into the records.
   template <class F>
   void forEachTracker(F&& f) const {
-    for (const auto& [key, list] : byTracker_) {
+    walkAhead(byTracker_, [&f](const std::string& key, const List& list) {
+      // Most often every record spells the id as the key: the list is one run.
+      if (list.spelledAsKey) {
+        f(std::string_view(key), rangeOf(list));
+        return;
+      }
       const Entries& entries = list.entries;
-      // Most often every record spells the id alike: the list is one run.
       if (entries.front().trackerId() == entries.back().trackerId()) {
         f(std::string_view(entries.front().trackerId()), rangeOf(list));
-        continue;
+        return;
       }
       for (std::size_t from = 0; from < entries.size();) {
         const std::string& trackerId = entries[from].trackerId();
@@ -246,7 +261,7 @@ class TrackerIndex {
         f(std::string_view(trackerId), rangeOf(list, from, to - from));
         from = to;
       }
-    }
+    });
   }
 
  private:
@@ -255,11 +270,20 @@ class TrackerIndex {
     bool operator()(std::string_view a, const Entry& b) const noexcept { return a < b.trackerId(); }
   };
 
-  static List listOf(Entries entries) {
-    List list{std::move(entries), {}};
+  // Files `entries`, all of one list, under `key`, the tracker id of one of them.
+  void setList(const std::string& key, Entries entries) {
+    List list = listOf(key, std::move(entries));
+    byTracker_.set(key, std::move(list));
+  }
+
+  static List listOf(std::string_view key, Entries entries) {
+    // Sorted by exact id first: the first and last records spell the id alike when all do.
+    const bool spelledAsKey = entries.front().trackerId() == key && entries.back().trackerId() == key;
+    List list{std::move(entries), {}, spelledAsKey, {}};
     if constexpr (TrackerIndexed<Record>::briefed) {
       list.briefs.reserve(list.entries.size());
       for (const Entry& entry : list.entries) list.briefs.emplace_back(entry.item());
+      list.tally = Engine::tally(list.briefs);
     }
     return list;
   }
@@ -268,7 +292,9 @@ class TrackerIndex {
   static Range rangeOf(const List& list, std::size_t from, std::size_t count) {
     const std::span<const Entry> entries(list.entries.data() + from, count);
     if (list.briefs.empty()) return Range(entries);
-    return Range(entries, std::span<const OccurrenceBrief>(list.briefs.data() + from, count));
+    const bool whole = from == 0 && count == list.entries.size();
+    return Range(entries, std::span<const OccurrenceBrief>(list.briefs.data() + from, count),
+                 whole ? &list.tally : nullptr);
   }
 
   // The list of `row`'s tracker without `row`.

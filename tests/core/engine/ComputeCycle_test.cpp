@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
@@ -49,11 +52,14 @@ Occurrence bookedFor(const char* on, std::optional<std::string> time = std::null
           .appointmentPlace = "Cabinet"};
 }
 
-// The cycle of the same thing read in place, through its occurrences' briefs.
-Cycle inPlace(const EngineInput& input) {
+// The cycle of the same thing read in place, through its occurrences' briefs, and with
+// their tally when `tallied`.
+Cycle inPlace(const EngineInput& input, bool tallied = false) {
   std::vector<OccurrenceBrief> briefs;
   for (const Occurrence& o : input.occurrences) briefs.emplace_back(o);
-  return Engine::computeCycle(Engine::InPlaceInput{input.today, input.tracker, briefs, input.anchors, input.now});
+  const BriefTally tally = Engine::tally(briefs);
+  return Engine::computeCycle(
+      Engine::InPlaceInput{input.today, input.tracker, briefs, input.anchors, input.now, tallied ? &tally : nullptr});
 }
 
 // The expected cycle of tracker "t".
@@ -284,6 +290,13 @@ TEST(ComputeCycle, SeasonOfOneDayAndSeasonOverWithoutBeingDone) {
       {.id = "c", .outcome = Outcome::missed, .completedOn = D("2027-06-15")},  // missed closes nothing
   };
   EXPECT_EQ(Engine::seasonWindow(d, d, doneThrice, D("2025-01-01")), std::pair(D("2027-06-15"), D("2027-06-15")));
+  // A long history, latest first: a hundred seasons done, from 2025 back.
+  std::vector<Occurrence> century;
+  for (int year = 2025; year > 1925; --year) {
+    century.push_back({.id = std::to_string(year), .outcome = Outcome::done,
+                       .completedOn = D((std::to_string(year) + "-06-15").c_str())});
+  }
+  EXPECT_EQ(Engine::seasonWindow(d, d, century, D("2024-06-16")), std::pair(D("2026-06-15"), D("2026-06-15")));
 }
 
 TEST(ComputeCycleErrors, TwoOpenOccurrences) {
@@ -573,12 +586,16 @@ TEST(ComputeCycleTest, APresumedOrFollowedAppointmentGivesTheAnswersOfItsStoredC
 // Read in place, through briefs, every generated history gives the answer of its input,
 // failures included: with days far beyond the briefs' 32 bits too, which they leave to
 // the records.
+// Each history computed alone and read in place; then all of them at once, in turn
+// (Engine::computeCycles), each answering as it did alone.
 TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
   const CalendarDate today = D("2025-06-14");
   for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
     std::mt19937_64 random(seed);
+    std::vector<EngineInput> inputs;
+    std::vector<std::variant<Cycle, std::string>> answers;
     for (int i = 0; i < 300; ++i) {
-      EngineInput input = generatedThing(random, today);
+      EngineInput& input = inputs.emplace_back(generatedThing(random, today));
       if (random() % 8 == 0 && !input.occurrences.empty()) {
         Occurrence& o = input.occurrences[random() % input.occurrences.size()];
         const CalendarDate wide(std::int64_t{1} << (32 + random() % 20));
@@ -589,8 +606,29 @@ TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
         }
       }
       SCOPED_TRACE(toJSON(input).canonical());
-      EXPECT_EQ(answerOrError([&] { return inPlace(input); }),
-                answerOrError([&] { return Engine::computeCycle(input); }));
+      answers.push_back(answerOrError([&] { return Engine::computeCycle(input); }));
+      EXPECT_EQ(answerOrError([&] { return inPlace(input); }), answers.back());
+      EXPECT_EQ(answerOrError([&] { return inPlace(input, true); }), answers.back());
+    }
+    std::vector<std::vector<OccurrenceBrief>> briefs;
+    std::vector<BriefTally> tallies;
+    tallies.reserve(inputs.size());
+    std::vector<Engine::InPlaceInput> inPlaceInputs;
+    for (const EngineInput& input : inputs) {
+      std::vector<OccurrenceBrief>& those = briefs.emplace_back();
+      for (const Occurrence& o : input.occurrences) those.emplace_back(o);
+      // Every other thing with its tally.
+      const BriefTally* tally = tallies.size() % 2 == 0 ? &tallies.emplace_back(Engine::tally(those)) : nullptr;
+      if (tally == nullptr) tallies.emplace_back();
+      inPlaceInputs.push_back({input.today, input.tracker, those, input.anchors, input.now, tally});
+    }
+    std::vector<std::optional<std::variant<Cycle, std::string>>> together(inputs.size());
+    Engine::computeCycles(
+        inPlaceInputs, [&](std::size_t i, Cycle&& cycle) { together.at(i).emplace(std::move(cycle)); },
+        [&](std::size_t i, const EngineError& error) { together.at(i).emplace(std::string(error.code())); });
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      ASSERT_TRUE(together[i].has_value()) << i;
+      EXPECT_EQ(*together[i], answers[i]) << toJSON(inputs[i]).canonical();
     }
   }
 }

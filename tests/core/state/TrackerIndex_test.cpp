@@ -16,6 +16,7 @@
 #include "core/journal/BookLines.h"
 #include "core/merge/Merge.h"
 #include "core/state/GlobalState.h"
+#include "core/state/ThingWalk.h"
 #include "core/sync/StateRevert.h"
 #include "core/text/Text.h"
 #include "core/values/JSONValue.h"
@@ -25,8 +26,10 @@ namespace tracker_index_test {
 
 // Tracker and occurrence ids from small pools, so that records meet: ASCII ones,
 // one spelled composed and decomposed (canonically equivalent, different texts),
-// one starting with DEL.
-const std::vector<std::string> trackerIds = {"t1", "t2", "t10", "caf\u00e9", "cafe\u0301", "\x7f" "t", ""};
+// one starting with DEL, and two whose order as texts differs from that of their
+// composed forms.
+const std::vector<std::string> trackerIds = {"t1", "t2", "t10", "caf\u00e9", "cafe\u0301", "\x7f" "t", "",
+                                             "\u00e9", "e\u0302"};
 const std::vector<std::string> occurrenceIds = {"o1", "o2", "o10", "oz", "o\u00e9", "oe\u0301", "o1"};
 
 // What the index must give: every record of the table that names `trackerId`,
@@ -93,7 +96,36 @@ void expectIndexesMatchScan(const GlobalState& state, const std::string& context
   }
   state.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
     expectBriefsTellTheirRecords(range, scannedOccurrences(state, std::string(trackerId)));
+    // A whole list keeps its tally; a run of one spelling among others has none.
+    if (range.tally() != nullptr) {
+      EXPECT_EQ(*range.tally(), Engine::tally(range.briefs())) << trackerId;
+    }
+    if (range.size() == state.occurrences.index().ofEquivalent(trackerId).size()) {
+      EXPECT_NE(range.tally(), nullptr) << trackerId;
+    }
   });
+  // A tracker of every id (one of two equivalent spellings kept): each thing of the walk
+  // reads that tracker's very records, in the trackers table's order.
+  GlobalState withTrackers = state;
+  std::vector<std::pair<std::string, Stamped<Tracker>>> rows;
+  for (const std::string& trackerId : trackerIds) {
+    Tracker tracker;
+    tracker.id = trackerId;
+    rows.emplace_back(trackerId, Stamped<Tracker>(std::move(tracker), "2024-05-01T10:00:00.000Z", "dev-a"));
+  }
+  withTrackers.trackers = StampedTable<Tracker>::fromRows(std::move(rows));
+  std::vector<std::string> walked;
+  forEachThing(withTrackers, [&](const Tracker& tracker, const OccurrenceIndex::Range& range) {
+    walked.push_back(tracker.id);
+    const OccurrenceIndex::Range expected = withTrackers.occurrenceRangeOf(tracker.id);
+    ASSERT_EQ(range.size(), expected.size()) << tracker.id;
+    if (expected.empty()) return;
+    EXPECT_EQ(range.entries().data(), expected.entries().data()) << tracker.id;
+    EXPECT_EQ(range.briefs().data(), expected.briefs().data()) << tracker.id;
+  });
+  std::vector<std::string> tableOrder;
+  for (const auto& [id, row] : withTrackers.trackers) tableOrder.push_back(row.value.id);
+  EXPECT_EQ(walked, tableOrder);
 }
 
 class RandomStates {

@@ -1,0 +1,48 @@
+#pragma once
+// Every tracker of a state with its occurrences, as a listing reads them: the trackers
+// table and the index of occurrences by tracker walked side by side, each tracker's
+// occurrences read in place (with their briefs), nothing copied.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/engine/Tracker.h"
+#include "core/state/GlobalState.h"
+#include "core/state/Stamped.h"
+#include "core/state/TableWalk.h"
+#include "core/state/TrackerIndex.h"
+
+namespace sorrelby {
+
+// Calls f(tracker, occurrences) for every tracker row of `state`, in the table's order,
+// with the occurrences that name the row's id exactly (state.occurrenceRangeOf(id)).
+template <class F>
+void forEachThing(const GlobalState& state, F&& f) {
+  using Run = std::pair<std::string_view, OccurrenceIndex::Range>;
+  std::vector<Run> runs;
+  state.occurrences.index().forEachTracker(
+      [&runs](std::string_view trackerId, const OccurrenceIndex::Range& range) { runs.emplace_back(trackerId, range); });
+  // The index comes in the order of the composed ids, the trackers in that of their keys:
+  // for ids of plain text both are the order of the ids, and one cursor moving forward
+  // finds every tracker's run.
+  const auto byId = [](const Run& a, const Run& b) { return a.first < b.first; };
+  if (!std::is_sorted(runs.begin(), runs.end(), byId)) std::stable_sort(runs.begin(), runs.end(), byId);
+  std::size_t next = 0;
+  std::string_view previous;
+  walkAhead(state.trackers, [&](const std::string& id, const Stamped<Tracker>& row) {
+    // A tracker id before the one asked last (the two orders differ): the cursor goes back.
+    if (id < previous) {
+      next = static_cast<std::size_t>(std::lower_bound(runs.begin(), runs.end(), Run(id, {}), byId) - runs.begin());
+    }
+    previous = id;
+    while (next < runs.size() && runs[next].first < id) ++next;
+    const bool found = next < runs.size() && runs[next].first == id;
+    f(row.value, found ? runs[next].second : OccurrenceIndex::Range());
+  });
+}
+
+}  // namespace sorrelby
