@@ -6,12 +6,20 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "bench/BenchSmoke.h"
 #include "bench/StateFixture.h"
+#include "core/journal/StateTables.h"
 #include "core/merge/Merge.h"
 #include "core/state/GlobalState.h"
+#include "core/values/TableDiff.h"
 
 namespace sorrelby {
 namespace {
@@ -51,29 +59,84 @@ BENCHMARK(BM_PairwiseMerge)
     })
     ->Unit(benchmark::kMicrosecond);
 
-// The container's floor under the pairwise merge: the same writes as the merge
-// makes, with CowTable alone, into copies of the same tables: every record and
-// tombstone of the batch set and every row a tombstone names erased, with no
-// precedence and no settling. BM_PairwiseMerge compares with it.
+// The writes a pairwise merge made to its base: for each table, in the order
+// the merge edits them (tombstones, then the tables in field order), the rows
+// it set and the keys it erased, found by comparing its result with the base.
+struct MergeWrites {
+  template <class V>
+  struct Table {
+    std::vector<std::pair<std::string, V>> set;
+    std::vector<std::string> erased;
+
+    static Table of(const CowTable<V>& result, const CowTable<V>& base) {
+      Table writes;
+      detail::diffTables(
+          result, base, [&](const std::string& key, const V& row) { writes.set.emplace_back(key, row); },
+          [&](const std::string& key) { writes.erased.push_back(key); });
+      return writes;
+    }
+    // Replays the writes on `table`, a copy of the base, in key order as the merge makes them.
+    void replay(CowTable<V>& table) const {
+      auto s = set.begin();
+      auto e = erased.begin();
+      while (s != set.end() || e != erased.end()) {
+        if (e == erased.end() || (s != set.end() && s->first < *e)) {
+          table.set(s->first, s->second);
+          ++s;
+        } else {
+          table.erase(*e);
+          ++e;
+        }
+      }
+    }
+    std::size_t size() const { return set.size() + erased.size(); }
+  };
+
+  Table<Tombstone> tombstones;
+  std::tuple<Table<Stamped<Contact>>, Table<Stamped<ContactGroup>>, Table<Stamped<GroupMember>>,
+             Table<Stamped<Category>>, Table<Stamped<Tracker>>, Table<Stamped<OccurrenceRecord>>,
+             Table<Stamped<AnchorRecord>>, Table<Stamped<Event>>, Table<Stamped<std::string>>>
+      tables;
+
+  MergeWrites(const GlobalState& result, const GlobalState& base) {
+    if (!(result.opaque == base.opaque)) throw std::logic_error("the floor replays no carried rows");
+    tombstones = Table<Tombstone>::of(result.tombstones, base.tombstones);
+    detail::forEachTableMember([&](std::string_view, auto member) {
+      using V = typename std::decay_t<decltype(result.*member)>::mapped_type;
+      std::get<Table<V>>(tables) = Table<V>::of(result.*member, base.*member);
+    });
+  }
+  void replay(GlobalState& state) const {
+    tombstones.replay(state.tombstones);
+    detail::forEachTableMember([&](std::string_view, auto member) {
+      using V = typename std::decay_t<decltype(state.*member)>::mapped_type;
+      std::get<Table<V>>(tables).replay(state.*member);
+    });
+  }
+  std::size_t size() const {
+    std::size_t writes = tombstones.size();
+    std::apply([&](const auto&... table) { ((writes += table.size()), ...); }, tables);
+    return writes;
+  }
+};
+
+// The container's floor under the pairwise merge: the very writes the merge
+// makes (the same rows set and keys erased in the same tables, in the same
+// order), with CowTable alone, into copies of the same base, and the edited
+// copy freed as the merge's result is; with no lookups, no precedence and no
+// settling. BM_PairwiseMerge compares with it.
 void BM_CowTableInsertFloor(benchmark::State& bench) {
   const GlobalState base = Merge::merge({makeState(bench.range(0))});
   const GlobalState batch = makeBatch(base, bench.range(1));
+  const MergeWrites writes(Merge::apply(batch, base), base);
   for (auto _ : bench) {
     GlobalState result = base;
-    for (const auto& [id, record] : batch.occurrences) result.occurrences.set(id, record);
-    for (const auto& [id, record] : batch.events) result.events.set(id, record);
-    for (const auto& [key, tombstone] : batch.tombstones) {
-      result.tombstones.set(key, tombstone);
-      const auto slash = key.find('/');
-      if (key.compare(0, slash, "events") == 0) result.events.erase(std::string_view(key).substr(slash + 1));
-      if (key.compare(0, slash, "occurrences") == 0) {
-        result.occurrences.erase(std::string_view(key).substr(slash + 1));
-      }
-    }
+    writes.replay(result);
     benchmark::DoNotOptimize(result);
   }
   bench.counters["state"] = static_cast<double>(bench.range(0));
   bench.counters["batch"] = static_cast<double>(bench.range(1));
+  bench.counters["writes"] = static_cast<double>(writes.size());
 }
 BENCHMARK(BM_CowTableInsertFloor)
     ->Apply([](benchmark::internal::Benchmark* b) {

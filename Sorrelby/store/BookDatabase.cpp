@@ -1,13 +1,17 @@
 #include "Sorrelby/store/BookDatabase.h"
 
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
 #include <memory_resource>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -137,49 +141,125 @@ std::string_view keep(std::pmr::monotonic_buffer_resource& arena, std::string_vi
   return {copy, bytes.size()};
 }
 
-// Reads stored lines into a state. A large book is cut into runs of
-// consecutive keys read side by side on helper threads (pure work, no SQLite),
-// whose results are joined in key order.
-BookRead readRows(const Rows& rows, std::size_t threads) {
-  constexpr std::size_t linesPerThread = 8192;
-  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t runs = std::min({hardware, std::max<std::size_t>(1, threads),
-                                     std::max<std::size_t>(1, rows.size() / linesPerThread)});
-  std::vector<BookLineReader> readers(runs);
-  const auto readRun = [&](std::size_t run) {
-    const std::size_t from = rows.size() * run / runs;
-    const std::size_t to = rows.size() * (run + 1) / runs;
-    // Room for each table first, so that no table's list of rows grows step by step.
-    std::map<std::string_view, std::size_t, std::less<>> counts;
-    for (std::size_t i = from; i < to; ++i) {
-      if (const auto parts = splitLineKey(rows[i].first)) ++counts[parts->first];
-    }
-    for (const auto& [table, count] : counts) readers[run].reserve(table, count);
-    for (std::size_t i = from; i < to; ++i) readers[run].add(rows[i].first, rows[i].second);
-  };
-  std::vector<std::exception_ptr> errors(runs);
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t run = 1; run < runs; ++run) {
-      helpers.emplace_back([&, run] {
-        try {
-          readRun(run);
-        } catch (...) {
-          errors[run] = std::current_exception();
-        }
-      });
-    }
-    try {
-      readRun(0);
-    } catch (...) {
-      errors[0] = std::current_exception();
-    }
-  }  // the helpers join here
-  for (const auto& error : errors) {
-    if (error) std::rethrow_exception(error);  // only running out of memory gets here
+// Reads stored lines into a state while they are still being read from the
+// file: the lines are cut into runs of consecutive keys, and each run, once
+// whole, is read on a helper thread (pure work, no SQLite) while the file gives
+// the next; the runs' states are joined in key order at the end. A book of one
+// run is read on the calling thread alone.
+// The cores this process may run on (its affinity, which a machine's count of
+// cores overstates when the process is held to a few of them); at least one.
+std::size_t usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<std::size_t>(CPU_COUNT(&set));
   }
-  return BookLineReader::finish(std::move(readers));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
+
+class RunReader {
+ public:
+  explicit RunReader(std::size_t threads) : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1) {}
+  RunReader(const RunReader&) = delete;
+  RunReader& operator=(const RunReader&) = delete;
+  ~RunReader() { stop(); }
+
+  // The line's bytes must stay until finish().
+  void add(std::string_view key, std::string_view text) {
+    filling_.emplace_back(key, text);
+    if (filling_.size() == linesPerRun) publish();
+  }
+
+  // The state of every line added; the calling thread reads runs too.
+  BookRead finish() && {
+    if (!filling_.empty()) publish();
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_all();
+    work();
+    stop();
+    for (const auto& run : runs_) {
+      if (run.error) std::rethrow_exception(run.error);  // only running out of memory gets here
+    }
+    std::vector<BookLineReader> readers;
+    readers.reserve(runs_.size());
+    for (auto& run : runs_) readers.push_back(std::move(run.reader));
+    return BookLineReader::finish(std::move(readers));
+  }
+
+ private:
+  static constexpr std::size_t linesPerRun = 8192;
+
+  struct Run {
+    Rows rows;
+    BookLineReader reader;
+    std::exception_ptr error;
+  };
+
+  void publish() {
+    {
+      std::lock_guard lock(mutex_);
+      runs_.push_back(Run{std::move(filling_), BookLineReader(), nullptr});
+    }
+    filling_ = Rows();
+    filling_.reserve(linesPerRun);
+    // Helpers start with the second run: a book of one run is read on the calling thread.
+    if (runs_.size() == 2) {
+      for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
+    }
+    ready_.notify_one();
+  }
+
+  // Reads runs until none is left and no more will come.
+  void work() {
+    for (;;) {
+      Run* run = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return next_ < runs_.size() || closed_ || stopped_; });
+        if (stopped_ || next_ == runs_.size()) return;
+        run = &runs_[next_++];
+      }
+      read(*run);
+    }
+  }
+
+  static void read(Run& run) {
+    try {
+      // Room for each table first, so that no table's list of rows grows step by step.
+      std::map<std::string_view, std::size_t, std::less<>> counts;
+      for (const auto& [key, text] : run.rows) {
+        if (const auto parts = splitLineKey(key)) ++counts[parts->first];
+      }
+      for (const auto& [table, count] : counts) run.reader.reserve(table, count);
+      for (const auto& [key, text] : run.rows) run.reader.add(key, text);
+    } catch (...) {
+      run.error = std::current_exception();
+    }
+  }
+
+  // Lets the helpers go once the runs they are reading are read; they take no other.
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    ready_.notify_all();
+    threads_.clear();  // joins
+  }
+
+  const std::size_t helpers_;
+  Rows filling_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Run> runs_;  // its elements stay where they are as it grows
+  std::size_t next_ = 0;  // the first run that no thread has taken
+  bool closed_ = false;   // no run will come
+  bool stopped_ = false;  // no run is to be taken
+  std::vector<std::jthread> threads_;
+};
 
 }  // namespace
 
@@ -421,13 +501,13 @@ std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
   // SQLite's texts live only until the next row: each is copied once, into
   // large blocks that all go at once when the lines have been read.
   std::pmr::monotonic_buffer_resource arena(std::size_t{1} << 20);
-  Rows rows;
+  RunReader runs(options_.decodingThreads);
   if (!readLines(column, [&](std::string_view key, std::string_view text) {
-        rows.emplace_back(keep(arena, key), keep(arena, text));
+        runs.add(keep(arena, key), keep(arena, text));
       })) {
     return std::nullopt;
   }
-  return readRows(rows, options_.decodingThreads);
+  return std::move(runs).finish();
 }
 
 GlobalState BookDatabase::readBookOnQueue() {

@@ -196,14 +196,32 @@ struct BookLineReader::Pending {
   Rows<Tombstone> tombstones;
   std::map<std::string, Rows<OpaqueRecord>, std::less<>> opaque;
   std::vector<UnreadableLine> unreadable;
+  // The tree each line is read into: its texts and lists are read over by the
+  // next line, so that lines of one shape cost allocations for their records only.
+  JSONValue tree;
 
   // The row is made first: a line that does not read as a carried row (it
   // throws) leaves no trace, not even an empty table.
   void carry(std::string_view table, std::string_view id, JSONValue json) {
     OpaqueRecord record(std::move(json));
+    addRow(carried(table), id, std::move(record));
+  }
+
+  Rows<OpaqueRecord>& carried(std::string_view table) {
     auto it = opaque.find(table);
     if (it == opaque.end()) it = opaque.emplace(std::string(table), Rows<OpaqueRecord>()).first;
-    it->second.emplace_back(std::string(id), std::move(record));
+    return it->second;
+  }
+
+  // Whether the key of the line being read is ASCII: told once, for every row made of it.
+  bool asciiKey = false;
+  template <class V>
+  void addRow(Rows<V>& rows, std::string_view id, V value) {
+    if (asciiKey) {
+      rows.emplace_back(detail::ASCIIKey{}, std::string(id), std::move(value));
+    } else {
+      rows.emplace_back(std::string(id), std::move(value));
+    }
   }
 
   // Returns false when the table is not one of the nine.
@@ -216,15 +234,11 @@ struct BookLineReader::Pending {
       ReadRecord<T> read = ReadRecord<T>::reading(json);
       switch (read.kind()) {
         case ReadRecord<T>::Case::typed:
-          std::get<Rows<Stamped<T>>>(tables).emplace_back(std::string(id),
-                                                          std::move(std::get<Stamped<T>>(read.record)));
+          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(std::get<Stamped<T>>(read.record)));
           break;
-        case ReadRecord<T>::Case::opaque: {
-          auto it = opaque.find(table);
-          if (it == opaque.end()) it = opaque.emplace(std::string(table), Rows<OpaqueRecord>()).first;
-          it->second.emplace_back(std::string(id), std::move(std::get<OpaqueRecord>(read.record)));
+        case ReadRecord<T>::Case::opaque:
+          addRow(carried(table), id, std::move(std::get<OpaqueRecord>(read.record)));
           break;
-        }
         case ReadRecord<T>::Case::unusable:
           unreadable.push_back({lineKey(table, id), "a record without text stamps"});
           break;
@@ -246,7 +260,8 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
   Pending& pending = *pending_;
   // Keys are compared by their texts: two keys that differ only in ill-formed
   // bytes would be one key, and one of the two lines would be lost unseen.
-  if (!Text::isValidUTF8(key)) {
+  pending.asciiKey = Text::isASCII(key);
+  if (!pending.asciiKey && !Text::isValidUTF8(key)) {
     pending.unreadable.push_back({std::string(key), "a key that is not valid UTF-8"});
     return;
   }
@@ -256,9 +271,10 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
     return;
   }
   try {
-    JSONValue json = JSONValue::parse(text, LineBounds::maxStoredLineValues);
+    JSONValue& json = pending.tree;
+    JSONValue::parse(text, json, LineBounds::maxStoredLineValues);
     if (BookLine::isTombstone(text)) {
-      pending.tombstones.emplace_back(std::string(key), decodeAs<Tombstone>(json));
+      pending.addRow(pending.tombstones, key, decodeAs<Tombstone>(json));
     } else if (table == "tombstones") {
       // The state's own member of that name holds tombstones only.
       pending.unreadable.push_back({std::string(key), "a record under the name of the tombstones"});

@@ -59,6 +59,10 @@ namespace detail {
 // that is its own composed form (every ASCII key).
 std::string composedKeyIfDifferent(std::string_view key);
 
+// Said of a key already known to be ASCII, and so its own composed form: a row
+// made with it does not look at the key again.
+struct ASCIIKey {};
+
 // One row of a table, with the form of its key that the table orders by. Rows are
 // immutable and shared, by the tables that hold them and by their indexes.
 template <class V>
@@ -66,6 +70,8 @@ struct CowRow {
   template <class Key, class Value>
   CowRow(Key&& key, Value&& value)
       : row(std::forward<Key>(key), std::forward<Value>(value)), composed(composedKeyIfDifferent(row.first)) {}
+  template <class Key, class Value>
+  CowRow(ASCIIKey, Key&& key, Value&& value) : row(std::forward<Key>(key), std::forward<Value>(value)) {}
   std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(row.first) : composed; }
   std::pair<const std::string, V> row;
   // The composed form of the key, when it differs from the key.
@@ -77,6 +83,9 @@ class PreparedCowRow {
   template <class Key, class Value>
   PreparedCowRow(Key&& key, Value&& value)
       : entry_(std::make_shared<const CowRow<V>>(std::forward<Key>(key), std::forward<Value>(value))) {}
+  template <class Key, class Value>
+  PreparedCowRow(ASCIIKey ascii, Key&& key, Value&& value)
+      : entry_(std::make_shared<const CowRow<V>>(ascii, std::forward<Key>(key), std::forward<Value>(value))) {}
 
  private:
   template <class>
@@ -110,6 +119,7 @@ class CowTable {
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
     int compare(const Entry& entry) const noexcept { return key_.compare(entry.sortKey()); }
+    int compare(const Node& node) const noexcept { return key_.compare(node.key); }
 
    private:
     std::string composed_;
@@ -121,6 +131,9 @@ class CowTable {
     NodePtr left;
     NodePtr right;
     std::size_t size;
+    // row->sortKey(), kept beside the links so that a descent reads the key's
+    // bytes without first loading the row (the row outlives the node).
+    std::string_view key;
   };
 
  public:
@@ -221,7 +234,7 @@ class CowTable {
     const Probe probe(key);
     const Node* node = root_.get();
     while (node != nullptr) {
-      const int order = probe.compare(*node->row);
+      const int order = probe.compare(*node);
       if (order == 0) return &node->row->row.second;
       node = order < 0 ? node->left.get() : node->right.get();
     }
@@ -323,7 +336,8 @@ class CowTable {
 
   static NodePtr node(RowPtr row, NodePtr left, NodePtr right) {
     const std::size_t size = 1 + sizeOf(left) + sizeOf(right);
-    return std::make_shared<const Node>(Node{std::move(row), std::move(left), std::move(right), size});
+    const std::string_view key = row->sortKey();
+    return std::make_shared<const Node>(Node{std::move(row), std::move(left), std::move(right), size, key});
   }
 
   // The balanced tree of rows[from..<to], sorted and unique; takes the rows over.
@@ -363,7 +377,7 @@ class CowTable {
   // `replaced` receives the row that `row` replaces, if any.
   static NodePtr inserting(const NodePtr& at, const RowPtr& row, RowPtr& replaced) {
     if (!at) return node(row, nullptr, nullptr);
-    const int order = row->sortKey().compare(at->row->sortKey());
+    const int order = row->sortKey().compare(at->key);
     if (order < 0) return balanced(at->row, inserting(at->left, row, replaced), at->right);
     if (order > 0) return balanced(at->row, at->left, inserting(at->right, row, replaced));
     replaced = at->row;
@@ -406,7 +420,7 @@ class CowTable {
   // receives the row taken out.
   static NodePtr erasing(const NodePtr& at, const Probe& key, RowPtr& removed) {
     if (!at) return nullptr;
-    const int order = key.compare(*at->row);
+    const int order = key.compare(*at);
     if (order == 0) {
       removed = at->row;
       return joined(at->left, at->right);

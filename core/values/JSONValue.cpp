@@ -453,9 +453,7 @@ class JSONValueReader {
 class WellFormedReader {
  public:
   WellFormedReader(std::string_view text, std::size_t maxValues)
-      : p_(text.data()), end_(text.data() + text.size()), valuesLeft_(maxValues) {
-    members_.reserve(32);  // room for a stored record's members at every depth
-  }
+      : p_(text.data()), end_(text.data() + text.size()), valuesLeft_(maxValues) {}
 
   bool read(JSONValue& out) {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;  // a byte order mark
@@ -506,10 +504,11 @@ class WellFormedReader {
       case '{': return depth < JSONValue::maxNestingDepth && object(out, depth + 1);
       case '[': return depth < JSONValue::maxNestingDepth && array(out, depth + 1);
       case '"': {
-        std::string text;
-        if (!string(text)) return false;
-        out = JSONValue(std::move(text));
-        return true;
+        // A text already there lends its room to the new one.
+        if (!out.isString()) out = JSONValue(std::string());
+        std::string& text = std::get<std::string>(out.storage_);
+        text.clear();
+        return string(text);
       }
       case 't': out = JSONValue(true); return literal("true");
       case 'f': out = JSONValue(false); return literal("false");
@@ -519,37 +518,17 @@ class WellFormedReader {
   }
 
   bool object(JSONValue& out, std::size_t depth) {
-    ++p_;  // {
+    if (out.isObject() && out.asObject().members_.capacity() != 0) return objectInPlace(out.asObject(), depth);
+    if (members_.capacity() == 0) members_.reserve(32);  // room for a stored record's members at every depth
     // The members gather on a stack shared by every open object, so that each
     // object gets one list of the right size.
     const std::size_t start = members_.size();
     std::size_t nonASCIIKeys = 0;
-    skipWhitespace();
-    if (!atEnd() && *p_ == '}') {
-      ++p_;
-    } else {
-      for (;;) {
-        if (atEnd() || *p_ != '"') return false;
-        std::string key;
-        if (!count() || !string(key)) return false;
-        if (!Text::isASCII(key)) ++nonASCIIKeys;
-        skipWhitespace();
-        if (atEnd() || *p_ != ':') return false;
-        ++p_;
-        skipWhitespace();
-        JSONValue member;
-        if (!value(member, depth)) return false;
-        members_.emplace_back(std::move(key), std::move(member));
-        skipWhitespace();
-        if (atEnd()) return false;
-        if (*p_ == '}') {
-          ++p_;
-          break;
-        }
-        if (*p_ != ',') return false;
-        ++p_;
-        skipWhitespace();
-      }
+    JSONObject::Member pending;
+    if (!readMembers(
+            depth, nonASCIIKeys, [&]() -> JSONObject::Member& { return pending = {}; },
+            [&] { members_.push_back(std::move(pending)); })) {
+      return false;
     }
     std::vector<JSONObject::Member> members(
         std::make_move_iterator(members_.begin() + static_cast<std::ptrdiff_t>(start)),
@@ -558,6 +537,58 @@ class WellFormedReader {
     if (sortIntoKeyOrder(members, nonASCIIKeys != 0)) return false;
     out = JSONValue(JSONObject(JSONObject::SortedUnique{}, std::move(members), nonASCIIKeys));
     return true;
+  }
+
+  // The same, into an object read before (the previous line of a table, as a
+  // rule): its members, their keys and texts are read over in place, so that a
+  // document of the same shape as the last one allocates nothing.
+  bool objectInPlace(JSONObject& object, std::size_t depth) {
+    std::vector<JSONObject::Member>& members = object.members_;
+    std::size_t filled = 0;
+    std::size_t nonASCIIKeys = 0;
+    const auto slot = [&]() -> JSONObject::Member& {
+      if (filled == members.size()) members.emplace_back();
+      JSONObject::Member& member = members[filled++];
+      member.first.clear();
+      return member;
+    };
+    if (!readMembers(depth, nonASCIIKeys, slot, [] {})) return false;
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(filled), members.end());
+    object.nonASCIIKeys_ = nonASCIIKeys;
+    return !sortIntoKeyOrder(members, nonASCIIKeys != 0);
+  }
+
+  // The members of an object, its brace at p_, each read into slot() (an empty
+  // key, any value) and then handed to keep().
+  template <class Slot, class Keep>
+  bool readMembers(std::size_t depth, std::size_t& nonASCIIKeys, Slot&& slot, Keep&& keep) {
+    ++p_;  // {
+    skipWhitespace();
+    if (!atEnd() && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      if (atEnd() || *p_ != '"') return false;
+      auto& [key, member] = slot();
+      if (!count() || !string(key)) return false;
+      if (!Text::isASCII(key)) ++nonASCIIKeys;
+      skipWhitespace();
+      if (atEnd() || *p_ != ':') return false;
+      ++p_;
+      skipWhitespace();
+      if (!value(member, depth)) return false;
+      keep();
+      skipWhitespace();
+      if (atEnd()) return false;
+      if (*p_ == '}') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != ',') return false;
+      ++p_;
+      skipWhitespace();
+    }
   }
 
   bool array(JSONValue& out, std::size_t depth) {
@@ -733,6 +764,11 @@ std::optional<JSONValue> detail::readWellFormedJSON(std::string_view text, std::
 
 JSONValue detail::readAnyJSON(std::string_view text, std::size_t maxValues) {
   return JSONValueReader(maxValues).read(text);
+}
+
+void JSONValue::parse(std::string_view text, JSONValue& tree, std::size_t maxValues) {
+  if (WellFormedReader(text, maxValues).read(tree)) return;
+  tree = JSONValueReader(maxValues).read(text);
 }
 
 JSONValue JSONValue::parse(std::string_view text, std::size_t maxValues) {

@@ -149,6 +149,10 @@ class JSONValue {
   // DecodingError(tooLarge) for more than `maxValues` values (object keys included).
   // A UTF-8 byte order mark before the document is skipped.
   static JSONValue parse(std::string_view text, std::size_t maxValues = maxValueCount);
+  // The same into `tree`, whose texts and lists lend their room to the new
+  // document: reading many documents of one shape into one tree allocates
+  // little beyond the first. Throws as parse; `tree` then holds no meaning.
+  static void parse(std::string_view text, JSONValue& tree, std::size_t maxValues = maxValueCount);
 
   // The canonical text: no white space, keys in UTF-16 order, integral numbers
   // below 2^53 in magnitude as integers, other numbers in their shortest round-trip
@@ -182,6 +186,8 @@ class JSONValue {
   // The name under which an object of ASCII names holds a member named `name`:
   // `name` itself when it is ASCII, its composed form when that is; else none.
   static std::optional<std::string> asciiEquivalent(std::string_view name);
+
+  friend class WellFormedReader;
 
   std::variant<std::string, double, bool, std::nullptr_t, Array, Object> storage_;
 };

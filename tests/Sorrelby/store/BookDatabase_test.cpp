@@ -284,6 +284,34 @@ TEST_F(BookDatabaseTest, DamagedLineIsLeftOutAndLeftInTheFile) {
   EXPECT_TRUE(setAsideFiles().empty());
 }
 
+// A book of many runs of lines, read on one thread or several while the file
+// still gives lines: the same state, and each damaged line left out alone.
+TEST_F(BookDatabaseTest, LargeBookReadsTheSameOnAnyNumberOfThreads) {
+  GlobalState state = sample();
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string n = std::to_string(100'000 + i);
+    if (i % 3 == 0) {
+      state.contacts.set("c" + n, contact("c" + n, "Name " + n));
+    } else {
+      state.occurrences.set("o" + n, occurrence("o" + n, "tr" + std::to_string(i % 50)));
+    }
+  }
+  ASSERT_EQ(open()->writeBook(state), std::nullopt);
+  peek().execute("INSERT INTO line (tbl, id, book) VALUES ('contacts', 'c100001x', '{\"updatedAt\":')");
+  peek().execute("INSERT INTO line (tbl, id, book) VALUES ('occurrences', 'o125000x', '[')");
+  for (const std::size_t threads : {1u, 2u, 8u}) {
+    BookDatabase::Options withThreads = options();
+    withThreads.decodingThreads = threads;
+    ::testing::internal::CaptureStdout();
+    const GlobalState read = BookDatabase(file_, withThreads).readBook();
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read, state) << threads << " threads";
+    const std::size_t first = said.find("the line contacts/c100001x does not read");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_NE(said.find("the line occurrences/o125000x does not read", first), std::string::npos) << said;
+  }
+}
+
 TEST_F(BookDatabaseTest, AccountThatDoesNotReadIsBuiltAgain) {
   auto db = open();
   BookDatabase::Memory memory;

@@ -4,6 +4,7 @@
 #include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
 #include "tests/core/journal/StateFixtures.h"
+#include "tests/support/RandomStates.h"
 
 namespace sorrelby {
 namespace book_lines_test {
@@ -28,6 +29,38 @@ TEST(BookLines, StateWrittenAsLinesReadsBackEqual) {
   EXPECT_TRUE(read.unreadable.empty());
   EXPECT_EQ(read.state, state);
   EXPECT_EQ(readBookLines({}).state, GlobalState());
+}
+
+// Random states with records of every kind and shape, unknown members, carried
+// rows, tombstones and non-ASCII ids (composed and not): one reader reads all
+// the lines of a state, the state it gives writes the very same lines back, and
+// is the state that readers of one line each give.
+TEST(BookLines, LinesReadBackIntoTheStateThatWritesThemByteForByte) {
+  testing::RandomStates states(20261215);
+  for (int round = 0; round < 300; ++round) {
+    GlobalState state = states.next();
+    const std::string n = std::to_string(round % 3);
+    Stamped<Contact> named = fixtures::contact("\u00e9" + n, "\u00c9lo\u00efse", t1, "mac-\u00e9");
+    named.unknown = JSONValue(JSONObject{{"\u00fcber", JSONValue("x")}, {"value", JSONObject{{"z", JSONValue(1)}}}});
+    if (round % 2 == 0) state.contacts.set("\u00e9" + n, named);
+    if (round % 5 == 0) state.contacts.set("e\u0301" + n + "x", named);
+    if (round % 7 == 0) state.tombstones.set("events/\u00e9v" + n, Tombstone{t2, "mac-a"});
+
+    std::map<std::string, std::string> lines;
+    for (auto& [key, line] : bookLines(state)) {
+      // Odd keys ("nowhere/", "/settings/x") are passed over or read under another key.
+      const auto parts = splitLineKey(key);
+      if (parts && parts->first.data() == key.data()) lines.emplace(key, std::move(line.text));
+    }
+    const BookRead read = readBookLines(lines);
+    ASSERT_TRUE(read.unreadable.empty()) << round;
+    ASSERT_EQ(textsOf(bookLines(read.state)), lines) << round;
+    // Each line read by a reader of its own gives the same state.
+    std::vector<BookLineReader> alone(lines.size());
+    std::size_t line = 0;
+    for (const auto& [key, text] : lines) alone[line++].add(key, text);
+    ASSERT_EQ(BookLineReader::finish(std::move(alone)).state, read.state) << round;
+  }
 }
 
 TEST(BookLines, LineTextsAreCanonicalAndCarryTheTrackerOfOccurrencesOnly) {

@@ -299,6 +299,37 @@ TEST(JSONReadingAgreement, BrokenDocumentsAreRefusedAsTheReferenceRefusesThem) {
   for (int i = 0; i < 6000; ++i) expectAgreement(documents.broken(documents.document()));
 }
 
+// One tree read over and over, as a reader of many lines reads them: each
+// document, of whatever shape the last one left, reads as it reads alone, and
+// one that is refused leaves nothing that shows in the next.
+TEST(JSONReadingAgreement, DocumentsReadIntoOneTreeReadAsAlone) {
+  Documents documents(20261215);
+  JSONValue tree;
+  int read = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string text = i % 5 == 4 ? documents.broken(documents.document()) : documents.document();
+    const std::optional<JSONValue> alone = referenceRead(text);
+    try {
+      JSONValue::parse(text, tree);
+    } catch (const DecodingError&) {
+      EXPECT_FALSE(alone.has_value()) << text;
+      continue;
+    }
+    ASSERT_TRUE(alone.has_value()) << text;
+    EXPECT_TRUE(identical(tree, *alone)) << text << "\n read as " << tree.canonical();
+    ++read;
+  }
+  EXPECT_GT(read, 1000);
+  // Objects of one shape, fewer members, more, nested deeper, and non-ASCII keys.
+  for (const char* text : {R"({"a":"long text beyond the small buffer","b":{"c":[1,2],"d":"x"},"e":true})",
+                           R"({"a":"y","b":{"d":"z"}})", R"({"b":{"c":{"f":"g"},"d":null,"h":1},"a":[],"i":"j"})",
+                           "{\"\u00e9\":1,\"e\":2}", R"({"e":2,"a":1})", R"({"a":{}})", R"("a")", R"({"a":1})"}) {
+    JSONValue::parse(text, tree);
+    EXPECT_TRUE(identical(tree, JSONValue::parse(text))) << text;
+    EXPECT_EQ(tree, JSONValue::parse(text)) << text;
+  }
+}
+
 TEST(JSONReadingAgreement, EdgesOfTheDocument) {
   for (const char* text : {"", " ", "\xEF\xBB\xBF", "\xEF\xBB\xBF{}", "\xEF\xBB{}", " \xEF\xBB\xBF{}", "{} x", "{}{}",
                            "[1,]", "{\"a\":1,}", "{\"a\" 1}", "[1 2]", "tru", "nul", "truex", "\"abc", "\"\\",
