@@ -1,5 +1,7 @@
 #include "Sorrelby/agenda/AgendaBands.h"
 
+#include <span>
+
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 
@@ -12,7 +14,8 @@ std::vector<Engine::BandThing> bandThings(AppModel& model, CalendarDate last) {
   for (const AppModel::Entry& entry : listing.entries) {
     things.push_back(Engine::BandThing{entry.tracker.id, entry.tracker.rule, entry.cycle, {}});
     if (Engine::drawsTimesToCome(entry.tracker.rule)) {
-      things.back().timesToCome = model.projectedDays(entry.tracker, last);
+      const std::span<const ProjectedWindow> windows = model.projectedDays(entry.tracker, entry.cycle, last);
+      things.back().timesToCome.assign(windows.begin(), windows.end());
     }
   }
   return things;

@@ -164,6 +164,11 @@ void YearFriezeModel::buildRows() {
         KeptRows{.start = axis_.start(), .today = today_, .texts = texts_.generation(), .held = {}, .rows = {}});
   }
   ++rowBuilds_;
+  // The windows of a cycle already worked out read the thing's rule, today and now,
+  // not its records: one input serves every row, given each thing in turn.
+  EngineInput input;
+  input.now = model_.now();
+  input.today = input.now->date();
   std::vector<YearRow> rows;
   rows.reserve(listing.lists.year.size());
   for (const std::string& id : listing.lists.year) {
@@ -176,12 +181,13 @@ void YearFriezeModel::buildRows() {
     if (kept.build == 0 || kept.occurrences != occurrences.entries().data() ||
         kept.occurrenceCount != occurrences.size() || kept.anchors != anchors.entries().data() ||
         kept.anchorCount != anchors.size() || !(kept.entry == entry)) {
+      input.tracker = entry.tracker;
       kept = KeptRow{.entry = entry,
                      .occurrences = occurrences.entries().data(),
                      .occurrenceCount = occurrences.size(),
                      .anchors = anchors.entries().data(),
                      .anchorCount = anchors.size(),
-                     .row = builder.row(entry, model_.engineInput(entry.tracker)),
+                     .row = builder.row(entry, input),
                      .build = rowBuilds_};
     }
     kept.build = rowBuilds_;
