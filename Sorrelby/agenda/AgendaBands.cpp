@@ -48,9 +48,14 @@ std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>
 std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<CalendarDate> first,
                                          std::optional<CalendarDate> last, std::optional<CalendarDate> origin) {
   if (!first || !last || !origin || *last < *first) return {};
-  const std::vector<Engine::BandThing> things = bandThings(model, *last);
+  return bandsForSpan(model, bandThings(model, *last), *first, *last, *origin);
+}
+
+std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, const std::vector<Engine::BandThing>& things,
+                                         CalendarDate first, CalendarDate last, CalendarDate origin) {
+  if (last < first) return {};
   const AppModel::Listing& listing = model.listing();
-  return drawn(model, Engine::agendaBands(things, listing.lists.bands, model.today(), *first, *last, *origin));
+  return drawn(model, Engine::agendaBands(things, listing.lists.bands, model.today(), first, last, origin));
 }
 
 std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last) {
