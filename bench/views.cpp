@@ -2,7 +2,8 @@
 // each, bench/GeneratedBook.h) and 500 own events over the coming weeks, 100 of them
 // standing for no occurrence, the model over the fakes with the listing already built
 // (as when the agenda shows): building the Year frieze, the Month grid and the Week
-// grid as a switch to each builds them, and a one-thing edit (one thing marked done,
+// grid as a switch to each builds them (the Month grid also right after an edit, when
+// nothing kept for the state before serves), and a one-thing edit (one thing marked done,
 // then back) followed by the listing and the derived agenda record it brings. Beside
 // them, as the reference of the same run, Engine::computeCycle over the same 10,000
 // things.
@@ -127,6 +128,26 @@ void BM_MonthSwitch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MonthSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 20);
+
+// The switch as a user meets it after an edit: the state is new, so nothing the month
+// grid keeps for one state revision serves; the listing and the derived record are
+// made again before each switch, outside the time.
+void BM_MonthSwitchAfterEdit(benchmark::State& state) {
+  Fixture& f = shared();
+  bool done = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    done = !done;
+    f.model.setState(done ? f.edited : f.state);
+    f.model.derived();
+    state.ResumeTiming();
+    MonthGridModel month(&f.model);
+    benchmark::DoNotOptimize(month.weeks().size());
+  }
+  f.model.setState(f.state);
+  f.model.derived();
+}
+BENCHMARK(BM_MonthSwitchAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 20);
 
 void BM_WeekSwitch(benchmark::State& state) {
   Fixture& f = shared();

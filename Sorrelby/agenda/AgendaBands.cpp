@@ -1,5 +1,7 @@
 #include "Sorrelby/agenda/AgendaBands.h"
 
+#include <span>
+
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 
@@ -12,7 +14,8 @@ std::vector<Engine::BandThing> bandThings(AppModel& model, CalendarDate last) {
   for (const AppModel::Entry& entry : listing.entries) {
     things.push_back(Engine::BandThing{entry.tracker.id, entry.tracker.rule, entry.cycle, {}});
     if (Engine::drawsTimesToCome(entry.tracker.rule)) {
-      things.back().timesToCome = model.projectedDays(entry.tracker, last);
+      const std::span<const ProjectedWindow> windows = model.projectedDays(entry.tracker, entry.cycle, last);
+      things.back().timesToCome.assign(windows.begin(), windows.end());
     }
   }
   return things;
@@ -45,9 +48,14 @@ std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>
 std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<CalendarDate> first,
                                          std::optional<CalendarDate> last, std::optional<CalendarDate> origin) {
   if (!first || !last || !origin || *last < *first) return {};
-  const std::vector<Engine::BandThing> things = bandThings(model, *last);
+  return bandsForSpan(model, bandThings(model, *last), *first, *last, *origin);
+}
+
+std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, const std::vector<Engine::BandThing>& things,
+                                         CalendarDate first, CalendarDate last, CalendarDate origin) {
+  if (last < first) return {};
   const AppModel::Listing& listing = model.listing();
-  return drawn(model, Engine::agendaBands(things, listing.lists.bands, model.today(), *first, *last, *origin));
+  return drawn(model, Engine::agendaBands(things, listing.lists.bands, model.today(), first, last, origin));
 }
 
 std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last) {

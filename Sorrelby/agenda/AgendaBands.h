@@ -31,6 +31,10 @@ std::vector<WeekGrid::Band> drawn(AppModel& model, const std::vector<AgendaBand>
 // a day is missing or the span is empty.
 std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, std::optional<CalendarDate> first,
                                          std::optional<CalendarDate> last, std::optional<CalendarDate> origin);
+// The same from band things made once (bandThings) up to `last` or later, for the
+// spans one after the other of a grid: a coming window past a span draws nothing in it.
+std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, const std::vector<Engine::BandThing>& things,
+                                         CalendarDate first, CalendarDate last, CalendarDate origin);
 
 // The floating lane's bands, unstacked: from `first` to `last`, late bands no earlier
 // than `first`. Left as the core gives them: a lane shows few of thousands, so only

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include <QMetaObject>
 
@@ -14,6 +15,7 @@
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/resources/SlotRules.h"
@@ -252,7 +254,18 @@ void WeekGridState::buildBlocks() {
     if (found == times.end()) found = times.emplace(time.minutes, timeText(time)).first;
     return found->second;
   };
+  // The rows of the rebuild before, by key. Their texts follow the language and the
+  // categories' colours: with either changed, none is kept.
+  std::map<QString, KeptBlockRow> keptBlocks;
+  blockRows_.swap(keptBlocks);
+  std::string locale = formattingLocale().getName();
+  const void* bundle = ResourceBundle::main().get();
   if (model) {
+    if (locale != blockTexts_.locale || bundle != blockTexts_.bundle ||
+        !model->state().categories.sharesRowsWith(blockTexts_.categories)) {
+      keptBlocks.clear();
+      blockTexts_ = BlockTexts{.locale = std::move(locale), .bundle = bundle, .categories = model->state().categories};
+    }
     const AppModel::Listing& listing = model->listing();
     for (std::size_t index = 0; index < shownDays_.size(); ++index) {
       const CalendarDate day = shownDays_[index];
@@ -267,6 +280,25 @@ void WeekGridState::buildBlocks() {
       for (std::size_t i = 0; i < blocks.size(); ++i) {
         const WeekGrid::Block& block = blocks[i];
         const QString key = qt(day.description()) + QLatin1Char('/') + qt(block.id);
+        bool planned = false;
+        if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
+          if (const auto entry = listing.byId.find(appointment->trackerId); entry != listing.byId.end()) {
+            planned = entry->second.cycle.status == Status::scheduled && !block.linksBoth;
+          }
+        }
+        // A block drawn as it was by the rebuild before keeps its row.
+        KeptBlockRow kept{.block = block, .column = columns[i], .dayIndex = static_cast<int>(index),
+                          .planned = planned, .row = {}, .ref = {}};
+        if (const auto before = keptBlocks.find(key); before != keptBlocks.end() && before->second.block == block &&
+            before->second.column == kept.column && before->second.dayIndex == kept.dayIndex &&
+            before->second.planned == planned) {
+          kept.row = before->second.row;
+          kept.ref = before->second.ref;
+          items_[key] = kept.ref;
+          rows.push_back(kept.row);
+          blockRows_.emplace(key, std::move(kept));
+          continue;
+        }
         ItemRef ref;
         QVariantMap row;
         row["key"] = key;
@@ -290,9 +322,7 @@ void WeekGridState::buildBlocks() {
           row["kind"] = QStringLiteral("appointment");
           category = qt(appointment->category);
           row["trackerId"] = qt(appointment->trackerId);
-          if (const auto entry = listing.byId.find(appointment->trackerId); entry != listing.byId.end()) {
-            row["planned"] = entry->second.cycle.status == Status::scheduled && !block.linksBoth;
-          }
+          row["planned"] = planned;
           ref.selection = AppModelTypes::Selection::booking(appointment->trackerId);
           ref.trackerId = appointment->trackerId;
           ref.event = block.source;
@@ -320,11 +350,15 @@ void WeekGridState::buildBlocks() {
                                                                             row["timeRange"].toString();
         row["selectionKind"] = ref.selection ? selectionKind(*ref.selection) : QString();
         row["selectionId"] = ref.selection ? selectionId(*ref.selection) : QString();
+        kept.row = row;
+        kept.ref = ref;
+        blockRows_.emplace(key, std::move(kept));
         items_[key] = std::move(ref);
         rows.push_back(std::move(row));
       }
       for (const std::size_t i : reading) {
-        const QString key = rows[rows.size() - blocks.size() + i]["key"].toString();
+        const QVariantMap& row = std::as_const(rows)[rows.size() - blocks.size() + i];
+        const QString key = row.value(QStringLiteral("key")).toString();
         if (items_[key].selection) blockKeysByDay_[index] << key;
       }
     }
@@ -446,6 +480,26 @@ void WeekGridState::buildWholeDay() {
   wholeDayMore_.setRows(std::move(more));
 }
 
+const std::vector<AgendaBand>& WeekGridState::laneBands(AppModel& model) {
+  model.listing();  // brought up to date first: its key is read below
+  const auto& listing = *model.listingCache();
+  const CalendarDate today = model.today();
+  const CalendarDate first = shownDays_.front();
+  const CalendarDate last = shownDays_.back();
+  if (!laneBands_ || laneBands_->revision != listing.revision || laneBands_->listingDay != listing.today ||
+      laneBands_->passing != listing.passing || laneBands_->today != today || laneBands_->first != first ||
+      laneBands_->last != last) {
+    laneBands_ = LaneBands{.revision = listing.revision,
+                           .listingDay = listing.today,
+                           .passing = listing.passing,
+                           .today = today,
+                           .first = first,
+                           .last = last,
+                           .bands = AgendaBands::floatingBands(model, first, last)};
+  }
+  return laneBands_->bands;
+}
+
 void WeekGridState::buildLane() {
   AppModel* model = model_.data();
   QList<QVariantMap> rows;
@@ -454,7 +508,7 @@ void WeekGridState::buildLane() {
   laneRows_ = 0;
   hasLaneBands_ = false;
   if (model && !shownDays_.empty()) {
-    const std::vector<AgendaBand> bands = AgendaBands::floatingBands(*model, shownDays_.front(), shownDays_.back());
+    const std::vector<AgendaBand>& bands = laneBands(*model);
     hasLaneBands_ = !bands.empty();
     LaneSpec spec;
     spec.dayCount = static_cast<std::int64_t>(shownDays_.size());

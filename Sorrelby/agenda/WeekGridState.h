@@ -27,12 +27,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include "Sorrelby/agenda/RowsModel.h"
 #include "Sorrelby/agenda/TextMeasure.h"
 #include "Sorrelby/agenda/WeekGrid.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/layout/Lane.h"
+#include "core/state/GlobalState.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
@@ -204,6 +206,37 @@ class WeekGridState : public QObject {
   double gridHeight_ = 0;
   std::map<QString, ItemRef> items_;
   std::map<QString, std::vector<AgendaBand>> hiddenByKey_;
+  // The lane's bands and what they were made from: the listing (its state revision, day
+  // and passing revision), today and the shown days. A rebuild for anything else (a new
+  // size, a fold, events) takes them as they are.
+  struct LaneBands {
+    std::int64_t revision = 0;
+    CalendarDate listingDay;
+    std::int64_t passing = 0;
+    CalendarDate today;
+    CalendarDate first;
+    CalendarDate last;
+    std::vector<AgendaBand> bands;
+  };
+  std::optional<LaneBands> laneBands_;
+  // Each timed block's row with what it was made from, by key, from the last rebuild.
+  struct KeptBlockRow {
+    WeekGrid::Block block;
+    WeekGrid::Column column;
+    int dayIndex = 0;
+    bool planned = false;
+    QVariantMap row;
+    ItemRef ref;
+  };
+  std::map<QString, KeptBlockRow> blockRows_;
+  // What every kept row's texts and colours were made with.
+  struct BlockTexts {
+    std::string locale;
+    const void* bundle = nullptr;
+    StampedTable<Category> categories;
+  };
+  BlockTexts blockTexts_;
+  const std::vector<AgendaBand>& laneBands(AppModel& model);
   std::map<std::string, double, std::less<>> chipWidths_;
   // The walk's keys by day index: whole-day items, then blocks.
   std::vector<QStringList> wholeDayKeysByDay_;

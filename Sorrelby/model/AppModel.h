@@ -38,6 +38,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stop_token>
 #include <thread>
 #include <string>
@@ -788,8 +789,10 @@ class AppModel final : public QObject, public AppModelTypes {
   bool showsDemoAgenda() const;
   // The thing's coming windows up to `lastDay`, cached for one state revision and one
   // today. None for a thing that comes back within 60 days. The list stays valid
-  // until the next call.
-  const std::vector<ProjectedWindow>& projectedDays(const Tracker& tracker, CalendarDate lastDay);
+  // until the next call. With its cycle (the listing's), the thing's records are not
+  // read; without it, the cycle is worked out first.
+  std::span<const ProjectedWindow> projectedDays(const Tracker& tracker, CalendarDate lastDay);
+  std::span<const ProjectedWindow> projectedDays(const Tracker& tracker, const Cycle& cycle, CalendarDate lastDay);
   // The engine's view of the thing now: today, the thing, its occurrences and anchors, now.
   EngineInput engineInput(const Tracker& tracker) const;
   // Brings up the settings window at `tab`.
@@ -1665,6 +1668,8 @@ class AppModel final : public QObject, public AppModelTypes {
     LocalDateTime now;
   };
   std::optional<ProjectionInputs> projectionInputs_;
+  LocalDateTime projectionMoment();
+  static bool isShortRhythm(const Tracker& tracker);
 
   // ---- Observers of the clock (last: cancelled first) ----
   std::vector<Cancellable> clockObservers_;

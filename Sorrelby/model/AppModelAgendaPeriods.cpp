@@ -5,13 +5,16 @@
 // Weeks run from Monday to Sunday whatever the locale: the Monday of the week that
 // holds day number d is d - ((d + 3) mod 7), day 0 (1970-01-01) being a Thursday.
 
+#include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/KeptWork.h"
+#include "core/engine/Engine.h"
 #include "core/engine/EngineError.h"
 #include "core/values/WeekHours.h"
 #include "core/values/Checked.h"
@@ -24,6 +27,7 @@ namespace {
 
 // Things that come back sooner than this are never projected.
 constexpr std::int64_t shortestProjectedRhythmDays = 60;
+constexpr std::int64_t projectionReachDays = 92;
 
 CalendarDate mondayOf(CalendarDate day) { return day.adding(-floorMod(day.dayNumber() + 3, 7)); }
 
@@ -179,48 +183,84 @@ bool AppModel::showsDemoAgenda() const {
   return unowned.empty();
 }
 
-const std::vector<ProjectedWindow>& AppModel::projectedDays(const Tracker& tracker, CalendarDate lastDay) {
-  static const std::vector<ProjectedWindow> none;
-  if (const auto* interval = tracker.rule.schedule.ifInterval()) {
-    try {
-      if (interval->every.approxDays() < shortestProjectedRhythmDays) return none;
-    } catch (const ArithmeticOverflow&) {
-      // Too long to count in days: far from short; the engine decides below.
-    }
+std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker, CalendarDate lastDay) {
+  if (isShortRhythm(tracker)) return {};
+  std::optional<Cycle> cycle;
+  try {
+    EngineInput input = engineInput(tracker);
+    input.now = projectionMoment();
+    input.today = input.now->date();
+    cycle = Engine::computeCycle(input);
+  } catch (const std::exception&) {
+    return {};  // a thing the engine cannot count with projects nothing
   }
-  // The agenda asks for every listed thing at each layout: today is read once per day.
-  if (!projectionDay_) projectionDay_ = today();
-  const CalendarDate day = *projectionDay_;
+  return projectedDays(tracker, *cycle, lastDay);
+}
+
+std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker, const Cycle& cycle,
+                                                         CalendarDate lastDay) {
+  if (isShortRhythm(tracker)) return {};
+  const CalendarDate day = projectionMoment().date();
   if (projectionCache_.revision != stateRevision_ || projectionCache_.today != day) {
     projectionCache_ = ProjectionCache{stateRevision_, day, {}};
-    projectionInputs_.reset();
   }
-  // The lanes ask with one last day for every thing: its text is made once.
-  static thread_local std::pair<CalendarDate, std::string> lastDayText{lastDay, lastDay.description()};
-  if (lastDayText.first != lastDay) lastDayText = {lastDay, lastDay.description()};
-  std::string key;
-  key.reserve(tracker.id.size() + 1 + lastDayText.second.size());
-  key += tracker.id;
-  key += '|';
-  key += lastDayText.second;
-  const auto found = projectionCache_.windows.find(key);
-  if (found != projectionCache_.windows.end()) return found->second;
-  // A cache holds one moment's windows: the moment of its first miss. The thing's
-  // records are read off the state's indexes.
-  if (!projectionInputs_) projectionInputs_ = ProjectionInputs{LocalDateTime(day, now().minutes())};
+  // A projection stops at its first window that opens after its last day: the windows
+  // up to an earlier day are the first of those up to a later one.
+  const auto prefix = [lastDay](const std::vector<ProjectedWindow>& list) {
+    const auto after = std::ranges::find_if(list, [lastDay](const ProjectedWindow& w) { return w.from > lastDay; });
+    return std::span<const ProjectedWindow>(list.data(), static_cast<std::size_t>(after - list.begin()));
+  };
+  ProjectionCache::Windows& kept = projectionCache_.windows[tracker.id];
+  // A failed projection is made again for a nearer last day, which it may not reach.
+  if (kept.until && lastDay <= *kept.until) {
+    if (!kept.failed) return prefix(kept.list);
+    if (lastDay == *kept.until) return {};
+  }
+  // The windows of a cycle already worked out read the thing's rule alone, not its
+  // records.
   EngineInput input;
-  input.now = projectionInputs_->now;
+  input.now = projectionMoment();
   input.today = day;
   input.tracker = tracker;
-  input.occurrences = state_.occurrencesOf(tracker.id);
-  input.anchors = state_.anchorsOf(tracker.id);
-  std::vector<ProjectedWindow> windows;
-  try {
-    windows = Engine::projectedWindows(input, lastDay);
-  } catch (const std::exception&) {
-    windows.clear();  // a thing the engine cannot count with projects nothing
+  const auto project = [&](CalendarDate until) {
+    kept.until = until;
+    kept.failed = false;
+    try {
+      kept.list = Engine::projectedWindows(input, cycle, until);
+    } catch (const std::exception&) {
+      kept.list.clear();  // a thing the engine cannot count with projects nothing
+      kept.failed = true;
+    }
+  };
+  // Projected a quarter further than asked: the weeks of a month grid, asked one after
+  // the other, take the first windows of one projection.
+  const CalendarDate reach =
+      lastDay < Engine::lastComputableDay.adding(-projectionReachDays) ? lastDay.adding(projectionReachDays) : lastDay;
+  project(reach);
+  if (kept.failed && reach != lastDay) project(lastDay);
+  return prefix(kept.list);
+}
+
+bool AppModel::isShortRhythm(const Tracker& tracker) {
+  if (const auto* interval = tracker.rule.schedule.ifInterval()) {
+    try {
+      return interval->every.approxDays() < shortestProjectedRhythmDays;
+    } catch (const ArithmeticOverflow&) {
+      // Too long to count in days: far from short; the engine decides.
+    }
   }
-  return projectionCache_.windows.emplace(std::move(key), std::move(windows)).first->second;
+  return false;
+}
+
+LocalDateTime AppModel::projectionMoment() {
+  // The agenda asks for every listed thing at each layout: today is read once per day,
+  // and a cache holds one moment's windows: the moment of its first miss.
+  if (!projectionDay_) projectionDay_ = today();
+  if (!projectionInputs_ || projectionInputs_->now.date() != *projectionDay_ ||
+      projectionCache_.revision != stateRevision_) {
+    projectionInputs_ = ProjectionInputs{LocalDateTime(*projectionDay_, now().minutes())};
+  }
+  return projectionInputs_->now;
 }
 
 EngineInput AppModel::engineInput(const Tracker& tracker) const {

@@ -48,10 +48,14 @@ const AppModel::Listing& AppModel::listing() {
   // A passed planned moment changes what the things of today show: every thing is
   // worked out again. A new today does the same in the keeper.
   if (listingCache_ && listingCache_->passing != passingRevision_) kept_->listing.forget();
+  // The listing before is given back to the keeper, which takes the entries of the
+  // things that did not change from it.
+  Listing before = listingCache_ ? std::move(listingCache_->listing) : Listing{};
+  listingCache_.reset();
   listingCache_ = ListingCache{.revision = stateRevision_,
                                .today = day,
                                .passing = passingRevision_,
-                               .listing = kept_->listing.update(state_, day, now())};
+                               .listing = kept_->listing.update(state_, day, now(), std::move(before))};
   const Listing& built = listingCache_->listing;
   // A thing left out of every list is named once per run and error.
   for (const auto& failure : built.failures) {

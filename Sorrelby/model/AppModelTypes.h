@@ -434,12 +434,19 @@ struct AppModelTypes {
   // The calendar events of the shown days, by day.
   using VisibleEvents = std::map<CalendarDate, std::vector<AgendaEvent>>;
 
-  // Projected windows of things for one state revision and one today, by
-  // tracker id + "|" + last day. Starts where no real revision and today match.
+  // Projected windows of things for one state revision and one today, by tracker id:
+  // those up to the furthest last day asked, of which an ask for an earlier last day
+  // takes the first. Starts where no real revision and today match.
   struct ProjectionCache {
+    struct Windows {
+      std::optional<CalendarDate> until;
+      std::vector<ProjectedWindow> list;
+      // The projection up to `until` failed: an earlier last day is projected again.
+      bool failed = false;
+    };
     std::int64_t revision = -1;
     CalendarDate today = CalendarDate::earliest;  // 1900-01-01
-    std::unordered_map<std::string, std::vector<ProjectedWindow>> windows;
+    std::unordered_map<std::string, Windows> windows;
   };
 
   // The listing and the key it was built for.

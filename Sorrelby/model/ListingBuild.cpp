@@ -47,6 +47,9 @@ struct ListingKeeper::Kept {
   const void* anchors = nullptr;
   std::size_t anchorCount = 0;
   bool worked = false;
+  // Where its entry lies in the entries the last update gave (none: not listed).
+  std::size_t entryAt = noEntry;
+  static constexpr std::size_t noEntry = static_cast<std::size_t>(-1);
   // None when the cycle failed, with the error's code in `failure`.
   std::optional<Engine::ListedThing> listed;
   std::optional<Cycle> next;
@@ -159,6 +162,40 @@ void workOutAll(std::vector<Kept>& kept, const std::vector<std::size_t>& indexes
   }
 }
 
+// The listed things by id, the first in list order for an id listed twice. `before`
+// is the lookup of the listing given back: the entries of the things whose entry came
+// from that listing (`given`) stay in it, and the others are taken out or put in.
+std::map<std::string, Entry> lookup(const std::vector<Kept>& things, const std::vector<Entry>& entries,
+                                    const std::vector<bool>& given, std::map<std::string, Entry> before) {
+  const auto idOf = [](const Kept& kept) -> const std::string& { return kept.row->value.id; };
+  const bool twice =
+      std::ranges::adjacent_find(things, [&](const Kept& a, const Kept& b) { return idOf(a) == idOf(b); }) !=
+      things.end();
+  if (before.empty() || twice) {
+    std::map<std::string, Entry> byId;
+    for (const Entry& entry : entries) byId.emplace(entry.tracker.id, entry);
+    return byId;
+  }
+  // Both in id order: one walk side by side.
+  auto at = before.begin();
+  std::vector<const Entry*> added;
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    const Kept& kept = things[i];
+    const std::string& id = idOf(kept);
+    while (at != before.end() && at->first < id) at = before.erase(at);
+    const bool found = at != before.end() && at->first == id;
+    if (found && given[i]) {
+      ++at;
+      continue;
+    }
+    if (found) at = before.erase(at);
+    if (kept.listed) added.push_back(&entries[kept.entryAt]);
+  }
+  before.erase(at, before.end());
+  for (const Entry* entry : added) before.emplace(entry->tracker.id, *entry);
+  return before;
+}
+
 }  // namespace
 
 ListingKeeper::ListingKeeper() = default;
@@ -170,11 +207,18 @@ void ListingKeeper::forget() {
   kept_.clear();
   held_ = GlobalState{};
   today_.reset();
+  givenEntries_ = nullptr;
+  givenCount_ = 0;
 }
 
-Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, LocalDateTime now) {
+Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, LocalDateTime now, Listing previous) {
   if (today_ != today) forget();
   today_ = today;
+  // The listing the last update gave, unless another one came.
+  const bool given =
+      givenEntries_ != nullptr && previous.entries.data() == givenEntries_ && previous.entries.size() == givenCount_;
+  givenEntries_ = nullptr;
+  givenCount_ = 0;
   try {
     // The things in tracker id order, rows of one id in table order; each keeps what
     // was worked out for its row.
@@ -221,6 +265,11 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
     }
     workOutAll(things, stale, state, today, now);
     workedOut_ = stale.size();
+    // A thing worked out again, or new, takes no entry of the listing given back.
+    for (const std::size_t i : stale) things[i].entryAt = Kept::noEntry;
+    if (!given) {
+      for (Kept& kept : things) kept.entryAt = Kept::noEntry;
+    }
 
     Listing built;
     // The listed things are lent to the lists and given back after.
@@ -240,17 +289,28 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
       lentFrom.push_back(i);
     }
     built.entries.reserve(listed.size());
+    std::vector<bool> fromGiven(things.size());
     for (const std::size_t index : Engine::listOrder(listed)) {
-      Entry entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle};
-      built.byId.emplace(entry.tracker.id, entry);
-      built.entries.push_back(std::move(entry));
+      Kept& kept = things[lentFrom[index]];
+      if (kept.entryAt < previous.entries.size() &&
+          previous.entries[kept.entryAt].tracker.id == kept.row->value.id) {
+        built.entries.push_back(std::move(previous.entries[kept.entryAt]));
+        fromGiven[lentFrom[index]] = true;
+      } else {
+        built.entries.push_back(Entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle});
+      }
+      kept.entryAt = built.entries.size() - 1;
     }
     built.lists = Engine::lists(listed, today);
     built.display = BookingEvents::display(listed, today, now);
     for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
+    built.byId = lookup(things, built.entries, fromGiven,
+                        given ? std::move(previous.byId) : std::map<std::string, Entry>{});
 
     kept_ = std::move(things);
     held_ = state;
+    givenEntries_ = built.entries.data();
+    givenCount_ = built.entries.size();
     return built;
   } catch (...) {
     forget();  // what was lent may be lost: everything is worked out again next time

@@ -42,7 +42,11 @@ class ListingKeeper {
   ListingKeeper(ListingKeeper&&) noexcept;
   ListingKeeper& operator=(ListingKeeper&&) noexcept;
 
-  AppModelTypes::Listing update(const GlobalState& state, CalendarDate today, LocalDateTime now);
+  // `previous`, the listing the last update gave, given back as it was: the entries of
+  // the things that did not change are taken from it instead of made again. Any other
+  // listing is not read.
+  AppModelTypes::Listing update(const GlobalState& state, CalendarDate today, LocalDateTime now,
+                                AppModelTypes::Listing previous = {});
   void forget();
   // How many things the last update worked out.
   std::size_t workedOut() const noexcept { return workedOut_; }
@@ -57,6 +61,9 @@ class ListingKeeper {
   std::optional<CalendarDate> today_;
   std::vector<Kept> kept_;
   std::size_t workedOut_ = 0;
+  // The entries the last update gave, known by where they lie, to know them given back.
+  const void* givenEntries_ = nullptr;
+  std::size_t givenCount_ = 0;
 };
 
 // What the agenda draws of the listed things. The revisions of the result are left

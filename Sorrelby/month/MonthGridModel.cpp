@@ -214,6 +214,8 @@ void MonthGridModel::rebuild() {
     return;
   }
   const CalendarDate origin = days.front();
+  // The listing's things with their coming windows, once for every week.
+  const std::vector<Engine::BandThing> bandThings = AgendaBands::bandThings(model, days.back());
   for (std::size_t start = 0; start < days.size(); start += 7) {
     const std::size_t end = std::min(days.size(), start + 7);
     QVariantMap week;
@@ -238,7 +240,7 @@ void MonthGridModel::rebuild() {
       dayList.push_back(cell);
     }
     week["days"] = dayList;
-    const std::vector<WeekGrid::Band> bands = AgendaBands::bandsForSpan(model, days[start], days[end - 1], origin);
+    const std::vector<WeekGrid::Band> bands = AgendaBands::bandsForSpan(model, bandThings, days[start], days[end - 1], origin);
     QVariantList bandList;
     std::vector<AgendaBand> sources;
     for (const WeekGrid::Band& band : bands) {

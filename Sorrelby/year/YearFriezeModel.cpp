@@ -3,6 +3,9 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
@@ -164,24 +167,45 @@ void YearFriezeModel::buildRows() {
         KeptRows{.start = axis_.start(), .today = today_, .texts = texts_.generation(), .held = {}, .rows = {}});
   }
   ++rowBuilds_;
+  // The windows of a cycle already worked out read the thing's rule, today and now,
+  // not its records: one input serves every row, given each thing in turn.
+  EngineInput input;
+  input.now = model_.now();
+  input.today = input.now->date();
+  // Each thing's runs of records, by the id as its records spell it (as the indexes'
+  // `of` finds them), read in one walk of each index rather than a search per row.
+  using Run = std::pair<const void*, std::size_t>;
+  const auto runsOf = [](const auto& index) {
+    std::unordered_map<std::string_view, Run> runs;
+    index.forEachTracker([&runs](std::string_view trackerId, const auto& range) {
+      runs.emplace(trackerId, Run(range.entries().data(), range.size()));
+    });
+    return runs;
+  };
+  const auto occurrenceRuns = runsOf(state.occurrences.index());
+  const auto anchorRuns = runsOf(state.anchors.index());
+  const auto runOf = [](const std::unordered_map<std::string_view, Run>& runs, const std::string& id) {
+    const auto found = runs.find(id);
+    return found == runs.end() ? Run(nullptr, 0) : found->second;
+  };
   std::vector<YearRow> rows;
   rows.reserve(listing.lists.year.size());
   for (const std::string& id : listing.lists.year) {
     const auto found = listing.byId.find(id);
     if (found == listing.byId.end()) continue;
     const AppModel::Entry& entry = found->second;
-    const OccurrenceIndex::Range occurrences = state.occurrenceRangeOf(id);
-    const AnchorIndex::Range anchors = state.anchors.index().of(id);
+    const Run occurrences = runOf(occurrenceRuns, id);
+    const Run anchors = runOf(anchorRuns, id);
     KeptRow& kept = kept_->rows[id];
-    if (kept.build == 0 || kept.occurrences != occurrences.entries().data() ||
-        kept.occurrenceCount != occurrences.size() || kept.anchors != anchors.entries().data() ||
-        kept.anchorCount != anchors.size() || !(kept.entry == entry)) {
+    if (kept.build == 0 || kept.occurrences != occurrences.first || kept.occurrenceCount != occurrences.second ||
+        kept.anchors != anchors.first || kept.anchorCount != anchors.second || !(kept.entry == entry)) {
+      input.tracker = entry.tracker;
       kept = KeptRow{.entry = entry,
-                     .occurrences = occurrences.entries().data(),
-                     .occurrenceCount = occurrences.size(),
-                     .anchors = anchors.entries().data(),
-                     .anchorCount = anchors.size(),
-                     .row = builder.row(entry, model_.engineInput(entry.tracker)),
+                     .occurrences = occurrences.first,
+                     .occurrenceCount = occurrences.second,
+                     .anchors = anchors.first,
+                     .anchorCount = anchors.second,
+                     .row = builder.row(entry, input),
                      .build = rowBuilds_};
     }
     kept.build = rowBuilds_;

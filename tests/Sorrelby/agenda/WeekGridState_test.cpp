@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "Sorrelby/agenda/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
+#include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/core/layout/BandFixtures.h"
@@ -31,10 +37,24 @@ GlobalState floatingState(int count) {
   return state;
 }
 
+// Two blocks of the week: "s" booked on Wednesday at nine, "d" done on Monday at eight.
+GlobalState withBlocks(GlobalState things) {
+  add(things, thing("s"));
+  add(things, "s", appointment("so", wednesday, "09:00"));
+  add(things, thing("d"));
+  add(things, "d", appointment("d1", monday, "08:00", true));
+  return things;
+}
+
 class WeekGridStateTest : public ::testing::Test {
  protected:
   WeekGridStateTest() { world.start(); }
   AppModel& model() { return world.model(); }
+  void edit(const std::function<void(GlobalState&)>& change) {
+    GlobalState state = model().state();
+    change(state);
+    model().setState(state);
+  }
   ModelWorld world;
 };
 
@@ -223,11 +243,7 @@ TEST_F(WeekGridStateTest, FourthWholeDayRowGoesBehindMoreOnItsDay) {
 }
 
 TEST_F(WeekGridStateTest, ClicksChooseAndOpenByKind) {
-  GlobalState things;
-  add(things, thing("s"));
-  add(things, "s", appointment("so", wednesday, "09:00"));
-  add(things, thing("d"));
-  add(things, "d", appointment("d1", monday, "08:00", true));
+  const GlobalState things = withBlocks({});
   model().setState(things);
   WeekGridState state(&model());
   QString booking;
@@ -254,6 +270,46 @@ TEST_F(WeekGridStateTest, ClicksChooseAndOpenByKind) {
   EXPECT_EQ(model().selectedTrackerId(), "d");
   // The done block comes first in the walk: Monday before Wednesday.
   EXPECT_EQ(state.walkOrder(), (QStringList{done, booking}));
+}
+
+// A rebuild takes the rows of blocks drawn as before, and the lane's bands, from the
+// rebuild before: after each change the grid draws what a new grid draws.
+TEST_F(WeekGridStateTest, RowsKeptAcrossChangesEqualAFreshGrid) {
+  const GlobalState things = withBlocks(floatingState(3));
+  model().setState(things);
+  WeekGridState grid(&model());
+  grid.setLaneWidth(900);
+  grid.setGridHeight(700);
+  grid.rebuild();
+  std::optional<LocaleScope> locale;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"moved", [&] { edit([](GlobalState& s) { add(s, "s", appointment("so", wednesday, "11:00")); }); }},
+      {"renamed", [&] { edit([](GlobalState& s) { add(s, thing("s", Schedule::interval(DateDuration(1, 0, 0, 0)),
+                                                                 "Renamed")); }); }},
+      {"completed", [&] { edit([](GlobalState& s) { add(s, "s", appointment("so", wednesday, "11:00", true)); }); }},
+      {"recoloured",
+       [&] {
+         edit([](GlobalState& s) {
+           s.categories.set("health", Stamped<Category>(Category{"health", std::nullopt, "paletteRose", 0},
+                                                         "2026-01-03T10:00:00.000Z", "device-a"));
+         });
+       }},
+      {"floating thing added", [&] { edit([](GlobalState& s) { add(s, thing("f9")); }); }},
+      {"another language", [&] { locale.emplace("fr_FR"); }},
+      {"narrower", [&] { grid.setLaneWidth(300); }},
+      {"undone", [&] { model().setState(things); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    grid.rebuild();
+    WeekGridState fresh(&model());
+    fresh.setLaneWidth(grid.laneWidth());
+    fresh.setGridHeight(700);
+    fresh.rebuild();
+    EXPECT_EQ(grid.blocks()->rows(), fresh.blocks()->rows()) << name;
+    EXPECT_EQ(grid.lane()->rows(), fresh.lane()->rows()) << name;
+    EXPECT_EQ(grid.walkOrder(), fresh.walkOrder()) << name;
+  }
 }
 
 }  // namespace week_grid_state_test

@@ -205,19 +205,29 @@ TEST(AgendaPeriods, ProjectedDaysSkipShortRhythmsAndAreCachedPerRevisionAndDay) 
   EXPECT_TRUE(model.projectedDays(eightWeeks, last).empty());
   EXPECT_EQ(model.projectionCache().revision, -1);  // left alone
 
-  const auto windows = model.projectedDays(nineWeeks, last);
-  EXPECT_FALSE(windows.empty());
-  EXPECT_EQ(windows, Engine::projectedWindows(model.engineInput(nineWeeks), last));
-  model.projectedDays(nineWeeks, day(2026, 3, 31));
-  EXPECT_EQ(model.projectionCache().windows.size(), 2u);
-  EXPECT_TRUE(model.projectionCache().windows.contains("t9|2026-03-31"));
+  const auto windowsUntil = [&](CalendarDate until) {
+    const auto windows = model.projectedDays(nineWeeks, until);
+    return std::vector<ProjectedWindow>(windows.begin(), windows.end());
+  };
+  const CalendarDate spring = day(2026, 3, 31);
+  // An earlier last day takes the first windows of the later one's; a later one
+  // projects further. Each gives what the engine gives for its day.
+  for (const CalendarDate until : {last, spring, day(2027, 6, 30), spring}) {
+    SCOPED_TRACE(until.description());
+    const auto windows = windowsUntil(until);
+    EXPECT_FALSE(windows.empty());
+    EXPECT_EQ(windows, Engine::projectedWindows(model.engineInput(nineWeeks), until));
+  }
+  EXPECT_EQ(model.projectionCache().windows.size(), 1u);
+  EXPECT_GE(model.projectionCache().windows.at("t9").until, day(2027, 6, 30));
 
   model.setState(model.state());  // a new revision
-  model.projectedDays(nineWeeks, last);
-  EXPECT_EQ(model.projectionCache().windows.size(), 1u);
+  model.projectedDays(nineWeeks, spring);
   EXPECT_EQ(model.projectionCache().revision, model.stateRevision());
+  // Projected anew from the first ask of the revision.
+  EXPECT_GE(model.projectionCache().windows.at("t9").until, spring);
+  EXPECT_LT(model.projectionCache().windows.at("t9").until, last);
 
-  model.projectedDays(nineWeeks, day(2026, 3, 31));
   world.clock.advance(24 * 3600.0);  // a new day
   model.projectedDays(nineWeeks, last);
   EXPECT_EQ(model.projectionCache().windows.size(), 1u);

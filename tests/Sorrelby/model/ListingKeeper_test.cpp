@@ -224,12 +224,19 @@ TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnly
     std::vector<GlobalState> history{state};
     ListingKeeper keeper;
     DerivedKeeper derivedKeeper;
-    keeper.update(state, monday, nine);
+    // The listing each update gave goes back to the next; now and then a copy of it
+    // with its lookup emptied, which the keeper must not read.
+    Listing given = keeper.update(state, monday, nine);
     for (int step = 0; step < 80; ++step) {
       const auto [name, touched] = edits.apply(state, history);
       history.push_back(state);
       const std::string where = "step " + std::to_string(step) + ": " + name;
-      const Listing kept = keeper.update(state, monday, nine);
+      if (step % 7 == 3) {
+        Listing copy = given;
+        copy.byId.clear();
+        given = std::move(copy);
+      }
+      Listing kept = keeper.update(state, monday, nine, std::move(given));
       const Listing full = buildListing(state, monday, nine);
       expectSameListing(kept, full, where);
       Listing plain = plainListing(state, monday, nine);
@@ -241,6 +248,7 @@ TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnly
         EXPECT_LE(keeper.workedOut(), touched) << where;
         EXPECT_LE(derivedKeeper.runsRead(), touched) << where;
       }
+      given = std::move(kept);
       if (HasFailure()) return;
     }
   }

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "Sorrelby/agenda/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
@@ -316,6 +317,16 @@ TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
     if (grid.weeks().at(i).toMap()["first"] == QString::fromStdString(week.shownDays().front().description())) index = i;
   }
   ASSERT_GE(index, 0);
+  // Each week row has the bands of its own span, though its things are made once.
+  const CalendarDate origin = CalendarDate::parsing(grid.weeks().front().toMap()["first"].toString().toStdString());
+  for (const QVariant& shownWeek : grid.weeks()) {
+    const CalendarDate first = CalendarDate::parsing(shownWeek.toMap()["first"].toString().toStdString());
+    QVariantList own;
+    for (const WeekGrid::Band& band : AgendaBands::bandsForSpan(model(), first, first.adding(6), origin)) {
+      own.push_back(AgendaBands::toMap(band));
+    }
+    EXPECT_EQ(shownWeek.toMap()["bands"].toList(), own) << first.description();
+  }
   QList<QVariantMap> rowBands;
   for (const QVariant& band : grid.weeks().at(index).toMap()["bands"].toList()) rowBands << band.toMap();
   EXPECT_EQ(bandDays(rowBands), inWeek);

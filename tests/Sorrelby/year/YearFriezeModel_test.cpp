@@ -123,6 +123,13 @@ TEST_F(YearFriezeTest, RowsKeptAcrossEditsEqualAFreshBuild) {
     model.setState(state);
     YearFriezeModel fresh(model, measure());
     EXPECT_EQ(frieze.rowList().rows(), fresh.rowList().rows()) << name;
+    // Each row is the one made from all the thing's records.
+    for (const YearRow& row : fresh.rowList().rows()) {
+      const AppModel::Entry entry = *model.entry(row.trackerId);
+      EXPECT_EQ(row, makeYearRow(entry, model.engineInput(entry.tracker), fresh.start(), fresh.axis().end(),
+                                 CategoryStyles::shared()))
+          << name << " " << row.trackerId;
+    }
   }
 }
 
