@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace sorrelby::server {
@@ -31,7 +32,8 @@ CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NO
   made_at DOUBLE PRECISION NOT NULL);
 CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start DOUBLE PRECISION NOT NULL,
   count BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL,
+  live_bytes BIGINT NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq BIGINT NOT NULL, device_id TEXT NOT NULL,
   data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (email, seq));
@@ -53,6 +55,16 @@ CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT N
 CREATE TABLE IF NOT EXISTS erased_journals (id INTEGER PRIMARY KEY CHECK (id = 1), highest_epoch BIGINT NOT NULL);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS last_seen_at DOUBLE PRECISION;
 ALTER TABLE sessions ADD COLUMN IF NOT EXISTS last_used_at DOUBLE PRECISION;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                 WHERE table_schema = current_schema() AND table_name = 'journals' AND column_name = 'live_bytes') THEN
+    ALTER TABLE journals ADD COLUMN live_bytes BIGINT NOT NULL DEFAULT 0;
+    UPDATE journals SET live_bytes = (SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b
+      WHERE b.email = journals.email
+        AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = journals.email)
+        AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = journals.email AND v.seq = b.seq));
+  END IF;
+END $$;
 )sql";
 
 // A failure that running the transaction again may cure.
@@ -76,12 +88,23 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   return skipped;
 }
 
+// The size of the batches of journal `email` above its last snapshot that are
+// not void: what journals.live_bytes keeps as batches come.
+#define SORRELBY_LIVE_BYTES(email)                                                                        \
+  "(SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b WHERE b.email = " email                       \
+  " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
+  "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
+
 }  // namespace
 
 struct PostgresStorage::Connection : Transaction {
   PGconn* db = nullptr;
   // The keys this transaction holds locks on.
   std::set<std::string> locked;
+  // A reading transaction sees one snapshot and takes no locks.
+  bool reading = false;
+  // The statements prepared on this connection, by their text.
+  std::map<std::string, std::string, std::less<>> prepared;
 
   ~Connection() override {
     if (db) PQfinish(db);
@@ -186,14 +209,20 @@ struct PostgresStorage::Connection : Transaction {
       values.push_back(value ? value->data() : nullptr);
       lengths.push_back(value ? int(value->size()) : 0);
     }
-    return runChecked(PQexecParams(db, sql, int(values.size()), nullptr, values.data(), lengths.data(),
-                                   parameters.binary.data(), 0),
+    auto found = prepared.find(std::string_view(sql));
+    if (found == prepared.end()) {
+      const std::string name = "s" + std::to_string(prepared.size());
+      runChecked(PQprepare(db, name.c_str(), sql, int(values.size()), nullptr), sql);
+      found = prepared.emplace(sql, name).first;
+    }
+    return runChecked(PQexecPrepared(db, found->second.c_str(), int(values.size()), values.data(), lengths.data(),
+                                     parameters.binary.data(), 0),
                       sql);
   }
 
   // Holds the key's lock to the end of the transaction.
   void lock(const std::string& key) {
-    if (!locked.insert(key).second) return;
+    if (reading || !locked.insert(key).second) return;
     Parameters p;
     p << key;
     query("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", p);
@@ -435,9 +464,35 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << c.epoch << c.trimmedThrough;
-    query("INSERT INTO journals VALUES ($1, $2, $3) ON CONFLICT (email) DO UPDATE SET "
+    query("INSERT INTO journals (email, epoch, trimmed_through, live_bytes) VALUES ($1, $2, $3, "
+          SORRELBY_LIVE_BYTES("$1") ") ON CONFLICT (email) DO UPDATE SET "
           "epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
           p);
+  }
+  // Adds up the bytes since the snapshot again, after a change other than a new batch.
+  void recountLiveBytes(const std::string& email) {
+    Parameters p;
+    p << email;
+    query("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("$1") " WHERE email = $1", p);
+  }
+  JournalState journalState(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query(
+        "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
+        "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") ") "
+        "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
+        "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
+        "ON true",
+        p);
+    JournalState state;
+    if (!r.null(0, 0)) state.counters = JournalCounters{r.integer(0, 0), r.integer(0, 1)};
+    state.head = r.integer(0, 2);
+    state.snapshotSeq = r.integer(0, 3);
+    state.snapshotBytes = r.integer(0, 4);
+    state.bytesSinceSnapshot = r.integer(0, 5);
+    return state;
   }
   std::int64_t journalHead(const std::string& email) override {
     lockAccount(email);
@@ -457,16 +512,6 @@ struct PostgresStorage::Connection : Transaction {
     }
     return result;
   }
-  std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) override {
-    lockAccount(email);
-    Parameters p;
-    p << email << after;
-    return query(
-               "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM batches b WHERE email = $1 AND seq > $2 AND NOT EXISTS "
-               "(SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = b.seq)",
-               p)
-        .integer(0, 0);
-  }
   std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
     lockAccount(email);
     Parameters p;
@@ -478,6 +523,12 @@ struct PostgresStorage::Connection : Transaction {
     Parameters p;
     p << email << b.seq << b.deviceId << Bytes{b.data} << b.day;
     query("INSERT INTO batches VALUES ($1, $2, $3, $4, $5)", p);
+    Parameters q;
+    q << email << b.seq << std::int64_t(b.data.size());
+    query("UPDATE journals SET live_bytes = live_bytes + $3 WHERE email = $1 "
+          "AND $2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
+          "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
+          q);
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     lockAccount(email);
@@ -495,6 +546,7 @@ struct PostgresStorage::Connection : Transaction {
       p << email << n;
       query("INSERT INTO void_numbers VALUES ($1, $2) ON CONFLICT DO NOTHING", p);
     }
+    recountLiveBytes(email);
   }
   std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
     lockAccount(email);
@@ -515,6 +567,7 @@ struct PostgresStorage::Connection : Transaction {
     query("INSERT INTO snapshots VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (email, seq) DO UPDATE SET "
           "epoch = excluded.epoch, skipped = excluded.skipped, data = excluded.data, day = excluded.day",
           p);
+    recountLiveBytes(email);
   }
   void clearJournal(const std::string& email) override {
     lockAccount(email);
@@ -523,6 +576,7 @@ struct PostgresStorage::Connection : Transaction {
     query("DELETE FROM batches WHERE email = $1", p);
     query("DELETE FROM void_numbers WHERE email = $1", p);
     query("DELETE FROM snapshots WHERE email = $1", p);
+    query("UPDATE journals SET live_bytes = 0 WHERE email = $1", p);
   }
   std::int64_t highestErasedEpoch() override {
     lock("erased-journals");
@@ -773,6 +827,25 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
       throw;
     }
   }
+}
+
+void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
+  auto connection = acquire();
+  connection->reading = true;
+  try {
+    // One snapshot for the whole transaction: what the writers, one account at a
+    // time, had committed when it began.
+    connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    work(*connection);
+    connection->exec("COMMIT");
+  } catch (...) {
+    PQclear(PQexec(connection->db, "ROLLBACK"));
+    connection->reading = false;
+    giveBack(std::move(connection));
+    throw;
+  }
+  connection->reading = false;
+  giveBack(std::move(connection));
 }
 
 }  // namespace sorrelby::server

@@ -4,7 +4,8 @@
 // advisory lock on every key it reads or writes (an account, a code, a counter
 // of attempts), so two requests on one account, in one process or in two, run
 // one after the other and never lose an update; a deadlock or a serialization
-// failure between them runs the transaction again.
+// failure between them runs the transaction again. A reading transaction takes
+// no locks: it reads one snapshot of what was committed when it began.
 
 #include <condition_variable>
 #include <memory>
@@ -26,6 +27,7 @@ class PostgresStorage : public Storage {
   PostgresStorage& operator=(const PostgresStorage&) = delete;
 
   void transact(const std::function<void(Transaction&)>& work) override;
+  void read(const std::function<void(Transaction&)>& work) override;
 
  private:
   struct Connection;
