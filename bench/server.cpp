@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -30,6 +31,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -95,6 +97,18 @@ std::string signUp(testing::ServerProgram& server, const std::string& email, con
                          {"marketingConsent", false}};
   const auto created = client->Post("/signup/password", made.dump(), "application/json");
   return created && created->status == 200 ? std::string("ok") : std::string();
+}
+
+// The highest batch number of a listing, found without parsing the whole of it:
+// a listing carries many batches, and the load's client, on the cores the server
+// runs on, would otherwise take a good share of them. The final check parses all.
+std::int64_t highestSeq(const std::string& body) {
+  constexpr std::string_view key = "{\"seq\":";
+  std::int64_t highest = 0;
+  for (std::size_t at = body.find(key); at != std::string::npos; at = body.find(key, at + key.size())) {
+    highest = std::max(highest, std::int64_t(std::strtoll(body.c_str() + at + key.size(), nullptr, 10)));
+  }
+  return highest;
 }
 
 Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
@@ -173,8 +187,7 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
                     (listed ? std::to_string(listed->status) : httplib::to_string(listed.error())) + ")";
           break;
         }
-        const Json body = Json::parse(listed->body);
-        for (const Json& each : body["batches"]) seen = std::max(seen, each["seq"].get<std::int64_t>());
+        seen = std::max(seen, highestSeq(listed->body));
       }
       std::lock_guard lock(mutex);
       latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -263,7 +276,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unknown storage %s\n", kind.c_str());
       return 2;
     }
-    arguments.insert(arguments.end(), {"--threads", "32"});
+    // A thread for each device's connection, as the server library serves one connection per thread.
+    arguments.insert(arguments.end(), {"--threads", std::to_string(sizes.devices + 8)});
     std::vector<std::unique_ptr<testing::ServerProgram>> servers;
     std::vector<testing::ServerProgram*> pointers;
     for (int p = 0; p < processes; ++p) {

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -63,6 +64,12 @@ DO $$ BEGIN
       WHERE b.email = journals.email
         AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = journals.email)
         AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = journals.email AND v.seq = b.seq));
+  END IF;
+END $$;
+-- Batches come as the devices wrote them, compressed and sealed: not worth compressing again.
+DO $$ BEGIN
+  IF (SELECT attstorage FROM pg_attribute WHERE attrelid = 'batches'::regclass AND attname = 'data') <> 'e' THEN
+    ALTER TABLE batches ALTER COLUMN data SET STORAGE EXTERNAL;
   END IF;
 END $$;
 )sql";
@@ -137,6 +144,14 @@ struct PostgresStorage::Connection : Transaction {
       return out;
     }
     std::int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
+    // A BIGINT of a binary result.
+    std::int64_t binaryInteger(int row, int column) const {
+      if (PQgetlength(result_, row, column) != 8) throw StorageError("PostgreSQL: not an eight-byte integer");
+      const auto* bytes = reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row, column));
+      std::uint64_t n = 0;
+      for (int i = 0; i < 8; ++i) n = n << 8 | bytes[i];
+      return std::int64_t(n);
+    }
     double real(int row, int column) const { return std::stod(text(row, column)); }
     bool flag(int row, int column) const { return text(row, column) == "t"; }
     std::optional<double> optionalReal(int row, int column) const {
@@ -202,7 +217,9 @@ struct PostgresStorage::Connection : Transaction {
     throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db) + " in " + sql);
   }
 
-  Result query(const char* sql, const Parameters& parameters) {
+  // Its results in text, or with `binary` in the server's own form: bytes as
+  // they are, integers in eight bytes, most significant first.
+  Result query(const char* sql, const Parameters& parameters, bool binary = false) {
     std::vector<const char*> values;
     std::vector<int> lengths;
     for (const auto& value : parameters.values) {
@@ -216,7 +233,7 @@ struct PostgresStorage::Connection : Transaction {
       found = prepared.emplace(sql, name).first;
     }
     return runChecked(PQexecPrepared(db, found->second.c_str(), int(values.size()), values.data(), lengths.data(),
-                                     parameters.binary.data(), 0),
+                                     parameters.binary.data(), binary ? 1 : 0),
                       sql);
   }
 
@@ -505,10 +522,12 @@ struct PostgresStorage::Connection : Transaction {
     Parameters p;
     p << email << after << through;
     const Result r = query(
-        "SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > $2 AND seq <= $3 ORDER BY seq", p);
+        "SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > $2 AND seq <= $3 ORDER BY seq", p,
+        true);
     std::vector<BatchRecord> result;
+    result.reserve(std::size_t(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
-      result.push_back(BatchRecord{r.integer(i, 0), r.text(i, 1), r.bytes(i, 2), r.integer(i, 3)});
+      result.push_back(BatchRecord{r.binaryInteger(i, 0), r.text(i, 1), r.text(i, 2), r.binaryInteger(i, 3)});
     }
     return result;
   }
@@ -769,40 +788,62 @@ PostgresStorage::PostgresStorage(std::string connection, int connections)
 PostgresStorage::~PostgresStorage() = default;
 
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::acquire() {
-  std::unique_lock lock(mutex_);
-  returned_.wait(lock, [&] { return !idle_.empty() || open_ < most_; });
-  if (!idle_.empty()) {
-    auto connection = std::move(idle_.back());
-    idle_.pop_back();
-    return connection;
+  {
+    std::unique_lock lock(mutex_);
+    if (waiting_.empty() && !idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return connection;
+    }
+    if (waiting_.empty() && open_ < most_) {
+      ++open_;
+    } else {
+      Waiter waiter;
+      waiting_.push_back(&waiter);
+      waiter.turn.wait(lock, [&] { return waiter.given || waiter.mayOpen; });
+      if (waiter.given) return std::move(waiter.given);
+    }
   }
-  ++open_;
-  lock.unlock();
+  return open();
+}
+
+// Opens a connection counted in open_ already.
+std::unique_ptr<PostgresStorage::Connection> PostgresStorage::open() {
   auto connection = std::make_unique<Connection>();
   connection->db = PQconnectdb(connectionText_.c_str());
   if (PQstatus(connection->db) != CONNECTION_OK) {
     const std::string why = PQerrorMessage(connection->db);
-    {
-      std::lock_guard relock(mutex_);
-      --open_;
-    }
-    returned_.notify_one();
+    giveBack(nullptr);
     throw StorageError("PostgreSQL: cannot connect: " + why);
   }
   PQclear(PQexec(connection->db, "SET client_min_messages = warning"));
   return connection;
 }
 
+// Takes back a connection (none: one that could not be opened); the first
+// waiter gets it, or leave to open another in place of a broken one.
 void PostgresStorage::giveBack(std::unique_ptr<Connection> connection) {
-  {
-    std::lock_guard lock(mutex_);
-    if (PQstatus(connection->db) == CONNECTION_OK) {
-      idle_.push_back(std::move(connection));
-    } else {
+  std::lock_guard lock(mutex_);
+  if (!connection || PQstatus(connection->db) != CONNECTION_OK) {
+    connection.reset();
+    if (waiting_.empty()) {
       --open_;
+      return;
     }
+    Waiter* next = waiting_.front();
+    waiting_.pop_front();
+    next->mayOpen = true;
+    next->turn.notify_one();
+    return;
   }
-  returned_.notify_one();
+  if (waiting_.empty()) {
+    idle_.push_back(std::move(connection));
+    return;
+  }
+  Waiter* next = waiting_.front();
+  waiting_.pop_front();
+  next->given = std::move(connection);
+  next->turn.notify_one();
 }
 
 void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {

@@ -8,6 +8,7 @@
 // no locks: it reads one snapshot of what was committed when it began.
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,11 +35,20 @@ class PostgresStorage : public Storage {
   std::unique_ptr<Connection> acquire();
   void giveBack(std::unique_ptr<Connection> connection);
 
+  // A transaction waiting for a connection: given one back, or leave to open one.
+  struct Waiter {
+    std::condition_variable turn;
+    std::unique_ptr<Connection> given;
+    bool mayOpen = false;
+  };
+  std::unique_ptr<Connection> open();
+
   std::string connectionText_;
   int most_;
   int open_ = 0;
   std::mutex mutex_;
-  std::condition_variable returned_;
+  // Served in the order they came, each woken alone when its turn comes.
+  std::deque<Waiter*> waiting_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 

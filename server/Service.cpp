@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <variant>
 
@@ -257,6 +258,34 @@ Limits Limits::ofDescription(std::string_view text) {
                 limit("maxBatchBytes"),             limit("maxSnapshotBytes")};
 }
 
+// The devices whose last sync this process wrote in the current second: a
+// device's further journal requests within it need not read its record again.
+struct Service::SyncStamps {
+  std::mutex mutex;
+  std::string second;
+  std::set<std::string> written;
+
+  // True the first time within `now` (an ISO text to the second) for the device.
+  bool first(const std::string& email, const std::string& deviceId, const std::string& now) {
+    std::lock_guard lock(mutex);
+    if (second != now) {
+      second = now;
+      written.clear();
+    }
+    return written.insert(email + '\n' + deviceId).second;
+  }
+  // After a change of the device's record by other means (a new sign-in, its
+  // removal, its account's erasure).
+  void forget(const std::string& email, const std::string& deviceId) {
+    std::lock_guard lock(mutex);
+    written.erase(email + '\n' + deviceId);
+  }
+  void forgetAll() {
+    std::lock_guard lock(mutex);
+    written.clear();
+  }
+};
+
 // The rules of one request, inside or between transactions.
 struct Service::Rules {
   Service& service;
@@ -339,8 +368,9 @@ struct Service::Rules {
   }
 
   // A device's last sync, written only when it changes (to the second): most
-  // journal requests then write nothing.
+  // journal requests then write nothing, and read nothing for it.
   bool syncChanges(Transaction& tx, const std::string& email, const std::string& deviceId) {
+    if (!service.syncStamps_->first(email, deviceId, isoText(now))) return false;
     const auto device = tx.device(email, deviceId);
     return device && device->lastSyncAt != isoText(now);
   }
@@ -424,6 +454,7 @@ struct Service::Rules {
     if (epoch > tx.highestErasedEpoch()) tx.putHighestErasedEpoch(epoch);
     tx.eraseAccount(email);
     tx.eraseAttempts(accountKey(email));
+    service.syncStamps_->forgetAll();
     return std::nullopt;
   }
 
@@ -445,6 +476,7 @@ struct Service::Rules {
     device->platform = registration.platform;
     device->region = registration.region;
     tx.putDevice(account.email, *device);
+    service.syncStamps_->forget(account.email, registration.id);
     const std::string token = Credentials::randomHex(32);
     tx.putSession(Credentials::secretHash("token", token),
                   SessionRecord{account.email, registration.id, false, now.secondsSince1970});
@@ -492,6 +524,7 @@ struct Service::Rules {
     if (!device || device->removed) refuse(404, "device_not_found");
     device->removed = true;
     tx.putDevice(email, *device);
+    service.syncStamps_->forget(email, deviceId);
     tx.revokeSessions(email, deviceId);
   }
 
@@ -535,7 +568,9 @@ struct Service::Rules {
     Caller caller = authenticate(tx, request);
     if (path[0] == "journal") {
       if (!reading) {
-        noteSync(tx, caller.account.email, caller.deviceId);
+        if (service.syncStamps_->first(caller.account.email, caller.deviceId, isoText(now))) {
+          noteSync(tx, caller.account.email, caller.deviceId);
+        }
       } else if (syncChanges(tx, caller.account.email, caller.deviceId)) {
         reading->deviceSynced = caller.deviceId;
         reading->email = caller.account.email;
@@ -1040,9 +1075,15 @@ struct Service::Rules {
 };
 
 Service::Service(Storage& storage, ServiceSettings settings, Clock clock, CodeSink codes)
-    : storage_(storage), settings_(std::move(settings)), clock_(std::move(clock)), codes_(std::move(codes)) {
+    : storage_(storage),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)),
+      codes_(std::move(codes)),
+      syncStamps_(std::make_unique<SyncStamps>()) {
   Credentials::initialise();
 }
+
+Service::~Service() = default;
 
 HttpResponse Service::handle(const Request& request) {
   Rules rules{*this, clock_()};

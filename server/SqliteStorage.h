@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "server/FairMutex.h"
 #include "server/Storage.h"
 
 struct sqlite3;
@@ -38,7 +39,8 @@ class SqliteStorage : public Storage {
   std::unique_ptr<Connection> openReader();
 
   std::filesystem::path file_;
-  std::mutex mutex_;
+  // Writers wait their turn in the order they came.
+  FairMutex mutex_;
   std::unique_ptr<Connection> connection_;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
