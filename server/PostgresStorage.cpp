@@ -110,6 +110,11 @@ struct PostgresStorage::Connection : Transaction {
   std::set<std::string> locked;
   // A reading transaction sees one snapshot and takes no locks.
   bool reading = false;
+  // Read ahead in a reading transaction, where every read sees the same snapshot
+  // whenever it is made: the account of the session read, and the void numbers
+  // of the journal whose state was read, each with its address.
+  std::optional<std::pair<std::string, std::optional<AccountRecord>>> accountAhead;
+  std::optional<std::pair<std::string, std::set<std::int64_t>>> voidsAhead;
   // The statements prepared on this connection, by their text.
   std::map<std::string, std::string, std::less<>> prepared;
 
@@ -201,7 +206,51 @@ struct PostgresStorage::Connection : Transaction {
     return p;
   }
 
-  Result exec(const char* sql) { return runChecked(PQexec(db, sql), sql); }
+  // The BEGIN of the transaction under way while it is still to be sent: it
+  // goes along with the first statement, in one round trip.
+  const char* pendingBegin = nullptr;
+
+  Result exec(const char* sql) {
+    if (pendingBegin) runChecked(PQexec(db, std::exchange(pendingBegin, nullptr)), "BEGIN");
+    return runChecked(PQexec(db, sql), sql);
+  }
+
+  // Sends the pending BEGIN and a prepared statement at once, and gives the
+  // statement's result.
+  Result beginWith(const std::string& name, const char* sql, const std::vector<const char*>& values,
+                   const std::vector<int>& lengths, const std::vector<int>& formats, bool binary) {
+    const char* begin = std::exchange(pendingBegin, nullptr);
+    if (PQenterPipelineMode(db) != 1) failOn(nullptr, begin);
+    const bool sent = PQsendQueryParams(db, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                      PQsendQueryPrepared(db, name.c_str(), int(values.size()), values.data(), lengths.data(),
+                                          formats.data(), binary ? 1 : 0) == 1 &&
+                      PQpipelineSync(db) == 1;
+    // Each statement's results end with no result; the sync ends them all.
+    PGresult* firsts[2] = {nullptr, nullptr};
+    for (int index = 0; sent;) {
+      PGresult* raw = PQgetResult(db);
+      if (raw == nullptr) {
+        if (++index > 2) break;
+        continue;
+      }
+      if (PQresultStatus(raw) == PGRES_PIPELINE_SYNC) {
+        PQclear(raw);
+        break;
+      }
+      if (index < 2 && firsts[index] == nullptr) {
+        firsts[index] = raw;
+      } else {
+        PQclear(raw);
+      }
+    }
+    PQexitPipelineMode(db);
+    Result began(firsts[0]);
+    Result result(firsts[1]);
+    if (PQresultStatus(firsts[0]) != PGRES_COMMAND_OK) failOn(firsts[0], begin);
+    const ExecStatusType status = PQresultStatus(firsts[1]);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failOn(firsts[1], sql);
+    return result;
+  }
 
   Result runChecked(PGresult* raw, const char* sql) {
     Result result(raw);
@@ -232,9 +281,18 @@ struct PostgresStorage::Connection : Transaction {
       runChecked(PQprepare(db, name.c_str(), sql, int(values.size()), nullptr), sql);
       found = prepared.emplace(sql, name).first;
     }
+    if (pendingBegin) return beginWith(found->second, sql, values, lengths, parameters.binary, binary);
     return runChecked(PQexecPrepared(db, found->second.c_str(), int(values.size()), values.data(), lengths.data(),
                                      parameters.binary.data(), binary ? 1 : 0),
                       sql);
+  }
+
+  // Commits the transaction under way (none when no statement ran).
+  void finish() {
+    if (std::exchange(pendingBegin, nullptr) == nullptr) exec("COMMIT");
+  }
+  void rollBack() {
+    if (std::exchange(pendingBegin, nullptr) == nullptr) PQclear(PQexec(db, "ROLLBACK"));
   }
 
   // Holds the key's lock to the end of the transaction.
@@ -247,6 +305,7 @@ struct PostgresStorage::Connection : Transaction {
   void lockAccount(const std::string& email) { lock("account:" + email); }
 
   std::optional<AccountRecord> account(const std::string& email) override {
+    if (reading && accountAhead && accountAhead->first == email) return accountAhead->second;
     lockAccount(email);
     Parameters p;
     p << email;
@@ -345,8 +404,29 @@ struct PostgresStorage::Connection : Transaction {
   std::optional<SessionRecord> session(const std::string& tokenHash) override {
     Parameters p;
     p << tokenHash;
-    const Result r = query("SELECT email, device_id, revoked, last_used_at FROM sessions WHERE token_hash = $1", p);
+    if (reading) {
+      // The account comes along: a request reads it next.
+      const Result r = query(
+          "SELECT s.email, s.device_id, s.revoked, s.last_used_at, a.email IS NOT NULL, a.password_hash, a.lang, "
+          "a.deletion_scheduled_at, a.last_seen_at FROM sessions s LEFT JOIN accounts a ON a.email = s.email "
+          "WHERE s.token_hash = $1",
+          p);
+      if (r.rows() == 0) return std::nullopt;
+      SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
+      std::optional<AccountRecord> account;
+      if (r.flag(0, 4)) {
+        account = AccountRecord{session.email, r.text(0, 5), r.text(0, 6), r.optionalText(0, 7), r.optionalReal(0, 8)};
+      }
+      accountAhead.emplace(session.email, std::move(account));
+      return session;
+    }
+    // The lock of its account comes along: a request reads the account next.
+    const Result r = query(
+        "SELECT email, device_id, revoked, last_used_at, "
+        "pg_advisory_xact_lock(hashtextextended('account:' || email, 0)) FROM sessions WHERE token_hash = $1",
+        p);
     if (r.rows() == 0) return std::nullopt;
+    locked.insert("account:" + r.text(0, 0));
     return SessionRecord{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
   }
   void putSession(const std::string& tokenHash, const SessionRecord& s) override {
@@ -498,7 +578,8 @@ struct PostgresStorage::Connection : Transaction {
     p << email;
     const Result r = query(
         "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
-        "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") ") "
+        "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") "), "
+        "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
         "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
         "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
         "ON true",
@@ -509,6 +590,8 @@ struct PostgresStorage::Connection : Transaction {
     state.snapshotSeq = r.integer(0, 3);
     state.snapshotBytes = r.integer(0, 4);
     state.bytesSinceSnapshot = r.integer(0, 5);
+    // A listing reads them next.
+    if (reading) voidsAhead.emplace(email, skippedOf(r.text(0, 6)));
     return state;
   }
   std::int64_t journalHead(const std::string& email) override {
@@ -541,15 +624,15 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << b.seq << b.deviceId << Bytes{b.data} << b.day;
-    query("INSERT INTO batches VALUES ($1, $2, $3, $4, $5)", p);
-    Parameters q;
-    q << email << b.seq << std::int64_t(b.data.size());
-    query("UPDATE journals SET live_bytes = live_bytes + $3 WHERE email = $1 "
+    p << std::int64_t(b.data.size());
+    query("WITH added AS (INSERT INTO batches VALUES ($1, $2, $3, $4, $5)) "
+          "UPDATE journals SET live_bytes = live_bytes + $6 WHERE email = $1 "
           "AND $2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
           "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
-          q);
+          p);
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
+    if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
     lockAccount(email);
     Parameters p;
     p << email;
@@ -851,19 +934,19 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
   for (int attempt = 1;; ++attempt) {
     connection->locked.clear();
     try {
-      connection->exec("BEGIN");
+      connection->pendingBegin = "BEGIN";
       work(*connection);
-      connection->exec("COMMIT");
+      connection->finish();
       giveBack(std::move(connection));
       return;
     } catch (const Conflict&) {
-      PQclear(PQexec(connection->db, "ROLLBACK"));
+      connection->rollBack();
       if (attempt >= 20) {
         giveBack(std::move(connection));
         throw StorageError("PostgreSQL: a transaction kept meeting others");
       }
     } catch (...) {
-      PQclear(PQexec(connection->db, "ROLLBACK"));
+      connection->rollBack();
       giveBack(std::move(connection));
       throw;
     }
@@ -873,14 +956,16 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
 void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
   auto connection = acquire();
   connection->reading = true;
+  connection->accountAhead.reset();
+  connection->voidsAhead.reset();
   try {
     // One snapshot for the whole transaction: what the writers, one account at a
     // time, had committed when it began.
-    connection->exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    connection->pendingBegin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
     work(*connection);
-    connection->exec("COMMIT");
+    connection->finish();
   } catch (...) {
-    PQclear(PQexec(connection->db, "ROLLBACK"));
+    connection->rollBack();
     connection->reading = false;
     giveBack(std::move(connection));
     throw;
