@@ -2,18 +2,23 @@
 // batches of records to its account's journal and reading the other devices'
 // batches after each append, all at once; then every device reads the whole
 // journal and must hold every batch of its account. Prints requests per second,
-// p50 and p99 latency of the requests, and the peak memory of the server
+// p50 and p99 latency of the requests, the server processes' processor time per
+// request (less moved than the rest by other load on the machine), and the peak memory of the server
 // processes, for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
 // PostgreSQL, and for two server processes on one
 // PostgreSQL (devices alternate between them, as behind one address).
 //
 //   bench_server [--devices 100] [--batches 100] [--records 100] [--per-account 10]
-//                [--storages sqlite,sqlite-normal,postgres,postgres2]
+//                [--storages sqlite,sqlite-normal,postgres,postgres2] [--server PROGRAM]
+//
+// --server runs another build of sorrelby-server (an earlier one, to compare
+// with in the same run, on the same machine's load).
 //
 // Bounded in count (the sizes) and in time (each run stops after 20 minutes).
 // Under SORRELBY_BENCH_SMOKE: 4 devices, 3 batches of 5 records, once each.
 
 #include <httplib.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
 
@@ -21,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -30,6 +36,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,9 +65,27 @@ struct Outcome {
   double p50 = 0;
   double p99 = 0;
   std::int64_t peakKiB = 0;
+  // The server processes' processor time per timed request, in milliseconds.
+  double cpuMsPerRequest = 0;
   bool complete = true;
   std::string trouble;
 };
+
+// The processor time a process has taken so far, user and system, in seconds.
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(in, text);
+  if (text.find(')') == std::string::npos) return 0;
+  // The fields after the command's name, which closes with the last ')'.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int n = 3; n <= 15 && fields >> field; ++n) {
+    if (n >= 14) ticks += std::stod(field);
+  }
+  return ticks / double(sysconf(_SC_CLK_TCK));
+}
 
 std::int64_t peakKiB(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -95,6 +120,18 @@ std::string signUp(testing::ServerProgram& server, const std::string& email, con
                          {"marketingConsent", false}};
   const auto created = client->Post("/signup/password", made.dump(), "application/json");
   return created && created->status == 200 ? std::string("ok") : std::string();
+}
+
+// The highest batch number of a listing, found without parsing the whole of it:
+// a listing carries many batches, and the load's client, on the cores the server
+// runs on, would otherwise take a good share of them. The final check parses all.
+std::int64_t highestSeq(const std::string& body) {
+  constexpr std::string_view key = "{\"seq\":";
+  std::int64_t highest = 0;
+  for (std::size_t at = body.find(key); at != std::string::npos; at = body.find(key, at + key.size())) {
+    highest = std::max(highest, std::int64_t(std::strtoll(body.c_str() + at + key.size(), nullptr, 10)));
+  }
+  return highest;
 }
 
 Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
@@ -140,6 +177,8 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
   std::string trouble;
   const auto deadline = Clock::now() + std::chrono::minutes(20);
   const auto started = Clock::now();
+  double cpuAtStart = 0;
+  for (const auto* server : servers) cpuAtStart += cpuSeconds(server->pid());
   std::vector<std::thread> devices;
   for (int d = 0; d < sizes.devices; ++d) {
     devices.emplace_back([&, d] {
@@ -173,8 +212,7 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
                     (listed ? std::to_string(listed->status) : httplib::to_string(listed.error())) + ")";
           break;
         }
-        const Json body = Json::parse(listed->body);
-        for (const Json& each : body["batches"]) seen = std::max(seen, each["seq"].get<std::int64_t>());
+        seen = std::max(seen, highestSeq(listed->body));
       }
       std::lock_guard lock(mutex);
       latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -183,6 +221,9 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
   for (auto& thread : devices) thread.join();
   outcome.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   outcome.requests = std::int64_t(latencies.size());
+  double cpuAtEnd = 0;
+  for (const auto* server : servers) cpuAtEnd += cpuSeconds(server->pid());
+  outcome.cpuMsPerRequest = (cpuAtEnd - cpuAtStart) * 1000.0 / double(std::max<std::int64_t>(outcome.requests, 1));
   std::sort(latencies.begin(), latencies.end());
   if (!latencies.empty()) {
     outcome.p50 = latencies[latencies.size() / 2];
@@ -226,6 +267,7 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
 int main(int argc, char** argv) {
   Sizes sizes;
   std::string storages = "sqlite,postgres,postgres2";
+  std::string program = SORRELBY_SERVER_EXECUTABLE;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const std::string value = argv[i + 1];
@@ -234,14 +276,15 @@ int main(int argc, char** argv) {
     if (name == "--records") sizes.records = std::stoi(value);
     if (name == "--per-account") sizes.perAccount = std::stoi(value);
     if (name == "--storages") storages = value;
+    if (name == "--server") program = value;
   }
   if (benchSmoke()) sizes = Sizes{4, 3, 5, 2};
   signal(SIGPIPE, SIG_IGN);
 
   std::printf("%d devices (%d per account), %d batches of %d records each\n", sizes.devices, sizes.perAccount,
               sizes.batches, sizes.records);
-  std::printf("%-14s %10s %10s %10s %10s %10s %12s  %s\n", "storage", "processes", "requests", "req/s", "p50 ms",
-              "p99 ms", "peak MiB", "every record");
+  std::printf("%-14s %10s %10s %10s %10s %10s %12s %12s  %s\n", "storage", "processes", "requests", "req/s",
+              "p50 ms", "p99 ms", "cpu ms/req", "peak MiB", "every record");
   int exitCode = 0;
   std::stringstream list(storages);
   for (std::string kind; std::getline(list, kind, ',');) {
@@ -263,12 +306,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unknown storage %s\n", kind.c_str());
       return 2;
     }
-    arguments.insert(arguments.end(), {"--threads", "32"});
+    // A thread for each device's connection, as the server library serves one connection per thread.
+    arguments.insert(arguments.end(), {"--threads", std::to_string(sizes.devices + 8)});
     std::vector<std::unique_ptr<testing::ServerProgram>> servers;
     std::vector<testing::ServerProgram*> pointers;
     for (int p = 0; p < processes; ++p) {
       servers.push_back(std::make_unique<testing::ServerProgram>(
-          SORRELBY_SERVER_EXECUTABLE, arguments, folder.path() / ("server-" + std::to_string(p) + ".log")));
+          program, arguments, folder.path() / ("server-" + std::to_string(p) + ".log")));
       if (!servers.back()->listening()) {
         std::fprintf(stderr, "%s: the server did not start: %s\n", kind.c_str(), servers.back()->log().c_str());
         return 1;
@@ -276,9 +320,9 @@ int main(int argc, char** argv) {
       pointers.push_back(servers.back().get());
     }
     const Outcome outcome = load(pointers, sizes);
-    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.1f  %s\n", kind.c_str(), processes,
+    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.2f %12.1f  %s\n", kind.c_str(), processes,
                 static_cast<long long>(outcome.requests), double(outcome.requests) / std::max(outcome.seconds, 1e-9),
-                outcome.p50, outcome.p99, double(outcome.peakKiB) / 1024.0,
+                outcome.p50, outcome.p99, outcome.cpuMsPerRequest, double(outcome.peakKiB) / 1024.0,
                 outcome.complete ? "yes" : ("NO: " + outcome.trouble).c_str());
     std::fflush(stdout);
     if (!outcome.complete) exitCode = 1;

@@ -148,13 +148,18 @@ struct MemoryStorage::Records : Transaction {
     for (auto it = all.upper_bound(after); it != all.end() && it->first <= through; ++it) result.push_back(it->second);
     return result;
   }
-  std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) override {
+  JournalState journalState(const std::string& email) override {
     const Journal& journal = journals[email];
-    std::int64_t bytes = 0;
-    for (auto it = journal.batches.upper_bound(after); it != journal.batches.end(); ++it) {
-      if (!journal.voids.contains(it->first)) bytes += std::int64_t(it->second.data.size());
+    JournalState state{journal.counters, journalHead(email), 0, 0, 0};
+    for (const SnapshotRecord& s : journal.snapshots) {
+      if (s.seq < state.snapshotSeq) continue;
+      state.snapshotSeq = s.seq;
+      state.snapshotBytes = std::int64_t(s.data.size());
     }
-    return bytes;
+    for (auto it = journal.batches.upper_bound(state.snapshotSeq); it != journal.batches.end(); ++it) {
+      if (!journal.voids.contains(it->first)) state.bytesSinceSnapshot += std::int64_t(it->second.data.size());
+    }
+    return state;
   }
   std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
     std::int64_t last = 0;

@@ -3,11 +3,13 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace sorrelby::server {
@@ -31,7 +33,8 @@ CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NO
   made_at DOUBLE PRECISION NOT NULL);
 CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start DOUBLE PRECISION NOT NULL,
   count BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL,
+  live_bytes BIGINT NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq BIGINT NOT NULL, device_id TEXT NOT NULL,
   data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (email, seq));
@@ -53,6 +56,22 @@ CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT N
 CREATE TABLE IF NOT EXISTS erased_journals (id INTEGER PRIMARY KEY CHECK (id = 1), highest_epoch BIGINT NOT NULL);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS last_seen_at DOUBLE PRECISION;
 ALTER TABLE sessions ADD COLUMN IF NOT EXISTS last_used_at DOUBLE PRECISION;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                 WHERE table_schema = current_schema() AND table_name = 'journals' AND column_name = 'live_bytes') THEN
+    ALTER TABLE journals ADD COLUMN live_bytes BIGINT NOT NULL DEFAULT 0;
+    UPDATE journals SET live_bytes = (SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b
+      WHERE b.email = journals.email
+        AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = journals.email)
+        AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = journals.email AND v.seq = b.seq));
+  END IF;
+END $$;
+-- Batches come as the devices wrote them, compressed and sealed: not worth compressing again.
+DO $$ BEGIN
+  IF (SELECT attstorage FROM pg_attribute WHERE attrelid = 'batches'::regclass AND attname = 'data') <> 'e' THEN
+    ALTER TABLE batches ALTER COLUMN data SET STORAGE EXTERNAL;
+  END IF;
+END $$;
 )sql";
 
 // A failure that running the transaction again may cure.
@@ -76,12 +95,28 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   return skipped;
 }
 
+// The size of the batches of journal `email` above its last snapshot that are
+// not void: what journals.live_bytes keeps as batches come.
+#define SORRELBY_LIVE_BYTES(email)                                                                        \
+  "(SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b WHERE b.email = " email                       \
+  " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
+  "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
+
 }  // namespace
 
 struct PostgresStorage::Connection : Transaction {
   PGconn* db = nullptr;
   // The keys this transaction holds locks on.
   std::set<std::string> locked;
+  // A reading transaction sees one snapshot and takes no locks.
+  bool reading = false;
+  // Read ahead in a reading transaction, where every read sees the same snapshot
+  // whenever it is made: the account of the session read, and the void numbers
+  // of the journal whose state was read, each with its address.
+  std::optional<std::pair<std::string, std::optional<AccountRecord>>> accountAhead;
+  std::optional<std::pair<std::string, std::set<std::int64_t>>> voidsAhead;
+  // The statements prepared on this connection, by their text.
+  std::map<std::string, std::string, std::less<>> prepared;
 
   ~Connection() override {
     if (db) PQfinish(db);
@@ -114,6 +149,14 @@ struct PostgresStorage::Connection : Transaction {
       return out;
     }
     std::int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
+    // A BIGINT of a binary result.
+    std::int64_t binaryInteger(int row, int column) const {
+      if (PQgetlength(result_, row, column) != 8) throw StorageError("PostgreSQL: not an eight-byte integer");
+      const auto* bytes = reinterpret_cast<const unsigned char*>(PQgetvalue(result_, row, column));
+      std::uint64_t n = 0;
+      for (int i = 0; i < 8; ++i) n = n << 8 | bytes[i];
+      return std::int64_t(n);
+    }
     double real(int row, int column) const { return std::stod(text(row, column)); }
     bool flag(int row, int column) const { return text(row, column) == "t"; }
     std::optional<double> optionalReal(int row, int column) const {
@@ -163,7 +206,51 @@ struct PostgresStorage::Connection : Transaction {
     return p;
   }
 
-  Result exec(const char* sql) { return runChecked(PQexec(db, sql), sql); }
+  // The BEGIN of the transaction under way while it is still to be sent: it
+  // goes along with the first statement, in one round trip.
+  const char* pendingBegin = nullptr;
+
+  Result exec(const char* sql) {
+    if (pendingBegin) runChecked(PQexec(db, std::exchange(pendingBegin, nullptr)), "BEGIN");
+    return runChecked(PQexec(db, sql), sql);
+  }
+
+  // Sends the pending BEGIN and a prepared statement at once, and gives the
+  // statement's result.
+  Result beginWith(const std::string& name, const char* sql, const std::vector<const char*>& values,
+                   const std::vector<int>& lengths, const std::vector<int>& formats, bool binary) {
+    const char* begin = std::exchange(pendingBegin, nullptr);
+    if (PQenterPipelineMode(db) != 1) failOn(nullptr, begin);
+    const bool sent = PQsendQueryParams(db, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                      PQsendQueryPrepared(db, name.c_str(), int(values.size()), values.data(), lengths.data(),
+                                          formats.data(), binary ? 1 : 0) == 1 &&
+                      PQpipelineSync(db) == 1;
+    // Each statement's results end with no result; the sync ends them all.
+    PGresult* firsts[2] = {nullptr, nullptr};
+    for (int index = 0; sent;) {
+      PGresult* raw = PQgetResult(db);
+      if (raw == nullptr) {
+        if (++index > 2) break;
+        continue;
+      }
+      if (PQresultStatus(raw) == PGRES_PIPELINE_SYNC) {
+        PQclear(raw);
+        break;
+      }
+      if (index < 2 && firsts[index] == nullptr) {
+        firsts[index] = raw;
+      } else {
+        PQclear(raw);
+      }
+    }
+    PQexitPipelineMode(db);
+    Result began(firsts[0]);
+    Result result(firsts[1]);
+    if (PQresultStatus(firsts[0]) != PGRES_COMMAND_OK) failOn(firsts[0], begin);
+    const ExecStatusType status = PQresultStatus(firsts[1]);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failOn(firsts[1], sql);
+    return result;
+  }
 
   Result runChecked(PGresult* raw, const char* sql) {
     Result result(raw);
@@ -179,21 +266,38 @@ struct PostgresStorage::Connection : Transaction {
     throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db) + " in " + sql);
   }
 
-  Result query(const char* sql, const Parameters& parameters) {
+  // Its results in text, or with `binary` in the server's own form: bytes as
+  // they are, integers in eight bytes, most significant first.
+  Result query(const char* sql, const Parameters& parameters, bool binary = false) {
     std::vector<const char*> values;
     std::vector<int> lengths;
     for (const auto& value : parameters.values) {
       values.push_back(value ? value->data() : nullptr);
       lengths.push_back(value ? int(value->size()) : 0);
     }
-    return runChecked(PQexecParams(db, sql, int(values.size()), nullptr, values.data(), lengths.data(),
-                                   parameters.binary.data(), 0),
+    auto found = prepared.find(std::string_view(sql));
+    if (found == prepared.end()) {
+      const std::string name = "s" + std::to_string(prepared.size());
+      runChecked(PQprepare(db, name.c_str(), sql, int(values.size()), nullptr), sql);
+      found = prepared.emplace(sql, name).first;
+    }
+    if (pendingBegin) return beginWith(found->second, sql, values, lengths, parameters.binary, binary);
+    return runChecked(PQexecPrepared(db, found->second.c_str(), int(values.size()), values.data(), lengths.data(),
+                                     parameters.binary.data(), binary ? 1 : 0),
                       sql);
+  }
+
+  // Commits the transaction under way (none when no statement ran).
+  void finish() {
+    if (std::exchange(pendingBegin, nullptr) == nullptr) exec("COMMIT");
+  }
+  void rollBack() {
+    if (std::exchange(pendingBegin, nullptr) == nullptr) PQclear(PQexec(db, "ROLLBACK"));
   }
 
   // Holds the key's lock to the end of the transaction.
   void lock(const std::string& key) {
-    if (!locked.insert(key).second) return;
+    if (reading || !locked.insert(key).second) return;
     Parameters p;
     p << key;
     query("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", p);
@@ -201,6 +305,7 @@ struct PostgresStorage::Connection : Transaction {
   void lockAccount(const std::string& email) { lock("account:" + email); }
 
   std::optional<AccountRecord> account(const std::string& email) override {
+    if (reading && accountAhead && accountAhead->first == email) return accountAhead->second;
     lockAccount(email);
     Parameters p;
     p << email;
@@ -299,8 +404,29 @@ struct PostgresStorage::Connection : Transaction {
   std::optional<SessionRecord> session(const std::string& tokenHash) override {
     Parameters p;
     p << tokenHash;
-    const Result r = query("SELECT email, device_id, revoked, last_used_at FROM sessions WHERE token_hash = $1", p);
+    if (reading) {
+      // The account comes along: a request reads it next.
+      const Result r = query(
+          "SELECT s.email, s.device_id, s.revoked, s.last_used_at, a.email IS NOT NULL, a.password_hash, a.lang, "
+          "a.deletion_scheduled_at, a.last_seen_at FROM sessions s LEFT JOIN accounts a ON a.email = s.email "
+          "WHERE s.token_hash = $1",
+          p);
+      if (r.rows() == 0) return std::nullopt;
+      SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
+      std::optional<AccountRecord> account;
+      if (r.flag(0, 4)) {
+        account = AccountRecord{session.email, r.text(0, 5), r.text(0, 6), r.optionalText(0, 7), r.optionalReal(0, 8)};
+      }
+      accountAhead.emplace(session.email, std::move(account));
+      return session;
+    }
+    // The lock of its account comes along: a request reads the account next.
+    const Result r = query(
+        "SELECT email, device_id, revoked, last_used_at, "
+        "pg_advisory_xact_lock(hashtextextended('account:' || email, 0)) FROM sessions WHERE token_hash = $1",
+        p);
     if (r.rows() == 0) return std::nullopt;
+    locked.insert("account:" + r.text(0, 0));
     return SessionRecord{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
   }
   void putSession(const std::string& tokenHash, const SessionRecord& s) override {
@@ -435,9 +561,38 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << c.epoch << c.trimmedThrough;
-    query("INSERT INTO journals VALUES ($1, $2, $3) ON CONFLICT (email) DO UPDATE SET "
+    query("INSERT INTO journals (email, epoch, trimmed_through, live_bytes) VALUES ($1, $2, $3, "
+          SORRELBY_LIVE_BYTES("$1") ") ON CONFLICT (email) DO UPDATE SET "
           "epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
           p);
+  }
+  // Adds up the bytes since the snapshot again, after a change other than a new batch.
+  void recountLiveBytes(const std::string& email) {
+    Parameters p;
+    p << email;
+    query("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("$1") " WHERE email = $1", p);
+  }
+  JournalState journalState(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query(
+        "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
+        "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") "), "
+        "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
+        "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
+        "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
+        "ON true",
+        p);
+    JournalState state;
+    if (!r.null(0, 0)) state.counters = JournalCounters{r.integer(0, 0), r.integer(0, 1)};
+    state.head = r.integer(0, 2);
+    state.snapshotSeq = r.integer(0, 3);
+    state.snapshotBytes = r.integer(0, 4);
+    state.bytesSinceSnapshot = r.integer(0, 5);
+    // A listing reads them next.
+    if (reading) voidsAhead.emplace(email, skippedOf(r.text(0, 6)));
+    return state;
   }
   std::int64_t journalHead(const std::string& email) override {
     lockAccount(email);
@@ -450,22 +605,14 @@ struct PostgresStorage::Connection : Transaction {
     Parameters p;
     p << email << after << through;
     const Result r = query(
-        "SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > $2 AND seq <= $3 ORDER BY seq", p);
+        "SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > $2 AND seq <= $3 ORDER BY seq", p,
+        true);
     std::vector<BatchRecord> result;
+    result.reserve(std::size_t(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
-      result.push_back(BatchRecord{r.integer(i, 0), r.text(i, 1), r.bytes(i, 2), r.integer(i, 3)});
+      result.push_back(BatchRecord{r.binaryInteger(i, 0), r.text(i, 1), r.text(i, 2), r.binaryInteger(i, 3)});
     }
     return result;
-  }
-  std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) override {
-    lockAccount(email);
-    Parameters p;
-    p << email << after;
-    return query(
-               "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM batches b WHERE email = $1 AND seq > $2 AND NOT EXISTS "
-               "(SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = b.seq)",
-               p)
-        .integer(0, 0);
   }
   std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
     lockAccount(email);
@@ -477,9 +624,15 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << b.seq << b.deviceId << Bytes{b.data} << b.day;
-    query("INSERT INTO batches VALUES ($1, $2, $3, $4, $5)", p);
+    p << std::int64_t(b.data.size());
+    query("WITH added AS (INSERT INTO batches VALUES ($1, $2, $3, $4, $5)) "
+          "UPDATE journals SET live_bytes = live_bytes + $6 WHERE email = $1 "
+          "AND $2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
+          "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
+          p);
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
+    if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
     lockAccount(email);
     Parameters p;
     p << email;
@@ -495,6 +648,7 @@ struct PostgresStorage::Connection : Transaction {
       p << email << n;
       query("INSERT INTO void_numbers VALUES ($1, $2) ON CONFLICT DO NOTHING", p);
     }
+    recountLiveBytes(email);
   }
   std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
     lockAccount(email);
@@ -515,6 +669,7 @@ struct PostgresStorage::Connection : Transaction {
     query("INSERT INTO snapshots VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (email, seq) DO UPDATE SET "
           "epoch = excluded.epoch, skipped = excluded.skipped, data = excluded.data, day = excluded.day",
           p);
+    recountLiveBytes(email);
   }
   void clearJournal(const std::string& email) override {
     lockAccount(email);
@@ -523,6 +678,7 @@ struct PostgresStorage::Connection : Transaction {
     query("DELETE FROM batches WHERE email = $1", p);
     query("DELETE FROM void_numbers WHERE email = $1", p);
     query("DELETE FROM snapshots WHERE email = $1", p);
+    query("UPDATE journals SET live_bytes = 0 WHERE email = $1", p);
   }
   std::int64_t highestErasedEpoch() override {
     lock("erased-journals");
@@ -715,40 +871,62 @@ PostgresStorage::PostgresStorage(std::string connection, int connections)
 PostgresStorage::~PostgresStorage() = default;
 
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::acquire() {
-  std::unique_lock lock(mutex_);
-  returned_.wait(lock, [&] { return !idle_.empty() || open_ < most_; });
-  if (!idle_.empty()) {
-    auto connection = std::move(idle_.back());
-    idle_.pop_back();
-    return connection;
+  {
+    std::unique_lock lock(mutex_);
+    if (waiting_.empty() && !idle_.empty()) {
+      auto connection = std::move(idle_.back());
+      idle_.pop_back();
+      return connection;
+    }
+    if (waiting_.empty() && open_ < most_) {
+      ++open_;
+    } else {
+      Waiter waiter;
+      waiting_.push_back(&waiter);
+      waiter.turn.wait(lock, [&] { return waiter.given || waiter.mayOpen; });
+      if (waiter.given) return std::move(waiter.given);
+    }
   }
-  ++open_;
-  lock.unlock();
+  return open();
+}
+
+// Opens a connection counted in open_ already.
+std::unique_ptr<PostgresStorage::Connection> PostgresStorage::open() {
   auto connection = std::make_unique<Connection>();
   connection->db = PQconnectdb(connectionText_.c_str());
   if (PQstatus(connection->db) != CONNECTION_OK) {
     const std::string why = PQerrorMessage(connection->db);
-    {
-      std::lock_guard relock(mutex_);
-      --open_;
-    }
-    returned_.notify_one();
+    giveBack(nullptr);
     throw StorageError("PostgreSQL: cannot connect: " + why);
   }
   PQclear(PQexec(connection->db, "SET client_min_messages = warning"));
   return connection;
 }
 
+// Takes back a connection (none: one that could not be opened); the first
+// waiter gets it, or leave to open another in place of a broken one.
 void PostgresStorage::giveBack(std::unique_ptr<Connection> connection) {
-  {
-    std::lock_guard lock(mutex_);
-    if (PQstatus(connection->db) == CONNECTION_OK) {
-      idle_.push_back(std::move(connection));
-    } else {
+  std::lock_guard lock(mutex_);
+  if (!connection || PQstatus(connection->db) != CONNECTION_OK) {
+    connection.reset();
+    if (waiting_.empty()) {
       --open_;
+      return;
     }
+    Waiter* next = waiting_.front();
+    waiting_.pop_front();
+    next->mayOpen = true;
+    next->turn.notify_one();
+    return;
   }
-  returned_.notify_one();
+  if (waiting_.empty()) {
+    idle_.push_back(std::move(connection));
+    return;
+  }
+  Waiter* next = waiting_.front();
+  waiting_.pop_front();
+  next->given = std::move(connection);
+  next->turn.notify_one();
 }
 
 void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
@@ -756,23 +934,44 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
   for (int attempt = 1;; ++attempt) {
     connection->locked.clear();
     try {
-      connection->exec("BEGIN");
+      connection->pendingBegin = "BEGIN";
       work(*connection);
-      connection->exec("COMMIT");
+      connection->finish();
       giveBack(std::move(connection));
       return;
     } catch (const Conflict&) {
-      PQclear(PQexec(connection->db, "ROLLBACK"));
+      connection->rollBack();
       if (attempt >= 20) {
         giveBack(std::move(connection));
         throw StorageError("PostgreSQL: a transaction kept meeting others");
       }
     } catch (...) {
-      PQclear(PQexec(connection->db, "ROLLBACK"));
+      connection->rollBack();
       giveBack(std::move(connection));
       throw;
     }
   }
+}
+
+void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
+  auto connection = acquire();
+  connection->reading = true;
+  connection->accountAhead.reset();
+  connection->voidsAhead.reset();
+  try {
+    // One snapshot for the whole transaction: what the writers, one account at a
+    // time, had committed when it began.
+    connection->pendingBegin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+    work(*connection);
+    connection->finish();
+  } catch (...) {
+    connection->rollBack();
+    connection->reading = false;
+    giveBack(std::move(connection));
+    throw;
+  }
+  connection->reading = false;
+  giveBack(std::move(connection));
 }
 
 }  // namespace sorrelby::server

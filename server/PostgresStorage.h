@@ -4,9 +4,11 @@
 // advisory lock on every key it reads or writes (an account, a code, a counter
 // of attempts), so two requests on one account, in one process or in two, run
 // one after the other and never lose an update; a deadlock or a serialization
-// failure between them runs the transaction again.
+// failure between them runs the transaction again. A reading transaction takes
+// no locks: it reads one snapshot of what was committed when it began.
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,17 +28,27 @@ class PostgresStorage : public Storage {
   PostgresStorage& operator=(const PostgresStorage&) = delete;
 
   void transact(const std::function<void(Transaction&)>& work) override;
+  void read(const std::function<void(Transaction&)>& work) override;
 
  private:
   struct Connection;
   std::unique_ptr<Connection> acquire();
   void giveBack(std::unique_ptr<Connection> connection);
 
+  // A transaction waiting for a connection: given one back, or leave to open one.
+  struct Waiter {
+    std::condition_variable turn;
+    std::unique_ptr<Connection> given;
+    bool mayOpen = false;
+  };
+  std::unique_ptr<Connection> open();
+
   std::string connectionText_;
   int most_;
   int open_ = 0;
   std::mutex mutex_;
-  std::condition_variable returned_;
+  // Served in the order they came, each woken alone when its turn comes.
+  std::deque<Waiter*> waiting_;
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 

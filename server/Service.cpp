@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <variant>
 
@@ -257,6 +258,34 @@ Limits Limits::ofDescription(std::string_view text) {
                 limit("maxBatchBytes"),             limit("maxSnapshotBytes")};
 }
 
+// The devices whose last sync this process wrote in the current second: a
+// device's further journal requests within it need not read its record again.
+struct Service::SyncStamps {
+  std::mutex mutex;
+  std::string second;
+  std::set<std::string> written;
+
+  // True the first time within `now` (an ISO text to the second) for the device.
+  bool first(const std::string& email, const std::string& deviceId, const std::string& now) {
+    std::lock_guard lock(mutex);
+    if (second != now) {
+      second = now;
+      written.clear();
+    }
+    return written.insert(email + '\n' + deviceId).second;
+  }
+  // After a change of the device's record by other means (a new sign-in, its
+  // removal, its account's erasure).
+  void forget(const std::string& email, const std::string& deviceId) {
+    std::lock_guard lock(mutex);
+    written.erase(email + '\n' + deviceId);
+  }
+  void forgetAll() {
+    std::lock_guard lock(mutex);
+    written.clear();
+  }
+};
+
 // The rules of one request, inside or between transactions.
 struct Service::Rules {
   Service& service;
@@ -282,6 +311,74 @@ struct Service::Rules {
     });
     if (refused) throw *refused;
     return std::move(*result);
+  }
+
+  // Reading requests ------------------------------------------------------------
+
+  // A request that only reads runs in a reading transaction, alongside others.
+  // The stamps it would write (its session's and account's last use, its
+  // device's last sync) are noted, and written after it in a transaction of
+  // their own; one that would erase an account starts over as a writing one.
+  struct Stamps {
+    std::optional<std::string> sessionUsed;
+    std::optional<std::string> accountSeen;
+    std::optional<std::string> deviceSynced;
+    std::string email;
+  };
+  struct NeedsWriting {};
+  Stamps* reading = nullptr;
+
+  template <typename Work>
+  auto readingWithin(Work&& work) -> decltype(work(std::declval<Transaction&>())) {
+    using Result = decltype(work(std::declval<Transaction&>()));
+    std::optional<Refused> refused;
+    std::optional<Result> result;
+    Stamps stamps;
+    try {
+      service.storage_.read([&](Transaction& tx) {
+        refused.reset();
+        result.reset();
+        stamps = Stamps{};
+        reading = &stamps;
+        try {
+          result.emplace(work(tx));
+        } catch (const Refused& r) {
+          refused = r;
+        }
+        reading = nullptr;
+      });
+    } catch (const NeedsWriting&) {
+      reading = nullptr;
+      return within(work);
+    } catch (...) {
+      reading = nullptr;
+      throw;
+    }
+    if (stamps.sessionUsed || stamps.accountSeen || stamps.deviceSynced) {
+      within([&](Transaction& tx) {
+        const double at = now.secondsSince1970;
+        if (stamps.sessionUsed) tx.touchSession(*stamps.sessionUsed, at);
+        if (stamps.accountSeen) tx.touchAccount(*stamps.accountSeen, at);
+        if (stamps.deviceSynced) noteSync(tx, stamps.email, *stamps.deviceSynced);
+        return 0;
+      });
+    }
+    if (refused) throw *refused;
+    return std::move(*result);
+  }
+
+  // A device's last sync, written only when it changes (to the second): most
+  // journal requests then write nothing, and read nothing for it.
+  bool syncChanges(Transaction& tx, const std::string& email, const std::string& deviceId) {
+    if (!service.syncStamps_->first(email, deviceId, isoText(now))) return false;
+    const auto device = tx.device(email, deviceId);
+    return device && device->lastSyncAt != isoText(now);
+  }
+  void noteSync(Transaction& tx, const std::string& email, const std::string& deviceId) {
+    auto device = tx.device(email, deviceId);
+    if (!device || device->lastSyncAt == isoText(now)) return;
+    device->lastSyncAt = isoText(now);
+    tx.putDevice(email, *device);
   }
 
   // Attempts ------------------------------------------------------------------
@@ -352,10 +449,12 @@ struct Service::Rules {
   std::optional<AccountRecord> liveAccount(Transaction& tx, const std::string& email) {
     auto account = tx.account(email);
     if (!account || !due(*account)) return account;
+    if (reading) throw NeedsWriting{};
     const std::int64_t epoch = tx.journalCounters(email).epoch;
     if (epoch > tx.highestErasedEpoch()) tx.putHighestErasedEpoch(epoch);
     tx.eraseAccount(email);
     tx.eraseAttempts(accountKey(email));
+    service.syncStamps_->forgetAll();
     return std::nullopt;
   }
 
@@ -377,6 +476,7 @@ struct Service::Rules {
     device->platform = registration.platform;
     device->region = registration.region;
     tx.putDevice(account.email, *device);
+    service.syncStamps_->forget(account.email, registration.id);
     const std::string token = Credentials::randomHex(32);
     tx.putSession(Credentials::secretHash("token", token),
                   SessionRecord{account.email, registration.id, false, now.secondsSince1970});
@@ -402,8 +502,20 @@ struct Service::Rules {
     const auto account = liveAccount(tx, session->email);
     if (!account) refuse(401, "unauthenticated");
     const double at = now.secondsSince1970;
-    if (!session->lastUsedAt || at - *session->lastUsedAt >= activityStep) tx.touchSession(tokenHash, at);
-    if (!account->lastSeenAt || at - *account->lastSeenAt >= activityStep) tx.touchAccount(account->email, at);
+    if (!session->lastUsedAt || at - *session->lastUsedAt >= activityStep) {
+      if (reading) {
+        reading->sessionUsed = tokenHash;
+      } else {
+        tx.touchSession(tokenHash, at);
+      }
+    }
+    if (!account->lastSeenAt || at - *account->lastSeenAt >= activityStep) {
+      if (reading) {
+        reading->accountSeen = account->email;
+      } else {
+        tx.touchAccount(account->email, at);
+      }
+    }
     return Caller{*account, session->deviceId};
   }
 
@@ -412,6 +524,7 @@ struct Service::Rules {
     if (!device || device->removed) refuse(404, "device_not_found");
     device->removed = true;
     tx.putDevice(email, *device);
+    service.syncStamps_->forget(email, deviceId);
     tx.revokeSessions(email, deviceId);
   }
 
@@ -427,7 +540,9 @@ struct Service::Rules {
     if (m == "POST" && request.path == "signup/password") return signupPassword(request);
     if (m == "POST" && request.path == "presence") return presenceReport(request);
     if (m == "POST" && request.path == "account/delete") return deleteAccount(request);
-    Answer answer = within([&](Transaction& tx) { return authorized(tx, request); });
+    // What a GET answers it reads alone: it runs alongside the others.
+    const auto work = [&](Transaction& tx) { return authorized(tx, request); };
+    Answer answer = m == "GET" ? readingWithin(work) : within(work);
     if (HttpResponse* made = std::get_if<HttpResponse>(&answer)) return std::move(*made);
     return std::get<Rendering>(answer)();
   }
@@ -452,11 +567,13 @@ struct Service::Rules {
     };
     Caller caller = authenticate(tx, request);
     if (path[0] == "journal") {
-      // Written only when it changes (to the second): most requests then write nothing.
-      auto device = tx.device(caller.account.email, caller.deviceId);
-      if (device && device->lastSyncAt != isoText(now)) {
-        device->lastSyncAt = isoText(now);
-        tx.putDevice(caller.account.email, *device);
+      if (!reading) {
+        if (service.syncStamps_->first(caller.account.email, caller.deviceId, isoText(now))) {
+          noteSync(tx, caller.account.email, caller.deviceId);
+        }
+      } else if (syncChanges(tx, caller.account.email, caller.deviceId)) {
+        reading->deviceSynced = caller.deviceId;
+        reading->email = caller.account.email;
       }
     }
     if (is("GET", {"account"})) return jsonAnswer(200, accountJson(caller.account));
@@ -715,22 +832,21 @@ struct Service::Rules {
   Answer journalListing(Transaction& tx, const Caller& caller, const Request& request) {
     const std::string& email = caller.account.email;
     const std::int64_t after = queryInteger(request, "after");
-    const JournalCounters counters = tx.journalCounters(email);
-    const auto snapshot = tx.lastSnapshot(email, std::nullopt);
-    const std::int64_t snapshotSeq = snapshot ? snapshot->seq : 0;
+    const JournalState state = tx.journalState(email);
+    const JournalCounters& counters = state.counters;
     std::set<std::int64_t> voids = tx.voidNumbers(email);
     std::vector<BatchRecord> batches = tx.batches(email, std::max(after, counters.trimmedThrough), highest);
     std::vector<std::int64_t> voided;
     for (std::int64_t n : voids) {
       if (n > counters.trimmedThrough) voided.push_back(n);
     }
-    Json others = {{"head", tx.journalHead(email)},
+    Json others = {{"head", state.head},
                    {"epoch", counters.epoch},
                    {"trimmedThrough", counters.trimmedThrough},
-                   {"snapshotSeq", snapshotSeq},
+                   {"snapshotSeq", state.snapshotSeq},
                    {"void", voided},
-                   {"bytesSinceSnapshot", tx.liveBytesAbove(email, snapshotSeq)},
-                   {"snapshotBytes", snapshot ? std::int64_t(snapshot->data.size()) : 0}};
+                   {"bytesSinceSnapshot", state.bytesSinceSnapshot},
+                   {"snapshotBytes", state.snapshotBytes}};
     return Rendering([batches = std::move(batches), voids = std::move(voids), others = std::move(others)] {
       return batchesAnswer(batches, voids, others);
     });
@@ -959,9 +1075,15 @@ struct Service::Rules {
 };
 
 Service::Service(Storage& storage, ServiceSettings settings, Clock clock, CodeSink codes)
-    : storage_(storage), settings_(std::move(settings)), clock_(std::move(clock)), codes_(std::move(codes)) {
+    : storage_(storage),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)),
+      codes_(std::move(codes)),
+      syncStamps_(std::make_unique<SyncStamps>()) {
   Credentials::initialise();
 }
+
+Service::~Service() = default;
 
 HttpResponse Service::handle(const Request& request) {
   Rules rules{*this, clock_()};

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -98,6 +99,7 @@ class Service {
   using CodeSink = std::function<void(const CodeMessage&)>;
 
   Service(Storage& storage, ServiceSettings settings, Clock clock, CodeSink codes);
+  ~Service();
 
   // The one entry point; the answer has no "Date" (the caller adds it).
   HttpResponse handle(const Request& request);
@@ -133,10 +135,12 @@ class Service {
 
  private:
   struct Rules;
+  struct SyncStamps;
   Storage& storage_;
   ServiceSettings settings_;
   Clock clock_;
   CodeSink codes_;
+  std::unique_ptr<SyncStamps> syncStamps_;
 };
 
 // "2026-03-02T09:00:00Z".

@@ -26,7 +26,7 @@ CREATE TABLE IF NOT EXISTS signup_references (reference_hash TEXT PRIMARY KEY, e
 CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NOT NULL, made_at REAL NOT NULL);
 CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start REAL NOT NULL, count INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL,
-  trimmed_through INTEGER NOT NULL);
+  trimmed_through INTEGER NOT NULL, live_bytes INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL,
   data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (email, seq));
@@ -66,6 +66,13 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   return skipped;
 }
 
+// The size of the batches of journal `email` above its last snapshot that are
+// not void: what journals.live_bytes keeps as batches come.
+#define SORRELBY_LIVE_BYTES(email)                                                                        \
+  "(SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b WHERE b.email = " email                       \
+  " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
+  "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
+
 }  // namespace
 
 struct SqliteStorage::Connection : Transaction {
@@ -85,16 +92,17 @@ struct SqliteStorage::Connection : Transaction {
     }
   }
 
-  // Adds a column that a file made by an earlier version lacks.
-  void addMissingColumn(const std::string& table, const std::string& column, const std::string& type) {
+  // Adds a column that a file made by an earlier version lacks; true when it did.
+  bool addMissingColumn(const std::string& table, const std::string& column, const std::string& type) {
     sqlite3_stmt* statement = nullptr;
     const std::string probe = "SELECT 1 FROM pragma_table_info('" + table + "') WHERE name = '" + column + "'";
     if (sqlite3_prepare_v2(db, probe.c_str(), -1, &statement, nullptr) != SQLITE_OK) fail("SQLite prepare");
     const int found = sqlite3_step(statement);
     sqlite3_finalize(statement);
-    if (found == SQLITE_ROW) return;
+    if (found == SQLITE_ROW) return false;
     if (found != SQLITE_DONE) fail("SQLite step");
     exec(("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type).c_str());
+    return true;
   }
 
   // One statement with its parameters bound; steps through its rows.
@@ -164,6 +172,7 @@ struct SqliteStorage::Connection : Transaction {
       return text(column);
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    bool null(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
     std::optional<double> optionalReal(int column) const {
       if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
@@ -337,8 +346,15 @@ struct SqliteStorage::Connection : Transaction {
     return JournalCounters{q.integer(0), q.integer(1)};
   }
   void putJournalCounters(const std::string& email, const JournalCounters& c) override {
-    Query(*this, "INSERT OR REPLACE INTO journals VALUES (?, ?, ?)")
+    Query(*this,
+          "INSERT INTO journals (email, epoch, trimmed_through, live_bytes) VALUES (?1, ?2, ?3, "
+          SORRELBY_LIVE_BYTES("?1") ") ON CONFLICT (email) DO UPDATE SET epoch = excluded.epoch, "
+          "trimmed_through = excluded.trimmed_through")
         .bind(email).bind(c.epoch).bind(c.trimmedThrough).run();
+  }
+  // Adds up the bytes since the snapshot again, after a change other than a new batch.
+  void recountLiveBytes(const std::string& email) {
+    Query(*this, "UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("?1") " WHERE email = ?1").bind(email).run();
   }
   std::int64_t journalHead(const std::string& email) override {
     Query q(*this, "SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ?");
@@ -353,12 +369,21 @@ struct SqliteStorage::Connection : Transaction {
     while (q.step()) result.push_back(BatchRecord{q.integer(0), q.text(1), q.text(2), q.integer(3)});
     return result;
   }
-  std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) override {
+  JournalState journalState(const std::string& email) override {
     Query q(*this,
-            "SELECT COALESCE(SUM(LENGTH(data)), 0) FROM batches b WHERE email = ?1 AND seq > ?2 AND NOT EXISTS "
-            "(SELECT 1 FROM void_numbers v WHERE v.email = ?1 AND v.seq = b.seq)");
-    q.bind(email).bind(after);
-    return q.step() ? q.integer(0) : 0;
+            "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ?1), "
+            "s.seq, s.size, COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("?1") ") FROM (SELECT 1) "
+            "LEFT JOIN journals j ON j.email = ?1 "
+            "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = ?1 ORDER BY seq DESC LIMIT 1) s ON 1");
+    q.bind(email);
+    if (!q.step()) fail("SQLite: no journal state");
+    JournalState state;
+    if (!q.null(0)) state.counters = JournalCounters{q.integer(0), q.integer(1)};
+    state.head = q.integer(2);
+    state.snapshotSeq = q.integer(3);
+    state.snapshotBytes = q.integer(4);
+    state.bytesSinceSnapshot = q.integer(5);
+    return state;
   }
   std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
     Query q(*this, "SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ? AND day <= ?");
@@ -368,6 +393,11 @@ struct SqliteStorage::Connection : Transaction {
   void putBatch(const std::string& email, const BatchRecord& b) override {
     Query q(*this, "INSERT INTO batches VALUES (?, ?, ?, ?, ?)");
     q.bind(email).bind(b.seq).bind(b.deviceId).blob(b.data).bind(b.day).run();
+    Query(*this,
+          "UPDATE journals SET live_bytes = live_bytes + ?3 WHERE email = ?1 "
+          "AND ?2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = ?1) "
+          "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = ?1 AND seq = ?2)")
+        .bind(email).bind(b.seq).bind(std::int64_t(b.data.size())).run();
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     Query q(*this, "SELECT seq FROM void_numbers WHERE email = ?");
@@ -380,6 +410,7 @@ struct SqliteStorage::Connection : Transaction {
     for (std::int64_t n : numbers) {
       Query(*this, "INSERT OR IGNORE INTO void_numbers VALUES (?, ?)").bind(email).bind(n).run();
     }
+    recountLiveBytes(email);
   }
   std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
     Query q(*this,
@@ -392,11 +423,13 @@ struct SqliteStorage::Connection : Transaction {
   void putSnapshot(const std::string& email, const SnapshotRecord& s) override {
     Query q(*this, "INSERT OR REPLACE INTO snapshots VALUES (?, ?, ?, ?, ?, ?)");
     q.bind(email).bind(s.seq).bind(s.epoch).bind(skippedText(s.skipped)).blob(s.data).bind(s.day).run();
+    recountLiveBytes(email);
   }
   void clearJournal(const std::string& email) override {
     Query(*this, "DELETE FROM batches WHERE email = ?").bind(email).run();
     Query(*this, "DELETE FROM void_numbers WHERE email = ?").bind(email).run();
     Query(*this, "DELETE FROM snapshots WHERE email = ?").bind(email).run();
+    Query(*this, "UPDATE journals SET live_bytes = 0 WHERE email = ?").bind(email).run();
   }
   std::int64_t highestErasedEpoch() override {
     Query q(*this, "SELECT highest_epoch FROM erased_journals WHERE id = 1");
@@ -513,7 +546,7 @@ struct SqliteStorage::Connection : Transaction {
 };
 
 SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
-    : connection_(std::make_unique<Connection>()) {
+    : file_(file), connection_(std::make_unique<Connection>()) {
   Connection& c = *connection_;
   if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
@@ -527,6 +560,9 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
     c.exec(schema);
     c.addMissingColumn("accounts", "last_seen_at", "REAL");
     c.addMissingColumn("sessions", "last_used_at", "REAL");
+    if (c.addMissingColumn("journals", "live_bytes", "INTEGER NOT NULL DEFAULT 0")) {
+      c.exec("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("journals.email"));
+    }
     c.exec("COMMIT");
   } catch (...) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -535,6 +571,40 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
 }
 
 SqliteStorage::~SqliteStorage() = default;
+
+std::unique_ptr<SqliteStorage::Connection> SqliteStorage::openReader() {
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      auto reader = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      return reader;
+    }
+  }
+  auto reader = std::make_unique<Connection>();
+  if (sqlite3_open_v2(file_.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    reader->fail("cannot open " + file_.string());
+  }
+  sqlite3_busy_timeout(reader->db, 10000);
+  return reader;
+}
+
+void SqliteStorage::read(const std::function<void(Transaction&)>& work) {
+  auto reader = openReader();
+  reader->exec("BEGIN");
+  try {
+    work(*reader);
+    reader->exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::lock_guard lock(readersMutex_);
+    idleReaders_.push_back(std::move(reader));
+    throw;
+  }
+  std::lock_guard lock(readersMutex_);
+  idleReaders_.push_back(std::move(reader));
+}
 
 void SqliteStorage::transact(const std::function<void(Transaction&)>& work) {
   std::lock_guard lock(mutex_);

@@ -86,6 +86,19 @@ struct JournalCounters {
   friend bool operator==(const JournalCounters&, const JournalCounters&) = default;
 };
 
+// What a journal listing tells besides its batches, read at once.
+struct JournalState {
+  JournalCounters counters;
+  // The highest batch number, 0 when none.
+  std::int64_t head = 0;
+  // The last snapshot's number and size, 0 when none.
+  std::int64_t snapshotSeq = 0;
+  std::int64_t snapshotBytes = 0;
+  // The total size of the batches above the last snapshot that are not void.
+  std::int64_t bytesSinceSnapshot = 0;
+  friend bool operator==(const JournalState&, const JournalState&) = default;
+};
+
 struct BatchRecord {
   std::int64_t seq = 0;
   std::string deviceId;
@@ -195,8 +208,9 @@ class Transaction {
   virtual std::int64_t journalHead(const std::string& email) = 0;
   // The batches numbered above `after` and at most `through`, in order, void ones too.
   virtual std::vector<BatchRecord> batches(const std::string& email, std::int64_t after, std::int64_t through) = 0;
-  // The total size of the batches above `after` that are not void.
-  virtual std::int64_t liveBytesAbove(const std::string& email, std::int64_t after) = 0;
+  // Counters, head and the last snapshot's size without its bytes; a storage
+  // keeps the bytes since the snapshot as it goes, rather than adding them up.
+  virtual JournalState journalState(const std::string& email) = 0;
   // The last number of a batch that arrived on or before `day`, 0 when none.
   virtual std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) = 0;
   virtual void putBatch(const std::string& email, const BatchRecord& batch) = 0;
@@ -253,6 +267,10 @@ class Storage {
   // interleave their effects; a storage may run `work` again after a conflict
   // with another process, so `work` has no effect outside the transaction.
   virtual void transact(const std::function<void(Transaction&)>& work) = 0;
+  // Runs `work`, which only reads, in one transaction that sees the records as
+  // one moment left them; it may run alongside other transactions, and a write
+  // through it throws StorageError.
+  virtual void read(const std::function<void(Transaction&)>& work) { transact(work); }
 };
 
 }  // namespace sorrelby::server

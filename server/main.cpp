@@ -14,6 +14,7 @@
 // deletions, the deletion of inactive accounts, the end of idle sessions.
 
 #include <httplib.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -90,6 +91,11 @@ void readSmtpCredentials(SmtpSettings& smtp, const std::optional<std::string>& f
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answers and journal listings of some hundred kilobytes come and go by the
+  // thousand: kept in the heap, rather than each mapped and unmapped again (the C
+  // library's way past 128 KiB at first), they cost no page faults.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   std::map<std::string, std::string> options;
   const std::vector<std::string> known = {"--data",     "--listen",     "--port",       "--cert",
                                           "--key",      "--postgres",   "--share-base", "--threads",

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -99,6 +101,7 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
     const std::string a = "ana@example.org";
     EXPECT_EQ(tx.journalCounters(a), (JournalCounters{1, 0}));
     EXPECT_EQ(tx.journalHead(a), 0);
+    tx.putJournalCounters(a, {1, 0});
     // Bytes with a zero inside: kept whole.
     const std::string zero("a\0b", 3);
     tx.putBatch(a, {1, "d1", zero, 100});
@@ -115,8 +118,7 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
     tx.addVoidNumbers(a, {2});
     tx.addVoidNumbers(a, {2, 3});
     EXPECT_EQ(tx.voidNumbers(a), (std::set<std::int64_t>{2, 3}));
-    EXPECT_EQ(tx.liveBytesAbove(a, 0), 3) << "void batches do not count";
-    EXPECT_EQ(tx.liveBytesAbove(a, 1), 0);
+    EXPECT_EQ(tx.journalState(a), (JournalState{{1, 0}, 3, 0, 0, 3})) << "void batches do not count";
 
     EXPECT_FALSE(tx.lastSnapshot(a, std::nullopt));
     tx.putSnapshot(a, {1, 1, {}, "s1", 100});
@@ -126,6 +128,12 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
     EXPECT_EQ(tx.lastSnapshot(a, std::nullopt)->data, std::string("s\0" "3", 3));
     EXPECT_EQ(tx.lastSnapshot(a, 101)->seq, 1);
     EXPECT_FALSE(tx.lastSnapshot(a, 99));
+    EXPECT_EQ(tx.journalState(a), (JournalState{{1, 0}, 3, 3, 3, 0})) << "only what came after the snapshot counts";
+    tx.putBatch(a, {4, "d2", "dddd", 102});
+    tx.putBatch(a, {5, "d2", "eeeee", 102});
+    tx.addVoidNumbers(a, {5});
+    EXPECT_EQ(tx.journalState(a), (JournalState{{1, 0}, 5, 3, 3, 4}));
+    EXPECT_EQ(tx.journalState("ben@example.org"), (JournalState{{1, 0}, 1, 0, 0, 5})) << "with no counters kept";
 
     tx.putJournalCounters(a, {1, 3});
     EXPECT_EQ(tx.journalCounters(a), (JournalCounters{1, 3}));
@@ -133,6 +141,7 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
     EXPECT_EQ(tx.journalHead(a), 0);
     EXPECT_TRUE(tx.voidNumbers(a).empty());
     EXPECT_FALSE(tx.lastSnapshot(a, std::nullopt));
+    EXPECT_EQ(tx.journalState(a), (JournalState{{1, 3}, 0, 0, 0, 0}));
     EXPECT_EQ(tx.journalHead("ben@example.org"), 1) << "another account's journal stays";
 
     EXPECT_EQ(tx.highestErasedEpoch(), 0);
@@ -338,10 +347,31 @@ TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
   second->transact([](Transaction& tx) { EXPECT_EQ(tx.batches("ana@example.org", 0, highest).size(), 100u); });
 }
 
+// A reading transaction runs while a writing one is open, sees what was
+// committed before it and nothing of the open one, and refuses a write.
+TEST_P(DurableStorageTest, ReadingRunsAlongsideAnOpenWrite) {
+  if (GetParam().name == "Memory") GTEST_SKIP() << "memory runs one transaction at a time";
+  run([](Transaction& tx) { tx.putBatch("ana@example.org", {1, "d1", "kept", 100}); });
+  run([&](Transaction& tx) {
+    tx.putBatch("ana@example.org", {2, "d1", "open", 100});
+    auto reading = std::async(std::launch::async, [&] {
+      std::int64_t head = -1;
+      storage_->read([&](Transaction& seen) { head = seen.journalHead("ana@example.org"); });
+      return head;
+    });
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the read waited on the write";
+    EXPECT_EQ(reading.get(), 1);
+  });
+  EXPECT_THROW(storage_->read([](Transaction& tx) { tx.putBatch("ana@example.org", {3, "d1", "no", 100}); }),
+               StorageError);
+  storage_->read([](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), 2); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
 
-// A file written before accounts and sessions recorded their last use opens,
-// keeps its rows, gains the columns once, and starts their idle time when swept.
+// A file written before accounts and sessions recorded their last use, and
+// journals their size, opens, keeps its rows, gains the columns once, and starts
+// their idle time when swept.
 TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
   TempFolder folder;
   const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
@@ -353,7 +383,13 @@ TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
                          "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
                          "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
                          "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
-                         "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);",
+                         "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);"
+                         "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
+                         "trimmed_through INTEGER NOT NULL);"
+                         "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
+                         "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                         "INSERT INTO journals VALUES ('ana@example.org', 2, 0);"
+                         "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', 'abc', 100);",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
@@ -366,7 +402,10 @@ TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
                                opening == 0 ? std::nullopt : std::optional<double>(1000.0)}));
       EXPECT_EQ(tx.session("h1"), (SessionRecord{"ana@example.org", "d1", false,
                                                   opening == 0 ? std::nullopt : std::optional<double>(1000.0)}));
+      EXPECT_EQ(tx.journalState("ana@example.org"), (JournalState{{2, 0}, 1 + opening, 0, 0, 3 + opening}))
+          << "the bytes since the snapshot counted once, then kept";
       tx.stampUnseen(1000.0);
+      tx.putBatch("ana@example.org", {opening + 2, "d1", "d", 100});
     });
   }
 }
