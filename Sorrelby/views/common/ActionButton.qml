@@ -17,7 +17,7 @@ Button {
     readonly property bool drawsAccent: isDefault && enabled
 
     font: Theme.font("body", isDefault ? Font.DemiBold : -1)
-    padding: Math.round(Theme.scaled(6))
+    padding: Math.round(Theme.scaled(Theme.spacingSmall))
     leftPadding: Math.round(Theme.scaled(14))
     rightPadding: Math.round(Theme.scaled(14))
     implicitWidth: Math.max(Math.round(Theme.scaled(76)), implicitContentWidth + leftPadding + rightPadding)
@@ -54,7 +54,7 @@ Button {
             anchors.margins: -3
             radius: parent.radius + 3
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
             visible: button.visualFocus
         }

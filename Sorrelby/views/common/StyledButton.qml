@@ -11,7 +11,7 @@ Button {
     readonly property bool drawsAccent: highlighted && enabled
 
     font: Theme.font("body", highlighted ? Font.DemiBold : -1)
-    padding: Math.round(Theme.scaled(6))
+    padding: Math.round(Theme.scaled(Theme.spacingSmall))
     leftPadding: Math.round(Theme.scaled(14))
     rightPadding: Math.round(Theme.scaled(14))
     palette.buttonText: drawsAccent ? Theme.onAccentFill : Theme.label
@@ -38,7 +38,7 @@ Button {
             anchors.margins: -3
             radius: parent.radius + 3
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
             visible: button.visualFocus
         }
