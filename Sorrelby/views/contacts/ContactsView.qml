@@ -45,11 +45,11 @@ FocusScope {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         // The title and its subtitle take the room the buttons leave, the subtitle wrapping.
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: Theme.spacingTight
                             Text {
                                 Layout.fillWidth: true
                                 elide: Text.ElideRight
@@ -93,7 +93,7 @@ FocusScope {
                         objectName: "contactsSection"
                         Layout.fillWidth: true
                         visible: view.screen && view.screen.showsContacts
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         StyledText {
                             text: Texts.plain("contacts.all").toLocaleUpperCase()
                             textStyle: "caption"
@@ -124,7 +124,7 @@ FocusScope {
                         objectName: "groupsSection"
                         Layout.fillWidth: true
                         visible: view.screen && view.screen.showsGroups
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         StyledText {
                             text: Texts.plain("groups.title").toLocaleUpperCase()
                             textStyle: "caption"
