@@ -10,7 +10,7 @@ ColumnLayout {
 
     required property ChooseDayState dayState
 
-    spacing: Math.round(Theme.scaled(2))
+    spacing: Math.round(Theme.scaled(Theme.spacingHairline))
 
     component Chevron: Item {
         id: chevron
@@ -76,7 +76,7 @@ ColumnLayout {
                 Column {
                     id: column
                     anchors.centerIn: parent
-                    spacing: Math.round(Theme.scaled(4))
+                    spacing: Math.round(Theme.scaled(Theme.spacingTight))
                     StyledText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: cell.modelData.weekday
