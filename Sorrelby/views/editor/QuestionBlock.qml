@@ -42,6 +42,6 @@ ColumnLayout {
     ColumnLayout {
         id: answerColumn
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
     }
 }

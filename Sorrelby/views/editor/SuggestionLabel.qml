@@ -19,8 +19,8 @@ Rectangle {
     readonly property color tint: Theme.categoryColor(colorName)
 
     implicitWidth: row.implicitWidth + 20
-    implicitHeight: Math.max(44, row.implicitHeight + 20)
-    radius: 8
+    implicitHeight: Math.max(Theme.hitTarget, row.implicitHeight + 20)
+    radius: Theme.radiusRegular
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.09)
     border.width: keyboardFocus ? 2 : 0
     border.color: Theme.petrol
@@ -32,7 +32,7 @@ Rectangle {
         x: 10
         width: label.width - 20
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         Illustration {
             visible: label.image !== ""
