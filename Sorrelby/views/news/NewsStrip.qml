@@ -13,9 +13,9 @@ Rectangle {
 
     implicitHeight: Math.ceil(row.implicitHeight + 32)
     implicitWidth: Math.ceil(row.implicitWidth + 32)
-    radius: 14
+    radius: Theme.radiusPanel
     color: Theme.paper
-    border.width: 1
+    border.width: Theme.strokeHairline
     border.color: Theme.creamDeep
 
     RowLayout {
@@ -40,7 +40,7 @@ Rectangle {
         Row {
             id: buttonRow
             Layout.alignment: Qt.AlignVCenter
-            spacing: 10
+            spacing: Theme.spacingRelaxed
         }
     }
 }
