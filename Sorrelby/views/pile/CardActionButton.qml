@@ -19,7 +19,7 @@ Button {
     Accessible.name: text
 
     contentItem: Row {
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
         Symbol {
             visible: button.symbol !== ""
             anchors.verticalCenter: parent.verticalCenter
@@ -36,7 +36,7 @@ Button {
         }
     }
     background: Rectangle {
-        radius: Math.round(Theme.scaled(8))
+        radius: Math.round(Theme.scaled(Theme.radiusRegular))
         color: button.prominent ? Theme.accentFill : Theme.controlBackground
         border.width: button.prominent ? 0 : 1
         border.color: Theme.separator

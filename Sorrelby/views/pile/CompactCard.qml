@@ -29,7 +29,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radiusLarge
         color: Qt.rgba(Theme.paper.r, Theme.paper.g, Theme.paper.b, 0.85)
     }
     // The category bar: the card's rounded leading corners, square on its other side.
@@ -40,7 +40,7 @@ Item {
         Rectangle {
             width: 24
             height: parent.height
-            radius: 12
+            radius: Theme.radiusLarge
             color: Theme.categoryColor(card.fullLine.colorKey || "")
         }
     }
@@ -50,12 +50,12 @@ Item {
         x: 12
         y: 10
         width: card.width - 24
-        spacing: 10
+        spacing: Theme.spacingRelaxed
 
         CategoryBadge {
             Layout.alignment: Qt.AlignVCenter
             category: card.fullLine.category || ""
-            size: 28
+            size: Theme.rowBadgeSize
         }
         ColumnLayout {
             Layout.fillWidth: true

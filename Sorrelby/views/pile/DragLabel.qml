@@ -10,7 +10,7 @@ Item {
 
     property string text
     readonly property bool isHovered: hover.hovered
-    readonly property real radius: 8
+    readonly property real radius: Theme.radiusRegular
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 16
@@ -29,7 +29,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: Theme.hover.duration; easing.type: Easing.OutQuad } }
         ShapePath {
             strokeColor: Theme.petrol
-            strokeWidth: 1
+            strokeWidth: Theme.strokeHairline
             fillColor: "transparent"
             strokeStyle: ShapePath.DashLine
             dashPattern: [4, 3]
@@ -50,7 +50,7 @@ Item {
         x: 10
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 20
-        spacing: 6
+        spacing: Theme.spacingSmall
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
             name: "hand.draw"

@@ -10,8 +10,8 @@ Column {
     readonly property PileRevision revision: PileRevision {}
 
     topPadding: 14
-    bottomPadding: 2
-    spacing: 8
+    bottomPadding: Theme.spacingHairline
+    spacing: Theme.spacingNormal
 
     PanelTabs {
         x: 14
@@ -23,7 +23,7 @@ Column {
         width: header.width - 28
         visible: !header.isWide
         height: hint.implicitHeight + 12
-        radius: 8
+        radius: Theme.radiusRegular
         color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.09)
         StyledText {
             id: hint

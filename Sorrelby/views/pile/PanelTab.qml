@@ -47,7 +47,7 @@ Item {
         radius: 9
         color: "transparent"
         visible: tabView.activeFocus
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
     }
     Rectangle {
@@ -55,7 +55,7 @@ Item {
         radius: 7
         color: "transparent"
         visible: tabView.holdsChosen
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
     }
 
@@ -64,7 +64,7 @@ Item {
         x: 8
         y: 5
         width: tabView.width - 16
-        spacing: 2
+        spacing: Theme.spacingHairline
 
         Row {
             id: titleRow

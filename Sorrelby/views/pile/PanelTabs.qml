@@ -27,7 +27,7 @@ Rectangle {
         width: tabs.width - 4
 
         RowLayout {
-            spacing: 2
+            spacing: Theme.spacingHairline
             Repeater {
                 model: tabs.list
                 PanelTab {
@@ -43,7 +43,7 @@ Rectangle {
         }
         EqualColumns {
             columns: 2
-            spacing: 2
+            spacing: Theme.spacingHairline
             Repeater {
                 model: tabs.list
                 PanelTab {
@@ -55,7 +55,7 @@ Rectangle {
             }
         }
         Column {
-            spacing: 2
+            spacing: Theme.spacingHairline
             Repeater {
                 model: tabs.list
                 PanelTab {

@@ -153,7 +153,7 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             model: rowsModel
-            spacing: 8
+            spacing: Theme.spacingNormal
             topMargin: 14
             bottomMargin: 14
             boundsBehavior: Flickable.StopAtBounds
@@ -186,7 +186,7 @@ FocusScope {
                 // hint wrapping), instead of hiding the header's first lines.
                 property real placedHeight: 0
                 width: list.width
-                spacing: 8
+                spacing: Theme.spacingNormal
                 bottomPadding: rowsModel.count > 0 ? 8 : 0
                 onHeightChanged: {
                     const atTop = list.contentY <= -list.topMargin - placedHeight + 1
@@ -272,21 +272,21 @@ FocusScope {
     // The line along the edge that borders the agenda.
     Rectangle {
         visible: panel.edge === "leading"
-        width: 1
+        width: Theme.strokeHairline
         height: parent.height
         color: Theme.creamDeep
     }
     Rectangle {
         visible: panel.edge === "top"
         width: parent.width
-        height: 1
+        height: Theme.strokeHairline
         color: Theme.creamDeep
     }
     // The keyboard's border, while focused in the regular layout.
     Rectangle {
         anchors.fill: parent
         color: "transparent"
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b,
                               panel.hasKeyboard && !panel.isCompact ? 0.45 : 0)
     }
