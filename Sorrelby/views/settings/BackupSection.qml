@@ -10,14 +10,14 @@ ColumnLayout {
     default property alias rows: box.data
     property var notes: []
 
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: box.implicitHeight + 24
-        radius: 8
+        radius: Theme.radiusRegular
         color: Theme.controlBackground
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
 
         ColumnLayout {
@@ -25,7 +25,7 @@ ColumnLayout {
             x: 14
             y: 12
             width: parent.width - 28
-            spacing: 10
+            spacing: Theme.spacingRelaxed
         }
     }
     Repeater {

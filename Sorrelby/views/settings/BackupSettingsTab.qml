@@ -116,7 +116,7 @@ Item {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingLarge
                     StyledText { text: Texts.plain("backup.serviceAddress") }
                     WizardField {
                         id: serviceAddress
