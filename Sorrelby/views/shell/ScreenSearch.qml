@@ -30,7 +30,7 @@ StyledTextField {
     Symbol {
         id: glass
         anchors.left: parent.left
-        anchors.leftMargin: Math.round(Theme.scaled(8))
+        anchors.leftMargin: Math.round(Theme.scaled(Theme.spacingNormal))
         anchors.verticalCenter: parent.verticalCenter
         name: "magnifyingglass"
         textStyle: "callout"
@@ -41,7 +41,7 @@ StyledTextField {
         id: clear
         objectName: "searchClear"
         anchors.right: parent.right
-        anchors.rightMargin: Math.round(Theme.scaled(4))
+        anchors.rightMargin: Math.round(Theme.scaled(Theme.spacingTight))
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text !== ""
         implicitWidth: Math.round(Theme.scaled(22))
