@@ -53,11 +53,11 @@ Item {
         x: 0
         y: 4
         width: row.width
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             ThingLine {
                 id: title
@@ -97,7 +97,7 @@ Item {
             objectName: "cardActions"
             Layout.fillWidth: true
             Layout.leftMargin: 40
-            Layout.bottomMargin: 6
+            Layout.bottomMargin: Theme.spacingSmall
             visible: row.chosen
             trackerId: row.chosen ? row.trackerId : ""
             drags: false
