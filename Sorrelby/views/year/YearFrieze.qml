@@ -59,7 +59,7 @@ Rectangle {
     implicitWidth: 1000
     implicitHeight: 640
     color: Theme.paper
-    radius: 14
+    radius: Theme.radiusPanel
     clip: true
 
     Column {
@@ -80,7 +80,7 @@ Rectangle {
 
         Rectangle {
             width: parent.width
-            height: 1
+            height: Theme.strokeHairline
             color: Theme.separator
         }
 
@@ -107,7 +107,7 @@ Rectangle {
         anchors.fill: parent
         radius: card.radius
         color: "transparent"
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
     }
 }
