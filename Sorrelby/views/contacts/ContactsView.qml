@@ -34,13 +34,13 @@ FocusScope {
 
             Item {
                 width: scroller.availableWidth
-                implicitHeight: column.implicitHeight + 48
+                implicitHeight: column.implicitHeight + 2 * Theme.spacingPage
 
                 ColumnLayout {
                     id: column
-                    x: 24
-                    y: 24
-                    width: Math.min(860, parent.width - 48)
+                    x: Theme.spacingPage
+                    y: Theme.spacingPage
+                    width: Math.min(860, parent.width - 2 * Theme.spacingPage)
                     spacing: 22
 
                     RowLayout {
