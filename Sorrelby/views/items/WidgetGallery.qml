@@ -21,13 +21,13 @@ Rectangle {
 
     color: Theme.windowBackground
     implicitWidth: 640
-    implicitHeight: column.implicitHeight + 32
+    implicitHeight: column.implicitHeight + 2 * Theme.spacingGroup
 
     Column {
         id: column
-        x: 16
-        y: 16
-        width: gallery.width - 32
+        x: Theme.spacingGroup
+        y: Theme.spacingGroup
+        width: gallery.width - 2 * Theme.spacingGroup
         spacing: Theme.spacingLarge
 
         Repeater {
