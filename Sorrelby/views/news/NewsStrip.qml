@@ -11,8 +11,8 @@ Rectangle {
     property string text
     default property alias buttons: buttonRow.data
 
-    implicitHeight: Math.ceil(row.implicitHeight + 32)
-    implicitWidth: Math.ceil(row.implicitWidth + 32)
+    implicitHeight: Math.ceil(row.implicitHeight + 2 * Theme.spacingGroup)
+    implicitWidth: Math.ceil(row.implicitWidth + 2 * Theme.spacingGroup)
     radius: Theme.radiusPanel
     color: Theme.paper
     border.width: Theme.strokeHairline
@@ -20,9 +20,9 @@ Rectangle {
 
     RowLayout {
         id: row
-        x: 16
-        y: 16
-        width: strip.width - 32
+        x: Theme.spacingGroup
+        y: Theme.spacingGroup
+        width: strip.width - 2 * Theme.spacingGroup
         spacing: 14
 
         Symbol {

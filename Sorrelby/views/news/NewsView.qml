@@ -97,14 +97,14 @@ FocusScope {
 
         Item {
             width: scroller.availableWidth
-            implicitHeight: column.implicitHeight + 48
+            implicitHeight: column.implicitHeight + 2 * Theme.spacingPage
 
             ColumnLayout {
                 id: column
                 objectName: "newsColumn"
-                width: Math.min(parent.width, 1100) - 48
+                width: Math.min(parent.width, 1100) - 2 * Theme.spacingPage
                 x: Math.round((parent.width - width) / 2)
-                y: 24
+                y: Theme.spacingPage
                 spacing: Theme.spacingWide
 
                 ColumnLayout {
