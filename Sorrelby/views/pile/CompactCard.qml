@@ -16,7 +16,7 @@ Item {
     readonly property var shortLine: revision.value >= 0 ? Pile.compactLine(trackerId, false, Theme.isDark) : ({})
 
     implicitWidth: 300
-    implicitHeight: row.implicitHeight + 20
+    implicitHeight: row.implicitHeight + 2 * Theme.spacingRelaxed
 
     Accessible.role: Accessible.Grouping
 
@@ -47,9 +47,9 @@ Item {
 
     RowLayout {
         id: row
-        x: 12
-        y: 10
-        width: card.width - 24
+        x: Theme.spacingLarge
+        y: Theme.spacingRelaxed
+        width: card.width - 2 * Theme.spacingLarge
         spacing: Theme.spacingRelaxed
 
         CategoryBadge {

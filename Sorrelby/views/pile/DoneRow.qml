@@ -19,7 +19,7 @@ Item {
     readonly property bool isChosenThing: chosenTrackerId !== "" && chosenTrackerId === item.trackerId
 
     implicitWidth: 300
-    implicitHeight: content.implicitHeight + 20
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingRelaxed
 
     Accessible.role: Accessible.ListItem
     Accessible.name: (item.doneOn || "")
@@ -41,9 +41,9 @@ Item {
 
     RowLayout {
         id: content
-        x: 12
-        y: 10
-        width: row.width - 24
+        x: Theme.spacingLarge
+        y: Theme.spacingRelaxed
+        width: row.width - 2 * Theme.spacingLarge
         spacing: Theme.spacingRelaxed
 
         CategoryBadge {

@@ -12,8 +12,8 @@ Item {
     readonly property bool isHovered: hover.hovered
     readonly property real radius: Theme.radiusRegular
 
-    implicitWidth: row.implicitWidth + 20
-    implicitHeight: row.implicitHeight + 16
+    implicitWidth: row.implicitWidth + 2 * Theme.spacingRelaxed
+    implicitHeight: row.implicitHeight + 2 * Theme.spacingNormal
 
     Rectangle {
         anchors.fill: parent
@@ -47,9 +47,9 @@ Item {
 
     Row {
         id: row
-        x: 10
+        x: Theme.spacingRelaxed
         anchors.verticalCenter: parent.verticalCenter
-        width: parent.width - 20
+        width: parent.width - 2 * Theme.spacingRelaxed
         spacing: Theme.spacingSmall
         Symbol {
             anchors.verticalCenter: parent.verticalCenter

@@ -39,7 +39,7 @@ Item {
     FontMetrics { id: titleMetrics; font: Theme.font("title3", Font.Bold) }
 
     implicitWidth: 320
-    implicitHeight: body.implicitHeight + 32
+    implicitHeight: body.implicitHeight + 2 * Theme.spacingGroup
 
     Accessible.role: Accessible.Grouping
     Accessible.name: content.title || ""
@@ -59,9 +59,9 @@ Item {
 
     ColumnLayout {
         id: body
-        x: 16
-        y: 16
-        width: card.width - 32
+        x: Theme.spacingGroup
+        y: Theme.spacingGroup
+        width: card.width - 2 * Theme.spacingGroup
         spacing: Theme.spacingLarge
 
         // The header: side by side, or the buttons under the title at the accessibility sizes.
