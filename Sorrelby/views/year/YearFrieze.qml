@@ -67,13 +67,13 @@ Rectangle {
 
         Item {
             width: parent.width
-            height: legend.implicitHeight + 24
+            height: legend.implicitHeight + 2 * Theme.spacingLarge
 
             YearLegend {
                 id: legend
-                x: 16
-                y: 12
-                width: parent.width - 32
+                x: Theme.spacingGroup
+                y: Theme.spacingLarge
+                width: parent.width - 2 * Theme.spacingGroup
                 frieze: card.frieze
             }
         }
