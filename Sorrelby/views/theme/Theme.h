@@ -94,6 +94,8 @@ class Theme : public QObject {
   //   spacingNormal: the usual gap between controls or lines, a row's padding.
   //   spacingRelaxed: an airier row or a button's sides.
   //   spacingLarge: between the groups of a card, a card's padding.
+  //   spacingInset: the inset of a panel's or a small card's content, a button's sides,
+  //     a gap a little wider than spacingLarge.
   //   spacingGroup: between the sections of a form or a panel.
   //   spacingWide: a roomy frame's padding, the indent under a heading.
   //   spacingPage: a page's, sheet's or panel's margin.
@@ -103,6 +105,7 @@ class Theme : public QObject {
   Q_PROPERTY(qreal spacingNormal READ spacingNormal CONSTANT)
   Q_PROPERTY(qreal spacingRelaxed READ spacingRelaxed CONSTANT)
   Q_PROPERTY(qreal spacingLarge READ spacingLarge CONSTANT)
+  Q_PROPERTY(qreal spacingInset READ spacingInset CONSTANT)
   Q_PROPERTY(qreal spacingGroup READ spacingGroup CONSTANT)
   Q_PROPERTY(qreal spacingWide READ spacingWide CONSTANT)
   Q_PROPERTY(qreal spacingPage READ spacingPage CONSTANT)
@@ -192,6 +195,7 @@ class Theme : public QObject {
   static constexpr qreal spacingNormal() { return 8; }
   static constexpr qreal spacingRelaxed() { return 10; }
   static constexpr qreal spacingLarge() { return 12; }
+  static constexpr qreal spacingInset() { return 14; }
   static constexpr qreal spacingGroup() { return 16; }
   static constexpr qreal spacingWide() { return 20; }
   static constexpr qreal spacingPage() { return 24; }
