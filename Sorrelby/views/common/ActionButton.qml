@@ -18,8 +18,8 @@ Button {
 
     font: Theme.font("body", isDefault ? Font.DemiBold : -1)
     padding: Math.round(Theme.scaled(Theme.spacingSmall))
-    leftPadding: Math.round(Theme.scaled(14))
-    rightPadding: Math.round(Theme.scaled(14))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingInset))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingInset))
     implicitWidth: Math.max(Math.round(Theme.scaled(76)), implicitContentWidth + leftPadding + rightPadding)
 
     Accessible.name: text

@@ -12,8 +12,8 @@ Button {
 
     font: Theme.font("body", highlighted ? Font.DemiBold : -1)
     padding: Math.round(Theme.scaled(Theme.spacingSmall))
-    leftPadding: Math.round(Theme.scaled(14))
-    rightPadding: Math.round(Theme.scaled(14))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingInset))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingInset))
     palette.buttonText: drawsAccent ? Theme.onAccentFill : Theme.label
     palette.brightText: Theme.onAccentFill
 
