@@ -31,7 +31,7 @@ Rectangle {
     property var open: null
 
     objectName: "card." + key
-    implicitHeight: content.implicitHeight + 2 * 14
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingInset
     radius: Theme.radiusPanel
     color: Theme.paper
     border.width: chosen ? 2 : 1
@@ -61,7 +61,7 @@ Rectangle {
     ColumnLayout {
         id: content
         anchors.fill: parent
-        anchors.margins: 14
+        anchors.margins: Theme.spacingInset
         spacing: Theme.spacingRelaxed
 
         RowLayout {
