@@ -120,7 +120,7 @@ SheetFrame {
                     RowLayout {
                         id: header
                         Layout.fillWidth: true
-                        spacing: 14
+                        spacing: Theme.spacingInset
                         Illustration {
                             name: sheet.mascotName
                             readonly property real side: Math.round(Theme.scaled(104) * (sheet.compact ? 0.6 : 1))

@@ -44,7 +44,7 @@ SheetFrame {
     ColumnLayout {
         implicitWidth: sheet.sheetWidth
         width: parent ? parent.width : implicitWidth
-        spacing: 14
+        spacing: Theme.spacingInset
 
         Text {
             Layout.fillWidth: true
