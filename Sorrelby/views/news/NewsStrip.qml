@@ -23,7 +23,7 @@ Rectangle {
         x: Theme.spacingGroup
         y: Theme.spacingGroup
         width: strip.width - 2 * Theme.spacingGroup
-        spacing: 14
+        spacing: Theme.spacingInset
 
         Symbol {
             name: strip.icon
