@@ -13,8 +13,8 @@ Button {
     font: Theme.font("body", prominent ? Font.DemiBold : Font.Medium)
     topPadding: Math.round(Theme.scaled(7))
     bottomPadding: Math.round(Theme.scaled(7))
-    leftPadding: Math.round(Theme.scaled(14))
-    rightPadding: Math.round(Theme.scaled(14))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingInset))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingInset))
     hoverEnabled: true
     Accessible.name: text
 

@@ -66,7 +66,7 @@ Item {
         easing.type: Easing.Linear
     }
 
-    implicitHeight: content.implicitHeight + 28
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingInset
     implicitWidth: 300
 
     Item {
@@ -91,9 +91,9 @@ Item {
 
         RowLayout {
             id: content
-            x: 14
-            y: 14
-            width: parent.width - 28
+            x: Theme.spacingInset
+            y: Theme.spacingInset
+            width: parent.width - 2 * Theme.spacingInset
             spacing: Theme.spacingRelaxed
 
             CategoryBadge {

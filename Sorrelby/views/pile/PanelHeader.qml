@@ -9,18 +9,18 @@ Column {
     property bool isWide: false
     readonly property PileRevision revision: PileRevision {}
 
-    topPadding: 14
+    topPadding: Theme.spacingInset
     bottomPadding: Theme.spacingHairline
     spacing: Theme.spacingNormal
 
     PanelTabs {
-        x: 14
-        width: header.width - 28
+        x: Theme.spacingInset
+        width: header.width - 2 * Theme.spacingInset
         showsHints: header.isWide
     }
     Rectangle {
-        x: 14
-        width: header.width - 28
+        x: Theme.spacingInset
+        width: header.width - 2 * Theme.spacingInset
         visible: !header.isWide
         height: hint.implicitHeight + 12
         radius: Theme.radiusRegular

@@ -154,8 +154,8 @@ FocusScope {
             clip: true
             model: rowsModel
             spacing: Theme.spacingNormal
-            topMargin: 14
-            bottomMargin: 14
+            topMargin: Theme.spacingInset
+            bottomMargin: Theme.spacingInset
             boundsBehavior: Flickable.StopAtBounds
             currentIndex: -1
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -201,18 +201,18 @@ FocusScope {
                     isWide: panel.isWide
                 }
                 BackupOfferCard {
-                    x: 14
-                    width: parent.width - 28
+                    x: Theme.spacingInset
+                    width: parent.width - 2 * Theme.spacingInset
                     visible: panel.revision.value >= 0 && AppModel.shouldOfferBackup()
                 }
                 EmptyPile {
-                    x: 14
-                    width: parent.width - 28
+                    x: Theme.spacingInset
+                    width: parent.width - 2 * Theme.spacingInset
                     visible: panel.view === "toPlace" && rowsModel.count === 0
                 }
                 PanelNote {
-                    x: 14
-                    width: parent.width - 28
+                    x: Theme.spacingInset
+                    width: parent.width - 2 * Theme.spacingInset
                     visible: rowsModel.count === 0 && panel.view !== "toPlace"
                     text: panel.view === "planned" ? Texts.plain("pile.plannedEmpty")
                         : panel.view === "estimated" ? Texts.plain("pile.futureEmpty")
@@ -224,15 +224,15 @@ FocusScope {
             section.criteria: ViewSection.FullString
             section.delegate: PanelSectionTitle {
                 required property string section
-                x: 14
-                width: list.width - 28
+                x: Theme.spacingInset
+                width: list.width - 2 * Theme.spacingInset
                 title: section
                 isFirst: rowsModel.count > 0 && section === rowsModel.valueAt(0, "section")
             }
 
             delegate: PileRow {
-                x: 14
-                width: list.width - 28
+                x: Theme.spacingInset
+                width: list.width - 2 * Theme.spacingInset
             }
 
             // The panel's own menu, outside the rows.
