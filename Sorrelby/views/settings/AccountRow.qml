@@ -60,7 +60,7 @@ ColumnLayout {
     FlowLayout {
         Layout.fillWidth: true
         Layout.leftMargin: Theme.spacingPage
-        spacing: 14
+        spacing: Theme.spacingInset
 
         Repeater {
             model: row.account.calendars || []

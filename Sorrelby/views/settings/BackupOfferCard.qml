@@ -11,7 +11,7 @@ Rectangle {
     readonly property BackupInvitation invitation: BackupInvitation { model: AppModel }
 
     implicitWidth: 320
-    implicitHeight: column.implicitHeight + 28
+    implicitHeight: column.implicitHeight + 2 * Theme.spacingInset
     radius: Theme.radiusLarge
     color: Theme.paper
     border.width: Theme.strokeHairline
@@ -19,9 +19,9 @@ Rectangle {
 
     ColumnLayout {
         id: column
-        x: 14
-        y: 14
-        width: card.width - 28
+        x: Theme.spacingInset
+        y: Theme.spacingInset
+        width: card.width - 2 * Theme.spacingInset
         spacing: Theme.spacingNormal
 
         RowLayout {

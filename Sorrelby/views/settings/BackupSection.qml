@@ -22,9 +22,9 @@ ColumnLayout {
 
         ColumnLayout {
             id: box
-            x: 14
+            x: Theme.spacingInset
             y: 12
-            width: parent.width - 28
+            width: parent.width - 2 * Theme.spacingInset
             spacing: Theme.spacingRelaxed
         }
     }
@@ -33,8 +33,8 @@ ColumnLayout {
         StyledText {
             required property string modelData
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
+            Layout.leftMargin: Theme.spacingInset
+            Layout.rightMargin: Theme.spacingInset
             text: modelData
             textStyle: "caption1"
             color: Theme.secondaryLabel

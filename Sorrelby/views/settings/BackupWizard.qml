@@ -49,7 +49,7 @@ SheetFrame {
 
     ColumnLayout {
         width: parent ? parent.width : implicitWidth
-        spacing: 14
+        spacing: Theme.spacingInset
         enabled: !wizard.state.isBusy
 
         // Header.
