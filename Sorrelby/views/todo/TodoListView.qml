@@ -34,7 +34,7 @@ FocusScope {
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, Math.round(Theme.scaled(420)))
         visible: rowsModel.content === "empty"
-        spacing: Math.round(Theme.scaled(14))
+        spacing: Math.round(Theme.scaled(Theme.spacingInset))
 
         ContentUnavailable {
             Layout.fillWidth: true
