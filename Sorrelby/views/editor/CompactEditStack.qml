@@ -185,8 +185,8 @@ ColumnLayout {
             objectName: "stepPage-" + step
             contentWidth: availableWidth
             ColumnLayout {
-                width: pushed.availableWidth - 40
-                x: 20
+                width: pushed.availableWidth - 2 * Theme.spacingWide
+                x: Theme.spacingWide
                 y: 20
                 StepContent {
                     form: edit.form
@@ -243,8 +243,8 @@ ColumnLayout {
             Rectangle {
                 visible: !row.last
                 anchors.bottom: parent.bottom
-                x: 12
-                width: parent.width - 24
+                x: Theme.spacingLarge
+                width: parent.width - 2 * Theme.spacingLarge
                 height: Theme.strokeHairline
                 color: Theme.separator
             }

@@ -40,8 +40,8 @@ ColumnLayout {
 
         ColumnLayout {
             id: sections
-            x: 4
-            width: scroll.availableWidth - 8
+            x: Theme.spacingTight
+            width: scroll.availableWidth - 2 * Theme.spacingTight
             spacing: 18
 
             FormHeading { form: page.form }

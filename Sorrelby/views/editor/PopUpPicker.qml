@@ -81,8 +81,8 @@ Button {
                 Rectangle {
                     visible: item.isDivider
                     anchors.verticalCenter: parent.verticalCenter
-                    x: 6
-                    width: parent.width - 12
+                    x: Theme.spacingSmall
+                    width: parent.width - 2 * Theme.spacingSmall
                     height: Theme.strokeHairline
                     color: Theme.separator
                 }
