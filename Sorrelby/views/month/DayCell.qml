@@ -56,9 +56,9 @@ Item {
     }
 
     Column {
-        x: 4
+        x: Theme.spacingTight
         y: 4
-        width: parent.width - 8
+        width: parent.width - 2 * Theme.spacingTight
         spacing: 3
 
         Item {
