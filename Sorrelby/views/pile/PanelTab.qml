@@ -20,7 +20,7 @@ Item {
     readonly property bool holdsChosen: tabView.tab.holdsChosen || false
     readonly property color ink: isCurrent ? Theme.onAccentFill : Theme.label
 
-    implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 16)
+    implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 2 * Theme.spacingNormal)
     implicitHeight: Math.ceil(content.implicitHeight + 10)
 
     Accessible.role: Accessible.PageTab
@@ -61,9 +61,9 @@ Item {
 
     Column {
         id: content
-        x: 8
+        x: Theme.spacingNormal
         y: 5
-        width: tabView.width - 16
+        width: tabView.width - 2 * Theme.spacingNormal
         spacing: Theme.spacingHairline
 
         Row {

@@ -12,8 +12,8 @@ Rectangle {
     readonly property var list: revision.value >= 0 ? Panel.tabs() : []
     readonly property string chosenHere: revision.value >= 0 ? Panel.chosenHereText() : ""
 
-    implicitWidth: arrangements.implicitWidth + 4
-    implicitHeight: arrangements.implicitHeight + 4
+    implicitWidth: arrangements.implicitWidth + 2 * Theme.spacingHairline
+    implicitHeight: arrangements.implicitHeight + 2 * Theme.spacingHairline
     radius: 9
     color: Theme.creamDeep
 
@@ -22,9 +22,9 @@ Rectangle {
 
     FirstThatFits {
         id: arrangements
-        x: 2
-        y: 2
-        width: tabs.width - 4
+        x: Theme.spacingHairline
+        y: Theme.spacingHairline
+        width: tabs.width - 2 * Theme.spacingHairline
 
         RowLayout {
             spacing: Theme.spacingHairline
