@@ -49,9 +49,9 @@ Item {
 
         ColumnLayout {
             id: column
-            x: 20
+            x: Theme.spacingWide
             y: 20
-            width: flick.width - 40
+            width: flick.width - 2 * Theme.spacingWide
             spacing: 18
 
             BackupSection {
