@@ -121,8 +121,8 @@ FocusScope {
                 width: list.rowWidth
                 topPadding: Theme.spacingGroup
                 StyledText {
-                    x: 10
-                    width: parent.width - 20
+                    x: Theme.spacingRelaxed
+                    width: parent.width - 2 * Theme.spacingRelaxed
                     bottomPadding: Theme.spacingSmall
                     text: parent.section
                     textStyle: "subheadline"
@@ -163,9 +163,9 @@ FocusScope {
                 }
                 TodoRow {
                     id: todoRow
-                    x: 10
+                    x: Theme.spacingRelaxed
                     y: 3
-                    width: parent.width - 20
+                    width: parent.width - 2 * Theme.spacingRelaxed
                     trackerId: cell.trackerId
                     category: cell.category
                     categoryName: cell.categoryName
