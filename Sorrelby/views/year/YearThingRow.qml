@@ -74,8 +74,8 @@ Item {
 
                     StyledText {
                         id: chipName
-                        x: 6
-                        width: parent.width - 12
+                        x: Theme.spacingSmall
+                        width: parent.width - 2 * Theme.spacingSmall
                         anchors.verticalCenter: parent.verticalCenter
                         text: titleLine.chip
                         textStyle: "caption"
