@@ -81,10 +81,11 @@ class Theme : public QObject {
   // and a hover's fade (120 ms); both 0 ms while motion is reduced.
   Q_PROPERTY(QVariantMap spring READ spring NOTIFY reducesMotionChanged)
   Q_PROPERTY(QVariantMap hover READ hover NOTIFY reducesMotionChanged)
-  // The controls' shape: the corner radius of fields, pickers and buttons, and the
-  // padding between their frame and their text, in points at the default size.
+  // The controls' shape: the corner radius of fields, pickers and buttons, the padding
+  // between their frame and their text, and their height, in points at the default size.
   Q_PROPERTY(qreal controlRadius READ controlRadius CONSTANT)
   Q_PROPERTY(qreal controlPadding READ controlPadding CONSTANT)
+  Q_PROPERTY(qreal controlHeight READ controlHeight CONSTANT)
   // The spacing scale, in points at the default size (wrap in scaled() for a length that
   // grows with the text): the gaps between neighbours, and the margins and paddings
   // that keep content off a frame's edge.
@@ -189,6 +190,7 @@ class Theme : public QObject {
   bool isDark() const;
   qreal controlRadius() const { return controlCornerRadius; }
   qreal controlPadding() const { return controlInnerPadding; }
+  static constexpr qreal controlHeight() { return 30; }
   static constexpr qreal spacingHairline() { return 2; }
   static constexpr qreal spacingTight() { return 4; }
   static constexpr qreal spacingSmall() { return 6; }
