@@ -19,7 +19,7 @@ Button {
 
     background: Rectangle {
         implicitWidth: Math.round(Theme.scaled(64))
-        implicitHeight: Math.round(Theme.scaled(30))
+        implicitHeight: Math.round(Theme.scaled(Theme.controlHeight))
         radius: Theme.controlRadius
         color: button.drawsAccent ? Theme.accentFill : button.flat ? "transparent" : Theme.controlBackground
         border.width: button.drawsAccent || button.flat ? 0 : 1
