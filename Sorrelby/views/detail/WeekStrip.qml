@@ -65,7 +65,7 @@ ColumnLayout {
                 objectName: "day-" + modelData.day
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                implicitHeight: column.implicitHeight + Math.round(Theme.scaled(8))
+                implicitHeight: column.implicitHeight + Math.round(Theme.scaled(Theme.spacingNormal))
                 opacity: modelData.isOpen ? 1 : 0.4
                 enabled: modelData.isOpen
                 Accessible.role: Accessible.Button
