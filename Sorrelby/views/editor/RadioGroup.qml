@@ -26,7 +26,7 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: accessibleName
 
-    readonly property real inset: Math.round(Theme.scaled(14))
+    readonly property real inset: Math.round(Theme.scaled(Theme.spacingInset))
 
     ColumnLayout {
         id: rows
