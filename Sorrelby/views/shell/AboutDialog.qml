@@ -20,7 +20,7 @@ ThemedWindow {
     minimumHeight: height
     maximumHeight: height
 
-    readonly property real margin: Math.round(Theme.scaled(20))
+    readonly property real margin: Math.round(Theme.scaled(Theme.spacingWide))
 
     function present() {
         show()

@@ -19,8 +19,8 @@ Item {
     property real trailingInset: 0
 
     readonly property bool shown: notices !== null && notices.shown
-    readonly property int hInset: Math.round(Theme.scaled(14))
-    readonly property int vInset: Math.round(Theme.scaled(10))
+    readonly property int hInset: Math.round(Theme.scaled(Theme.spacingInset))
+    readonly property int vInset: Math.round(Theme.scaled(Theme.spacingRelaxed))
 
     objectName: "syncNotice"
     visible: shown
