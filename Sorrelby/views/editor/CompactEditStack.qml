@@ -187,7 +187,7 @@ ColumnLayout {
             ColumnLayout {
                 width: pushed.availableWidth - 2 * Theme.spacingWide
                 x: Theme.spacingWide
-                y: 20
+                y: Theme.spacingWide
                 StepContent {
                     form: edit.form
                     step: pushed.step
