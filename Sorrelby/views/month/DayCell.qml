@@ -57,7 +57,7 @@ Item {
 
     Column {
         x: Theme.spacingTight
-        y: 4
+        y: Theme.spacingTight
         width: parent.width - 2 * Theme.spacingTight
         spacing: 3
 
