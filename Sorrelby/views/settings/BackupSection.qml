@@ -14,7 +14,7 @@ ColumnLayout {
 
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: box.implicitHeight + 24
+        implicitHeight: box.implicitHeight + 2 * Theme.spacingLarge
         radius: Theme.radiusRegular
         color: Theme.controlBackground
         border.width: Theme.strokeHairline
@@ -23,7 +23,7 @@ ColumnLayout {
         ColumnLayout {
             id: box
             x: Theme.spacingInset
-            y: 12
+            y: Theme.spacingLarge
             width: parent.width - 2 * Theme.spacingInset
             spacing: Theme.spacingRelaxed
         }

@@ -50,7 +50,7 @@ Item {
         ColumnLayout {
             id: column
             x: Theme.spacingWide
-            y: 20
+            y: Theme.spacingWide
             width: flick.width - 2 * Theme.spacingWide
             spacing: 18
 
