@@ -26,7 +26,7 @@ Item {
     // Read again at each change of the listing.
     property int revision: 0
 
-    implicitHeight: body.implicitHeight + 8
+    implicitHeight: body.implicitHeight + 2 * Theme.spacingTight
 
     Accessible.role: Accessible.ListItem
     Accessible.name: title.Accessible.name
@@ -51,7 +51,7 @@ Item {
     ColumnLayout {
         id: body
         x: 0
-        y: 4
+        y: Theme.spacingTight
         width: row.width
         spacing: Theme.spacingNormal
 
