@@ -127,9 +127,11 @@ class Theme : public QObject {
   Q_PROPERTY(qreal radiusPanel READ radiusPanel CONSTANT)
   Q_PROPERTY(qreal radiusCard READ radiusCard CONSTANT)
   // The stroke widths: a hairline (frames, separators), and a bold stroke (a focus or
-  // choice ring, a drop outline, a mark that must stand out).
+  // choice ring, a drop outline, a mark that must stand out); and how far a control's
+  // focus ring stands off its frame.
   Q_PROPERTY(qreal strokeHairline READ strokeHairline CONSTANT)
   Q_PROPERTY(qreal strokeBold READ strokeBold CONSTANT)
+  Q_PROPERTY(qreal focusRingOffset READ focusRingOffset CONSTANT)
   // The sizes that repeat: the least width and height of something to click, and the
   // side of a category badge at the head of a list's row.
   Q_PROPERTY(qreal hitTarget READ hitTarget CONSTANT)
@@ -210,6 +212,7 @@ class Theme : public QObject {
   static constexpr qreal radiusCard() { return 16; }
   static constexpr qreal strokeHairline() { return 1; }
   static constexpr qreal strokeBold() { return 2; }
+  static constexpr qreal focusRingOffset() { return 3; }
   static constexpr qreal hitTarget() { return 44; }
   static constexpr qreal rowBadgeSize() { return 28; }
   QString textSizeName() const;
