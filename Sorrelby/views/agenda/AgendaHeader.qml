@@ -89,7 +89,7 @@ Item {
             Layout.leftMargin: Theme.spacingNormal
             implicitWidth: modes.implicitWidth + 4
             implicitHeight: modes.implicitHeight + 4
-            radius: Theme.radiusRegular
+            radius: Theme.controlRadius
             color: Theme.cream
             border.width: Theme.strokeHairline
             border.color: Theme.separator
