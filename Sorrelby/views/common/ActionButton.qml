@@ -51,8 +51,8 @@ Button {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
+            anchors.margins: -Theme.focusRingOffset
+            radius: parent.radius + Theme.focusRingOffset
             color: "transparent"
             border.width: Theme.strokeBold
             border.color: Theme.petrol

@@ -29,7 +29,7 @@ CheckBox {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
+            anchors.margins: -Theme.focusRingOffset
             visible: control.visualFocus
             radius: Theme.radiusMedium
             color: "transparent"
