@@ -222,7 +222,7 @@ SheetFrame {
                             }
                         }
                         background: Rectangle {
-                            radius: Math.round(Theme.scaled(Theme.radiusRegular))
+                            radius: Math.round(Theme.scaled(Theme.controlRadius))
                             color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, addButton.down ? 0.24 : addButton.hovered ? 0.17 : 0.12)
                             border.width: addButton.visualFocus ? 2 : 0
                             border.color: Theme.petrol

@@ -39,7 +39,7 @@ Item {
     Rectangle {
         visible: button.activeFocus
         anchors.fill: parent
-        anchors.margins: -3
+        anchors.margins: -Theme.focusRingOffset
         radius: width / 2
         color: "transparent"
         border.width: Theme.strokeBold

@@ -23,7 +23,7 @@ Button {
     }
 
     background: Rectangle {
-        radius: Math.round(Theme.scaled(Theme.radiusRegular))
+        radius: Math.round(Theme.scaled(Theme.controlRadius))
         color: Theme.accentFill
         opacity: button.enabled ? 1 : 0.45
         Rectangle {
@@ -34,8 +34,8 @@ Button {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
+            anchors.margins: -Theme.focusRingOffset
+            radius: parent.radius + Theme.focusRingOffset
             color: "transparent"
             border.width: Theme.strokeBold
             border.color: Theme.petrol
