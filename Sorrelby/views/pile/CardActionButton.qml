@@ -36,7 +36,7 @@ Button {
         }
     }
     background: Rectangle {
-        radius: Math.round(Theme.scaled(Theme.radiusRegular))
+        radius: Math.round(Theme.scaled(Theme.controlRadius))
         color: button.prominent ? Theme.accentFill : Theme.controlBackground
         border.width: button.prominent ? 0 : 1
         border.color: Theme.separator
