@@ -14,9 +14,9 @@ Rectangle {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 20
-        anchors.rightMargin: 20
-        spacing: 12
+        anchors.leftMargin: Theme.spacingWide
+        anchors.rightMargin: Theme.spacingWide
+        spacing: Theme.spacingLarge
 
         Symbol {
             name: "calendar.badge.plus"

@@ -19,7 +19,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: header.isCompact ? 12 : 20
         anchors.rightMargin: header.isCompact ? 12 : 20
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         // The title whole where it fits; else with abbreviated names, in a smaller size
         // as far as needed; cut with an ellipsis only past that.
@@ -86,17 +86,17 @@ Item {
 
         // The modes, side by side.
         Rectangle {
-            Layout.leftMargin: 8
+            Layout.leftMargin: Theme.spacingNormal
             implicitWidth: modes.implicitWidth + 4
             implicitHeight: modes.implicitHeight + 4
-            radius: 8
+            radius: Theme.controlRadius
             color: Theme.cream
-            border.width: 1
+            border.width: Theme.strokeHairline
             border.color: Theme.separator
             Row {
                 id: modes
                 anchors.centerIn: parent
-                spacing: 2
+                spacing: Theme.spacingHairline
                 Repeater {
                     model: header.screenState ? header.screenState.modes : []
                     delegate: Rectangle {
@@ -106,7 +106,7 @@ Item {
                         objectName: "mode-" + modelData.mode
                         width: label.implicitWidth + 20
                         height: label.implicitHeight + 8
-                        radius: 6
+                        radius: Theme.radiusMedium
                         color: current ? Theme.paper : modeHover.hovered ? Theme.creamDeep : "transparent"
                         border.width: current ? 1 : 0
                         border.color: Theme.separator

@@ -53,8 +53,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                anchors.leftMargin: 20
-                anchors.rightMargin: 20
+                anchors.leftMargin: Theme.spacingWide
+                anchors.rightMargin: Theme.spacingWide
                 text: screenModel.agendaNote
                 textStyle: "footnote"
                 color: Theme.secondaryLabel

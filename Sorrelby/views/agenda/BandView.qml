@@ -61,7 +61,7 @@ Item {
             fillColor: Qt.rgba(bandView.tint.r, bandView.tint.g, bandView.tint.b, bandView.fillOpacity)
             strokeColor: Qt.rgba(bandView.tint.r, bandView.tint.g, bandView.tint.b,
                                  bandView.band.isProjected ? 0.7 : bandView.isLate ? 0 : 0.55)
-            strokeWidth: 1
+            strokeWidth: Theme.strokeHairline
             strokeStyle: bandView.band.isProjected ? ShapePath.DashLine : ShapePath.SolidLine
             dashPattern: [3, 2]
             PathSvg {
@@ -78,7 +78,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         x: bandView.mode === "chip" ? 3 : Math.max(bandView.leftRadius, 6)
         width: parent.width - x - Math.max(bandView.rightRadius, 6) - (ribbon.visible ? ribbon.width + 2 : 0)
-        spacing: 4
+        spacing: Theme.spacingTight
         clip: true
 
         CategoryBadge {

@@ -51,7 +51,7 @@ Item {
     Rectangle {
         visible: blockView.isThing && !blockView.isPlanned
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radiusRegular
         color: blockView.tint
     }
     // Planned moment.
@@ -65,7 +65,7 @@ Item {
     Rectangle {
         visible: blockView.isDone
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radiusRegular
         color: Qt.rgba(blockView.tint.r, blockView.tint.g, blockView.tint.b, blockView.done.fillOpacity)
         clip: true
         Shape {
@@ -74,7 +74,7 @@ Item {
             ShapePath {
                 strokeColor: Qt.rgba(blockView.tint.r, blockView.tint.g, blockView.tint.b,
                                      blockView.done.stripeOpacity)
-                strokeWidth: 2
+                strokeWidth: Theme.strokeBold
                 fillColor: "transparent"
                 PathSvg { path: blockView.isDone ? AgendaLayout.stripesPath(blockView.width, blockView.height, 8) : "" }
             }
@@ -84,7 +84,7 @@ Item {
     Rectangle {
         visible: blockView.isEvent
         anchors.fill: parent
-        radius: 8
+        radius: Theme.radiusRegular
         color: Qt.rgba(blockView.tint.r, blockView.tint.g, blockView.tint.b, 0.22)
         clip: true
         Rectangle {
@@ -109,7 +109,7 @@ Item {
 
         Column {
             width: parent.width
-            spacing: 2
+            spacing: Theme.spacingHairline
 
             Row {
                 width: parent.width

@@ -87,7 +87,7 @@ Item {
                 objectName: "laneLabelShort"
                 visible: !label.whole
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Theme.spacingHairline
                 Symbol {
                     anchors.verticalCenter: parent.verticalCenter
                     name: label.late ? "clock.fill" : "calendar.badge.plus"

@@ -30,7 +30,7 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: more.hovered ? Theme.creamDeep : Theme.cream
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
     }
     StyledText {
@@ -48,18 +48,18 @@ Item {
     Popup {
         id: list
         y: more.height + 4
-        padding: 8
+        padding: Theme.spacingNormal
         width: Math.round(Theme.scaled(240))
         background: Rectangle {
             color: Theme.paper
-            radius: 10
-            border.width: 1
+            radius: Theme.radiusBox
+            border.width: Theme.strokeHairline
             border.color: Theme.separator
         }
         contentItem: ListView {
             implicitHeight: Math.min(contentHeight, Math.round(Theme.scaled(280)))
             clip: true
-            spacing: 4
+            spacing: Theme.spacingTight
             model: list.opened ? (typeof more.fetch === "function" ? more.fetch() : more.hidden) : []
             delegate: BandView {
                 required property var modelData

@@ -189,7 +189,7 @@ Item {
 
             Rectangle {
                 width: parent.width
-                height: 1
+                height: Theme.strokeHairline
                 color: Theme.separator
             }
         }
@@ -223,7 +223,7 @@ Item {
                         Rectangle {
                             x: grid.gutter
                             width: parent.width - grid.gutter
-                            height: 1
+                            height: Theme.strokeHairline
                             color: Theme.separator
                             opacity: 0.6
                         }
@@ -253,7 +253,7 @@ Item {
                                : "transparent"
                         Rectangle {
                             anchors.right: parent.right
-                            width: 1
+                            width: Theme.strokeHairline
                             height: parent.height
                             color: Theme.separator
                             opacity: 0.5
@@ -427,13 +427,13 @@ Item {
                     y: shown ? (shown.from - gridModel.hourStart * 60) * grid.minuteHeight + 1 : 0
                     width: grid.dayWidth - 6
                     height: shown ? Math.max((shown.to - shown.from) * grid.minuteHeight - 2, 4) : 0
-                    radius: 8
+                    radius: Theme.radiusRegular
                     color: shown ? Qt.rgba(shown.color.r, shown.color.g, shown.color.b, 0.3) : "transparent"
                     border.width: 1.5
                     border.color: shown ? shown.color : "transparent"
                     StyledText {
                         anchors.fill: parent
-                        anchors.margins: 4
+                        anchors.margins: Theme.spacingTight
                         text: parent.shown ? dropModel.timeRange(parent.shown.from, parent.shown.to) : ""
                         textStyle: "caption"
                         weight: Font.DemiBold

@@ -17,9 +17,9 @@ Button {
     readonly property bool drawsAccent: isDefault && enabled
 
     font: Theme.font("body", isDefault ? Font.DemiBold : -1)
-    padding: Math.round(Theme.scaled(6))
-    leftPadding: Math.round(Theme.scaled(14))
-    rightPadding: Math.round(Theme.scaled(14))
+    padding: Math.round(Theme.scaled(Theme.spacingSmall))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingInset))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingInset))
     implicitWidth: Math.max(Math.round(Theme.scaled(76)), implicitContentWidth + leftPadding + rightPadding)
 
     Accessible.name: text
@@ -51,10 +51,10 @@ Button {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
+            anchors.margins: -Theme.focusRingOffset
+            radius: parent.radius + Theme.focusRingOffset
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
             visible: button.visualFocus
         }

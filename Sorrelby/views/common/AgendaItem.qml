@@ -27,7 +27,7 @@ Item {
         visible: agendaItem.isSelected
         color: "transparent"
         radius: agendaItem.cornerRadius
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
         antialiasing: true
     }
@@ -77,7 +77,7 @@ Item {
                         visible: entry.isDivider
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
-                        height: 1
+                        height: Theme.strokeHairline
                         color: Theme.separator
                     }
                 }

@@ -20,7 +20,7 @@ SheetFrame {
 
     ColumnLayout {
         anchors.fill: parent
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
         StyledText {
             Layout.fillWidth: true
@@ -39,9 +39,9 @@ SheetFrame {
         }
         Flow {
             Layout.fillWidth: true
-            Layout.topMargin: Math.round(Theme.scaled(12))
+            Layout.topMargin: Math.round(Theme.scaled(Theme.spacingLarge))
             layoutDirection: Qt.RightToLeft
-            spacing: Math.round(Theme.scaled(8))
+            spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
             Repeater {
                 // Laid out from the right: the last button (the default, by custom) ends up rightmost.

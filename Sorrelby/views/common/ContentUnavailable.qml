@@ -18,11 +18,11 @@ Item {
         id: column
         anchors.centerIn: parent
         width: Math.min(unavailable.width > 0 ? unavailable.width : implicitWidth, Math.round(Theme.scaled(380)))
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
 
         Symbol {
             Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: Math.round(Theme.scaled(6))
+            Layout.bottomMargin: Math.round(Theme.scaled(Theme.spacingSmall))
             visible: unavailable.symbol !== ""
             name: unavailable.symbol
             points: 40

@@ -8,7 +8,7 @@ Rectangle {
     property Item control: parent
 
     implicitWidth: Math.round(Theme.scaled(120))
-    implicitHeight: Math.round(Theme.scaled(30))
+    implicitHeight: Math.round(Theme.scaled(Theme.controlHeight))
     radius: Theme.controlRadius
     color: Theme.textBackground
     border.width: control && control.activeFocus ? 2 : 1

@@ -36,15 +36,15 @@ Button {
 
     text: shownText
     font: Theme.font("body")
-    leftPadding: Math.round(Theme.scaled(10))
-    rightPadding: Math.round(Theme.scaled(8))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingRelaxed))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingNormal))
     topPadding: Math.round(Theme.scaled(5))
     bottomPadding: Math.round(Theme.scaled(5))
     Accessible.role: Accessible.ComboBox
     Accessible.name: shownText
 
     contentItem: RowLayout {
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
         StyledText {
             Layout.fillWidth: true
             text: field.shownText
@@ -58,7 +58,7 @@ Button {
     }
 
     background: Rectangle {
-        radius: Math.round(Theme.scaled(6))
+        radius: Math.round(Theme.scaled(Theme.radiusMedium))
         color: Theme.textBackground
         border.width: field.visualFocus || picker.opened ? 2 : 1
         border.color: field.visualFocus || picker.opened ? Theme.petrol : Theme.separator
@@ -76,18 +76,18 @@ Button {
         property string shownMonth: "2000-01-01"
 
         y: field.height + 4
-        padding: Math.round(Theme.scaled(10))
+        padding: Math.round(Theme.scaled(Theme.spacingRelaxed))
         focus: true
 
         background: Rectangle {
-            radius: Math.round(Theme.scaled(10))
+            radius: Math.round(Theme.scaled(Theme.radiusBox))
             color: Theme.canvas
-            border.width: 1
+            border.width: Theme.strokeHairline
             border.color: Theme.separator
         }
 
         contentItem: ColumnLayout {
-            spacing: Math.round(Theme.scaled(6))
+            spacing: Math.round(Theme.scaled(Theme.spacingSmall))
 
             RowLayout {
                 Layout.fillWidth: true
@@ -128,7 +128,7 @@ Button {
                 locale: Qt.locale(Texts.localeName())
                 year: Days.year(picker.shownMonth)
                 month: Days.month(picker.shownMonth) - 1
-                spacing: 2
+                spacing: Theme.spacingHairline
                 delegate: Rectangle {
                     id: cell
                     required property int day
@@ -141,7 +141,7 @@ Button {
 
                     implicitWidth: Math.round(Theme.scaled(30))
                     implicitHeight: Math.round(Theme.scaled(26))
-                    radius: Math.round(Theme.scaled(6))
+                    radius: Math.round(Theme.scaled(Theme.radiusMedium))
                     color: chosen ? Theme.accentFill : hover.hovered && allowed ? Qt.rgba(0.5, 0.5, 0.5, 0.15) : "transparent"
 
                     StyledText {

@@ -24,7 +24,7 @@ Popup {
     focus: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: Overlay.overlay
-    padding: Math.round(Theme.scaled(20))
+    padding: Math.round(Theme.scaled(Theme.spacingWide))
     width: Math.min(sheetWidth + leftPadding + rightPadding, (parent ? parent.width : sheetWidth) - 40)
 
     // Where the keyboard was when the sheet opened, and how to give it back.
@@ -94,9 +94,9 @@ Popup {
         Rectangle {
             id: bodyFrame
             anchors.fill: parent
-            radius: Math.round(Theme.scaled(12))
+            radius: Math.round(Theme.scaled(Theme.radiusLarge))
             color: Theme.canvas
-            border.width: 1
+            border.width: Theme.strokeHairline
             border.color: Theme.separator
         }
     }

@@ -11,15 +11,15 @@ Button {
     readonly property bool drawsAccent: highlighted && enabled
 
     font: Theme.font("body", highlighted ? Font.DemiBold : -1)
-    padding: Math.round(Theme.scaled(6))
-    leftPadding: Math.round(Theme.scaled(14))
-    rightPadding: Math.round(Theme.scaled(14))
+    padding: Math.round(Theme.scaled(Theme.spacingSmall))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingInset))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingInset))
     palette.buttonText: drawsAccent ? Theme.onAccentFill : Theme.label
     palette.brightText: Theme.onAccentFill
 
     background: Rectangle {
         implicitWidth: Math.round(Theme.scaled(64))
-        implicitHeight: Math.round(Theme.scaled(30))
+        implicitHeight: Math.round(Theme.scaled(Theme.controlHeight))
         radius: Theme.controlRadius
         color: button.drawsAccent ? Theme.accentFill : button.flat ? "transparent" : Theme.controlBackground
         border.width: button.drawsAccent || button.flat ? 0 : 1
@@ -35,10 +35,10 @@ Button {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
+            anchors.margins: -Theme.focusRingOffset
+            radius: parent.radius + Theme.focusRingOffset
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
             visible: button.visualFocus
         }

@@ -13,7 +13,7 @@ CheckBox {
         y: (control.height - height) / 2
         implicitWidth: Math.round(Theme.scaled(18))
         implicitHeight: implicitWidth
-        radius: 4
+        radius: Theme.radiusSmall
         color: control.checked ? Theme.accentFill : Theme.textBackground
         border.width: control.checked ? 0 : 1.5
         border.color: Theme.isDark ? Qt.rgba(Theme.label.r, Theme.label.g, Theme.label.b, 0.55)
@@ -29,11 +29,11 @@ CheckBox {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
+            anchors.margins: -Theme.focusRingOffset
             visible: control.visualFocus
-            radius: 6
+            radius: Theme.radiusMedium
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
         }
     }

@@ -55,7 +55,7 @@ ComboBox {
     popup.background: Rectangle {
         radius: Theme.controlRadius
         color: Theme.textBackground
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
     }
 }

@@ -35,7 +35,7 @@ RadioButton {
             height: width
             radius: width / 2
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
         }
     }

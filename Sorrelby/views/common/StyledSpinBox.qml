@@ -78,6 +78,6 @@ SpinBox {
     background: ControlFrame {
         control: spin
         implicitWidth: spin.stepper ? spin.button : Math.round(Theme.scaled(110))
-        implicitHeight: spin.stepper ? Math.round(spin.button * 1.3) : Math.round(Theme.scaled(30))
+        implicitHeight: spin.stepper ? Math.round(spin.button * 1.3) : Math.round(Theme.scaled(Theme.controlHeight))
     }
 }

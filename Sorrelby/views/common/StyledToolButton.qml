@@ -24,7 +24,7 @@ ToolButton {
             anchors.margins: -2
             radius: Theme.controlRadius + 2
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
             visible: button.visualFocus
         }

@@ -13,7 +13,7 @@ SheetFrame {
     required property ContactEditor editor
 
     sheetWidth: 460 - 2 * 24
-    padding: 24
+    padding: Theme.spacingPage
 
     onOpened: {
         editor.load()
@@ -38,7 +38,7 @@ SheetFrame {
     ColumnLayout {
         implicitWidth: sheet.sheetWidth
         width: parent ? parent.width : implicitWidth
-        spacing: 16
+        spacing: Theme.spacingGroup
 
         Text {
             objectName: "sheetTitle"
@@ -55,8 +55,8 @@ SheetFrame {
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: 12
-            rowSpacing: 8
+            columnSpacing: Theme.spacingLarge
+            rowSpacing: Theme.spacingNormal
 
             StyledText { text: Texts.plain("contact.firstName") }
             StyledTextField {
@@ -109,7 +109,7 @@ SheetFrame {
             objectName: "groupsSection"
             Layout.fillWidth: true
             visible: sheet.editor.groups.length > 0
-            spacing: 2
+            spacing: Theme.spacingHairline
             StyledText {
                 text: Texts.plain("contact.groups")
                 textStyle: "headline"
@@ -130,7 +130,7 @@ SheetFrame {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingNormal
             ActionButton {
                 objectName: "deleteButton"
                 visible: sheet.editor.exists

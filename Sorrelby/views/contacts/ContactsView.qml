@@ -34,22 +34,22 @@ FocusScope {
 
             Item {
                 width: scroller.availableWidth
-                implicitHeight: column.implicitHeight + 48
+                implicitHeight: column.implicitHeight + 2 * Theme.spacingPage
 
                 ColumnLayout {
                     id: column
-                    x: 24
-                    y: 24
-                    width: Math.min(860, parent.width - 48)
+                    x: Theme.spacingPage
+                    y: Theme.spacingPage
+                    width: Math.min(860, parent.width - 2 * Theme.spacingPage)
                     spacing: 22
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         // The title and its subtitle take the room the buttons leave, the subtitle wrapping.
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: Theme.spacingTight
                             Text {
                                 Layout.fillWidth: true
                                 elide: Text.ElideRight
@@ -93,7 +93,7 @@ FocusScope {
                         objectName: "contactsSection"
                         Layout.fillWidth: true
                         visible: view.screen && view.screen.showsContacts
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         StyledText {
                             text: Texts.plain("contacts.all").toLocaleUpperCase()
                             textStyle: "caption"
@@ -124,7 +124,7 @@ FocusScope {
                         objectName: "groupsSection"
                         Layout.fillWidth: true
                         visible: view.screen && view.screen.showsGroups
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         StyledText {
                             text: Texts.plain("groups.title").toLocaleUpperCase()
                             textStyle: "caption"

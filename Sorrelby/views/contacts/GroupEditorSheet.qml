@@ -13,7 +13,7 @@ SheetFrame {
     required property GroupEditor editor
 
     sheetWidth: 460 - 2 * 24
-    padding: 24
+    padding: Theme.spacingPage
 
     onOpened: {
         editor.load()
@@ -37,7 +37,7 @@ SheetFrame {
     ColumnLayout {
         implicitWidth: sheet.sheetWidth
         width: parent ? parent.width : implicitWidth
-        spacing: 16
+        spacing: Theme.spacingGroup
 
         Text {
             objectName: "sheetTitle"
@@ -53,7 +53,7 @@ SheetFrame {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingLarge
             StyledText { text: Texts.plain("group.name") }
             StyledTextField {
                 id: nameField
@@ -70,7 +70,7 @@ SheetFrame {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHairline
             StyledText {
                 text: Texts.plain("group.members")
                 textStyle: "headline"
@@ -106,7 +106,7 @@ SheetFrame {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingNormal
             ActionButton {
                 objectName: "deleteButton"
                 visible: sheet.editor.exists

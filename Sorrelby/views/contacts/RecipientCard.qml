@@ -31,8 +31,8 @@ Rectangle {
     property var open: null
 
     objectName: "card." + key
-    implicitHeight: content.implicitHeight + 2 * 14
-    radius: 14
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingInset
+    radius: Theme.radiusPanel
     color: Theme.paper
     border.width: chosen ? 2 : 1
     border.color: chosen ? Theme.petrol : Theme.separator
@@ -61,12 +61,12 @@ Rectangle {
     ColumnLayout {
         id: content
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 10
+        anchors.margins: Theme.spacingInset
+        spacing: Theme.spacingRelaxed
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             Rectangle {
                 Layout.alignment: Qt.AlignTop
@@ -103,7 +103,7 @@ Rectangle {
                 FlowLayout {
                     Layout.fillWidth: true
                     visible: card.tags.length > 0
-                    spacing: 6
+                    spacing: Theme.spacingSmall
                     Repeater {
                         model: card.tags
                         Rectangle {
@@ -125,8 +125,8 @@ Rectangle {
 
             RowLayout {
                 Layout.alignment: Qt.AlignVCenter
-                Layout.leftMargin: 8
-                spacing: 8
+                Layout.leftMargin: Theme.spacingNormal
+                spacing: Theme.spacingNormal
                 StyledButton {
                     objectName: "editButton"
                     text: Texts.plain("edit.menu")
@@ -154,7 +154,7 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.leftMargin: card.badgeSize + 12
-            spacing: 6
+            spacing: Theme.spacingSmall
 
             StyledText {
                 visible: card.emptyLine !== ""
@@ -174,7 +174,7 @@ Rectangle {
                     onClicked: card.cards.openThing(modelData.trackerId)
                     contentItem: RowLayout {
                         id: line
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         Item {
                             implicitWidth: 18
                             implicitHeight: mark.height

@@ -11,7 +11,7 @@ ColumnLayout {
 
     signal closeRequested()
 
-    spacing: Math.round(Theme.scaled(12))
+    spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
     // Each showing starts on today.
     onVisibleChanged: if (visible) dateField.day = AppModel.today
@@ -27,7 +27,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(12))
+        spacing: Math.round(Theme.scaled(Theme.spacingLarge))
         StyledText {
             text: Texts.plain("alreadyDone.date")
             color: Theme.secondaryLabel

@@ -15,7 +15,7 @@ RowLayout {
     signal otherPressed()
     signal mainPressed()
 
-    spacing: Math.round(Theme.scaled(8))
+    spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
     Item { Layout.fillWidth: true }
     ActionButton {

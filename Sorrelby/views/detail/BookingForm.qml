@@ -16,7 +16,7 @@ ColumnLayout {
 
     signal closeRequested()
 
-    spacing: Math.round(Theme.scaled(12))
+    spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
     function save() {
         timeField.commit()
@@ -61,8 +61,8 @@ ColumnLayout {
     GridLayout {
         Layout.fillWidth: true
         columns: 2
-        columnSpacing: Math.round(Theme.scaled(12))
-        rowSpacing: Math.round(Theme.scaled(10))
+        columnSpacing: Math.round(Theme.scaled(Theme.spacingLarge))
+        rowSpacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
 
         StyledText { text: Texts.plain("book.date"); color: Theme.secondaryLabel }
         DateField {

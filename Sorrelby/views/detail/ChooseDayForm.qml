@@ -20,7 +20,7 @@ ColumnLayout {
     // The form is done: the sheet closes.
     signal closeRequested()
 
-    spacing: Math.round(Theme.scaled(12))
+    spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
     Connections {
         target: form.dayState
@@ -42,7 +42,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
         Symbol {
             Layout.alignment: Qt.AlignTop
             name: "info.circle"

@@ -23,9 +23,9 @@ ColumnLayout {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.topMargin: Math.round(Theme.scaled(6))
-                Layout.bottomMargin: Math.round(Theme.scaled(6))
-                spacing: Math.round(Theme.scaled(12))
+                Layout.topMargin: Math.round(Theme.scaled(Theme.spacingSmall))
+                Layout.bottomMargin: Math.round(Theme.scaled(Theme.spacingSmall))
+                spacing: Math.round(Theme.scaled(Theme.spacingLarge))
                 opacity: hourRow.modelData.opacity
 
                 StyledText {
@@ -43,12 +43,12 @@ ColumnLayout {
                     readonly property color tint: Theme.categoryColor(hours.dayState.colorKey)
                     visible: hourRow.modelData.isFree
                     Layout.fillWidth: true
-                    padding: Math.round(Theme.scaled(6))
-                    leftPadding: Math.round(Theme.scaled(10))
+                    padding: Math.round(Theme.scaled(Theme.spacingSmall))
+                    leftPadding: Math.round(Theme.scaled(Theme.spacingRelaxed))
                     Accessible.name: hourRow.modelData.accessibleName
                     onClicked: hours.dayState.pick(hourRow.modelData.hour * 60)
                     contentItem: RowLayout {
-                        spacing: Math.round(Theme.scaled(6))
+                        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
                         Symbol {
                             name: "plus"
                             color: free.tint
@@ -66,7 +66,7 @@ ColumnLayout {
                         radius: Math.round(Theme.scaled(7))
                         color: Qt.rgba(free.tint.r, free.tint.g, free.tint.b,
                                        free.down ? 0.22 : free.hovered ? 0.14 : 0.08)
-                        border.width: 1
+                        border.width: Theme.strokeHairline
                         border.color: Qt.rgba(free.tint.r, free.tint.g, free.tint.b, 0.45)
                         Behavior on color { ColorAnimation { duration: Theme.hover.duration } }
                     }
@@ -76,7 +76,7 @@ ColumnLayout {
                     visible: !hourRow.modelData.isFree
                     Layout.fillWidth: true
                     Layout.minimumHeight: Math.round(Theme.scaled(34))
-                    spacing: Math.round(Theme.scaled(4))
+                    spacing: Math.round(Theme.scaled(Theme.spacingTight))
                     Repeater {
                         model: hourRow.modelData.blocks
                         delegate: TakenBlock {
@@ -90,7 +90,7 @@ ColumnLayout {
 
             Rectangle {
                 Layout.fillWidth: true
-                implicitHeight: 1
+                implicitHeight: Theme.strokeHairline
                 color: Theme.separator
             }
         }

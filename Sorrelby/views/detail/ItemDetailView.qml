@@ -64,19 +64,19 @@ Item {
     Component {
         id: questionContent
         ColumnLayout {
-            spacing: Math.round(Theme.scaled(16))
+            spacing: Math.round(Theme.scaled(Theme.spacingGroup))
 
             RowLayout {
                 objectName: "detailHeader"
                 Layout.fillWidth: true
-                spacing: Math.round(Theme.scaled(12))
+                spacing: Math.round(Theme.scaled(Theme.spacingLarge))
                 CategoryBadge {
                     category: DetailStates.category(view.trackerId)
                     size: 44
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: Math.round(Theme.scaled(2))
+                    spacing: Math.round(Theme.scaled(Theme.spacingHairline))
                     ThingTitle {
                         Layout.fillWidth: true
                         trackerId: view.trackerId

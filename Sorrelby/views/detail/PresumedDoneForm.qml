@@ -11,7 +11,7 @@ ColumnLayout {
 
     signal closeRequested()
 
-    spacing: Math.round(Theme.scaled(12))
+    spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
     StyledText {
         objectName: "statement"

@@ -15,7 +15,7 @@ ColumnLayout {
 
     signal closeRequested()
 
-    spacing: Math.round(Theme.scaled(12))
+    spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
     Component.onCompleted: if (shareState) shareState.appear()
     onVisibleChanged: if (visible && shareState) shareState.appear()
@@ -30,7 +30,7 @@ ColumnLayout {
         objectName: "preparing"
         visible: form.shareState && !form.shareState.isReady
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(12))
+        spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
         StyledText {
             Layout.fillWidth: true
@@ -42,7 +42,7 @@ ColumnLayout {
         ColumnLayout {
             visible: form.shareState && form.shareState.links.length > 0
             Layout.fillWidth: true
-            spacing: Math.round(Theme.scaled(6))
+            spacing: Math.round(Theme.scaled(Theme.spacingSmall))
             StyledText {
                 text: Texts.plain("share.with")
                 textStyle: "subheadline"
@@ -54,7 +54,7 @@ ColumnLayout {
                     required property var modelData
                     objectName: "link-" + modelData.id
                     Layout.fillWidth: true
-                    spacing: Math.round(Theme.scaled(8))
+                    spacing: Math.round(Theme.scaled(Theme.spacingNormal))
                     StyledText {
                         Layout.fillWidth: true
                         text: modelData.recipient
@@ -79,7 +79,7 @@ ColumnLayout {
 
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: Math.round(Theme.scaled(6))
+            spacing: Math.round(Theme.scaled(Theme.spacingSmall))
             Repeater {
                 model: ["share.privacy", "share.visible", "share.reminders"]
                 delegate: StyledText {
@@ -96,8 +96,8 @@ ColumnLayout {
         GridLayout {
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: Math.round(Theme.scaled(12))
-            rowSpacing: Math.round(Theme.scaled(10))
+            columnSpacing: Math.round(Theme.scaled(Theme.spacingLarge))
+            rowSpacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
 
             StyledText { text: Texts.plain("share.yourName"); color: Theme.secondaryLabel }
             StyledTextField {
@@ -126,7 +126,7 @@ ColumnLayout {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: Math.round(Theme.scaled(8))
+            spacing: Math.round(Theme.scaled(Theme.spacingNormal))
             Item { Layout.fillWidth: true }
             ActionButton {
                 text: Texts.plain("book.cancel")
@@ -148,7 +148,7 @@ ColumnLayout {
         objectName: "ready"
         visible: form.shareState && form.shareState.isReady
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(12))
+        spacing: Math.round(Theme.scaled(Theme.spacingLarge))
 
         StyledText {
             Layout.fillWidth: true
@@ -159,14 +159,14 @@ ColumnLayout {
 
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: message.implicitHeight + 2 * Math.round(Theme.scaled(12))
-            radius: Math.round(Theme.scaled(10))
+            implicitHeight: message.implicitHeight + 2 * Math.round(Theme.scaled(Theme.spacingLarge))
+            radius: Math.round(Theme.scaled(Theme.radiusBox))
             color: Theme.cream
             TextEdit {
                 id: message
                 objectName: "message"
                 anchors.fill: parent
-                anchors.margins: Math.round(Theme.scaled(12))
+                anchors.margins: Math.round(Theme.scaled(Theme.spacingLarge))
                 text: form.shareState ? form.shareState.message : ""
                 textFormat: TextEdit.PlainText
                 readOnly: true
@@ -181,7 +181,7 @@ ColumnLayout {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: Math.round(Theme.scaled(8))
+            spacing: Math.round(Theme.scaled(Theme.spacingNormal))
             ActionButton {
                 objectName: "send"
                 visible: form.shareState && form.shareState.canSend

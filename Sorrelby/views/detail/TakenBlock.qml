@@ -11,9 +11,9 @@ Rectangle {
     // {title, range, kind, colorKey} of the form state's rows.
     required property var block
 
-    implicitWidth: row.implicitWidth + 2 * Math.round(Theme.scaled(10))
-    implicitHeight: row.implicitHeight + 2 * Math.round(Theme.scaled(6))
-    radius: Math.round(Theme.scaled(8))
+    implicitWidth: row.implicitWidth + 2 * Math.round(Theme.scaled(Theme.spacingRelaxed))
+    implicitHeight: row.implicitHeight + 2 * Math.round(Theme.scaled(Theme.spacingSmall))
+    radius: Math.round(Theme.scaled(Theme.radiusRegular))
     color: {
         const kind = taken.block.kind
         const base = kind === "appointment" ? Theme.categoryColor(taken.block.colorKey)
@@ -24,11 +24,11 @@ Rectangle {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: Math.round(Theme.scaled(10))
-        anchors.rightMargin: Math.round(Theme.scaled(10))
-        anchors.topMargin: Math.round(Theme.scaled(6))
-        anchors.bottomMargin: Math.round(Theme.scaled(6))
-        spacing: Math.round(Theme.scaled(6))
+        anchors.leftMargin: Math.round(Theme.scaled(Theme.spacingRelaxed))
+        anchors.rightMargin: Math.round(Theme.scaled(Theme.spacingRelaxed))
+        anchors.topMargin: Math.round(Theme.scaled(Theme.spacingSmall))
+        anchors.bottomMargin: Math.round(Theme.scaled(Theme.spacingSmall))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
         StyledText {
             Layout.fillWidth: true
             text: taken.block.title

@@ -10,7 +10,7 @@ ColumnLayout {
 
     required property ChooseDayState dayState
 
-    spacing: Math.round(Theme.scaled(2))
+    spacing: Math.round(Theme.scaled(Theme.spacingHairline))
 
     component Chevron: Item {
         id: chevron
@@ -65,7 +65,7 @@ ColumnLayout {
                 objectName: "day-" + modelData.day
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                implicitHeight: column.implicitHeight + Math.round(Theme.scaled(8))
+                implicitHeight: column.implicitHeight + Math.round(Theme.scaled(Theme.spacingNormal))
                 opacity: modelData.isOpen ? 1 : 0.4
                 enabled: modelData.isOpen
                 Accessible.role: Accessible.Button
@@ -76,7 +76,7 @@ ColumnLayout {
                 Column {
                     id: column
                     anchors.centerIn: parent
-                    spacing: Math.round(Theme.scaled(4))
+                    spacing: Math.round(Theme.scaled(Theme.spacingTight))
                     StyledText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: cell.modelData.weekday

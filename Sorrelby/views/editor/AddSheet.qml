@@ -23,7 +23,7 @@ SheetFrame {
     readonly property real room: Math.max(200, (parent ? parent.height : 800) - 40)
 
     sheetWidth: 600
-    padding: 24
+    padding: Theme.spacingPage
     height: shownForm || compact ? Math.min(room, Math.max(implicitHeight, Math.round(Theme.scaled(640))))
                                      : Math.min(implicitHeight, room)
 
@@ -120,7 +120,7 @@ SheetFrame {
                     RowLayout {
                         id: header
                         Layout.fillWidth: true
-                        spacing: 14
+                        spacing: Theme.spacingInset
                         Illustration {
                             name: sheet.mascotName
                             readonly property real side: Math.round(Theme.scaled(104) * (sheet.compact ? 0.6 : 1))
@@ -129,7 +129,7 @@ SheetFrame {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: Theme.spacingTight
                             Text {
                                 readonly property font base: Theme.titleFont(20, "title2")
                                 Layout.fillWidth: true
@@ -192,12 +192,12 @@ SheetFrame {
                         id: addButton
                         objectName: "addButton"
                         Layout.fillWidth: true
-                        padding: Math.round(Theme.scaled(10))
+                        padding: Math.round(Theme.scaled(Theme.spacingRelaxed))
                         text: sheet.addSheet.addButton
                         Accessible.name: text
                         onClicked: sheet.addSheet.submit()
                         contentItem: RowLayout {
-                            spacing: 8
+                            spacing: Theme.spacingNormal
                             BusyIndicator {
                                 visible: sheet.addSheet.isReading
                                 running: visible
@@ -222,7 +222,7 @@ SheetFrame {
                             }
                         }
                         background: Rectangle {
-                            radius: Math.round(Theme.scaled(8))
+                            radius: Math.round(Theme.scaled(Theme.controlRadius))
                             color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, addButton.down ? 0.24 : addButton.hovered ? 0.17 : 0.12)
                             border.width: addButton.visualFocus ? 2 : 0
                             border.color: Theme.petrol
@@ -277,10 +277,10 @@ SheetFrame {
                                     required property var modelData
                                     objectName: "group-" + modelData.category
                                     Layout.fillWidth: true
-                                    spacing: 6
+                                    spacing: Theme.spacingSmall
 
                                     RowLayout {
-                                        spacing: 4
+                                        spacing: Theme.spacingTight
                                         Accessible.role: Accessible.Heading
                                         Accessible.name: group.modelData.name
                                         Symbol { name: group.modelData.symbol; textStyle: "caption"; color: Theme.secondaryLabel }
@@ -294,8 +294,8 @@ SheetFrame {
                                     }
                                     GridLayout {
                                         Layout.fillWidth: true
-                                        columnSpacing: 8
-                                        rowSpacing: 8
+                                        columnSpacing: Theme.spacingNormal
+                                        rowSpacing: Theme.spacingNormal
                                         columns: Math.max(1, Math.floor((listContent.width + 8) / (Math.round(Theme.scaled(160)) + 8)))
                                         Repeater {
                                             model: group.modelData.tiles

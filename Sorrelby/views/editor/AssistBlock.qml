@@ -13,14 +13,14 @@ ColumnLayout {
 
     objectName: "assistBlock"
     Layout.fillWidth: true
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     readonly property font callout: Theme.font("callout")
     readonly property real indent: Math.round(Theme.scaled(28))
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
         Symbol {
             Layout.alignment: Qt.AlignTop
             name: "sparkles"
@@ -44,7 +44,7 @@ ColumnLayout {
         visible: block.form.offerText !== ""
         Layout.leftMargin: block.indent
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.spacingHairline
         StyledText {
             objectName: "offerText"
             Layout.fillWidth: true

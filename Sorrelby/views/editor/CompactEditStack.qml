@@ -14,15 +14,15 @@ ColumnLayout {
     required property ThingFormViewState form
 
     objectName: "compactEditStack"
-    spacing: 8
+    spacing: Theme.spacingNormal
 
     RowLayout {
         Layout.fillWidth: true
         StyledToolButton {
             objectName: "pageBackButton"
             visible: edit.form.path.length > 0
-            Layout.minimumWidth: 44
-            Layout.minimumHeight: 44
+            Layout.minimumWidth: Theme.hitTarget
+            Layout.minimumHeight: Theme.hitTarget
             Accessible.name: Texts.plain("add.back")
             contentItem: Item {
                 implicitWidth: backSymbol.width
@@ -81,12 +81,12 @@ ColumnLayout {
         ColumnLayout {
             id: rootList
             width: root.availableWidth
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             ColumnLayout {
                 objectName: "editHeader"
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.spacingSmall
                 CategoryBadge {
                     Layout.alignment: Qt.AlignHCenter
                     category: edit.form.category
@@ -117,7 +117,7 @@ ColumnLayout {
                 }
                 KindMenu {
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 6
+                    Layout.topMargin: Theme.spacingSmall
                     form: edit.form
                 }
                 TypesSheetHost {
@@ -129,9 +129,9 @@ ColumnLayout {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: rows.implicitHeight
-                radius: Math.round(Theme.scaled(10))
+                radius: Math.round(Theme.scaled(Theme.radiusBox))
                 color: Theme.paper
-                border.width: 1
+                border.width: Theme.strokeHairline
                 border.color: Theme.separator
 
                 Column {
@@ -185,9 +185,9 @@ ColumnLayout {
             objectName: "stepPage-" + step
             contentWidth: availableWidth
             ColumnLayout {
-                width: pushed.availableWidth - 40
-                x: 20
-                y: 20
+                width: pushed.availableWidth - 2 * Theme.spacingWide
+                x: Theme.spacingWide
+                y: Theme.spacingWide
                 StepContent {
                     form: edit.form
                     step: pushed.step
@@ -209,10 +209,10 @@ ColumnLayout {
         hoverEnabled: opens
         Accessible.name: question.text + ", " + answer.text
         contentItem: RowLayout {
-            spacing: 8
+            spacing: Theme.spacingNormal
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingHairline
                 StyledText {
                     id: question
                     Layout.fillWidth: true
@@ -243,9 +243,9 @@ ColumnLayout {
             Rectangle {
                 visible: !row.last
                 anchors.bottom: parent.bottom
-                x: 12
-                width: parent.width - 24
-                height: 1
+                x: Theme.spacingLarge
+                width: parent.width - 2 * Theme.spacingLarge
+                height: Theme.strokeHairline
                 color: Theme.separator
             }
         }

@@ -40,8 +40,8 @@ ColumnLayout {
 
         ColumnLayout {
             id: sections
-            x: 4
-            width: scroll.availableWidth - 8
+            x: Theme.spacingTight
+            width: scroll.availableWidth - 2 * Theme.spacingTight
             spacing: 18
 
             FormHeading { form: page.form }
@@ -73,7 +73,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
         ActionButton {
             objectName: "deleteButton"
@@ -92,10 +92,10 @@ ColumnLayout {
             objectName: "backButton"
             visible: !page.form.isExisting
             text: Texts.plain("add.back")
-            leftPadding: Math.round(Theme.scaled(8))
+            leftPadding: Math.round(Theme.scaled(Theme.spacingNormal))
             onClicked: page.form.goBack()
             contentItem: RowLayout {
-                spacing: Math.round(Theme.scaled(4))
+                spacing: Math.round(Theme.scaled(Theme.spacingTight))
                 Symbol { name: "chevron.left"; color: Theme.label; textStyle: "callout" }
                 StyledText { text: Texts.plain("add.back") }
             }

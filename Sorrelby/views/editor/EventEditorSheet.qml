@@ -12,10 +12,10 @@ SheetFrame {
 
     required property EventEditorState state
 
-    readonly property real gap: Math.round(Theme.scaled(16))
+    readonly property real gap: Math.round(Theme.scaled(Theme.spacingGroup))
 
     sheetWidth: Math.round(Theme.scaled(432))
-    padding: Math.round(Theme.scaled(24))
+    padding: Math.round(Theme.scaled(Theme.spacingPage))
 
     onOpened: {
         state.appear()
@@ -42,7 +42,7 @@ SheetFrame {
 
         // Header.
         RowLayout {
-            spacing: Math.round(Theme.scaled(10))
+            spacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
             Symbol {
                 name: "calendar"
                 textStyle: "title2"
@@ -70,8 +70,8 @@ SheetFrame {
             id: form
             Layout.fillWidth: true
             columns: 2
-            columnSpacing: Math.round(Theme.scaled(12))
-            rowSpacing: Math.round(Theme.scaled(10))
+            columnSpacing: Math.round(Theme.scaled(Theme.spacingLarge))
+            rowSpacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
             enabled: sheet.state.isEditable
 
             RowLabel { key: "event.title" }
@@ -97,7 +97,7 @@ SheetFrame {
 
             RowLabel { key: "event.start" }
             RowLayout {
-                spacing: Math.round(Theme.scaled(8))
+                spacing: Math.round(Theme.scaled(Theme.spacingNormal))
                 DayOfEvent {
                     id: startDay
                     objectName: "startDay"
@@ -123,7 +123,7 @@ SheetFrame {
 
             RowLabel { key: "event.end" }
             RowLayout {
-                spacing: Math.round(Theme.scaled(8))
+                spacing: Math.round(Theme.scaled(Theme.spacingNormal))
                 DayOfEvent {
                     id: endDay
                     objectName: "endDay"
@@ -177,7 +177,7 @@ SheetFrame {
                 padding: 0
                 Accessible.name: Texts.plain("event.bookingFor") + ", " + sheet.state.bookingTitle
                 contentItem: RowLayout {
-                    spacing: Math.round(Theme.scaled(6))
+                    spacing: Math.round(Theme.scaled(Theme.spacingSmall))
                     Symbol {
                         name: sheet.state.bookingSymbol
                         color: Theme.petrol
@@ -197,7 +197,7 @@ SheetFrame {
             RowLabel { key: "event.repeats"; visible: sheet.state.showsSpan }
             ColumnLayout {
                 visible: sheet.state.showsSpan
-                spacing: Math.round(Theme.scaled(2))
+                spacing: Math.round(Theme.scaled(Theme.spacingHairline))
                 Accessible.role: Accessible.Grouping
                 Accessible.name: Texts.plain("event.repeats")
                 StyledRadioButton {
@@ -240,7 +240,7 @@ SheetFrame {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: Math.round(Theme.scaled(8))
+            spacing: Math.round(Theme.scaled(Theme.spacingNormal))
             ActionButton {
                 objectName: "deleteButton"
                 visible: sheet.state.showsDelete

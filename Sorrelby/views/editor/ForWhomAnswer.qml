@@ -11,10 +11,10 @@ ColumnLayout {
 
     required property ThingFormViewState form
 
-    readonly property real indent: Math.round(Theme.scaled(16))
+    readonly property real indent: Math.round(Theme.scaled(Theme.spacingGroup))
 
     Layout.fillWidth: true
-    spacing: Math.round(Theme.scaled(8))
+    spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
     RadioGroup {
         objectName: "forWhomRadios"
@@ -38,8 +38,8 @@ ColumnLayout {
         Layout.leftMargin: answer.indent
         Layout.fillWidth: true
         columns: 2
-        rowSpacing: Math.round(Theme.scaled(8))
-        columnSpacing: Math.round(Theme.scaled(8))
+        rowSpacing: Math.round(Theme.scaled(Theme.spacingNormal))
+        columnSpacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
         FieldLabel { key: "contact.firstName" }
         StyledTextField {

@@ -15,7 +15,7 @@ FirstThatFits {
     Layout.fillWidth: true
 
     RowLayout {
-        spacing: 10
+        spacing: Theme.spacingRelaxed
         KindMenu { form: heading.form }
         HeadingText {
             Layout.fillWidth: true
@@ -25,7 +25,7 @@ FirstThatFits {
     }
 
     ColumnLayout {
-        spacing: 6
+        spacing: Theme.spacingSmall
         KindMenu { form: heading.form }
         HeadingText { Layout.fillWidth: true }
     }

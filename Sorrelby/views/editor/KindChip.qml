@@ -16,10 +16,10 @@ Button {
 
     checkable: false
     font: Theme.font("callout", Font.DemiBold)
-    leftPadding: Math.round(Theme.scaled(10))
-    rightPadding: Math.round(Theme.scaled(10))
-    topPadding: Math.round(Theme.scaled(4))
-    bottomPadding: Math.round(Theme.scaled(4))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingRelaxed))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingRelaxed))
+    topPadding: Math.round(Theme.scaled(Theme.spacingTight))
+    bottomPadding: Math.round(Theme.scaled(Theme.spacingTight))
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true

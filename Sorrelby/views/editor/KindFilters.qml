@@ -11,7 +11,7 @@ Item {
 
     required property AddSheetViewState addSheet
 
-    readonly property real inset: 24
+    readonly property real inset: Theme.spacingPage
 
     Layout.fillWidth: true
     implicitHeight: addSheet.isCompact ? row.implicitHeight + 2 : flow.implicitHeight
@@ -22,7 +22,7 @@ Item {
         id: flow
         visible: !filters.addSheet.isCompact
         width: filters.width
-        spacing: 6
+        spacing: Theme.spacingSmall
         Repeater {
             model: filters.addSheet.isCompact ? [] : filters.addSheet.kindChips
             KindChip {
@@ -49,7 +49,7 @@ Item {
             id: row
             x: filters.inset
             y: 1
-            spacing: 6
+            spacing: Theme.spacingSmall
             Repeater {
                 model: filters.addSheet.isCompact ? filters.addSheet.kindChips : []
                 KindChip {

@@ -14,10 +14,10 @@ Button {
 
     objectName: "kindMenu"
     font: Theme.font("body")
-    leftPadding: Math.round(Theme.scaled(8))
-    rightPadding: Math.round(Theme.scaled(8))
-    topPadding: Math.round(Theme.scaled(4))
-    bottomPadding: Math.round(Theme.scaled(4))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingNormal))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingNormal))
+    topPadding: Math.round(Theme.scaled(Theme.spacingTight))
+    bottomPadding: Math.round(Theme.scaled(Theme.spacingTight))
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: Texts.plain("add.kindMenu")
     Accessible.description: form.categoryName
@@ -28,7 +28,7 @@ Button {
     ToolTip.delay: 600
 
     contentItem: RowLayout {
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
         Item {
             implicitWidth: icon.width
             implicitHeight: icon.height

@@ -26,10 +26,10 @@ QuestionBlock {
             font: Theme.font("body")
             wrapMode: TextEdit.Wrap
             selectByMouse: true
-            topPadding: 6
-            bottomPadding: 6
-            leftPadding: Math.round(Theme.scaled(6))
-            rightPadding: Math.round(Theme.scaled(6))
+            topPadding: Theme.spacingSmall
+            bottomPadding: Theme.spacingSmall
+            leftPadding: Math.round(Theme.scaled(Theme.spacingSmall))
+            rightPadding: Math.round(Theme.scaled(Theme.spacingSmall))
             color: Theme.label
             Accessible.name: Texts.plain("add.noteQuestion")
             onTextChanged: {
@@ -55,9 +55,9 @@ QuestionBlock {
         }
 
         background: Rectangle {
-            radius: 6
+            radius: Theme.radiusMedium
             color: Theme.textBackground
-            border.width: 1
+            border.width: Theme.strokeHairline
             border.color: editor.activeFocus ? Theme.petrol : Theme.separator
         }
     }

@@ -32,17 +32,17 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: Theme.categoryColor(button.selection)
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
     }
     // The keyboard focus ring.
     Rectangle {
         visible: button.activeFocus
         anchors.fill: parent
-        anchors.margins: -3
+        anchors.margins: -Theme.focusRingOffset
         radius: width / 2
         color: "transparent"
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
     }
 
@@ -65,7 +65,7 @@ Item {
                 checkable: true
                 checked: button.selection === modelData
                 contentItem: Row {
-                    spacing: 8
+                    spacing: Theme.spacingNormal
                     Symbol {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "circle.fill"

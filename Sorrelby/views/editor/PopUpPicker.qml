@@ -25,8 +25,8 @@ Button {
     }
 
     font: Theme.font("body")
-    leftPadding: Math.round(Theme.scaled(10))
-    rightPadding: Math.round(Theme.scaled(8))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingRelaxed))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingNormal))
     topPadding: Math.round(Theme.scaled(5))
     bottomPadding: Math.round(Theme.scaled(5))
     Accessible.role: Accessible.ComboBox
@@ -34,7 +34,7 @@ Button {
     Accessible.description: shownText
 
     contentItem: RowLayout {
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
         StyledText {
             text: picker.shownText
             color: picker.enabled ? Theme.label : Theme.tertiaryLabel
@@ -81,9 +81,9 @@ Button {
                 Rectangle {
                     visible: item.isDivider
                     anchors.verticalCenter: parent.verticalCenter
-                    x: 6
-                    width: parent.width - 12
-                    height: 1
+                    x: Theme.spacingSmall
+                    width: parent.width - 2 * Theme.spacingSmall
+                    height: Theme.strokeHairline
                     color: Theme.separator
                 }
             }

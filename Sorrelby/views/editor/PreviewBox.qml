@@ -12,10 +12,10 @@ Rectangle {
     visible: form.preview !== ""
     Layout.fillWidth: true
     implicitHeight: sentence.implicitHeight + 2 * pad
-    radius: Math.round(Theme.scaled(10))
+    radius: Math.round(Theme.scaled(Theme.radiusBox))
     color: Theme.cream
 
-    readonly property real pad: Math.round(Theme.scaled(12))
+    readonly property real pad: Math.round(Theme.scaled(Theme.spacingLarge))
 
     StyledText {
         id: sentence

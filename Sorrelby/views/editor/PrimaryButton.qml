@@ -8,7 +8,7 @@ Button {
     id: button
 
     font: Theme.font("body", Font.DemiBold)
-    padding: Math.round(Theme.scaled(10))
+    padding: Math.round(Theme.scaled(Theme.spacingRelaxed))
     Accessible.name: text
 
     contentItem: Text {
@@ -23,7 +23,7 @@ Button {
     }
 
     background: Rectangle {
-        radius: Math.round(Theme.scaled(8))
+        radius: Math.round(Theme.scaled(Theme.controlRadius))
         color: Theme.accentFill
         opacity: button.enabled ? 1 : 0.45
         Rectangle {
@@ -34,10 +34,10 @@ Button {
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
+            anchors.margins: -Theme.focusRingOffset
+            radius: parent.radius + Theme.focusRingOffset
             color: "transparent"
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.petrol
             visible: button.visualFocus
         }

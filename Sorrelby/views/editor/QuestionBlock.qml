@@ -18,7 +18,7 @@ ColumnLayout {
     readonly property string question: form.revision >= 0 ? form.question(step) : ""
 
     Layout.fillWidth: true
-    spacing: form.isCompact ? Math.round(Theme.scaled(12)) : Math.round(Theme.scaled(6))
+    spacing: form.isCompact ? Math.round(Theme.scaled(Theme.spacingLarge)) : Math.round(Theme.scaled(Theme.spacingSmall))
 
     Text {
         id: heading
@@ -42,6 +42,6 @@ ColumnLayout {
     ColumnLayout {
         id: answerColumn
         Layout.fillWidth: true
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
     }
 }

@@ -19,14 +19,14 @@ Rectangle {
     Layout.fillWidth: true
     implicitWidth: rows.implicitWidth + 2 * inset
     implicitHeight: rows.implicitHeight
-    radius: Math.round(Theme.scaled(12))
+    radius: Math.round(Theme.scaled(Theme.radiusLarge))
     color: Theme.paper
-    border.width: 1
+    border.width: Theme.strokeHairline
     border.color: Theme.separator
     Accessible.role: Accessible.Grouping
     Accessible.name: accessibleName
 
-    readonly property real inset: Math.round(Theme.scaled(14))
+    readonly property real inset: Math.round(Theme.scaled(Theme.spacingInset))
 
     ColumnLayout {
         id: rows
@@ -46,8 +46,8 @@ Rectangle {
                 StyledRadioButton {
                     objectName: "radio-" + row.index
                     Layout.fillWidth: true
-                    topPadding: Math.round(Theme.scaled(12))
-                    bottomPadding: Math.round(Theme.scaled(12))
+                    topPadding: Math.round(Theme.scaled(Theme.spacingLarge))
+                    bottomPadding: Math.round(Theme.scaled(Theme.spacingLarge))
                     text: row.modelData.label
                     font: Theme.font("body")
                     // The form decides what is chosen: a click changes nothing here.
@@ -59,7 +59,7 @@ Rectangle {
                 }
                 Rectangle {
                     Layout.fillWidth: true
-                    implicitHeight: 1
+                    implicitHeight: Theme.strokeHairline
                     color: Theme.separator
                     visible: row.index < group.options.length - 1
                 }

@@ -15,7 +15,7 @@ ColumnLayout {
     readonly property var locale: Qt.locale(Texts.localeName())
 
     Layout.fillWidth: true
-    spacing: Math.round(Theme.scaled(8))
+    spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
     RadioGroup {
         objectName: "rhythmRadios"
@@ -37,7 +37,7 @@ ColumnLayout {
     RowLayout {
         objectName: "otherRhythmRow"
         visible: picker.form.isOtherRhythm
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
         StyledText { text: Texts.plain("add.every"); Accessible.ignored: true }
         StyledTextField {

@@ -18,9 +18,9 @@ Rectangle {
 
     readonly property color tint: Theme.categoryColor(colorName)
 
-    implicitWidth: row.implicitWidth + 20
-    implicitHeight: Math.max(44, row.implicitHeight + 20)
-    radius: 8
+    implicitWidth: row.implicitWidth + 2 * Theme.spacingRelaxed
+    implicitHeight: Math.max(Theme.hitTarget, row.implicitHeight + 2 * Theme.spacingRelaxed)
+    radius: Theme.radiusRegular
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.09)
     border.width: keyboardFocus ? 2 : 0
     border.color: Theme.petrol
@@ -29,10 +29,10 @@ Rectangle {
 
     RowLayout {
         id: row
-        x: 10
-        width: label.width - 20
+        x: Theme.spacingRelaxed
+        width: label.width - 2 * Theme.spacingRelaxed
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         Illustration {
             visible: label.image !== ""

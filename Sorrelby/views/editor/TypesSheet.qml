@@ -13,7 +13,7 @@ SheetFrame {
     required property TypesSheetState state
 
     sheetWidth: 460 - 2 * 24
-    padding: 24
+    padding: Theme.spacingPage
 
     onOpened: state.load()
     onClosed: {
@@ -44,7 +44,7 @@ SheetFrame {
     ColumnLayout {
         implicitWidth: sheet.sheetWidth
         width: parent ? parent.width : implicitWidth
-        spacing: 14
+        spacing: Theme.spacingInset
 
         Text {
             Layout.fillWidth: true
@@ -70,13 +70,13 @@ SheetFrame {
                 id: list
                 // Clear of the scroll bar, which lies over the list.
                 width: scroller.availableWidth - scroller.ScrollBar.vertical.width - 4
-                spacing: 8
-                topPadding: 2
-                bottomPadding: 2
+                spacing: Theme.spacingNormal
+                topPadding: Theme.spacingHairline
+                bottomPadding: Theme.spacingHairline
 
                 StyledText {
                     width: parent.width
-                    bottomPadding: 6
+                    bottomPadding: Theme.spacingSmall
                     text: Texts.plain("types.intro")
                     color: Theme.secondaryLabel
                     wrapMode: Text.WordWrap
@@ -94,7 +94,7 @@ SheetFrame {
 
                         objectName: "typesRow." + draftId
                         width: list.width
-                        spacing: 10
+                        spacing: Theme.spacingRelaxed
 
                         function takeFocus() {
                             if (sheet.state.focused !== draftId)
@@ -166,7 +166,7 @@ SheetFrame {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingNormal
             Item { Layout.fillWidth: true }
             ActionButton {
                 objectName: "cancelButton"

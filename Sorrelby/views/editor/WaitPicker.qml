@@ -11,7 +11,7 @@ ColumnLayout {
     required property ThingFormViewState form
 
     Layout.fillWidth: true
-    spacing: Math.round(Theme.scaled(8))
+    spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
     RadioGroup {
         objectName: "waitRadios"

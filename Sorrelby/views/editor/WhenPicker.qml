@@ -12,7 +12,7 @@ ColumnLayout {
     required property ThingFormViewState form
 
     Layout.fillWidth: true
-    spacing: Math.round(Theme.scaled(6))
+    spacing: Math.round(Theme.scaled(Theme.spacingSmall))
 
     Repeater {
         model: picker.form.ways
@@ -20,7 +20,7 @@ ColumnLayout {
             id: row
             required property var modelData
             readonly property bool chosen: modelData.checked
-            spacing: 6
+            spacing: Theme.spacingSmall
 
             StyledRadioButton {
                 objectName: "way-" + row.modelData.way

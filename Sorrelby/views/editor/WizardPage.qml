@@ -14,15 +14,15 @@ ColumnLayout {
     required property ThingFormViewState form
 
     objectName: "wizardPage"
-    spacing: 16
+    spacing: Theme.spacingGroup
 
     RowLayout {
         Layout.fillWidth: true
 
         StyledToolButton {
             objectName: "backButton"
-            Layout.minimumWidth: 44
-            Layout.minimumHeight: 44
+            Layout.minimumWidth: Theme.hitTarget
+            Layout.minimumHeight: Theme.hitTarget
             Accessible.name: wizard.form.backName
             contentItem: Item {
                 implicitWidth: chevron.width
@@ -96,7 +96,7 @@ ColumnLayout {
         ColumnLayout {
             id: page
             width: scroll.availableWidth
-            spacing: 16
+            spacing: Theme.spacingGroup
 
             AssistBlock {
                 visible: wizard.form.pageIndex === 0 && wizard.form.isAssisted

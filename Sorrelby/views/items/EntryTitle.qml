@@ -13,7 +13,7 @@ AccessibleRow {
     readonly property string chip: Items.entryChip(trackerId, namesUser)
 
     alignment: Qt.AlignVCenter
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     ThingTitle {
         trackerId: entry.trackerId

@@ -12,7 +12,7 @@ Shape {
 
     ShapePath {
         strokeColor: arrow.color
-        strokeWidth: 2
+        strokeWidth: Theme.strokeBold
         fillColor: "transparent"
         capStyle: ShapePath.RoundCap
         joinStyle: ShapePath.RoundJoin

@@ -21,14 +21,14 @@ Rectangle {
 
     color: Theme.windowBackground
     implicitWidth: 640
-    implicitHeight: column.implicitHeight + 32
+    implicitHeight: column.implicitHeight + 2 * Theme.spacingGroup
 
     Column {
         id: column
-        x: 16
-        y: 16
-        width: gallery.width - 32
-        spacing: 12
+        x: Theme.spacingGroup
+        y: Theme.spacingGroup
+        width: gallery.width - 2 * Theme.spacingGroup
+        spacing: Theme.spacingLarge
 
         Repeater {
             model: gallery.things.slice(0, 4)
@@ -41,14 +41,14 @@ Rectangle {
 
         AccessibleRow {
             width: column.width
-            spacing: 6
+            spacing: Theme.spacingSmall
             LateChip { since: "2025-02-04" }
             CallChip {}
         }
 
         FlowLayout {
             width: column.width
-            spacing: 8
+            spacing: Theme.spacingNormal
             Repeater {
                 model: ["health", "home", "car", "pets", "other"]
                 OnceLabel { category: modelData; onBand: index % 2 === 1 }
@@ -56,7 +56,7 @@ Rectangle {
         }
 
         Row {
-            spacing: 16
+            spacing: Theme.spacingGroup
             height: 104
             NotebookMargin { height: parent.height }
             Repeater {
@@ -72,7 +72,7 @@ Rectangle {
         // Category badges, bookmark ribbons (active bookmarked, pale empty, still), a thing
         // with its menu on a right click, and planned clouds over and beside a band.
         Row {
-            spacing: 10
+            spacing: Theme.spacingRelaxed
             height: 32
             Repeater {
                 model: ["health", "home", "car", "pets", "papers", "garden", "no-such-category"]
@@ -99,7 +99,7 @@ Rectangle {
             id: menuRow
             width: column.width
             height: menuTitle.implicitHeight + 12
-            radius: 6
+            radius: Theme.radiusMedium
             color: Theme.controlBackground
             Accessible.role: Accessible.ListItem
             ThingTitle { id: menuTitle; x: 8; y: 6; width: parent.width - 16; trackerId: "demo-eyes" }

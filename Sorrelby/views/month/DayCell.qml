@@ -32,7 +32,7 @@ Item {
     }
     Rectangle {
         anchors.right: parent.right
-        width: 1
+        width: Theme.strokeHairline
         height: parent.height
         color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.12)
     }
@@ -56,9 +56,9 @@ Item {
     }
 
     Column {
-        x: 4
-        y: 4
-        width: parent.width - 8
+        x: Theme.spacingTight
+        y: Theme.spacingTight
+        width: parent.width - 2 * Theme.spacingTight
         spacing: 3
 
         Item {
@@ -145,8 +145,8 @@ Item {
         anchors.fill: parent
         visible: dayCell.isDropTarget
         color: "transparent"
-        radius: 4
-        border.width: 2
+        radius: Theme.radiusSmall
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
     }
 }

@@ -22,10 +22,10 @@ Item {
     Rectangle {
         id: card
         anchors.fill: parent
-        anchors.margins: 12
-        radius: 14
+        anchors.margins: Theme.spacingLarge
+        radius: Theme.radiusPanel
         color: Theme.paper
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
         clip: true
 
@@ -36,8 +36,8 @@ Item {
 
             Row {
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.bottomMargin: 8
+                Layout.topMargin: Theme.spacingNormal
+                Layout.bottomMargin: Theme.spacingNormal
                 Repeater {
                     model: monthModel.header
                     delegate: StyledText {
@@ -53,7 +53,7 @@ Item {
             }
             Rectangle {
                 Layout.fillWidth: true
-                implicitHeight: 1
+                implicitHeight: Theme.strokeHairline
                 color: Theme.separator
             }
 
@@ -100,7 +100,7 @@ Item {
                             }
                             Rectangle {
                                 Layout.fillWidth: true
-                                implicitHeight: 1
+                                implicitHeight: Theme.strokeHairline
                                 color: Theme.separator
                             }
                         }

@@ -45,7 +45,7 @@ Item {
     Rectangle {
         visible: line.kind === "done" || line.kind === "allDay"
         anchors.fill: parent
-        radius: 4
+        radius: Theme.radiusSmall
         color: line.kind === "done" ? Qt.rgba(line.tint.r, line.tint.g, line.tint.b, line.done.fillOpacity)
                                     : Theme.agendaGrey
     }
@@ -56,7 +56,7 @@ Item {
         x: line.kind === "slot" ? line.slotInsets.leading : line.kind === "done" ? 3 : line.kind === "allDay" ? 5 : 0
         width: parent.width - x - (line.kind === "slot" ? line.slotInsets.trailing : line.kind === "done" ? 3
                                                         : line.kind === "allDay" ? 5 : 0)
-        spacing: 4
+        spacing: Theme.spacingTight
 
         Rectangle {
             visible: line.kind === "slot" || line.kind === "timed"

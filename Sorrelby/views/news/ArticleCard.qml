@@ -42,13 +42,13 @@ Item {
         y: 3
         width: parent.width
         height: parent.height
-        radius: 16
+        radius: Theme.radiusCard
         color: Qt.rgba(Theme.petrolDeep.r, Theme.petrolDeep.g, Theme.petrolDeep.b, 0.08)
     }
 
     Rectangle {
         anchors.fill: parent
-        radius: 16
+        radius: Theme.radiusCard
         color: Theme.paper
     }
 
@@ -60,7 +60,7 @@ Item {
         Rectangle {
             width: 40
             height: parent.height
-            radius: 16
+            radius: Theme.radiusCard
             gradient: Gradient {
                 GradientStop { position: 0; color: card.accent }
                 GradientStop { position: 1; color: Qt.darker(card.accent, 1.12) }
@@ -78,7 +78,7 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingNormal
 
             ArticleBadge {
                 image: card.badgeImage
@@ -158,9 +158,9 @@ Item {
     // The chosen outline.
     Rectangle {
         anchors.fill: parent
-        radius: 16
+        radius: Theme.radiusCard
         color: "transparent"
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
         opacity: card.isChosen ? 1 : 0
     }

@@ -33,11 +33,11 @@ SheetFrame {
         implicitWidth: sheet.sheetWidth
         width: parent ? parent.width : implicitWidth
         height: parent ? parent.height : implicitHeight
-        spacing: 16
+        spacing: Theme.spacingGroup
 
         RowLayout {
             objectName: "articleHeader"
-            spacing: 10
+            spacing: Theme.spacingRelaxed
             ArticleBadge {
                 image: sheet.article.badgeImage
                 accentKey: sheet.article.accentKey
@@ -60,7 +60,7 @@ SheetFrame {
             ColumnLayout {
                 id: parts
                 width: scroll.availableWidth
-                spacing: 16
+                spacing: Theme.spacingGroup
 
                 Text {
                     readonly property font base: Theme.titleFont(20, "title2")
@@ -89,7 +89,7 @@ SheetFrame {
                 Column {
                     objectName: "articleParagraphs"
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingRelaxed
                     Repeater {
                         model: sheet.article.paragraphs
                         StyledText {
@@ -103,7 +103,7 @@ SheetFrame {
 
                 Rectangle {
                     Layout.fillWidth: true
-                    implicitHeight: 1
+                    implicitHeight: Theme.strokeHairline
                     color: Theme.separator
                 }
 
@@ -111,7 +111,7 @@ SheetFrame {
                     objectName: "sourceRow"
                     Layout.fillWidth: true
                     visible: sheet.article.sourceText !== ""
-                    spacing: 8
+                    spacing: Theme.spacingNormal
                     StyledText {
                         text: sheet.article.sourceText
                         textStyle: "callout"
@@ -138,9 +138,9 @@ SheetFrame {
                     objectName: "trackedList"
                     Layout.fillWidth: true
                     visible: sheet.article.tracked.length > 0
-                    spacing: 10
+                    spacing: Theme.spacingRelaxed
                     RowLayout {
-                        spacing: 6
+                        spacing: Theme.spacingSmall
                         Symbol { name: "checkmark.circle.fill"; color: Theme.petrol; textStyle: "callout" }
                         StyledText { text: Texts.plain("news.alreadyTracked"); color: Theme.petrol; textStyle: "callout" }
                     }
@@ -158,7 +158,7 @@ SheetFrame {
                             background: Item {}
                             contentItem: RowLayout {
                                 id: rowContent
-                                spacing: 8
+                                spacing: Theme.spacingNormal
                                 ThingLine {
                                     Layout.fillWidth: true
                                     trackerId: trackedRow.modelData.trackerId
@@ -179,7 +179,7 @@ SheetFrame {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingNormal
             ActionButton {
                 objectName: "addButton"
                 visible: sheet.article.showsAdd

@@ -11,19 +11,19 @@ Rectangle {
     property string text
     default property alias buttons: buttonRow.data
 
-    implicitHeight: Math.ceil(row.implicitHeight + 32)
-    implicitWidth: Math.ceil(row.implicitWidth + 32)
-    radius: 14
+    implicitHeight: Math.ceil(row.implicitHeight + 2 * Theme.spacingGroup)
+    implicitWidth: Math.ceil(row.implicitWidth + 2 * Theme.spacingGroup)
+    radius: Theme.radiusPanel
     color: Theme.paper
-    border.width: 1
+    border.width: Theme.strokeHairline
     border.color: Theme.creamDeep
 
     RowLayout {
         id: row
-        x: 16
-        y: 16
-        width: strip.width - 32
-        spacing: 14
+        x: Theme.spacingGroup
+        y: Theme.spacingGroup
+        width: strip.width - 2 * Theme.spacingGroup
+        spacing: Theme.spacingInset
 
         Symbol {
             name: strip.icon
@@ -40,7 +40,7 @@ Rectangle {
         Row {
             id: buttonRow
             Layout.alignment: Qt.AlignVCenter
-            spacing: 10
+            spacing: Theme.spacingRelaxed
         }
     }
 }

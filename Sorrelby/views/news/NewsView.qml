@@ -97,19 +97,19 @@ FocusScope {
 
         Item {
             width: scroller.availableWidth
-            implicitHeight: column.implicitHeight + 48
+            implicitHeight: column.implicitHeight + 2 * Theme.spacingPage
 
             ColumnLayout {
                 id: column
                 objectName: "newsColumn"
-                width: Math.min(parent.width, 1100) - 48
+                width: Math.min(parent.width, 1100) - 2 * Theme.spacingPage
                 x: Math.round((parent.width - width) / 2)
-                y: 24
-                spacing: 20
+                y: Theme.spacingPage
+                spacing: Theme.spacingWide
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacingTight
                     Text {
                         Layout.fillWidth: true
                         text: Texts.plain("news.title")
@@ -164,8 +164,8 @@ FocusScope {
                         objectName: "grid"
                         width: parent.width
                         columns: view.screen.columnCount
-                        columnSpacing: 16
-                        rowSpacing: 16
+                        columnSpacing: Theme.spacingGroup
+                        rowSpacing: Theme.spacingGroup
                         verticalItemAlignment: Grid.AlignVCenter
                         readonly property real cellWidth: Math.max(10, (width - (columns - 1) * columnSpacing) / columns)
                         Repeater {

@@ -16,7 +16,7 @@ Item {
 
     Row {
         id: row
-        spacing: 6
+        spacing: Theme.spacingSmall
 
         Repeater {
             model: chips.reasons

@@ -9,7 +9,7 @@ Row {
     // Rich text, as Pile.card gives it.
     property string runs
 
-    spacing: 6
+    spacing: Theme.spacingSmall
     Symbol {
         id: icon
         name: "phone.fill"

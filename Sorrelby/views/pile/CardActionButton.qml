@@ -13,13 +13,13 @@ Button {
     font: Theme.font("body", prominent ? Font.DemiBold : Font.Medium)
     topPadding: Math.round(Theme.scaled(7))
     bottomPadding: Math.round(Theme.scaled(7))
-    leftPadding: Math.round(Theme.scaled(14))
-    rightPadding: Math.round(Theme.scaled(14))
+    leftPadding: Math.round(Theme.scaled(Theme.spacingInset))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingInset))
     hoverEnabled: true
     Accessible.name: text
 
     contentItem: Row {
-        spacing: Math.round(Theme.scaled(6))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall))
         Symbol {
             visible: button.symbol !== ""
             anchors.verticalCenter: parent.verticalCenter
@@ -36,7 +36,7 @@ Button {
         }
     }
     background: Rectangle {
-        radius: Math.round(Theme.scaled(8))
+        radius: Math.round(Theme.scaled(Theme.controlRadius))
         color: button.prominent ? Theme.accentFill : Theme.controlBackground
         border.width: button.prominent ? 0 : 1
         border.color: Theme.separator

@@ -37,7 +37,7 @@ Item {
         id: flow
         objectName: "actionsFlow"
         width: actions.width
-        spacing: 10
+        spacing: Theme.spacingRelaxed
         Repeater {
             model: actions.buttons
             CardActionButton {

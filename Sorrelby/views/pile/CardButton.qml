@@ -32,7 +32,7 @@ Button {
         radius: width / 2
         color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b,
                        button.down ? 0.22 : button.hovered ? 0.16 : 0.1)
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.35)
         Behavior on color { ColorAnimation { duration: Theme.hover.duration } }
     }

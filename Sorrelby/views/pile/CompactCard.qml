@@ -16,7 +16,7 @@ Item {
     readonly property var shortLine: revision.value >= 0 ? Pile.compactLine(trackerId, false, Theme.isDark) : ({})
 
     implicitWidth: 300
-    implicitHeight: row.implicitHeight + 20
+    implicitHeight: row.implicitHeight + 2 * Theme.spacingRelaxed
 
     Accessible.role: Accessible.Grouping
 
@@ -29,7 +29,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radiusLarge
         color: Qt.rgba(Theme.paper.r, Theme.paper.g, Theme.paper.b, 0.85)
     }
     // The category bar: the card's rounded leading corners, square on its other side.
@@ -40,22 +40,22 @@ Item {
         Rectangle {
             width: 24
             height: parent.height
-            radius: 12
+            radius: Theme.radiusLarge
             color: Theme.categoryColor(card.fullLine.colorKey || "")
         }
     }
 
     RowLayout {
         id: row
-        x: 12
-        y: 10
-        width: card.width - 24
-        spacing: 10
+        x: Theme.spacingLarge
+        y: Theme.spacingRelaxed
+        width: card.width - 2 * Theme.spacingLarge
+        spacing: Theme.spacingRelaxed
 
         CategoryBadge {
             Layout.alignment: Qt.AlignVCenter
             category: card.fullLine.category || ""
-            size: 28
+            size: Theme.rowBadgeSize
         }
         ColumnLayout {
             Layout.fillWidth: true

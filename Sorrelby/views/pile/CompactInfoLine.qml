@@ -12,8 +12,8 @@ GridLayout {
     readonly property bool stacked: Theme.isAccessibilitySize
 
     columns: stacked ? 1 : 3
-    columnSpacing: 6
-    rowSpacing: 6
+    columnSpacing: Theme.spacingSmall
+    rowSpacing: Theme.spacingSmall
 
     RunsText {
         Layout.fillWidth: true

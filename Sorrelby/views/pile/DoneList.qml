@@ -12,7 +12,7 @@ ColumnLayout {
     readonly property string chosenTrackerId: AppModel.chosenTrackerId
     readonly property string chosenDoneItem: revision.value >= 0 ? Pile.chosenDoneItem() : ""
 
-    spacing: 8
+    spacing: Theme.spacingNormal
 
     PanelNote {
         Layout.fillWidth: true
@@ -25,7 +25,7 @@ ColumnLayout {
             id: section
             required property var modelData
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingNormal
             PanelSectionTitle {
                 Layout.fillWidth: true
                 title: section.modelData.title

@@ -19,7 +19,7 @@ Item {
     readonly property bool isChosenThing: chosenTrackerId !== "" && chosenTrackerId === item.trackerId
 
     implicitWidth: 300
-    implicitHeight: content.implicitHeight + 20
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingRelaxed
 
     Accessible.role: Accessible.ListItem
     Accessible.name: (item.doneOn || "")
@@ -27,29 +27,29 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radiusLarge
         color: Qt.rgba(Theme.paper.r, Theme.paper.g, Theme.paper.b, 0.85)
     }
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: Theme.radiusLarge
         color: "transparent"
         visible: row.isChosenThing
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, row.isChosenItem ? 1 : 0.35)
     }
 
     RowLayout {
         id: content
-        x: 12
-        y: 10
-        width: row.width - 24
-        spacing: 10
+        x: Theme.spacingLarge
+        y: Theme.spacingRelaxed
+        width: row.width - 2 * Theme.spacingLarge
+        spacing: Theme.spacingRelaxed
 
         CategoryBadge {
             Layout.alignment: Qt.AlignVCenter
             category: row.item.category || ""
-            size: 28
+            size: Theme.rowBadgeSize
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -78,10 +78,10 @@ Item {
             }
             FirstThatFits {
                 Layout.fillWidth: true
-                Layout.topMargin: 6
+                Layout.topMargin: Theme.spacingSmall
                 visible: row.isChosenItem
                 Row {
-                    spacing: 8
+                    spacing: Theme.spacingNormal
                     CardActionButton {
                         text: Texts.plain("action.notDone")
                         onClicked: Pile.markNotDone(row.item.id)
@@ -92,7 +92,7 @@ Item {
                     }
                 }
                 Column {
-                    spacing: 8
+                    spacing: Theme.spacingNormal
                     CardActionButton {
                         text: Texts.plain("action.notDone")
                         onClicked: Pile.markNotDone(row.item.id)

@@ -10,10 +10,10 @@ Item {
 
     property string text
     readonly property bool isHovered: hover.hovered
-    readonly property real radius: 8
+    readonly property real radius: Theme.radiusRegular
 
-    implicitWidth: row.implicitWidth + 20
-    implicitHeight: row.implicitHeight + 16
+    implicitWidth: row.implicitWidth + 2 * Theme.spacingRelaxed
+    implicitHeight: row.implicitHeight + 2 * Theme.spacingNormal
 
     Rectangle {
         anchors.fill: parent
@@ -29,7 +29,7 @@ Item {
         Behavior on opacity { NumberAnimation { duration: Theme.hover.duration; easing.type: Easing.OutQuad } }
         ShapePath {
             strokeColor: Theme.petrol
-            strokeWidth: 1
+            strokeWidth: Theme.strokeHairline
             fillColor: "transparent"
             strokeStyle: ShapePath.DashLine
             dashPattern: [4, 3]
@@ -47,10 +47,10 @@ Item {
 
     Row {
         id: row
-        x: 10
+        x: Theme.spacingRelaxed
         anchors.verticalCenter: parent.verticalCenter
-        width: parent.width - 20
-        spacing: 6
+        width: parent.width - 2 * Theme.spacingRelaxed
+        spacing: Theme.spacingSmall
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
             name: "hand.draw"

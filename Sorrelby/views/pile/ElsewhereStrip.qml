@@ -66,7 +66,7 @@ Item {
         easing.type: Easing.Linear
     }
 
-    implicitHeight: content.implicitHeight + 28
+    implicitHeight: content.implicitHeight + 2 * Theme.spacingInset
     implicitWidth: 300
 
     Item {
@@ -91,20 +91,20 @@ Item {
 
         RowLayout {
             id: content
-            x: 14
-            y: 14
-            width: parent.width - 28
-            spacing: 10
+            x: Theme.spacingInset
+            y: Theme.spacingInset
+            width: parent.width - 2 * Theme.spacingInset
+            spacing: Theme.spacingRelaxed
 
             CategoryBadge {
                 Layout.alignment: Qt.AlignTop
                 category: strip.category
-                size: 28
+                size: Theme.rowBadgeSize
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: 8
+                spacing: Theme.spacingNormal
                 StyledText {
                     Layout.fillWidth: true
                     text: strip.text
@@ -116,7 +116,7 @@ Item {
                 FirstThatFits {
                     Layout.fillWidth: true
                     Row {
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         Repeater {
                             model: strip.views
                             CardActionButton {
@@ -127,7 +127,7 @@ Item {
                         }
                     }
                     Column {
-                        spacing: 8
+                        spacing: Theme.spacingNormal
                         Repeater {
                             model: strip.views
                             CardActionButton {

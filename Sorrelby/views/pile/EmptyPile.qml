@@ -10,7 +10,7 @@ ColumnLayout {
     readonly property PileRevision revision: PileRevision {}
     readonly property var content: revision.value >= 0 ? Panel.emptyPile() : ({})
 
-    spacing: 10
+    spacing: Theme.spacingRelaxed
 
     Item { Layout.preferredHeight: 10 }
     Illustration {
@@ -39,7 +39,7 @@ ColumnLayout {
     }
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: 8
+        Layout.topMargin: Theme.spacingNormal
         visible: !(empty.content.isNewBook || false)
         text: empty.content.siblingLine || ""
         // Styled, not rich text: rich text draws its links in its own blue.
@@ -56,7 +56,7 @@ ColumnLayout {
     }
     ReturningUserBlock {
         Layout.fillWidth: true
-        Layout.topMargin: 16
+        Layout.topMargin: Theme.spacingGroup
         visible: empty.content.returning || false
     }
     Item { Layout.preferredHeight: 10 }

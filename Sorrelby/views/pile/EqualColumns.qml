@@ -8,7 +8,7 @@ Item {
     id: grid
 
     property int columns: 2
-    property real spacing: 2
+    property real spacing: Theme.spacingHairline
 
     // The children it places: not the repeaters that make them.
     function cells() {

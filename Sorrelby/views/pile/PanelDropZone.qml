@@ -9,7 +9,7 @@ Item {
 
     // "cancelAppointment", "unplanMoment" or "notDone"; empty for none.
     property string drop
-    readonly property real radius: 12
+    readonly property real radius: Theme.radiusLarge
 
     opacity: drop !== "" ? 1 : 0
     visible: opacity > 0
@@ -18,7 +18,7 @@ Item {
 
     Item {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Theme.spacingNormal
 
         Rectangle {
             anchors.fill: parent
@@ -30,7 +30,7 @@ Item {
             anchors.fill: parent
             ShapePath {
                 strokeColor: Theme.petrol
-                strokeWidth: 2
+                strokeWidth: Theme.strokeBold
                 fillColor: "transparent"
                 strokeStyle: ShapePath.DashLine
                 dashPattern: [3, 2]
@@ -54,7 +54,7 @@ Item {
             Row {
                 id: label
                 anchors.centerIn: parent
-                spacing: 6
+                spacing: Theme.spacingSmall
                 Symbol {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "tray.and.arrow.down"

@@ -9,27 +9,27 @@ Column {
     property bool isWide: false
     readonly property PileRevision revision: PileRevision {}
 
-    topPadding: 14
-    bottomPadding: 2
-    spacing: 8
+    topPadding: Theme.spacingInset
+    bottomPadding: Theme.spacingHairline
+    spacing: Theme.spacingNormal
 
     PanelTabs {
-        x: 14
-        width: header.width - 28
+        x: Theme.spacingInset
+        width: header.width - 2 * Theme.spacingInset
         showsHints: header.isWide
     }
     Rectangle {
-        x: 14
-        width: header.width - 28
+        x: Theme.spacingInset
+        width: header.width - 2 * Theme.spacingInset
         visible: !header.isWide
-        height: hint.implicitHeight + 12
-        radius: 8
+        height: hint.implicitHeight + 2 * Theme.spacingSmall
+        radius: Theme.radiusRegular
         color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.09)
         StyledText {
             id: hint
-            x: 10
-            y: 6
-            width: parent.width - 20
+            x: Theme.spacingRelaxed
+            y: Theme.spacingSmall
+            width: parent.width - 2 * Theme.spacingRelaxed
             text: header.revision.value >= 0 ? Panel.hint() : ""
             textStyle: "callout"
             weight: Font.Medium

@@ -20,7 +20,7 @@ Item {
     readonly property bool holdsChosen: tabView.tab.holdsChosen || false
     readonly property color ink: isCurrent ? Theme.onAccentFill : Theme.label
 
-    implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 16)
+    implicitWidth: Math.ceil(Math.max(titleRow.implicitWidth, 0) + 2 * Theme.spacingNormal)
     implicitHeight: Math.ceil(content.implicitHeight + 10)
 
     Accessible.role: Accessible.PageTab
@@ -47,7 +47,7 @@ Item {
         radius: 9
         color: "transparent"
         visible: tabView.activeFocus
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
     }
     Rectangle {
@@ -55,16 +55,16 @@ Item {
         radius: 7
         color: "transparent"
         visible: tabView.holdsChosen
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Theme.petrol
     }
 
     Column {
         id: content
-        x: 8
+        x: Theme.spacingNormal
         y: 5
-        width: tabView.width - 16
-        spacing: 2
+        width: tabView.width - 2 * Theme.spacingNormal
+        spacing: Theme.spacingHairline
 
         Row {
             id: titleRow

@@ -12,8 +12,8 @@ Rectangle {
     readonly property var list: revision.value >= 0 ? Panel.tabs() : []
     readonly property string chosenHere: revision.value >= 0 ? Panel.chosenHereText() : ""
 
-    implicitWidth: arrangements.implicitWidth + 4
-    implicitHeight: arrangements.implicitHeight + 4
+    implicitWidth: arrangements.implicitWidth + 2 * Theme.spacingHairline
+    implicitHeight: arrangements.implicitHeight + 2 * Theme.spacingHairline
     radius: 9
     color: Theme.creamDeep
 
@@ -22,12 +22,12 @@ Rectangle {
 
     FirstThatFits {
         id: arrangements
-        x: 2
-        y: 2
-        width: tabs.width - 4
+        x: Theme.spacingHairline
+        y: Theme.spacingHairline
+        width: tabs.width - 2 * Theme.spacingHairline
 
         RowLayout {
-            spacing: 2
+            spacing: Theme.spacingHairline
             Repeater {
                 model: tabs.list
                 PanelTab {
@@ -43,7 +43,7 @@ Rectangle {
         }
         EqualColumns {
             columns: 2
-            spacing: 2
+            spacing: Theme.spacingHairline
             Repeater {
                 model: tabs.list
                 PanelTab {
@@ -55,7 +55,7 @@ Rectangle {
             }
         }
         Column {
-            spacing: 2
+            spacing: Theme.spacingHairline
             Repeater {
                 model: tabs.list
                 PanelTab {

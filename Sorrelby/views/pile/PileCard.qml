@@ -39,7 +39,7 @@ Item {
     FontMetrics { id: titleMetrics; font: Theme.font("title3", Font.Bold) }
 
     implicitWidth: 320
-    implicitHeight: body.implicitHeight + 32
+    implicitHeight: body.implicitHeight + 2 * Theme.spacingGroup
 
     Accessible.role: Accessible.Grouping
     Accessible.name: content.title || ""
@@ -53,31 +53,31 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        radius: 16
+        radius: Theme.radiusCard
         color: Theme.paper
     }
 
     ColumnLayout {
         id: body
-        x: 16
-        y: 16
-        width: card.width - 32
-        spacing: 12
+        x: Theme.spacingGroup
+        y: Theme.spacingGroup
+        width: card.width - 2 * Theme.spacingGroup
+        spacing: Theme.spacingLarge
 
         // The header: side by side, or the buttons under the title at the accessibility sizes.
         GridLayout {
             id: header
             Layout.fillWidth: true
             columns: card.stacksHeader ? 1 : 3
-            rowSpacing: 10
-            columnSpacing: 12
+            rowSpacing: Theme.spacingRelaxed
+            columnSpacing: Theme.spacingLarge
 
             RowLayout {
                 id: titleRow
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 Layout.rightMargin: card.stacksHeader ? card.buttonsMargin : 0
-                spacing: 12
+                spacing: Theme.spacingLarge
                 CategoryBadge {
                     id: badge
                     Layout.alignment: Qt.AlignTop
@@ -109,7 +109,7 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         visible: (card.content.shared || "") !== ""
-                        spacing: 4
+                        spacing: Theme.spacingTight
                         Symbol {
                             name: "person.2"
                             color: Theme.secondaryLabel
@@ -137,7 +137,7 @@ Item {
                 Layout.alignment: card.stacksHeader ? Qt.AlignLeft : (Qt.AlignTop | Qt.AlignRight)
                 Layout.minimumWidth: implicitWidth
                 Layout.rightMargin: card.stacksHeader ? 0 : card.buttonsMargin
-                spacing: 8
+                spacing: Theme.spacingNormal
                 CardButton {
                     symbol: "square.and.arrow.up"
                     label: Texts.plain("share.menu")
@@ -154,14 +154,14 @@ Item {
         // The lines: chips, then the status and sequel lines, or the rhythm line.
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingSmall
             visible: chips.visible || status.visible || sequel.visible || rhythm.visible
 
             AccessibleRow {
                 id: chips
                 visible: card.content.callChip || (card.content.lateSince || "") !== ""
                 alignment: Qt.AlignVCenter
-                spacing: 6
+                spacing: Theme.spacingSmall
                 CallChip { visible: card.content.callChip || false }
                 LateChip {
                     visible: (card.content.lateSince || "") !== ""
@@ -210,7 +210,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             visible: (card.content.note || "") !== ""
-            spacing: 6
+            spacing: Theme.spacingSmall
             Accessible.role: Accessible.StaticText
             Accessible.name: card.content.noteAccessible || ""
             Symbol {

@@ -153,9 +153,9 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             model: rowsModel
-            spacing: 8
-            topMargin: 14
-            bottomMargin: 14
+            spacing: Theme.spacingNormal
+            topMargin: Theme.spacingInset
+            bottomMargin: Theme.spacingInset
             boundsBehavior: Flickable.StopAtBounds
             currentIndex: -1
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -186,7 +186,7 @@ FocusScope {
                 // hint wrapping), instead of hiding the header's first lines.
                 property real placedHeight: 0
                 width: list.width
-                spacing: 8
+                spacing: Theme.spacingNormal
                 bottomPadding: rowsModel.count > 0 ? 8 : 0
                 onHeightChanged: {
                     const atTop = list.contentY <= -list.topMargin - placedHeight + 1
@@ -201,18 +201,18 @@ FocusScope {
                     isWide: panel.isWide
                 }
                 BackupOfferCard {
-                    x: 14
-                    width: parent.width - 28
+                    x: Theme.spacingInset
+                    width: parent.width - 2 * Theme.spacingInset
                     visible: panel.revision.value >= 0 && AppModel.shouldOfferBackup()
                 }
                 EmptyPile {
-                    x: 14
-                    width: parent.width - 28
+                    x: Theme.spacingInset
+                    width: parent.width - 2 * Theme.spacingInset
                     visible: panel.view === "toPlace" && rowsModel.count === 0
                 }
                 PanelNote {
-                    x: 14
-                    width: parent.width - 28
+                    x: Theme.spacingInset
+                    width: parent.width - 2 * Theme.spacingInset
                     visible: rowsModel.count === 0 && panel.view !== "toPlace"
                     text: panel.view === "planned" ? Texts.plain("pile.plannedEmpty")
                         : panel.view === "estimated" ? Texts.plain("pile.futureEmpty")
@@ -224,15 +224,15 @@ FocusScope {
             section.criteria: ViewSection.FullString
             section.delegate: PanelSectionTitle {
                 required property string section
-                x: 14
-                width: list.width - 28
+                x: Theme.spacingInset
+                width: list.width - 2 * Theme.spacingInset
                 title: section
                 isFirst: rowsModel.count > 0 && section === rowsModel.valueAt(0, "section")
             }
 
             delegate: PileRow {
-                x: 14
-                width: list.width - 28
+                x: Theme.spacingInset
+                width: list.width - 2 * Theme.spacingInset
             }
 
             // The panel's own menu, outside the rows.
@@ -272,21 +272,21 @@ FocusScope {
     // The line along the edge that borders the agenda.
     Rectangle {
         visible: panel.edge === "leading"
-        width: 1
+        width: Theme.strokeHairline
         height: parent.height
         color: Theme.creamDeep
     }
     Rectangle {
         visible: panel.edge === "top"
         width: parent.width
-        height: 1
+        height: Theme.strokeHairline
         color: Theme.creamDeep
     }
     // The keyboard's border, while focused in the regular layout.
     Rectangle {
         anchors.fill: parent
         color: "transparent"
-        border.width: 2
+        border.width: Theme.strokeBold
         border.color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b,
                               panel.hasKeyboard && !panel.isCompact ? 0.45 : 0)
     }

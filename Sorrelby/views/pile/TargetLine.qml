@@ -8,7 +8,7 @@ Row {
     property string text
     property bool late: false
 
-    spacing: 6
+    spacing: Theme.spacingSmall
     Symbol {
         id: icon
         name: "calendar"

@@ -13,17 +13,17 @@ ColumnLayout {
 
     objectName: "account." + (account.id || "")
     Layout.fillWidth: true
-    Layout.topMargin: 2
-    Layout.bottomMargin: 2
-    spacing: 6
+    Layout.topMargin: Theme.spacingHairline
+    Layout.bottomMargin: Theme.spacingHairline
+    spacing: Theme.spacingSmall
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         Symbol {
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 2
+            Layout.topMargin: Theme.spacingHairline
             name: row.account.symbol || ""
             color: Theme.secondaryLabel
         }
@@ -59,8 +59,8 @@ ColumnLayout {
 
     FlowLayout {
         Layout.fillWidth: true
-        Layout.leftMargin: 24
-        spacing: 14
+        Layout.leftMargin: Theme.spacingPage
+        spacing: Theme.spacingInset
 
         Repeater {
             model: row.account.calendars || []

@@ -90,7 +90,7 @@ SettingsForm {
 
         Row {
             objectName: "place"
-            spacing: 6
+            spacing: Theme.spacingSmall
             Accessible.role: Accessible.StaticText
             Accessible.name: tab.settings.placeLabel
 

@@ -26,8 +26,8 @@ SettingsSection {
     GridLayout {
         Layout.fillWidth: true
         columns: 2
-        columnSpacing: 12
-        rowSpacing: 8
+        columnSpacing: Theme.spacingLarge
+        rowSpacing: Theme.spacingNormal
 
         StyledText { text: Texts.plain("assistant.server") }
         // Editable: the address typed, or one of the usual ones picked; in the look of
@@ -66,7 +66,7 @@ SettingsSection {
             popup.background: Rectangle {
                 radius: Theme.controlRadius
                 color: Theme.textBackground
-                border.width: 1
+                border.width: Theme.strokeHairline
                 border.color: Theme.separator
             }
             delegate: ItemDelegate {
@@ -114,7 +114,7 @@ SettingsSection {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.spacingLarge
 
         StyledText {
             objectName: "assistantStatus"

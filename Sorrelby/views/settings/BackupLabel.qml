@@ -13,7 +13,7 @@ RowLayout {
     property color color: warning ? Theme.coralText : Theme.secondaryLabel
     property string textStyle: "body"
 
-    spacing: 8
+    spacing: Theme.spacingNormal
     visible: text !== ""
 
     Symbol {

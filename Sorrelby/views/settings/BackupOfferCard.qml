@@ -11,21 +11,21 @@ Rectangle {
     readonly property BackupInvitation invitation: BackupInvitation { model: AppModel }
 
     implicitWidth: 320
-    implicitHeight: column.implicitHeight + 28
-    radius: 12
+    implicitHeight: column.implicitHeight + 2 * Theme.spacingInset
+    radius: Theme.radiusLarge
     color: Theme.paper
-    border.width: 1
+    border.width: Theme.strokeHairline
     border.color: Theme.creamDeep
 
     ColumnLayout {
         id: column
-        x: 14
-        y: 14
-        width: card.width - 28
-        spacing: 8
+        x: Theme.spacingInset
+        y: Theme.spacingInset
+        width: card.width - 2 * Theme.spacingInset
+        spacing: Theme.spacingNormal
 
         RowLayout {
-            spacing: 8
+            spacing: Theme.spacingNormal
             Symbol {
                 name: "lock.shield"
                 color: Theme.petrol
@@ -48,8 +48,8 @@ Rectangle {
         // card is too narrow for both.
         Flow {
             Layout.fillWidth: true
-            Layout.topMargin: 2
-            spacing: 8
+            Layout.topMargin: Theme.spacingHairline
+            spacing: Theme.spacingNormal
             layoutDirection: Qt.RightToLeft
             ActionButton {
                 objectName: "accept"

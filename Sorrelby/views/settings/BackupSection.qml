@@ -10,22 +10,22 @@ ColumnLayout {
     default property alias rows: box.data
     property var notes: []
 
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: box.implicitHeight + 24
-        radius: 8
+        implicitHeight: box.implicitHeight + 2 * Theme.spacingLarge
+        radius: Theme.radiusRegular
         color: Theme.controlBackground
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
 
         ColumnLayout {
             id: box
-            x: 14
-            y: 12
-            width: parent.width - 28
-            spacing: 10
+            x: Theme.spacingInset
+            y: Theme.spacingLarge
+            width: parent.width - 2 * Theme.spacingInset
+            spacing: Theme.spacingRelaxed
         }
     }
     Repeater {
@@ -33,8 +33,8 @@ ColumnLayout {
         StyledText {
             required property string modelData
             Layout.fillWidth: true
-            Layout.leftMargin: 14
-            Layout.rightMargin: 14
+            Layout.leftMargin: Theme.spacingInset
+            Layout.rightMargin: Theme.spacingInset
             text: modelData
             textStyle: "caption1"
             color: Theme.secondaryLabel

@@ -49,9 +49,9 @@ Item {
 
         ColumnLayout {
             id: column
-            x: 20
-            y: 20
-            width: flick.width - 40
+            x: Theme.spacingWide
+            y: Theme.spacingWide
+            width: flick.width - 2 * Theme.spacingWide
             spacing: 18
 
             BackupSection {
@@ -116,7 +116,7 @@ Item {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingLarge
                     StyledText { text: Texts.plain("backup.serviceAddress") }
                     WizardField {
                         id: serviceAddress

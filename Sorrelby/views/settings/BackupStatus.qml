@@ -10,26 +10,26 @@ ColumnLayout {
 
     required property BackupTab tab
 
-    spacing: 10
+    spacing: Theme.spacingRelaxed
 
     RowLayout {
         objectName: "backupStatus"
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingRelaxed
         Accessible.role: Accessible.StaticText
         Accessible.name: status.tab.statusTitle
         Accessible.description: status.tab.statusDetail
 
         Symbol {
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 2
+            Layout.topMargin: Theme.spacingHairline
             name: status.tab.statusSymbol
             color: status.tab.statusColor === "coralText" ? Theme.coralText : Theme.petrol
             textStyle: "title2"
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHairline
             StyledText {
                 Layout.fillWidth: true
                 text: status.tab.statusTitle

@@ -22,7 +22,7 @@ SheetFrame {
     signal dismissed()
 
     sheetWidth: 452
-    padding: 24
+    padding: Theme.spacingPage
 
     onPresentedChanged: presented ? open() : close()
     onAboutToShow: state.open(false)
@@ -49,13 +49,13 @@ SheetFrame {
 
     ColumnLayout {
         width: parent ? parent.width : implicitWidth
-        spacing: 14
+        spacing: Theme.spacingInset
         enabled: !wizard.state.isBusy
 
         // Header.
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingHairline
             Text {
                 readonly property font base: Theme.titleFont(20, "title2")
                 objectName: "wizardTitle"
@@ -81,14 +81,14 @@ SheetFrame {
         // The step.
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingRelaxed
 
             // ---- Password sign-in ----
             ColumnLayout {
                 objectName: "login"
                 Layout.fillWidth: true
                 visible: wizard.step === "login"
-                spacing: 10
+                spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.login.intro")
@@ -114,12 +114,12 @@ SheetFrame {
                 FirstThatFits {
                     Layout.fillWidth: true
                     Row {
-                        spacing: 16
+                        spacing: Theme.spacingGroup
                         WizardLink { text: Texts.plain("backup.login.forgot"); onClicked: wizard.state.forgotPassword() }
                         WizardLink { text: Texts.plain("backup.signin.open"); onClicked: wizard.state.useSigninCode(true) }
                     }
                     Column {
-                        spacing: 10
+                        spacing: Theme.spacingRelaxed
                         WizardLink { text: Texts.plain("backup.login.forgot"); onClicked: wizard.state.forgotPassword() }
                         WizardLink { text: Texts.plain("backup.signin.open"); onClicked: wizard.state.useSigninCode(true) }
                     }
@@ -127,7 +127,7 @@ SheetFrame {
                 FirstThatFits {
                     Layout.fillWidth: true
                     Row {
-                        spacing: 6
+                        spacing: Theme.spacingSmall
                         StyledText { text: Texts.plain("backup.login.noAccount"); color: Theme.secondaryLabel }
                         WizardLink {
                             objectName: "openSignup"
@@ -136,7 +136,7 @@ SheetFrame {
                         }
                     }
                     Column {
-                        spacing: 4
+                        spacing: Theme.spacingTight
                         StyledText { text: Texts.plain("backup.login.noAccount"); color: Theme.secondaryLabel }
                         WizardLink { text: Texts.plain("backup.signup.open"); onClicked: wizard.state.openSignup() }
                     }
@@ -148,7 +148,7 @@ SheetFrame {
                 objectName: "signinCode"
                 Layout.fillWidth: true
                 visible: wizard.step === "signinCode"
-                spacing: 10
+                spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.signin.field")
@@ -184,7 +184,7 @@ SheetFrame {
                 objectName: "signupEmail"
                 Layout.fillWidth: true
                 visible: wizard.step === "signupEmail"
-                spacing: 10
+                spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.email.title")
@@ -211,7 +211,7 @@ SheetFrame {
                 objectName: "signupCode"
                 Layout.fillWidth: true
                 visible: wizard.step === "signupCode"
-                spacing: 10
+                spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.email.title")
@@ -252,12 +252,12 @@ SheetFrame {
                 FirstThatFits {
                     Layout.fillWidth: true
                     Row {
-                        spacing: 16
+                        spacing: Theme.spacingGroup
                         WizardLink { text: Texts.plain("backup.code.otherAddress"); onClicked: wizard.state.useOtherAddress() }
                         WizardLink { text: Texts.plain("backup.code.resend"); onClicked: wizard.state.sendCode() }
                     }
                     Column {
-                        spacing: 10
+                        spacing: Theme.spacingRelaxed
                         WizardLink { text: Texts.plain("backup.code.otherAddress"); onClicked: wizard.state.useOtherAddress() }
                         WizardLink { text: Texts.plain("backup.code.resend"); onClicked: wizard.state.sendCode() }
                     }
@@ -269,7 +269,7 @@ SheetFrame {
                 objectName: "newPassword"
                 Layout.fillWidth: true
                 visible: wizard.step === "newPassword"
-                spacing: 10
+                spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.password.chooseTitle")
@@ -311,7 +311,7 @@ SheetFrame {
                 objectName: "existingPassword"
                 Layout.fillWidth: true
                 visible: wizard.step === "existingPassword"
-                spacing: 10
+                spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
                     text: Texts.plain("backup.password.existingTitle")
@@ -349,14 +349,14 @@ SheetFrame {
         BackupLabel {
             objectName: "failureLine"
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: Theme.spacingTight
             symbol: "exclamationmark.triangle"
             text: wizard.state.failureText
             warning: true
         }
         RowLayout {
             Layout.fillWidth: true
-            Layout.topMargin: 4
+            Layout.topMargin: Theme.spacingTight
             Item { Layout.fillWidth: true }
             BusyIndicator {
                 objectName: "busy"

@@ -22,8 +22,8 @@ Item {
         text: box.calendar.title || ""
         checked: box.calendar.checked === true
         enabled: box.calendar.enabled === true
-        padding: 2
-        spacing: 6
+        padding: Theme.spacingHairline
+        spacing: Theme.spacingSmall
         Accessible.name: box.calendar.title || ""
         onToggled: box.settings.setCalendarShown(box.calendar.id, checked)
 

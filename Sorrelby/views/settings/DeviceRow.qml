@@ -15,18 +15,18 @@ RowLayout {
 
     signal remove()
 
-    spacing: 10
+    spacing: Theme.spacingRelaxed
 
     Symbol {
         Layout.preferredWidth: 20
         Layout.alignment: Qt.AlignTop
-        Layout.topMargin: 2
+        Layout.topMargin: Theme.spacingHairline
         name: row.symbol
         color: Theme.secondaryLabel
     }
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.spacingHairline
         StyledText {
             Layout.fillWidth: true
             text: row.name

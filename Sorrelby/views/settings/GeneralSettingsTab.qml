@@ -37,7 +37,7 @@ SettingsForm {
             objectName: "nextLaunch"
             Layout.fillWidth: true
             visible: tab.settings.showsNextLaunch
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             StyledText {
                 Layout.fillWidth: true

@@ -10,10 +10,10 @@ ColumnLayout {
     required property BackupTab tab
 
     objectName: "massDeletion"
-    spacing: 10
+    spacing: Theme.spacingRelaxed
 
     RowLayout {
-        spacing: 8
+        spacing: Theme.spacingNormal
         Symbol {
             name: "exclamationmark.triangle"
             color: Theme.coralText

@@ -39,7 +39,7 @@ SettingsForm {
             objectName: "connect"
             Layout.fillWidth: true
             visible: tab.settings.access === "notDetermined"
-            spacing: 12
+            spacing: Theme.spacingLarge
             StyledText {
                 Layout.fillWidth: true
                 text: Texts.plain("agenda.connectTitle")

@@ -11,7 +11,7 @@ ColumnLayout {
     readonly property BackupInvitation invitation: BackupInvitation { model: AppModel }
 
     width: Math.min(320, implicitWidth)
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     StyledText {
         Layout.fillWidth: true
@@ -33,7 +33,7 @@ ColumnLayout {
     ActionButton {
         objectName: "returning"
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 4
+        Layout.topMargin: Theme.spacingTight
         text: Texts.plain("backup.returning")
         onClicked: block.invitation.openWizard()
     }

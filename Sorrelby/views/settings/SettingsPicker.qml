@@ -34,7 +34,7 @@ Item {
         id: label
         anchors.left: parent.left
         anchors.right: box.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingLarge
         text: picker.label
     }
 
@@ -77,7 +77,7 @@ Item {
                     visible: row.modelData.kind === "separator"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
-                    height: 1
+                    height: Theme.strokeHairline
                     color: Theme.separator
                 }
                 StyledText {

@@ -16,14 +16,14 @@ ColumnLayout {
     default property alias rows: box.data
 
     Layout.fillWidth: true
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.leftMargin: 4
+        Layout.leftMargin: Theme.spacingTight
         Layout.bottomMargin: section.headerIsNote ? 6 : 0
         visible: section.header !== ""
-        spacing: 6
+        spacing: Theme.spacingSmall
 
         Symbol {
             Layout.alignment: Qt.AlignTop
@@ -46,9 +46,9 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: box.implicitHeight + 2 * box.anchors.margins
-        radius: 8
+        radius: Theme.radiusRegular
         color: Theme.controlBackground
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
 
         ColumnLayout {
@@ -56,15 +56,15 @@ ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.margins: 12
-            spacing: 10
+            anchors.margins: Theme.spacingLarge
+            spacing: Theme.spacingRelaxed
         }
     }
 
     SectionNote {
         Layout.fillWidth: true
-        Layout.leftMargin: 4
-        Layout.rightMargin: 4
+        Layout.leftMargin: Theme.spacingTight
+        Layout.rightMargin: Theme.spacingTight
         visible: section.hasFooter
         text: section.footer
     }

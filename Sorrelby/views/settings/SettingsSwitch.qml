@@ -20,7 +20,7 @@ Item {
         id: label
         anchors.left: parent.left
         anchors.right: toggle.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingLarge
         text: row.label
         opacity: row.enabled ? 1 : 0.5
     }

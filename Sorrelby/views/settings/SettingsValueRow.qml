@@ -19,7 +19,7 @@ Item {
         id: label
         anchors.left: parent.left
         anchors.right: trail.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Theme.spacingLarge
         text: row.label
     }
 
@@ -27,7 +27,7 @@ Item {
         id: trail
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 12
+        spacing: Theme.spacingLarge
 
         StyledText {
             anchors.verticalCenter: parent.verticalCenter

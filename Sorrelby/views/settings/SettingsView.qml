@@ -46,16 +46,16 @@ Page {
         id: strip
         objectName: "strip"
         currentIndex: view.currentIndex
-        padding: 6
+        padding: Theme.spacingSmall
         leftPadding: Math.max(6, Math.floor((width - contentWidth) / 2))
-        rightPadding: 6
-        spacing: 4
+        rightPadding: Theme.spacingSmall
+        spacing: Theme.spacingTight
         background: Rectangle {
             color: Theme.canvas
             Rectangle {
                 anchors.bottom: parent.bottom
                 width: parent.width
-                height: 1
+                height: Theme.strokeHairline
                 color: Theme.separator
             }
         }
@@ -77,7 +77,7 @@ Page {
                 icon.color: "transparent"
                 display: AbstractButton.TextUnderIcon
                 font: Theme.font("caption", current ? Font.DemiBold : -1)
-                padding: 6
+                padding: Theme.spacingSmall
                 palette.buttonText: tint
                 palette.windowText: tint
                 palette.brightText: tint

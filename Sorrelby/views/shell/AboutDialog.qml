@@ -20,7 +20,7 @@ ThemedWindow {
     minimumHeight: height
     maximumHeight: height
 
-    readonly property real margin: Math.round(Theme.scaled(20))
+    readonly property real margin: Math.round(Theme.scaled(Theme.spacingWide))
 
     function present() {
         show()
@@ -38,7 +38,7 @@ ThemedWindow {
         x: about.margin
         y: about.margin
         width: about.width - 2 * about.margin
-        spacing: Math.round(Theme.scaled(8))
+        spacing: Math.round(Theme.scaled(Theme.spacingNormal))
 
         Image {
             objectName: "aboutIcon"
@@ -70,7 +70,7 @@ ThemedWindow {
             id: credits
             objectName: "aboutCredits"
             Layout.fillWidth: true
-            Layout.topMargin: Math.round(Theme.scaled(4))
+            Layout.topMargin: Math.round(Theme.scaled(Theme.spacingTight))
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: Brand.credits()
@@ -89,7 +89,7 @@ ThemedWindow {
         ActionButton {
             objectName: "aboutClose"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: Math.round(Theme.scaled(8))
+            Layout.topMargin: Math.round(Theme.scaled(Theme.spacingNormal))
             text: Texts.plain("action.close")
             answerRole: "default"
             onClicked: about.close()

@@ -24,7 +24,7 @@ RowLayout {
         Accessible.description: ToolTip.text
 
         contentItem: RowLayout {
-            spacing: Math.round(Theme.scaled(4))
+            spacing: Math.round(Theme.scaled(Theme.spacingTight))
             Symbol { name: "plus"; color: Theme.petrol; textStyle: "body" }
             Text {
                 text: primary.text
@@ -42,8 +42,8 @@ RowLayout {
         objectName: "addMenuButton"
         focusPolicy: Qt.StrongFocus
         Layout.preferredWidth: Math.round(Theme.scaled(20))
-        leftPadding: 2
-        rightPadding: 2
+        leftPadding: Theme.spacingHairline
+        rightPadding: Theme.spacingHairline
         Accessible.role: Accessible.ButtonMenu
         Accessible.name: Texts.plain("add.choose")
 

@@ -12,7 +12,7 @@ RowLayout {
     // Where the word mark stops growing.
     property string capAt: "accessibility2"
 
-    spacing: Math.round(Theme.scaled(8, capAt))
+    spacing: Math.round(Theme.scaled(Theme.spacingNormal, capAt))
 
     Accessible.role: Accessible.StaticText
     Accessible.name: Texts.plain("app.name")

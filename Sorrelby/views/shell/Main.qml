@@ -48,7 +48,7 @@ ThemedWindow {
         visible: !Shell.hasModel
         anchors.centerIn: parent
         width: Math.min(parent.width - 80, Math.round(Theme.scaled(560)))
-        spacing: Math.round(Theme.scaled(10))
+        spacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
 
         Text {
             objectName: "heading"

@@ -18,7 +18,7 @@ Item {
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, Math.round(Theme.scaled(420)))
-        spacing: Math.round(Theme.scaled(10))
+        spacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
 
         Symbol {
             Layout.alignment: Qt.AlignHCenter

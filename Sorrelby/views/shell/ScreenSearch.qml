@@ -16,8 +16,8 @@ StyledTextField {
     implicitWidth: Math.round(Theme.scaled(220))
     placeholderText: Texts.plain("search.prompt")
     font: Theme.font("body")
-    leftPadding: Math.round(Theme.scaled(8)) + glass.width + Math.round(Theme.scaled(6))
-    rightPadding: Math.round(Theme.scaled(6)) + (clear.visible ? clear.width + Math.round(Theme.scaled(4)) : 0)
+    leftPadding: Math.round(Theme.scaled(Theme.spacingNormal)) + glass.width + Math.round(Theme.scaled(Theme.spacingSmall))
+    rightPadding: Math.round(Theme.scaled(Theme.spacingSmall)) + (clear.visible ? clear.width + Math.round(Theme.scaled(Theme.spacingTight)) : 0)
     text: model ? model.search : ""
     selectByMouse: true
     Accessible.name: Texts.plain("search.prompt")
@@ -30,7 +30,7 @@ StyledTextField {
     Symbol {
         id: glass
         anchors.left: parent.left
-        anchors.leftMargin: Math.round(Theme.scaled(8))
+        anchors.leftMargin: Math.round(Theme.scaled(Theme.spacingNormal))
         anchors.verticalCenter: parent.verticalCenter
         name: "magnifyingglass"
         textStyle: "callout"
@@ -41,7 +41,7 @@ StyledTextField {
         id: clear
         objectName: "searchClear"
         anchors.right: parent.right
-        anchors.rightMargin: Math.round(Theme.scaled(4))
+        anchors.rightMargin: Math.round(Theme.scaled(Theme.spacingTight))
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text !== ""
         implicitWidth: Math.round(Theme.scaled(22))

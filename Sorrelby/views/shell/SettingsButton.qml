@@ -11,14 +11,14 @@ StyledToolButton {
 
     flat: true
     focusPolicy: Qt.StrongFocus
-    padding: Math.round(Theme.scaled(4, capAt))
+    padding: Math.round(Theme.scaled(Theme.spacingTight, capAt))
     font: Theme.font("callout", -1, capAt)
     text: Texts.plain("sidebar.settings")
     Accessible.role: Accessible.Button
     Accessible.name: text
 
     contentItem: RowLayout {
-        spacing: Math.round(Theme.scaled(6, button.capAt))
+        spacing: Math.round(Theme.scaled(Theme.spacingSmall, button.capAt))
         Symbol {
             name: "gearshape"
             color: Theme.secondaryLabel

@@ -22,10 +22,10 @@ Rectangle {
         BrandLockup {
             objectName: "brandLockup"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
+            Layout.leftMargin: Theme.spacingGroup
+            Layout.rightMargin: Theme.spacingGroup
+            Layout.topMargin: Theme.spacingNormal
+            Layout.bottomMargin: Theme.spacingNormal
             iconSize: Math.round(Theme.scaled(26, sidebar.capAt))
             capAt: sidebar.capAt
         }
@@ -71,8 +71,8 @@ Rectangle {
                 objectName: "sidebarRow_" + modelData.screen
                 width: ListView.view.width
                 focusPolicy: Qt.NoFocus
-                leftPadding: 16
-                rightPadding: 16
+                leftPadding: Theme.spacingGroup
+                rightPadding: Theme.spacingGroup
                 topPadding: Math.round(Theme.scaled(5, sidebar.capAt))
                 bottomPadding: Math.round(Theme.scaled(5, sidebar.capAt))
                 text: Texts.plain(modelData.titleKey)
@@ -83,16 +83,16 @@ Rectangle {
 
                 background: Rectangle {
                     anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    radius: 6
+                    anchors.leftMargin: Theme.spacingNormal
+                    anchors.rightMargin: Theme.spacingNormal
+                    radius: Theme.radiusMedium
                     color: row.chosen ? Theme.accentFill
                          : row.hovered ? Theme.creamDeep : "transparent"
                     opacity: row.chosen && !rows.activeFocus ? 0.85 : 1
                 }
 
                 contentItem: RowLayout {
-                    spacing: Math.round(Theme.scaled(8, sidebar.capAt))
+                    spacing: Math.round(Theme.scaled(Theme.spacingNormal, sidebar.capAt))
                     Symbol {
                         readonly property real symbolSide: Theme.font("body", -1, sidebar.capAt).pixelSize
                         name: row.modelData.symbol
@@ -141,7 +141,7 @@ Rectangle {
         SettingsButton {
             objectName: "settingsButton"
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.margins: Theme.spacingGroup
             capAt: sidebar.capAt
         }
     }

@@ -16,7 +16,7 @@ SplitView {
     readonly property bool showsAdd: AppModel.screen !== "contacts"
 
     handle: Rectangle {
-        implicitWidth: 1
+        implicitWidth: Theme.strokeHairline
         color: Theme.separator
     }
 
@@ -43,14 +43,14 @@ SplitView {
                 id: toolBar
                 objectName: "toolBar"
                 Layout.fillWidth: true
-                implicitHeight: Math.max(Math.round(Theme.scaled(44)), bar.implicitHeight + 12)
+                implicitHeight: Math.max(Math.round(Theme.scaled(Theme.hitTarget)), bar.implicitHeight + 12)
 
                 RowLayout {
                     id: bar
                     anchors.fill: parent
-                    anchors.leftMargin: 12
-                    anchors.rightMargin: 12
-                    spacing: 8
+                    anchors.leftMargin: Theme.spacingLarge
+                    anchors.rightMargin: Theme.spacingLarge
+                    spacing: Theme.spacingNormal
 
                     Loader {
                         objectName: "addButtonSlot"

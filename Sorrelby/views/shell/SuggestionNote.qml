@@ -20,9 +20,9 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 10
+        radius: Theme.radiusBox
         color: Qt.rgba(Theme.coral.r, Theme.coral.g, Theme.coral.b, 0.08)
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Qt.rgba(Theme.coral.r, Theme.coral.g, Theme.coral.b, 0.5)
     }
 
@@ -31,7 +31,7 @@ Item {
         x: note.pad
         y: note.pad
         width: note.width - 2 * note.pad
-        spacing: 10
+        spacing: Theme.spacingRelaxed
 
         Illustration {
             objectName: "noteIllustration"

@@ -19,8 +19,8 @@ Item {
     property real trailingInset: 0
 
     readonly property bool shown: notices !== null && notices.shown
-    readonly property int hInset: Math.round(Theme.scaled(14))
-    readonly property int vInset: Math.round(Theme.scaled(10))
+    readonly property int hInset: Math.round(Theme.scaled(Theme.spacingInset))
+    readonly property int vInset: Math.round(Theme.scaled(Theme.spacingRelaxed))
 
     objectName: "syncNotice"
     visible: shown
@@ -77,7 +77,7 @@ Item {
         y: banner.topInset
         width: banner.width - banner.leadingInset - banner.trailingInset
         height: banner.height - banner.topInset - banner.bottomInset
-        radius: Math.round(Theme.scaled(12))
+        radius: Math.round(Theme.scaled(Theme.radiusLarge))
         color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.08)
     }
 
@@ -89,7 +89,7 @@ Item {
 
         RowLayout {
             objectName: "syncNoticeWide"
-            spacing: Math.round(Theme.scaled(12))
+            spacing: Math.round(Theme.scaled(Theme.spacingLarge))
             NoticeIcon {}
             NoticeText {
                 Layout.fillWidth: true
@@ -101,10 +101,10 @@ Item {
         }
         ColumnLayout {
             objectName: "syncNoticeNarrow"
-            spacing: Math.round(Theme.scaled(8))
+            spacing: Math.round(Theme.scaled(Theme.spacingNormal))
             RowLayout {
                 Layout.fillWidth: true
-                spacing: Math.round(Theme.scaled(10))
+                spacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
                 NoticeIcon { Layout.alignment: Qt.AlignTop }
                 NoticeText { Layout.fillWidth: true; Layout.alignment: Qt.AlignTop }
                 CloseButton { Layout.alignment: Qt.AlignTop }

@@ -19,7 +19,7 @@ Item {
             // 0: in place, 1: below the bottom edge and transparent.
             property real away: 1
             model: overlay.model
-            width: Math.min(implicitWidth, Math.max(0, overlay.width - 2 * Math.round(Theme.scaled(16))))
+            width: Math.min(implicitWidth, Math.max(0, overlay.width - 2 * Math.round(Theme.scaled(Theme.spacingGroup))))
             x: Math.round((overlay.width - width) / 2)
             y: overlay.height - height - Math.round(Theme.scaled(20)) + away * (height + Math.round(Theme.scaled(20)))
             opacity: 1 - away

@@ -113,7 +113,7 @@ Item {
     // Black at 20 %, 4 down: the bar's shadow.
     Rectangle {
         anchors.fill: bar
-        anchors.topMargin: 4
+        anchors.topMargin: Theme.spacingTight
         anchors.bottomMargin: -4
         radius: bar.radius
         color: "#000000"
@@ -157,7 +157,7 @@ Item {
                 ButtonPart {}
             }
             ColumnLayout {
-                spacing: Math.round(Theme.scaled(8, toastView.cap))
+                spacing: Math.round(Theme.scaled(Theme.spacingNormal, toastView.cap))
                 MessagePart { Layout.fillWidth: true }
                 ButtonPart { Layout.alignment: Qt.AlignRight }
             }

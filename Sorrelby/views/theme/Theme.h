@@ -6,7 +6,8 @@
 //
 // QML reads the colours as properties (Theme.petrol, Theme.label), a category's colour
 // by its palette key (Theme.categoryColor("paletteTeal")), fonts and lengths through
-// font(), titleFont(), handFont() and scaled(). A point is one logical pixel.
+// font(), titleFont(), handFont() and scaled(), the spacing, radius, stroke and size
+// tokens as constant properties (Theme.spacingNormal). A point is one logical pixel.
 
 #include <QColor>
 #include <QFont>
@@ -80,10 +81,61 @@ class Theme : public QObject {
   // and a hover's fade (120 ms); both 0 ms while motion is reduced.
   Q_PROPERTY(QVariantMap spring READ spring NOTIFY reducesMotionChanged)
   Q_PROPERTY(QVariantMap hover READ hover NOTIFY reducesMotionChanged)
-  // The controls' shape: the corner radius of fields, pickers and buttons, and the
-  // padding between their frame and their text, in points at the default size.
+  // The controls' shape: the corner radius of fields, pickers and buttons, the padding
+  // between their frame and their text, and their height, in points at the default size.
   Q_PROPERTY(qreal controlRadius READ controlRadius CONSTANT)
   Q_PROPERTY(qreal controlPadding READ controlPadding CONSTANT)
+  Q_PROPERTY(qreal controlHeight READ controlHeight CONSTANT)
+  // The spacing scale, in points at the default size (wrap in scaled() for a length that
+  // grows with the text): the gaps between neighbours, and the margins and paddings
+  // that keep content off a frame's edge.
+  //   spacingHairline: pieces that read as one (a mark against its text, a frame's rim).
+  //   spacingTight: the members of a small group (an icon and its label, a chip's row).
+  //   spacingSmall: the lines of a compact block, a small frame's padding.
+  //   spacingNormal: the usual gap between controls or lines, a row's padding.
+  //   spacingRelaxed: an airier row or a button's sides.
+  //   spacingLarge: between the groups of a card, a card's padding.
+  //   spacingInset: the inset of a panel's or a small card's content, a button's sides,
+  //     a gap a little wider than spacingLarge.
+  //   spacingGroup: between the sections of a form or a panel.
+  //   spacingWide: a roomy frame's padding, the indent under a heading.
+  //   spacingPage: a page's, sheet's or panel's margin.
+  Q_PROPERTY(qreal spacingHairline READ spacingHairline CONSTANT)
+  Q_PROPERTY(qreal spacingTight READ spacingTight CONSTANT)
+  Q_PROPERTY(qreal spacingSmall READ spacingSmall CONSTANT)
+  Q_PROPERTY(qreal spacingNormal READ spacingNormal CONSTANT)
+  Q_PROPERTY(qreal spacingRelaxed READ spacingRelaxed CONSTANT)
+  Q_PROPERTY(qreal spacingLarge READ spacingLarge CONSTANT)
+  Q_PROPERTY(qreal spacingInset READ spacingInset CONSTANT)
+  Q_PROPERTY(qreal spacingGroup READ spacingGroup CONSTANT)
+  Q_PROPERTY(qreal spacingWide READ spacingWide CONSTANT)
+  Q_PROPERTY(qreal spacingPage READ spacingPage CONSTANT)
+  // The corner radii, from the smallest mark to the largest card (controls keep
+  // controlRadius; a circle or a pill keeps half its side):
+  //   radiusSmall: check boxes, small marks and highlights.
+  //   radiusMedium: small chips, list and menu highlights.
+  //   radiusRegular: blocks, rows and frames of ordinary size.
+  //   radiusBox: boxes set inside a form or a sheet (previews, notes, pop-ups).
+  //   radiusLarge: rows and cards of a list, sheets.
+  //   radiusPanel: framed panels that hold a whole view (the month, the year).
+  //   radiusCard: the large cards (the pile's cards, the articles).
+  Q_PROPERTY(qreal radiusSmall READ radiusSmall CONSTANT)
+  Q_PROPERTY(qreal radiusMedium READ radiusMedium CONSTANT)
+  Q_PROPERTY(qreal radiusRegular READ radiusRegular CONSTANT)
+  Q_PROPERTY(qreal radiusBox READ radiusBox CONSTANT)
+  Q_PROPERTY(qreal radiusLarge READ radiusLarge CONSTANT)
+  Q_PROPERTY(qreal radiusPanel READ radiusPanel CONSTANT)
+  Q_PROPERTY(qreal radiusCard READ radiusCard CONSTANT)
+  // The stroke widths: a hairline (frames, separators), and a bold stroke (a focus or
+  // choice ring, a drop outline, a mark that must stand out); and how far a control's
+  // focus ring stands off its frame.
+  Q_PROPERTY(qreal strokeHairline READ strokeHairline CONSTANT)
+  Q_PROPERTY(qreal strokeBold READ strokeBold CONSTANT)
+  Q_PROPERTY(qreal focusRingOffset READ focusRingOffset CONSTANT)
+  // The sizes that repeat: the least width and height of something to click, and the
+  // side of a category badge at the head of a list's row.
+  Q_PROPERTY(qreal hitTarget READ hitTarget CONSTANT)
+  Q_PROPERTY(qreal rowBadgeSize READ rowBadgeSize CONSTANT)
 
  public:
   // The families the views ask for; the files are "BricolageGrotesque.ttf" and "Caveat.ttf".
@@ -140,6 +192,29 @@ class Theme : public QObject {
   bool isDark() const;
   qreal controlRadius() const { return controlCornerRadius; }
   qreal controlPadding() const { return controlInnerPadding; }
+  static constexpr qreal controlHeight() { return 30; }
+  static constexpr qreal spacingHairline() { return 2; }
+  static constexpr qreal spacingTight() { return 4; }
+  static constexpr qreal spacingSmall() { return 6; }
+  static constexpr qreal spacingNormal() { return 8; }
+  static constexpr qreal spacingRelaxed() { return 10; }
+  static constexpr qreal spacingLarge() { return 12; }
+  static constexpr qreal spacingInset() { return 14; }
+  static constexpr qreal spacingGroup() { return 16; }
+  static constexpr qreal spacingWide() { return 20; }
+  static constexpr qreal spacingPage() { return 24; }
+  static constexpr qreal radiusSmall() { return 4; }
+  static constexpr qreal radiusMedium() { return 6; }
+  static constexpr qreal radiusRegular() { return 8; }
+  static constexpr qreal radiusBox() { return 10; }
+  static constexpr qreal radiusLarge() { return 12; }
+  static constexpr qreal radiusPanel() { return 14; }
+  static constexpr qreal radiusCard() { return 16; }
+  static constexpr qreal strokeHairline() { return 1; }
+  static constexpr qreal strokeBold() { return 2; }
+  static constexpr qreal focusRingOffset() { return 3; }
+  static constexpr qreal hitTarget() { return 44; }
+  static constexpr qreal rowBadgeSize() { return 28; }
   QString textSizeName() const;
   bool isAccessibilitySize() const;
   bool reducesMotion() const;

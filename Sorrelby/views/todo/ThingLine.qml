@@ -16,7 +16,7 @@ RowLayout {
     property string statusText
     property bool namesUser: false
 
-    spacing: 12
+    spacing: Theme.spacingLarge
 
     Item {
         Layout.alignment: Qt.AlignVCenter
@@ -41,7 +41,7 @@ RowLayout {
     ColumnLayout {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
-        spacing: 2
+        spacing: Theme.spacingHairline
 
         EntryTitle {
             Layout.fillWidth: true

@@ -34,7 +34,7 @@ FocusScope {
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, Math.round(Theme.scaled(420)))
         visible: rowsModel.content === "empty"
-        spacing: Math.round(Theme.scaled(14))
+        spacing: Math.round(Theme.scaled(Theme.spacingInset))
 
         ContentUnavailable {
             Layout.fillWidth: true
@@ -84,9 +84,9 @@ FocusScope {
             anchors.fill: parent
             clip: true
             model: rowsModel
-            leftMargin: 12
-            rightMargin: 12
-            bottomMargin: 12
+            leftMargin: Theme.spacingLarge
+            rightMargin: Theme.spacingLarge
+            bottomMargin: Theme.spacingLarge
             boundsBehavior: Flickable.StopAtBounds
             currentIndex: -1
             reuseItems: false
@@ -102,7 +102,7 @@ FocusScope {
                 width: list.rowWidth
                 visible: rowsModel.showsOfferCard
                 height: visible ? implicitHeight : 0
-                bottomPadding: 8
+                bottomPadding: Theme.spacingNormal
                 onHeightChanged: {
                     const atTop = list.contentY <= -list.topMargin - placedHeight + 1
                     placedHeight = height
@@ -119,11 +119,11 @@ FocusScope {
             section.delegate: Column {
                 required property string section
                 width: list.rowWidth
-                topPadding: 16
+                topPadding: Theme.spacingGroup
                 StyledText {
-                    x: 10
-                    width: parent.width - 20
-                    bottomPadding: 6
+                    x: Theme.spacingRelaxed
+                    width: parent.width - 2 * Theme.spacingRelaxed
+                    bottomPadding: Theme.spacingSmall
                     text: parent.section
                     textStyle: "subheadline"
                     weight: Font.DemiBold
@@ -133,7 +133,7 @@ FocusScope {
                 }
                 Rectangle {
                     width: parent.width
-                    height: 1
+                    height: Theme.strokeHairline
                     color: Theme.separator
                 }
             }
@@ -157,15 +157,15 @@ FocusScope {
                     y: 3
                     width: parent.width
                     height: todoRow.height
-                    radius: 8
+                    radius: Theme.radiusRegular
                     color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, cell.chosen ? 0.12 : 0)
                     Behavior on color { ColorAnimation { duration: Theme.spring.duration; easing.type: Theme.spring.easing } }
                 }
                 TodoRow {
                     id: todoRow
-                    x: 10
+                    x: Theme.spacingRelaxed
                     y: 3
-                    width: parent.width - 20
+                    width: parent.width - 2 * Theme.spacingRelaxed
                     trackerId: cell.trackerId
                     category: cell.category
                     categoryName: cell.categoryName
@@ -180,7 +180,7 @@ FocusScope {
                     x: 50
                     y: parent.height - 1
                     width: parent.width - 50
-                    height: 1
+                    height: Theme.strokeHairline
                     color: Theme.separator
                 }
             }

@@ -26,7 +26,7 @@ Item {
     // Read again at each change of the listing.
     property int revision: 0
 
-    implicitHeight: body.implicitHeight + 8
+    implicitHeight: body.implicitHeight + 2 * Theme.spacingTight
 
     Accessible.role: Accessible.ListItem
     Accessible.name: title.Accessible.name
@@ -51,13 +51,13 @@ Item {
     ColumnLayout {
         id: body
         x: 0
-        y: 4
+        y: Theme.spacingTight
         width: row.width
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             ThingLine {
                 id: title
@@ -97,7 +97,7 @@ Item {
             objectName: "cardActions"
             Layout.fillWidth: true
             Layout.leftMargin: 40
-            Layout.bottomMargin: 6
+            Layout.bottomMargin: Theme.spacingSmall
             visible: row.chosen
             trackerId: row.chosen ? row.trackerId : ""
             drags: false

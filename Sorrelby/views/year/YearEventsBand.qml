@@ -56,7 +56,7 @@ Item {
                 anchors.fill: parent
                 radius: height / 2
                 color: Theme.agendaGrey
-                border.width: 1
+                border.width: Theme.strokeHairline
                 border.color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.35)
             }
 
@@ -107,7 +107,7 @@ Item {
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 1
+        height: Theme.strokeHairline
         color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.08)
     }
 }

@@ -59,7 +59,7 @@ Rectangle {
     implicitWidth: 1000
     implicitHeight: 640
     color: Theme.paper
-    radius: 14
+    radius: Theme.radiusPanel
     clip: true
 
     Column {
@@ -67,20 +67,20 @@ Rectangle {
 
         Item {
             width: parent.width
-            height: legend.implicitHeight + 24
+            height: legend.implicitHeight + 2 * Theme.spacingLarge
 
             YearLegend {
                 id: legend
-                x: 16
-                y: 12
-                width: parent.width - 32
+                x: Theme.spacingGroup
+                y: Theme.spacingLarge
+                width: parent.width - 2 * Theme.spacingGroup
                 frieze: card.frieze
             }
         }
 
         Rectangle {
             width: parent.width
-            height: 1
+            height: Theme.strokeHairline
             color: Theme.separator
         }
 
@@ -107,7 +107,7 @@ Rectangle {
         anchors.fill: parent
         radius: card.radius
         color: "transparent"
-        border.width: 1
+        border.width: Theme.strokeHairline
         border.color: Theme.separator
     }
 }

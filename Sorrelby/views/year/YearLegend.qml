@@ -31,11 +31,11 @@ FirstThatFits {
     }
 
     Column {
-        spacing: 8
+        spacing: Theme.spacingNormal
 
         FlowLayout {
             width: parent.width
-            spacing: 12
+            spacing: Theme.spacingLarge
 
             Repeater {
                 model: legend.items

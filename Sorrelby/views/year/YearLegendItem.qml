@@ -10,7 +10,7 @@ Row {
     property string kind
     property string label
 
-    spacing: 6
+    spacing: Theme.spacingSmall
 
     Item {
         width: 24
@@ -42,7 +42,7 @@ Row {
             radius: 6
             anchors.centerIn: parent
             color: Theme.petrol
-            border.width: 2
+            border.width: Theme.strokeBold
             border.color: Theme.paper
         }
     }

@@ -49,7 +49,7 @@ Item {
             Row {
                 id: titleLine
                 readonly property string chip: Items.entryChip(row.trackerId, false)
-                spacing: 6
+                spacing: Theme.spacingSmall
                 width: parent.width
 
                 ThingTitle {
@@ -74,8 +74,8 @@ Item {
 
                     StyledText {
                         id: chipName
-                        x: 6
-                        width: parent.width - 12
+                        x: Theme.spacingSmall
+                        width: parent.width - 2 * Theme.spacingSmall
                         anchors.verticalCenter: parent.verticalCenter
                         text: titleLine.chip
                         textStyle: "caption"
@@ -120,7 +120,7 @@ Item {
         objectName: "yearNext"
         x: 230 + row.trackWidth
         width: row.nextWidth
-        leftPadding: 10
+        leftPadding: Theme.spacingRelaxed
         anchors.verticalCenter: parent.verticalCenter
         text: row.nextText
         textStyle: "caption"
@@ -135,7 +135,7 @@ Item {
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 1
+        height: Theme.strokeHairline
         color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.08)
     }
 
