@@ -62,7 +62,8 @@ class BookDatabase {
     // How long a statement waits for another connection's lock before it fails as busy.
     int busyTimeoutMilliseconds = 5000;
     // The lines of a long book are decoded on up to this many threads (and no
-    // more than the machine has cores); SQLite itself runs on the queue alone.
+    // more than the cores the process may run on), as SQLite, on the queue
+    // alone, still reads the next ones.
     std::size_t decodingThreads = 8;
   };
 
