@@ -6,6 +6,7 @@
 // holds day number d is d - ((d + 3) mod 7), day 0 (1970-01-01) being a Thursday.
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -183,13 +184,39 @@ bool AppModel::showsDemoAgenda() const {
   return unowned.empty();
 }
 
+namespace {
+
+// The windows kept for a last day, or none where they are to be projected. A
+// projection stops at its first window that opens after its last day: the windows up
+// to an earlier day are the first of those up to a later one. A failed projection is
+// made again for a nearer last day, which it may not reach.
+std::optional<std::span<const ProjectedWindow>> keptWindows(const AppModelTypes::ProjectionCache::Windows& kept,
+                                                            CalendarDate lastDay) {
+  if (!kept.until || lastDay > *kept.until) return std::nullopt;
+  if (kept.failed) return lastDay == *kept.until ? std::optional(std::span<const ProjectedWindow>()) : std::nullopt;
+  const auto after = std::ranges::find_if(kept.list, [lastDay](const ProjectedWindow& w) { return w.from > lastDay; });
+  return std::span<const ProjectedWindow>(kept.list.data(), static_cast<std::size_t>(after - kept.list.begin()));
+}
+
+}  // namespace
+
 std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker, CalendarDate lastDay) {
   if (isShortRhythm(tracker)) return {};
+  // Windows kept for this revision and day need no cycle.
+  const CalendarDate day = projectionMoment().date();
+  if (projectionCache_.revision == stateRevision_ && projectionCache_.today == day) {
+    if (const auto found = projectionCache_.windows.find(tracker.id); found != projectionCache_.windows.end()) {
+      if (const auto windows = keptWindows(found->second, lastDay)) return *windows;
+    }
+  }
   std::optional<Cycle> cycle;
   try {
-    EngineInput input = engineInput(tracker);
+    EngineInput input;
     input.now = projectionMoment();
     input.today = input.now->date();
+    input.tracker = tracker;
+    input.occurrences = state_.occurrencesOf(tracker.id);
+    input.anchors = state_.anchorsOf(tracker.id);
     cycle = Engine::computeCycle(input);
   } catch (const std::exception&) {
     return {};  // a thing the engine cannot count with projects nothing
@@ -204,18 +231,8 @@ std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker,
   if (projectionCache_.revision != stateRevision_ || projectionCache_.today != day) {
     projectionCache_ = ProjectionCache{stateRevision_, day, {}};
   }
-  // A projection stops at its first window that opens after its last day: the windows
-  // up to an earlier day are the first of those up to a later one.
-  const auto prefix = [lastDay](const std::vector<ProjectedWindow>& list) {
-    const auto after = std::ranges::find_if(list, [lastDay](const ProjectedWindow& w) { return w.from > lastDay; });
-    return std::span<const ProjectedWindow>(list.data(), static_cast<std::size_t>(after - list.begin()));
-  };
   ProjectionCache::Windows& kept = projectionCache_.windows[tracker.id];
-  // A failed projection is made again for a nearer last day, which it may not reach.
-  if (kept.until && lastDay <= *kept.until) {
-    if (!kept.failed) return prefix(kept.list);
-    if (lastDay == *kept.until) return {};
-  }
+  if (const auto windows = keptWindows(kept, lastDay)) return *windows;
   // The windows of a cycle already worked out read the thing's rule alone, not its
   // records.
   EngineInput input;
@@ -238,7 +255,7 @@ std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker,
       lastDay < Engine::lastComputableDay.adding(-projectionReachDays) ? lastDay.adding(projectionReachDays) : lastDay;
   project(reach);
   if (kept.failed && reach != lastDay) project(lastDay);
-  return prefix(kept.list);
+  return keptWindows(kept, lastDay).value_or(std::span<const ProjectedWindow>());
 }
 
 bool AppModel::isShortRhythm(const Tracker& tracker) {
