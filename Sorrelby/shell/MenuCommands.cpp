@@ -135,16 +135,19 @@ void MenuCommands::showAgendaMode(int index) {
   model->setAgendaMode(AppModel::allAgendaModes[static_cast<std::size_t>(index)]);
 }
 
-std::optional<QUrl> MenuCommands::helpLink(const std::string& pathKey) {
-  const QString text = QStringLiteral("https://") + QString::fromStdString(Domains::shared().hosts.www) +
-                       QString::fromStdString(localizedString(pathKey));
+bool MenuCommands::hasWebSite() { return !Domains::isPlaceholder(Domains::shared().hosts.www); }
+
+std::optional<QUrl> MenuCommands::helpLink(std::string_view webHost, const std::string& pathKey) {
+  if (Domains::isPlaceholder(webHost)) return std::nullopt;
+  const QString host = QString::fromUtf8(webHost.data(), static_cast<qsizetype>(webHost.size()));
+  const QString text = QStringLiteral("https://") + host + QString::fromStdString(localizedString(pathKey));
   const QUrl url(text, QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
   return url;
 }
 
 void MenuCommands::openHelp(const char* pathKey) {
-  if (const auto url = helpLink(pathKey); url && open_) open_(*url);
+  if (const auto url = helpLink(Domains::shared().hosts.www, pathKey); url && open_) open_(*url);
 }
 
 void MenuCommands::openGuide() { openHelp("brand.guidePath"); }

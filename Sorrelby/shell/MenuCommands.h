@@ -10,7 +10,9 @@
 //         the mode.
 //   Help: the guide (F1) and the official site, "https://" + the web host + the
 //         localized path, opened through the opener; a text that makes no valid
-//         address opens nothing. Check for updates, enabled by the updater. About.
+//         address opens nothing, and both are disabled while the web host is a
+//         placeholder that never resolves. Check for updates, enabled by the
+//         updater. About.
 //
 // A disabled command does nothing when it is called anyway (a shortcut that fires
 // before the binding catches up). Main thread only.
@@ -40,6 +42,7 @@ class MenuCommands final : public QObject {
   Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
   // The titles of the four agenda modes, day to year.
   Q_PROPERTY(QStringList agendaModeTitles READ agendaModeTitles CONSTANT)
+  Q_PROPERTY(bool hasWebSite READ hasWebSite CONSTANT)
 
  public:
   // The model operations the commands call. Each may be empty: an empty test answers
@@ -77,10 +80,12 @@ class MenuCommands final : public QObject {
   bool canCheckForUpdates() const;
   QStringList agendaModeTitles() const;
 
-  // The web address of a help item: "https://" + the web host + the localized text
-  // of `pathKey` ("brand.guidePath", "brand.homePath"); none when that text is no
-  // valid address.
-  static std::optional<QUrl> helpLink(const std::string& pathKey);
+  // Whether the web host names a site: not a placeholder (Domains::isPlaceholder).
+  static bool hasWebSite();
+  // The web address of a help item: "https://" + `webHost` + the localized text of
+  // `pathKey` ("brand.guidePath", "brand.homePath"); none when that text is no valid
+  // address or the host is a placeholder.
+  static std::optional<QUrl> helpLink(std::string_view webHost, const std::string& pathKey);
 
   // ---- The commands ----
   Q_INVOKABLE void newThing();

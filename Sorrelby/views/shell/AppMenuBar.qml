@@ -106,6 +106,7 @@ Item {
         id: guide
         text: Shell.localized("menu.guide")
         shortcut: "F1"
+        enabled: root.commands.hasWebSite
         onTriggered: root.commands.openGuide()
     }
 
@@ -165,6 +166,7 @@ Item {
             CommandItem { action: guide }
             CommandItem {
                 text: Shell.localized("menu.officialSite")
+                enabled: root.commands.hasWebSite
                 onTriggered: root.commands.openOfficialSite()
             }
             MenuSeparator {}

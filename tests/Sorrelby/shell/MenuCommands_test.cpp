@@ -5,9 +5,8 @@
 
 #include <QSignalSpy>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,6 @@
 
 namespace sorrelby {
 namespace menu_commands_test {
-
-std::string shippedFile(const std::string& path) {
-  std::ifstream in(std::filesystem::path(SORRELBY_SOURCE_DIR) / "resources" / path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class MenuCommandsTest : public ::testing::Test {
  protected:
@@ -180,24 +172,32 @@ TEST_F(MenuCommandsTest, TheProgramsUndoAndRedoFollowTheModelsUndoStack) {
 }
 
 TEST_F(MenuCommandsTest, HelpLinksJoinTheWebHostAndTheLocalizedPath) {
-  MenuCommands& menu = commands();
-  menu.openGuide();
-  menu.openOfficialSite();
-  EXPECT_EQ(opened, (std::vector<QUrl>{QUrl("https://www.sorrelby.example/guide"), QUrl("https://www.sorrelby.example/")}));
-  QSignalSpy about(&menu, &MenuCommands::aboutRequested);
-  menu.about();
+  MainBundleScope strings(std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
+      {"strings/en.json", R"({"brand.guidePath": "/guide", "brand.homePath": "/"})"}}), "en");
+  EXPECT_EQ(MenuCommands::helpLink("www.sorrelby.org", "brand.guidePath"), QUrl("https://www.sorrelby.org/guide"));
+  EXPECT_EQ(MenuCommands::helpLink("www.sorrelby.org", "brand.homePath"), QUrl("https://www.sorrelby.org/"));
+  QSignalSpy about(&commands(), &MenuCommands::aboutRequested);
+  commands().about();
   EXPECT_EQ(about.count(), 1);
 }
 
-TEST_F(MenuCommandsTest, APathThatMakesNoAddressOpensNothing) {
+// The shipped web host is a placeholder under "example": the help items would lead
+// nowhere, so they are disabled and open nothing.
+TEST_F(MenuCommandsTest, APlaceholderWebHostOpensNothing) {
   MenuCommands& menu = commands();
+  EXPECT_FALSE(menu.hasWebSite());
+  menu.openGuide();
+  menu.openOfficialSite();
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(MenuCommands::helpLink("www.sorrelby.example", "brand.homePath"), std::nullopt);
+}
+
+TEST_F(MenuCommandsTest, APathThatMakesNoAddressOpensNothing) {
   for (const char* path : {"/a guide", "/%zz", ":80x/"}) {
     SCOPED_TRACE(path);
     MainBundleScope strings(std::make_shared<MemoryBundle>(std::map<std::string, std::string>{
-        {"domains.json", shippedFile("domains.json")},
         {"strings/en.json", std::string(R"({"brand.guidePath": ")") + path + R"(", "brand.homePath": "/"})"}}), "en");
-    menu.openGuide();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(MenuCommands::helpLink("www.sorrelby.org", "brand.guidePath"), std::nullopt);
   }
 }
 
