@@ -50,6 +50,11 @@ LocalHttpsServer::LocalHttpsServer(const TestCertificate& certificate, Handler h
     response.body = answer.body;
   };
   httplib::Server& server = *running_->server;
+  // As the backup server does: a client slow to send its request or read its answer
+  // (a sanitized build on a busy machine) keeps its connection for 30 seconds, not
+  // the library's 5.
+  server.set_read_timeout(std::chrono::seconds(30));
+  server.set_write_timeout(std::chrono::seconds(30));
   server.Get(".*", serve);
   server.Post(".*", serve);
   server.Put(".*", serve);
