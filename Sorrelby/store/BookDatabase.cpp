@@ -141,11 +141,6 @@ std::string_view keep(std::pmr::monotonic_buffer_resource& arena, std::string_vi
   return {copy, bytes.size()};
 }
 
-// Reads stored lines into a state while they are still being read from the
-// file: the lines are cut into runs of consecutive keys, and each run, once
-// whole, is read on a helper thread (pure work, no SQLite) while the file gives
-// the next; the runs' states are joined in key order at the end. A book of one
-// run is read on the calling thread alone.
 // The cores this process may run on (its affinity, which a machine's count of
 // cores overstates when the process is held to a few of them); at least one.
 std::size_t usableCores() {
@@ -157,6 +152,11 @@ std::size_t usableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Reads stored lines into a state while they are still being read from the
+// file: the lines are cut into runs of consecutive keys, and each run, once
+// whole, is read on a helper thread (pure work, no SQLite) while the file gives
+// the next; the runs' states are joined in key order at the end. A book of one
+// run is read on the calling thread alone.
 class RunReader {
  public:
   explicit RunReader(std::size_t threads) : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1) {}
