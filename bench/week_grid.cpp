@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "bench/BenchSmoke.h"

@@ -45,15 +45,7 @@ set(features agenda month year pile todo detail editor contacts settings news sh
 # list only shrinks.
 set(crossings
   "Sorrelby/services/AppBadge.cpp -> Sorrelby/model"
-  "Sorrelby/model/AppModel.h -> Sorrelby/agenda"
-  "Sorrelby/model/AppModelThingMenu.cpp -> Sorrelby/widgets"
-  "Sorrelby/month/MonthGridModel.h -> Sorrelby/agenda"
-  "Sorrelby/month/MonthGridModel.cpp -> Sorrelby/agenda"
-  "Sorrelby/detail/DayBlocks.cpp -> Sorrelby/agenda"
-  "Sorrelby/detail/ChooseDayState.cpp -> Sorrelby/agenda"
-  "Sorrelby/agenda/DropConfirmations.cpp -> Sorrelby/detail"
-  "Sorrelby/settings/GeneralSettings.h -> Sorrelby/shell"
-  "Sorrelby/settings/GeneralSettings.cpp -> Sorrelby/shell")
+  "Sorrelby/model/AppModelThingMenu.cpp -> Sorrelby/widgets")
 if(NOT DEFINED CROSSINGS)
   set(CROSSINGS ON)
 endif()

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Sorrelby/agenda/AgendaBands.h"
-#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
@@ -117,12 +117,12 @@ QString AgendaScreenState::yearStart() const {
 
 double AgendaScreenState::pileWidth() const {
   AppModel* model = model_.data();
-  return model != nullptr ? model->calendar().slotRules().pile.width : 0;
+  return model != nullptr ? model->slotRules().pile.width : 0;
 }
 
 double AgendaScreenState::pileHeightShare() const {
   AppModel* model = model_.data();
-  return model != nullptr ? model->calendar().slotRules().pile.heightShare : 0;
+  return model != nullptr ? model->slotRules().pile.heightShare : 0;
 }
 
 bool AgendaScreenState::pileBeside(double width) const {

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 
 namespace sorrelby {
 

@@ -66,7 +66,7 @@ WeekDropTarget::WeekDropTarget(AppModel* model, QObject* parent) : QObject(paren
 void WeekDropTarget::pressBlock(double pointer, int blockStart) {
   AppModel* model = model_.data();
   if (model == nullptr) return;
-  const double grab = Engine::grabbedMinutes(pointer, blockStart, model->calendar().slotRules().durationMinutes);
+  const double grab = Engine::grabbedMinutes(pointer, blockStart, model->slotRules().durationMinutes);
   if (grab == grab_) return;
   grab_ = grab;
   emit grabChanged();
@@ -80,7 +80,7 @@ double WeekDropTarget::minuteAt(double y, double hourHeight) const {
 std::int64_t WeekDropTarget::landingStart(double pointer) const {
   AppModel* model = model_.data();
   if (model == nullptr) return 0;
-  const SlotRules& rules = model->calendar().slotRules();
+  const SlotRules& rules = model->slotRules();
   const WeekHours hours = model->weekHours();
   if (model->dragsFromPanel()) return Engine::droppedThingStart(pointer, hours, rules.durationMinutes, rules.stepMinutes);
   return Engine::movedThingStart(pointer, grab_, hours, rules.durationMinutes, rules.stepMinutes);
@@ -120,7 +120,7 @@ QVariantMap WeekDropTarget::ghost(const QString& dayText, const QVariant& pointe
   };
   if (start) {
     ghost.insert("start", static_cast<int>(*start));
-    ghost.insert("end", static_cast<int>(std::min<std::int64_t>(*start + model->calendar().slotRules().durationMinutes, 1440)));
+    ghost.insert("end", static_cast<int>(std::min<std::int64_t>(*start + model->slotRules().durationMinutes, 1440)));
   }
   return ghost;
 }
@@ -151,33 +151,33 @@ QVariantMap WeekDropTarget::movedEventSlot(int start, int duration, double by) c
   AppModel* model = model_.data();
   if (model == nullptr) return {{"from", start}, {"to", start + duration}};
   const EventSlot slot =
-      Engine::movedEventSlot(start, duration, by, model->weekHours(), model->calendar().slotRules().stepMinutes);
+      Engine::movedEventSlot(start, duration, by, model->weekHours(), model->slotRules().stepMinutes);
   return {{"from", static_cast<int>(slot.from)}, {"to", static_cast<int>(slot.to)}};
 }
 
 int WeekDropTarget::resizedEventEnd(int start, double reached) const {
   AppModel* model = model_.data();
   if (model == nullptr) return start;
-  return static_cast<int>(Engine::resizedEventEnd(start, reached, model->calendar().slotRules().stepMinutes));
+  return static_cast<int>(Engine::resizedEventEnd(start, reached, model->slotRules().stepMinutes));
 }
 
 QVariantMap WeekDropTarget::drawnEventSlot(double anchor, double pointer) const {
   AppModel* model = model_.data();
   if (model == nullptr) return {{"from", 0}, {"to", 0}};
   const EventSlot slot =
-      Engine::drawnEventSlot(anchor, pointer, model->weekHours(), model->calendar().slotRules().stepMinutes);
+      Engine::drawnEventSlot(anchor, pointer, model->weekHours(), model->slotRules().stepMinutes);
   return {{"from", static_cast<int>(slot.from)}, {"to", static_cast<int>(slot.to)}};
 }
 
 int WeekDropTarget::pressedEventStart(double pointer) const {
   AppModel* model = model_.data();
   if (model == nullptr) return 0;
-  return static_cast<int>(Engine::pressedEventStart(pointer, model->weekHours(), model->calendar().slotRules().durationMinutes));
+  return static_cast<int>(Engine::pressedEventStart(pointer, model->weekHours(), model->slotRules().durationMinutes));
 }
 
 int WeekDropTarget::durationMinutes() const {
   AppModel* model = model_.data();
-  return model != nullptr ? static_cast<int>(model->calendar().slotRules().durationMinutes) : 60;
+  return model != nullptr ? static_cast<int>(model->slotRules().durationMinutes) : 60;
 }
 
 void WeekDropTarget::moveEvent(const QString& eventId, const QString& dayText, int start, int end) {

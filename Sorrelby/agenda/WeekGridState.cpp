@@ -8,8 +8,8 @@
 
 #include <QMetaObject>
 
-#include "Sorrelby/agenda/AgendaBands.h"
-#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
@@ -512,7 +512,7 @@ void WeekGridState::buildLane() {
     hasLaneBands_ = !bands.empty();
     LaneSpec spec;
     spec.dayCount = static_cast<std::int64_t>(shownDays_.size());
-    const SlotRules::FloatingLane& rules = model->calendar().slotRules().floatingLane;
+    const SlotRules::FloatingLane& rules = model->slotRules().floatingLane;
     spec.rows = Engine::laneRows(std::isfinite(gridHeight_) ? gridHeight_ : 0, rules.heightShare, rules.rowHeight);
     spec.width = laneWidth_;
     spec.gap = chipGap;

@@ -31,7 +31,7 @@
 
 #include "Sorrelby/agenda/RowsModel.h"
 #include "Sorrelby/agenda/TextMeasure.h"
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/layout/Lane.h"
 #include "core/state/GlobalState.h"

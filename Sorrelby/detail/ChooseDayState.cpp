@@ -1,7 +1,5 @@
 #include "Sorrelby/detail/ChooseDayState.h"
 
-#include "Sorrelby/agenda/DropConfirmations.h"
-
 #include <string>
 #include <utility>
 
@@ -33,7 +31,7 @@ QString blockKind(DayBlock::Kind kind) {
 }  // namespace
 
 ChooseDayState::ChooseDayState(AppModel& model, AppModel::Entry entry, std::function<void()> close, QObject* parent)
-    : QObject(parent), model_(&model), entry_(std::move(entry)), close_(std::move(close)) {
+    : KeptConfirmations(parent), model_(&model), entry_(std::move(entry)), close_(std::move(close)) {
   for (auto signal : {&AppModel::listingChanged, &AppModel::visibleEventsChanged, &AppModel::calendarsRevisionChanged,
                       &AppModel::currentDayChanged, &AppModel::weeklyAgendaChanged}) {
     connect(&model, signal, this, &ChooseDayState::changed);
@@ -97,7 +95,7 @@ std::set<std::int64_t> ChooseDayState::freeHours(CalendarDate day) const {
   AppModel* model = model_.data();
   if (model == nullptr) return {};
   return freeHours(day, weekDrop(), dayBlocks(*model, day), model->weekHours(),
-                   model->calendar().slotRules().durationMinutes, model->now());
+                   model->slotRules().durationMinutes, model->now());
 }
 
 std::vector<DayHours::Row> ChooseDayState::rows() const {
@@ -175,21 +173,6 @@ void ChooseDayState::finishConfirmation(bool applied) {
   } else if (!still->errorMessage().has_value()) {
     emit still->systemBeep();
   }
-}
-
-void ChooseDayState::setPlace(std::optional<AppModel::PendingPlace> place) {
-  place_ = std::move(place);
-  emit confirmationChanged();
-}
-
-void ChooseDayState::setMove(std::optional<AppModel::PendingMove> move) {
-  move_ = std::move(move);
-  emit confirmationChanged();
-}
-
-void ChooseDayState::setCompletion(std::optional<AppModel::PendingCompletion> completion) {
-  completion_ = std::move(completion);
-  emit confirmationChanged();
 }
 
 void ChooseDayState::cancelConfirmation() {

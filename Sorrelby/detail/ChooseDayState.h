@@ -26,12 +26,13 @@
 #include "Sorrelby/detail/DayBlocks.h"
 #include "Sorrelby/detail/DayHours.h"
 #include "Sorrelby/detail/WeekStrip.h"
+#include "Sorrelby/interactions/DropConfirmations.h"
 #include "Sorrelby/model/AppModel.h"
 #include "core/layout/Offers.h"
 
 namespace sorrelby {
 
-class ChooseDayState final : public QObject {
+class ChooseDayState final : public sorrelby::KeptConfirmations {
   Q_OBJECT
   // The day shown, as a day text; writing it picks that day.
   Q_PROPERTY(QString shownDay READ shownDayText WRITE setShownDayText NOTIFY changed)
@@ -87,13 +88,6 @@ class ChooseDayState final : public QObject {
   AppModel::DropOutcome pick(WallTime time);
   Q_INVOKABLE int pick(int minute) { return static_cast<int>(pick(WallTime{minute})); }
 
-  const std::optional<AppModel::PendingPlace>& place() const noexcept { return place_; }
-  const std::optional<AppModel::PendingMove>& move() const noexcept { return move_; }
-  const std::optional<AppModel::PendingCompletion>& completion() const noexcept { return completion_; }
-  // The kept copies, assigned by the form's confirmations (none to cancel).
-  void setPlace(std::optional<AppModel::PendingPlace> place);
-  void setMove(std::optional<AppModel::PendingMove> move);
-  void setCompletion(std::optional<AppModel::PendingCompletion> completion);
   // After a kept confirmation ran: applied sets the tip and closes the form; refused
   // keeps it open, with the beep when the model gave no message.
   Q_INVOKABLE void finishConfirmation(bool applied);
@@ -124,7 +118,6 @@ class ChooseDayState final : public QObject {
  signals:
   // What the form shows may have changed: the agenda, the clock's day, the chosen day.
   void changed();
-  void confirmationChanged();
   void closed();
 
  private:
@@ -134,9 +127,6 @@ class ChooseDayState final : public QObject {
   AppModel::Entry entry_;
   std::function<void()> close_;
   std::optional<CalendarDate> chosenDay_;
-  std::optional<AppModel::PendingPlace> place_;
-  std::optional<AppModel::PendingMove> move_;
-  std::optional<AppModel::PendingCompletion> completion_;
 };
 
 }  // namespace sorrelby

@@ -1,6 +1,6 @@
 #include "Sorrelby/detail/DayBlocks.h"
 
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/model/AppModel.h"
 
 namespace sorrelby {

@@ -52,7 +52,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/Publication.h"
@@ -782,6 +782,9 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_INVOKABLE void stepFocus(qint64 count);
   // Shows the day in day mode (the focus follows today when it is today).
   void openDay(CalendarDate day);
+  // The slot rules of the program's resources (durations, steps, default hours, the
+  // lanes' and the pile's proportions), as the calendar service read them at start.
+  const SlotRules& slotRules() const noexcept;
   // The synced "agenda.weekHours" when it reads and is valid, else the slot rules' hours.
   WeekHours weekHours() const;
   // Whether the agenda shows the demonstration week: without calendar access, while
@@ -1518,8 +1521,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // Tells currentDayChanged at each change of the override and of the clock's day.
   void observeToday();
-  // The slot rules of the program's resources, read at first use.
-  const SlotRules& slotRules() const;
   // Installs the edited copy of the state, stamped, writes the book and tells the sync driver.
   void commitLinkEdit(const std::function<void(GlobalState&, const std::string&, const std::string&)>& edit);
 
@@ -1659,7 +1660,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::map<std::string, std::vector<Occurrence>, std::less<>> occurrencesByTracker_;
   Cancellable listingDayObserver_;
   // ---- Agenda operations ----
-  mutable std::optional<SlotRules> slotRules_;
   // Today as the projections last read it; forgotten at each change of the override,
   // of the clock's day, zone or setting, and at each wake-up.
   std::optional<CalendarDate> projectionDay_;

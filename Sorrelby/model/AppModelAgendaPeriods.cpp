@@ -148,10 +148,7 @@ void AppModel::openDay(CalendarDate day) {
   setAgendaMode(AgendaMode::day);
 }
 
-const SlotRules& AppModel::slotRules() const {
-  if (!slotRules_) slotRules_ = bundle_ ? SlotRules::load(*bundle_) : SlotRules::shared();
-  return *slotRules_;
-}
+const SlotRules& AppModel::slotRules() const noexcept { return calendar_.slotRules(); }
 
 WeekHours AppModel::weekHours() const {
   if (const auto* stored = state_.settings.lookup(weekHoursSettingKey)) {

@@ -26,7 +26,7 @@ void AppModel::replayCalendarSide(const GlobalState& old, const std::vector<Agen
 }
 
 void AppModel::replayAgendaUndo(const AgendaUndo& record) {
-  const SlotRules& rules = calendar_.slotRules();
+  const SlotRules& rules = slotRules();
   if (record.movedFrom) {
     const std::optional<BookingEvent> event = refreshBookingLink(record.occurrenceId);
     if (!event) return;

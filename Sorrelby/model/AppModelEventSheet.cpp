@@ -20,7 +20,7 @@ namespace sorrelby {
 
 void AppModel::startNewEvent() {
   const LocalDateTime current = now();
-  const SlotRules& rules = calendar_.slotRules();
+  const SlotRules& rules = slotRules();
   const WeekHours hours = weekHours();
   const std::vector<CalendarDate> days = screen_ == Screen::agenda ? shownDays() : std::vector<CalendarDate>{};
   const EventStart first = Engine::newEventStart(today(), current.minutes(), hours, days,
@@ -34,7 +34,7 @@ Event AppModel::eventFromDraft(const EventDraft& draft, const std::string& id,
   const EventStart from{calendarDateOf(draft.start, calendar), wallTimeOf(draft.start, calendar).minutes};
   const EventStart to{calendarDateOf(draft.end, calendar), wallTimeOf(draft.end, calendar).minutes};
   return Engine::editedEvent(id, draft.title, draft.location, note, draft.isAllDay, from, to, calendar.zoneId(),
-                             calendar_.slotRules().stepMinutes);
+                             slotRules().stepMinutes);
 }
 
 bool AppModel::saveEventDraft(const EventDraft& draft, const std::optional<AgendaEvent>& edited,

@@ -4,8 +4,8 @@
 
 #include <QMetaObject>
 
-#include "Sorrelby/agenda/AgendaBands.h"
-#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
@@ -302,7 +302,7 @@ void MonthGridModel::newEvent(const QString& day) {
   const auto date = dayOf(day);
   AppModel* model = model_.data();
   if (model == nullptr || !date) return;
-  const SlotRules& rules = model->calendar().slotRules();
+  const SlotRules& rules = model->slotRules();
   model->setEventSheet(AppModelTypes::EventSheet::newEvent(*date, rules.defaultStart, rules.durationMinutes));
 }
 

@@ -20,7 +20,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "core/calendar/AgendaEvent.h"
 #include "core/layout/MonthLayout.h"

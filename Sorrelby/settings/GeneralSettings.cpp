@@ -6,7 +6,6 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/services/PresenceReporter.h"
 
@@ -56,7 +55,7 @@ void GeneralSettings::setUpdater(AppUpdater* updater) {
   emit updatesChanged();
 }
 
-void GeneralSettings::setShell(AppShell* shell) {
+void GeneralSettings::setShell(Relauncher* shell) {
   if (shell_ == shell) return;
   shell_ = shell;
   emit shellChanged();
@@ -105,7 +104,7 @@ void GeneralSettings::relaunch() {
   bool goesOn = false;
   if (relaunchAction_) {
     goesOn = relaunchAction_();
-  } else if (AppShell* const shell = shell_.data()) {
+  } else if (Relauncher* const shell = shell_.data()) {
     goesOn = shell->relaunch();
   }
   setRelaunchFailed(!goesOn);

@@ -23,7 +23,7 @@
 #include <QVariantList>
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/shell/AppShell.h"
+#include "Sorrelby/services/Relauncher.h"
 #include "Sorrelby/services/AppUpdater.h"
 
 namespace sorrelby {
@@ -35,7 +35,7 @@ class GeneralSettings : public QObject {
   // The program's software-update wrapper; none leaves the updates section empty.
   Q_PROPERTY(sorrelby::AppUpdater* updater READ updater WRITE setUpdater NOTIFY updaterChanged)
   // The shell whose quit path the relaunch takes.
-  Q_PROPERTY(sorrelby::AppShell* shell READ shell WRITE setShell NOTIFY shellChanged)
+  Q_PROPERTY(sorrelby::Relauncher* shell READ shell WRITE setShell NOTIFY shellChanged)
   // The picker's entries, each {code, text}: the system entry first (code ""), then
   // one per language of the program.
   Q_PROPERTY(QVariantList entries READ entryList NOTIFY languagesChanged)
@@ -87,8 +87,8 @@ class GeneralSettings : public QObject {
   void setModel(AppModel* model);
   AppUpdater* updater() const { return updater_; }
   void setUpdater(AppUpdater* updater);
-  AppShell* shell() const { return shell_; }
-  void setShell(AppShell* shell);
+  Relauncher* shell() const { return shell_; }
+  void setShell(Relauncher* shell);
 
   const Languages& languages() const noexcept { return languages_; }
   std::vector<Entry> entries() const;
@@ -136,7 +136,7 @@ class GeneralSettings : public QObject {
 
   QPointer<AppModel> model_;
   QPointer<AppUpdater> updater_;
-  QPointer<AppShell> shell_;
+  QPointer<Relauncher> shell_;
   std::function<Languages()> languageSource_;
   std::function<bool()> relaunchAction_;
   Languages languages_;

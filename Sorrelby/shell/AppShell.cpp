@@ -17,7 +17,7 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 AppShell::AppShell(AppModel& model, QObject* parent) : AppShell(model, Options{}, parent) {}
 
 AppShell::AppShell(AppModel& model, Options options, QObject* parent)
-    : QObject(parent),
+    : Relauncher(parent),
       model_(&model),
       onLaunch_(options.onLaunch),
       delegate_(delegateOptions(options)),
@@ -30,14 +30,14 @@ AppShell::AppShell(AppModel& model, Options options, QObject* parent)
 }
 
 AppShell::AppShell(const StateStore::Unavailable& unavailable, QObject* parent)
-    : QObject(parent), delegate_(delegateOptions({})) {
+    : Relauncher(parent), delegate_(delegateOptions({})) {
   unavailable_ = unavailable.reason() == StateStore::Unavailable::Reason::folderHeld
                      ? text(localizedString("window.bookHeld"))
                      : text(localizedFormat("window.bookUnavailable", {unavailable.what()}));
 }
 
 AppShell::AppShell(const BookDatabase::Failure& unreadable, QObject* parent)
-    : QObject(parent), delegate_(delegateOptions({})) {
+    : Relauncher(parent), delegate_(delegateOptions({})) {
   unavailable_ = text(localizedFormat("window.bookUnavailable", {unreadable.message()}));
 }
 

@@ -22,12 +22,13 @@
 #include <QString>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/services/Relauncher.h"
 #include "Sorrelby/shell/AppDelegate.h"
 #include "Sorrelby/store/StateStore.h"
 
 namespace sorrelby {
 
-class AppShell final : public QObject {
+class AppShell final : public sorrelby::Relauncher {
   Q_OBJECT
   // The program's name ("app.name").
   Q_PROPERTY(QString title READ title CONSTANT)
@@ -100,7 +101,7 @@ class AppShell final : public QObject {
   // Quits as requestQuit does, then starts the program again with the same arguments
   // (a new language takes effect so). False, with nothing quit, when the program's
   // file cannot be started any more, or when the quit is refused.
-  Q_INVOKABLE bool relaunch();
+  Q_INVOKABLE bool relaunch() override;
 
  signals:
   void statusLineChanged();

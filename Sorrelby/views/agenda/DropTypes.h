@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "Sorrelby/agenda/DropConfirmations.h"
+#include "Sorrelby/interactions/DropConfirmations.h"
 #include "Sorrelby/agenda/WeekDrops.h"
 
 namespace sorrelby {

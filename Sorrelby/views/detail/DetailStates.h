@@ -15,6 +15,13 @@
 
 namespace sorrelby {
 
+// The pending drops the form keeps, its base as QML sees it.
+struct KeptConfirmationsForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::KeptConfirmations)
+  QML_ANONYMOUS
+};
+
 struct ChooseDayStateForeign {
   Q_GADGET
   QML_FOREIGN(sorrelby::ChooseDayState)

@@ -20,6 +20,13 @@ struct GeneralSettingsType {
   QML_NAMED_ELEMENT(GeneralSettings)
 };
 
+// The general tab's relaunch is the shell's, seen as what starts the program again.
+struct RelauncherType {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::Relauncher)
+  QML_ANONYMOUS
+};
+
 struct AssistantSettingsType {
   Q_GADGET
   QML_FOREIGN(sorrelby::AssistantSettings)

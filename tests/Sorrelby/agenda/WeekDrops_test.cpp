@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Sorrelby/agenda/DropConfirmations.h"
+#include "Sorrelby/interactions/DropConfirmations.h"
 #include "Sorrelby/agenda/WeekDrops.h"
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "tests/Sorrelby/model/CommitFixtures.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"

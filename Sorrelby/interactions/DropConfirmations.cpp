@@ -1,8 +1,7 @@
-#include "Sorrelby/agenda/DropConfirmations.h"
+#include "Sorrelby/interactions/DropConfirmations.h"
 
 #include <utility>
 
-#include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
@@ -64,21 +63,36 @@ void DropConfirmation::setKind(const QString& kind) {
   }
 }
 
+void KeptConfirmations::setPlace(std::optional<AppModel::PendingPlace> place) {
+  place_ = std::move(place);
+  emit confirmationChanged();
+}
+
+void KeptConfirmations::setMove(std::optional<AppModel::PendingMove> move) {
+  move_ = std::move(move);
+  emit confirmationChanged();
+}
+
+void KeptConfirmations::setCompletion(std::optional<AppModel::PendingCompletion> completion) {
+  completion_ = std::move(completion);
+  emit confirmationChanged();
+}
+
 QObject* DropConfirmation::keeper() const { return keeper_.data(); }
 
 void DropConfirmation::setKeeper(QObject* keeper) {
-  auto* state = qobject_cast<ChooseDayState*>(keeper);
+  auto* state = qobject_cast<KeptConfirmations*>(keeper);
   if (state == keeper_.data()) return;
   disconnect(keeperConnection_);
   keeper_ = state;
   if (state != nullptr) {
-    keeperConnection_ = connect(state, &ChooseDayState::confirmationChanged, this, &DropConfirmation::changed);
+    keeperConnection_ = connect(state, &KeptConfirmations::confirmationChanged, this, &DropConfirmation::changed);
   }
   emit changed();
 }
 
 std::optional<ConfirmationTexts> DropConfirmation::texts() const {
-  const ChooseDayState* kept = keeper_.data();
+  const KeptConfirmations* kept = keeper_.data();
   const AppModel* model = model_.data();
   if (kept == nullptr && model == nullptr) return std::nullopt;
   switch (kind_) {
@@ -109,7 +123,7 @@ QString DropConfirmation::text(std::string ConfirmationTexts::* field) const {
 }
 
 void DropConfirmation::clear() {
-  if (ChooseDayState* kept = keeper_.data()) {
+  if (KeptConfirmations* kept = keeper_.data()) {
     switch (kind_) {
       case Kind::place: kept->setPlace(std::nullopt); break;
       case Kind::move: kept->setMove(std::nullopt); break;
@@ -130,7 +144,7 @@ void DropConfirmation::clear() {
 
 bool DropConfirmation::confirm() {
   const QPointer<AppModel> model = model_;
-  const ChooseDayState* kept = keeper_.data();
+  const KeptConfirmations* kept = keeper_.data();
   if (model.isNull() || !isAsking()) return false;
   // The value is taken before the operation runs: an operation that asks again sets it anew.
   switch (kind_) {

@@ -9,7 +9,7 @@
 
 #include <QVariantMap>
 
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "core/layout/AgendaBand.h"
 #include "core/values/CalendarDate.h"
 

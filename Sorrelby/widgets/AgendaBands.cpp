@@ -1,4 +1,4 @@
-#include "Sorrelby/agenda/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 
 #include <span>
 

@@ -16,7 +16,30 @@
 
 namespace sorrelby {
 
-class ChooseDayState;
+// The pending drops a form keeps apart from the model's (the choose-a-day form takes
+// them over while it shows): the confirmations shown over the form read and assign these.
+class KeptConfirmations : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  const std::optional<AppModel::PendingPlace>& place() const noexcept { return place_; }
+  const std::optional<AppModel::PendingMove>& move() const noexcept { return move_; }
+  const std::optional<AppModel::PendingCompletion>& completion() const noexcept { return completion_; }
+  // Each assigns its copy (none to cancel) and tells confirmationChanged().
+  void setPlace(std::optional<AppModel::PendingPlace> place);
+  void setMove(std::optional<AppModel::PendingMove> move);
+  void setCompletion(std::optional<AppModel::PendingCompletion> completion);
+
+ signals:
+  void confirmationChanged();
+
+ protected:
+  std::optional<AppModel::PendingPlace> place_;
+  std::optional<AppModel::PendingMove> move_;
+  std::optional<AppModel::PendingCompletion> completion_;
+};
 
 struct ConfirmationTexts {
   std::string title;
@@ -37,7 +60,7 @@ ConfirmationTexts confirmationTexts(const AppModel::PendingCompletion& completio
 ConfirmationTexts confirmationTexts(const AppModel::PendingReplan& replan);
 
 // One confirmation for QML: `kind` ("place", "move", "completion", "replan") chooses the
-// pending value; `keeper` null reads the model's, a ChooseDayState its kept copies (it
+// pending value; `keeper` null reads the model's, a KeptConfirmations its kept copies (it
 // keeps no replan). Texts follow the value.
 class DropConfirmation : public QObject {
   Q_OBJECT
@@ -79,7 +102,7 @@ class DropConfirmation : public QObject {
   void clear();
 
   QPointer<AppModel> model_;
-  QPointer<ChooseDayState> keeper_;
+  QPointer<KeptConfirmations> keeper_;
   QMetaObject::Connection keeperConnection_;
   Kind kind_ = Kind::place;
 };

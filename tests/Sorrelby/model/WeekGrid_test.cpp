@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 
 namespace sorrelby {
 namespace week_grid_test {

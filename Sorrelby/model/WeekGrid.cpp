@@ -1,4 +1,4 @@
-#include "Sorrelby/agenda/WeekGrid.h"
+#include "Sorrelby/model/WeekGrid.h"
 
 #include <algorithm>
 #include <map>

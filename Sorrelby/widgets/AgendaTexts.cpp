@@ -1,4 +1,4 @@
-#include "Sorrelby/agenda/AgendaTexts.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,0 +1,1 @@
+#include "Sorrelby/services/Relauncher.h"
