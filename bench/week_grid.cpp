@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
-#include "tests/Sorrelby/model/ModelFixtures.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "bench/BenchSmoke.h"
+#include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "Sorrelby/widgets/AgendaBands.h"
-#include "Sorrelby/widgets/AgendaTexts.h"
+#include "Sorrelby/common/QtText.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/resources/SlotRules.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 #include "platform/calendars/VdirCalendarStore.h"
-#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {

@@ -8,8 +8,7 @@
 
 #include <QMetaObject>
 
-#include "Sorrelby/widgets/AgendaBands.h"
-#include "Sorrelby/widgets/AgendaTexts.h"
+#include "Sorrelby/common/QtText.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
@@ -21,10 +20,11 @@
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/services/CalendarService.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 #include "core/layout/Lane.h"
 #include "core/layout/WholeDay.h"
 #include "core/values/Checked.h"
-#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
@@ -167,20 +167,11 @@ void WeekGridState::setGridHeight(double height) {
   scheduleRebuild();
 }
 
-void WeekGridState::scheduleRebuild() {
-  if (rebuildQueued_) return;
-  rebuildQueued_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (rebuildQueued_) rebuild();
-      },
-      Qt::QueuedConnection);
-}
+void WeekGridState::scheduleRebuild() { queuedRebuild_.ask(); }
 
 void WeekGridState::rebuild() {
   AppModel* model = model_.data();
-  rebuildQueued_ = false;
+  queuedRebuild_.running();
   // The lists tell their own changes; the rest is told only when it changed, so that the
   // views are not made again for nothing.
   const QVariantList oldDays = days_;

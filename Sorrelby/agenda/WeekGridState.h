@@ -31,8 +31,9 @@
 
 #include "Sorrelby/agenda/RowsModel.h"
 #include "Sorrelby/agenda/TextMeasure.h"
-#include "Sorrelby/model/WeekGrid.h"
+#include "Sorrelby/common/QueuedRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "core/layout/Lane.h"
 #include "core/state/GlobalState.h"
 #include "core/values/CalendarDate.h"
@@ -184,7 +185,7 @@ class WeekGridState : public QObject {
 
   QPointer<AppModel> model_;
   std::shared_ptr<const TextMeasure> measure_;
-  bool rebuildQueued_ = false;
+  QueuedRun queuedRebuild_{this, [this] { rebuild(); }};
 
   std::vector<CalendarDate> shownDays_;
   QVariantList days_;

@@ -1,7 +1,7 @@
 #include "Sorrelby/detail/DayBlocks.h"
 
-#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 
 namespace sorrelby {
 

@@ -52,16 +52,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModelTypes.h"
+#include "Sorrelby/model/NotificationTask.h"
 #include "Sorrelby/model/Publication.h"
 #include "Sorrelby/model/TypesSheetMode.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/resources/Catalog.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
-#include "Sorrelby/model/NotificationTask.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/services/CalendarService.h"
 #include "Sorrelby/services/NotificationService.h"

@@ -4,8 +4,7 @@
 
 #include <QMetaObject>
 
-#include "Sorrelby/widgets/AgendaBands.h"
-#include "Sorrelby/widgets/AgendaTexts.h"
+#include "Sorrelby/common/QtText.h"
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
@@ -14,10 +13,11 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/widgets/AgendaTexts.h"
 #include "core/layout/MonthLayout.h"
 #include "core/text/Text.h"
 #include "core/values/Checked.h"
-#include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
 namespace {
@@ -87,16 +87,7 @@ MonthGridModel::MonthGridModel(AppModel* model, QObject* parent) : QObject(paren
   rebuild();
 }
 
-void MonthGridModel::scheduleRebuild() {
-  if (rebuildQueued_) return;
-  rebuildQueued_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (rebuildQueued_) rebuild();
-      },
-      Qt::QueuedConnection);
-}
+void MonthGridModel::scheduleRebuild() { queuedRebuild_.ask(); }
 
 std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const {
   std::vector<Item> result;
@@ -177,7 +168,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
 }
 
 void MonthGridModel::rebuild() {
-  rebuildQueued_ = false;
+  queuedRebuild_.running();
   // Told only when what the grid shows changed, so that its cells are not made again
   // for nothing (under the pointer, in a drag).
   const QStringList oldHeader = header_;

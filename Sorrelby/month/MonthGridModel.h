@@ -20,8 +20,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "Sorrelby/model/WeekGrid.h"
+#include "Sorrelby/common/QueuedRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "core/calendar/AgendaEvent.h"
 #include "core/layout/MonthLayout.h"
 #include "core/values/CalendarDate.h"
@@ -122,7 +123,7 @@ class MonthGridModel : public QObject {
   void scheduleRebuild();
 
   QPointer<AppModel> model_;
-  bool rebuildQueued_ = false;
+  QueuedRun queuedRebuild_{this, [this] { rebuild(); }};
   QStringList header_;
   int month_ = 1;
   QString today_;

@@ -59,15 +59,11 @@ std::vector<KeyedListModel::Row> PileListModel::rowsFor(AppModel& model) {
 }
 
 void PileListModel::refresh() {
-  refreshPending_ = false;
+  queuedRefresh_.running();
   if (model_) setRows(rowsFor(*model_));
   emit refreshed();
 }
 
-void PileListModel::scheduleRefresh() {
-  if (refreshPending_) return;
-  refreshPending_ = true;
-  QMetaObject::invokeMethod(this, &PileListModel::refresh, Qt::QueuedConnection);
-}
+void PileListModel::scheduleRefresh() { queuedRefresh_.ask(); }
 
 }  // namespace sorrelby

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "Sorrelby/common/KeyedListModel.h"
+#include "Sorrelby/common/QueuedRun.h"
 
 namespace sorrelby {
 
@@ -37,7 +38,7 @@ class PileListModel : public KeyedListModel {
   void scheduleRefresh();
 
   QPointer<AppModel> model_;
-  bool refreshPending_ = false;
+  QueuedRun queuedRefresh_{this, [this] { refresh(); }};
 };
 
 }  // namespace sorrelby

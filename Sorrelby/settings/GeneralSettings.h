@@ -23,8 +23,8 @@
 #include <QVariantList>
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/services/Relauncher.h"
 #include "Sorrelby/services/AppUpdater.h"
+#include "Sorrelby/services/Relauncher.h"
 
 namespace sorrelby {
 

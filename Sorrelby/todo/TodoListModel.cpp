@@ -72,7 +72,7 @@ TodoListModel::Shown TodoListModel::shownFor(AppModel& model, bool dark) {
 }
 
 void TodoListModel::refresh() {
-  refreshPending_ = false;
+  queuedRefresh_.running();
   if (model_) {
     Shown shown = shownFor(*model_, dark_);
     setRows(std::move(shown.rows));
@@ -90,10 +90,6 @@ void TodoListModel::setDark(bool dark) {
   refresh();
 }
 
-void TodoListModel::scheduleRefresh() {
-  if (refreshPending_) return;
-  refreshPending_ = true;
-  QMetaObject::invokeMethod(this, &TodoListModel::refresh, Qt::QueuedConnection);
-}
+void TodoListModel::scheduleRefresh() { queuedRefresh_.ask(); }
 
 }  // namespace sorrelby

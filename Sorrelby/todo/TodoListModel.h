@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "Sorrelby/common/KeyedListModel.h"
+#include "Sorrelby/common/QueuedRun.h"
 
 namespace sorrelby {
 
@@ -63,7 +64,7 @@ class TodoListModel : public KeyedListModel {
   QStringList walkOrder_;
   bool showsOfferCard_ = false;
   bool dark_ = false;
-  bool refreshPending_ = false;
+  QueuedRun queuedRefresh_{this, [this] { refresh(); }};
 };
 
 }  // namespace sorrelby

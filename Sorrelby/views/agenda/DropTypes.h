@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "Sorrelby/interactions/DropConfirmations.h"
 #include "Sorrelby/agenda/WeekDrops.h"
+#include "Sorrelby/interactions/DropConfirmations.h"
 
 namespace sorrelby {
 

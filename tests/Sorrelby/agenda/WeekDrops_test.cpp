@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Sorrelby/interactions/DropConfirmations.h"
 #include "Sorrelby/agenda/WeekDrops.h"
 #include "Sorrelby/detail/ChooseDayState.h"
+#include "Sorrelby/interactions/DropConfirmations.h"
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"

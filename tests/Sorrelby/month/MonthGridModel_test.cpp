@@ -8,13 +8,13 @@
 #include <map>
 #include <utility>
 
-#include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/month/MonthGridModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "core/layout/MonthLayout.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
