@@ -796,8 +796,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // read; without it, the cycle is worked out first.
   std::span<const ProjectedWindow> projectedDays(const Tracker& tracker, CalendarDate lastDay);
   std::span<const ProjectedWindow> projectedDays(const Tracker& tracker, const Cycle& cycle, CalendarDate lastDay);
-  // The engine's view of the thing now: today, the thing, its occurrences and anchors, now.
-  EngineInput engineInput(const Tracker& tracker) const;
+  // The engine's view of the thing at `moment` (now by default): its day, the thing, its
+  // occurrences and anchors.
+  EngineInput engineInput(const Tracker& tracker) const { return engineInput(tracker, now()); }
+  EngineInput engineInput(const Tracker& tracker, LocalDateTime moment) const;
   // Brings up the settings window at `tab`.
   void openSettings(SettingsTab tab);
 

@@ -208,13 +208,7 @@ std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker,
   }
   std::optional<Cycle> cycle;
   try {
-    EngineInput input;
-    input.now = projectionMoment();
-    input.today = input.now->date();
-    input.tracker = tracker;
-    input.occurrences = state_.occurrencesOf(tracker.id);
-    input.anchors = state_.anchorsOf(tracker.id);
-    cycle = Engine::computeCycle(input);
+    cycle = Engine::computeCycle(engineInput(tracker, projectionMoment()));
   } catch (const std::exception&) {
     return {};  // a thing the engine cannot count with projects nothing
   }
@@ -277,9 +271,9 @@ LocalDateTime AppModel::projectionMoment() {
   return projectionInputs_->now;
 }
 
-EngineInput AppModel::engineInput(const Tracker& tracker) const {
+EngineInput AppModel::engineInput(const Tracker& tracker, LocalDateTime moment) const {
   EngineInput input;
-  input.now = now();
+  input.now = moment;
   input.today = input.now->date();
   input.tracker = tracker;
   input.occurrences = state_.occurrencesOf(tracker.id);
