@@ -6,6 +6,7 @@
 // The file lives in $SORRELBY_BENCH_DIR, or in the system's temporary folder.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -20,9 +21,9 @@
 
 #include "Sorrelby/store/BookDatabase.h"
 #include "bench/BenchSmoke.h"
+#include "bench/GeneratedBook.h"
 #include "core/journal/BookLines.h"
 #include "core/journal/RecordKeys.h"
-#include "bench/BenchSmoke.h"
 
 namespace {
 
@@ -103,15 +104,15 @@ GlobalState bookState() {
 
 class BookFile {
  public:
-  BookFile() {
+  BookFile() : BookFile(bookState()) {}
+  explicit BookFile(GlobalState content) {
     const char* root = std::getenv("SORRELBY_BENCH_DIR");
     std::string pattern =
         ((root != nullptr ? std::filesystem::path(root) : std::filesystem::temp_directory_path()) / "book-bench-XXXXXX")
             .string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     folder_ = pattern;
-    state_ = bookState();
-    if (lineCount(state_) != bookLineCount) throw std::logic_error("the book does not hold its lines");
+    state_ = std::move(content);
     BookDatabase db(file());
     if (db.writeBook(state_)) throw std::runtime_error("the book could not be written");
   }
@@ -129,6 +130,7 @@ class BookFile {
 
 BookFile& book() {
   static BookFile file;
+  if (lineCount(file.state()) != bookLineCount) throw std::logic_error("the book does not hold its lines");
   return file;
 }
 
@@ -216,6 +218,30 @@ void BM_SaveChangedRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * changedRecordCount);
 }
 BENCHMARK(BM_SaveChangedRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heap that a loaded book keeps, on a generated book of range(0) things with
+// 20 occurrences each: bytes held per line once the book is read, and that heap
+// over the size of the book file (x_book).
+void BM_LoadedBookHeap(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  const BookFile folder(GlobalState{});
+  const std::filesystem::path file = folder.file().parent_path() / "generated.sqlite";
+  bench::writeGeneratedBook(file, things);
+  BookDatabase db(file);
+  double held = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    GlobalState loaded = db.readBook();
+    held = static_cast<double>(mallinfo2().uordblks - before);
+    benchmark::DoNotOptimize(loaded);
+  }
+  const double lines = static_cast<double>(things) * (1 + bench::generatedOccurrencesPerThing);
+  state.counters["heap_MiB"] = held / (1024.0 * 1024.0);
+  state.counters["bytes/line"] = held / lines;
+  state.counters["x_book"] = held / static_cast<double>(std::filesystem::file_size(file));
+}
+BENCHMARK(BM_LoadedBookHeap)->Arg(benchSmoke() ? 100 : 10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,6 +77,10 @@ template <class T>
 struct WithoutOptional<std::optional<T>> {
   using type = T;
 };
+template <>
+struct WithoutOptional<OptionalText> {
+  using type = std::string;
+};
 // Fields that the writer puts as a text or a boolean, never as an object.
 template <class Field>
 constexpr bool writtenAsNoObject = [] {
@@ -93,6 +97,7 @@ template <class T>
 bool isWritten(const std::optional<T>& field) {
   return field.has_value();
 }
+bool isWritten(const OptionalText& field) { return field.has_value(); }
 
 // An order of member names that is quick to search: by length, then by bytes.
 bool quickLess(std::string_view a, std::string_view b) noexcept {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/values/CalendarDate.h"
+#include "core/values/OptionalText.h"
 
 namespace sorrelby {
 
@@ -19,6 +20,7 @@ std::string_view rawText(Outcome outcome) noexcept;
 std::optional<Outcome> outcomeFromRawText(std::string_view text);
 
 // Every member has an initializer, so designated initializers may name only some.
+// The optional texts are OptionalText, one pointer each while absent.
 struct Occurrence {
   std::string id{};
   // The due day of the cycle when it was opened; a skipped cycle counts as closed on it.
@@ -27,8 +29,8 @@ struct Occurrence {
   // An open occurrence with an appointment day is booked.
   std::optional<CalendarDate> appointmentDate{};
   // "HH:MM"; a text that does not read as a time of day counts as no time.
-  std::optional<std::string> appointmentTime{};
-  std::optional<std::string> appointmentPlace{};
+  OptionalText appointmentTime{};
+  OptionalText appointmentPlace{};
   bool bookedAtExit = false;
   // For an anchor thing, the anchor day this cycle belonged to.
   std::optional<CalendarDate> anchorValue{};
@@ -36,16 +38,16 @@ struct Occurrence {
   // Present means bookmarked.
   std::optional<CalendarDate> bookmarkedOn{};
   std::optional<CalendarDate> plannedDate{};
-  std::optional<std::string> plannedTime{};
+  OptionalText plannedTime{};
   // Absent while the cycle is open.
   std::optional<Outcome> outcome{};
   std::optional<CalendarDate> completedOn{};
-  std::optional<std::string> note{};
-  std::optional<std::string> calendarEventUid{};
-  std::optional<std::string> eventId{};
-  std::optional<std::string> doneBy{};
+  OptionalText note{};
+  OptionalText calendarEventUid{};
+  OptionalText eventId{};
+  OptionalText doneBy{};
   // The id of another occurrence that this done occurrence closes.
-  std::optional<std::string> closes{};
+  OptionalText closes{};
 
   bool isOpen() const noexcept { return !outcome.has_value(); }
   bool isDone() const noexcept { return outcome == Outcome::done; }

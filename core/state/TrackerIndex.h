@@ -68,17 +68,17 @@ class TrackerIndex {
   // that it is ordered by, worked out once when the record came in.
   struct Entry {
     explicit Entry(RowPtr from)
-        : row(std::move(from)), composedId(detail::composedKeyIfDifferent(TrackerIndexed<Record>::sortId(record().value))) {}
+        : row(std::move(from)), composedId(detail::composedFormIfDifferent(TrackerIndexed<Record>::sortId(record().value))) {}
     RowPtr row;
     // The composed form of the sort id, when it differs from the id.
-    std::string composedId;
+    OptionalText composedId;
 
     const std::string& rowId() const noexcept { return row->row.first; }
     const std::string& trackerId() const noexcept { return row->row.second.value.trackerId; }
     const Stamped<Record>& record() const noexcept { return row->row.second; }
     const Item& item() const noexcept { return TrackerIndexed<Record>::item(row->row.second.value); }
     std::string_view sortId() const noexcept {
-      return composedId.empty() ? TrackerIndexed<Record>::sortId(record().value) : std::string_view(composedId);
+      return composedId ? std::string_view(*composedId) : TrackerIndexed<Record>::sortId(record().value);
     }
     // By the exact tracker id, then by sort id, then by row id (the table's order).
     friend bool operator<(const Entry& a, const Entry& b) noexcept {

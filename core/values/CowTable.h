@@ -32,6 +32,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/values/OptionalText.h"
+
 namespace sorrelby {
 
 // The index of a table that keeps none.
@@ -58,6 +60,11 @@ namespace detail {
 // The composed (NFC) form of a key that is not already composed; empty for a key
 // that is its own composed form (every ASCII key).
 std::string composedKeyIfDifferent(std::string_view key);
+// The same, absent for a key that is its own composed form.
+inline OptionalText composedFormIfDifferent(std::string_view key) {
+  std::string composed = composedKeyIfDifferent(key);
+  return composed.empty() ? OptionalText() : OptionalText(std::move(composed));
+}
 
 // Said of a key already known to be ASCII, and so its own composed form: a row
 // made with it does not look at the key again.
@@ -69,13 +76,13 @@ template <class V>
 struct CowRow {
   template <class Key, class Value>
   CowRow(Key&& key, Value&& value)
-      : row(std::forward<Key>(key), std::forward<Value>(value)), composed(composedKeyIfDifferent(row.first)) {}
+      : row(std::forward<Key>(key), std::forward<Value>(value)), composed(composedFormIfDifferent(row.first)) {}
   template <class Key, class Value>
   CowRow(ASCIIKey, Key&& key, Value&& value) : row(std::forward<Key>(key), std::forward<Value>(value)) {}
-  std::string_view sortKey() const noexcept { return composed.empty() ? std::string_view(row.first) : composed; }
+  std::string_view sortKey() const noexcept { return composed ? std::string_view(*composed) : std::string_view(row.first); }
   std::pair<const std::string, V> row;
   // The composed form of the key, when it differs from the key.
-  std::string composed;
+  OptionalText composed;
 };
 template <class V>
 class PreparedCowRow {

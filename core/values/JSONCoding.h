@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/values/JSONValue.h"
+#include "core/values/OptionalText.h"
 
 namespace sorrelby {
 
@@ -134,6 +135,10 @@ void put(JSONObject& object, std::string key, const T& value) {
 
 template <class T>
 void put(JSONObject& object, std::string key, const std::optional<T>& value) {
+  if (value) object.set(std::move(key), toJSON(*value));
+}
+
+inline void put(JSONObject& object, std::string key, const OptionalText& value) {
   if (value) object.set(std::move(key), toJSON(*value));
 }
 
