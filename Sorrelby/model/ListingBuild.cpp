@@ -294,6 +294,10 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
     }
     std::vector<std::size_t> listedAt(things.size());
     for (std::size_t index = 0; index < lentFrom.size(); ++index) listedAt[lentFrom[index]] = index;
+    // The order again, as positions in `listed`, for the lists.
+    std::vector<std::size_t> listedOrder;
+    listedOrder.reserve(order.size());
+    for (const std::size_t thing : order) listedOrder.push_back(listedAt[thing]);
     built.entries.reserve(listed.size());
     std::vector<bool> fromGiven(things.size());
     for (const std::size_t thing : order) {
@@ -308,7 +312,7 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
       }
       kept.entryAt = built.entries.size() - 1;
     }
-    built.lists = Engine::lists(listed, today);
+    built.lists = Engine::lists(listed, today, listedOrder);
     built.display = BookingEvents::display(listed, today, now);
     for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
     if (given && sameThings && idsUnique_) {
