@@ -58,6 +58,21 @@ GlobalState bookWithEvents(int things, CalendarDate today) {
   return state;
 }
 
+// The edit: the open occurrences of one thing in the middle marked done.
+GlobalState withOneThingDone(const GlobalState& state, CalendarDate today) {
+  GlobalState edited = state;
+  const Tracker& tracker = std::next(state.trackers.begin(), state.trackers.size() / 2)->second.value;
+  for (const Occurrence& occurrence : state.occurrenceRangeOf(tracker.id)) {
+    if (!occurrence.isOpen()) continue;
+    const auto* row = state.occurrences.lookup(occurrence.id);
+    OccurrenceRecord record = row->value;
+    record.occurrence.outcome = Outcome::done;
+    record.occurrence.completedOn = today;
+    edited.occurrences.set(occurrence.id, row->replacing(record, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
+  }
+  return edited;
+}
+
 struct Fixture {
   Fixture() : model(world.start()) {
     const auto seconds =
@@ -67,17 +82,7 @@ struct Fixture {
     model.setState(state);
     model.reloadVisibleEvents();
     model.derived();
-    // The edit: the open occurrence of one thing in the middle marked done.
-    edited = state;
-    const Tracker& tracker = std::next(state.trackers.begin(), state.trackers.size() / 2)->second.value;
-    for (const Occurrence& occurrence : state.occurrenceRangeOf(tracker.id)) {
-      if (!occurrence.isOpen()) continue;
-      const auto* row = state.occurrences.lookup(occurrence.id);
-      OccurrenceRecord record = row->value;
-      record.occurrence.outcome = Outcome::done;
-      record.occurrence.completedOn = model.today();
-      edited.occurrences.set(occurrence.id, row->replacing(record, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
-    }
+    edited = withOneThingDone(state, model.today());
     for (const auto& [rowId, row] : state.trackers) {
       inputs.push_back(EngineInput{.today = model.today(),
                                    .tracker = row.value,
@@ -211,16 +216,7 @@ void BM_ViewsMemory(benchmark::State& state) {
     week->setGridHeight(700);
     week->rebuild();
     const double withWeek = heapMiB();
-    GlobalState edited = book;
-    const Tracker& tracker = std::next(book.trackers.begin(), book.trackers.size() / 2)->second.value;
-    for (const Occurrence& occurrence : book.occurrenceRangeOf(tracker.id)) {
-      if (!occurrence.isOpen()) continue;
-      const auto* row = book.occurrences.lookup(occurrence.id);
-      OccurrenceRecord record = row->value;
-      record.occurrence.outcome = Outcome::done;
-      record.occurrence.completedOn = model.today();
-      edited.occurrences.set(occurrence.id, row->replacing(record, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
-    }
+    GlobalState edited = withOneThingDone(book, model.today());
     const GlobalState* const states[] = {&edited, &book};
     for (const GlobalState* next : states) {
       model.setState(*next);
