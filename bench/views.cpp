@@ -8,9 +8,12 @@
 // them, as the reference of the same run, Engine::computeCycle over the same 10,000
 // things.
 // Goals at 10,000 things: Year switch under 100 ms, Month under 50 ms, Week under
-// 50 ms; listing and derived record after a one-thing edit under 2 ms together.
+// 50 ms; listing and derived record after a one-thing edit under 2 ms together. Last,
+// the heap the views add at 1,000 things (BM_ViewsMemory): under 20% of the model's.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <memory>
@@ -55,6 +58,21 @@ GlobalState bookWithEvents(int things, CalendarDate today) {
   return state;
 }
 
+// The edit: the open occurrences of one thing in the middle marked done.
+GlobalState withOneThingDone(const GlobalState& state, CalendarDate today) {
+  GlobalState edited = state;
+  const Tracker& tracker = std::next(state.trackers.begin(), state.trackers.size() / 2)->second.value;
+  for (const Occurrence& occurrence : state.occurrenceRangeOf(tracker.id)) {
+    if (!occurrence.isOpen()) continue;
+    const auto* row = state.occurrences.lookup(occurrence.id);
+    OccurrenceRecord record = row->value;
+    record.occurrence.outcome = Outcome::done;
+    record.occurrence.completedOn = today;
+    edited.occurrences.set(occurrence.id, row->replacing(record, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
+  }
+  return edited;
+}
+
 struct Fixture {
   Fixture() : model(world.start()) {
     const auto seconds =
@@ -64,17 +82,7 @@ struct Fixture {
     model.setState(state);
     model.reloadVisibleEvents();
     model.derived();
-    // The edit: the open occurrence of one thing in the middle marked done.
-    edited = state;
-    const Tracker& tracker = std::next(state.trackers.begin(), state.trackers.size() / 2)->second.value;
-    for (const Occurrence& occurrence : state.occurrenceRangeOf(tracker.id)) {
-      if (!occurrence.isOpen()) continue;
-      const auto* row = state.occurrences.lookup(occurrence.id);
-      OccurrenceRecord record = row->value;
-      record.occurrence.outcome = Outcome::done;
-      record.occurrence.completedOn = model.today();
-      edited.occurrences.set(occurrence.id, row->replacing(record, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
-    }
+    edited = withOneThingDone(state, model.today());
     for (const auto& [rowId, row] : state.trackers) {
       inputs.push_back(EngineInput{.today = model.today(),
                                    .tracker = row.value,
@@ -175,6 +183,60 @@ void BM_OneThingEdit(benchmark::State& state) {
   f.model.derived();
 }
 BENCHMARK(BM_OneThingEdit)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 2 : 20);
+
+// The heap in use, in MiB.
+double heapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+// What the views hold: on a book of 1,000 things, the heap in use after start-up (the
+// model with its listing and derived record), then as the Year, Month and Week views
+// are built and kept, and after a one-thing edit and back that they all follow.
+// Goal: the views and the edits add under 20% of what the model holds after start-up.
+void BM_ViewsMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    // What the benchmarks before left is not counted.
+    malloc_trim(0);
+    const double before = heapMiB();
+    ModelWorld world;
+    AppModel& model = world.start();
+    const GlobalState book = bookWithEvents(benchSmoke() ? 100 : 1'000, model.today());
+    model.setState(book);
+    model.reloadVisibleEvents();
+    model.derived();
+    malloc_trim(0);
+    const double start = heapMiB();
+    auto year = std::make_unique<YearFriezeModel>(
+        model, [](const std::string& text) { return 7.0 * static_cast<double>(text.size()); });
+    benchmark::DoNotOptimize(year->rows()->rows().size());
+    const double withYear = heapMiB();
+    auto month = std::make_unique<MonthGridModel>(&model);
+    benchmark::DoNotOptimize(month->weeks().size());
+    const double withMonth = heapMiB();
+    auto week = std::make_unique<WeekGridState>(&model);
+    week->setLaneWidth(900);
+    week->setGridHeight(700);
+    week->rebuild();
+    const double withWeek = heapMiB();
+    GlobalState edited = withOneThingDone(book, model.today());
+    const GlobalState* const states[] = {&edited, &book};
+    for (const GlobalState* next : states) {
+      model.setState(*next);
+      model.derived();
+      benchmark::DoNotOptimize(year->rows()->rows().size());
+      benchmark::DoNotOptimize(month->weeks().size());
+      week->rebuild();
+    }
+    edited = GlobalState{};
+    malloc_trim(0);
+    const double afterEdits = heapMiB();
+    state.counters["startMiB"] = start - before;
+    state.counters["yearMiB"] = withYear - start;
+    state.counters["monthMiB"] = withMonth - withYear;
+    state.counters["weekMiB"] = withWeek - withMonth;
+    state.counters["editsMiB"] = afterEdits - withWeek;
+    state.counters["growthPct"] = 100.0 * (afterEdits - start) / (start - before);
+  }
+}
+BENCHMARK(BM_ViewsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sorrelby

@@ -8,6 +8,7 @@
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/merge/RecordStamp.h"
+#include "core/values/CowTableDiff.h"
 #include "platform/time/Clock.h"
 #include "Sorrelby/common/QtText.h"
 
@@ -110,15 +111,31 @@ void AppModel::setToast(std::optional<Toast> toast) { publish(toast_, std::move(
 
 // ---- Data ----
 
+namespace {
+
+// The states' equality, reading only what the two do not share: a state made by
+// editing the current one is compared along the edited paths alone.
+bool statesHoldSameRows(const GlobalState& a, const GlobalState& b) {
+  return sameRows(a.occurrences, b.occurrences) && sameRows(a.trackers, b.trackers) &&
+         sameRows(a.anchors, b.anchors) && sameRows(a.events, b.events) && sameRows(a.contacts, b.contacts) &&
+         sameRows(a.groups, b.groups) && sameRows(a.groupMembers, b.groupMembers) &&
+         sameRows(a.categories, b.categories) && sameRows(a.settings, b.settings) &&
+         sameRows(a.tombstones, b.tombstones) && sameRows(a.opaque, b.opaque);
+}
+
+}  // namespace
+
 void AppModel::setState(GlobalState state) {
-  const bool categoriesChanged = !(state.categories == state_.categories);
-  const bool eventsChanged = !(state.events == state_.events);
+  const bool categoriesChanged = !sameRows(state.categories, state_.categories);
+  const bool eventsChanged = !sameRows(state.events, state_.events);
+  const bool told = !statesHoldSameRows(state, state_);
   // The revision moves first: a listener of stateChanged that reads the listing gets
   // the listing of the new state, not the cached one of the old.
   ++stateRevision_;
   // The styles too, so that a listener reads the categories of the new state.
   if (categoriesChanged) CategoryStyles::shared().update(state.categories);
-  publish(state_, std::move(state), &AppModel::stateChanged);
+  state_ = std::move(state);
+  if (told) emit stateChanged();
   scheduleNotificationRefresh();
   if (eventsChanged) reloadVisibleEvents();
 }

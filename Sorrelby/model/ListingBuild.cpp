@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "core/engine/EngineError.h"
 #include "core/engine/ListedThing.h"
 #include "core/values/CoreError.h"
+#include "core/values/CowTableDiff.h"
 
 namespace sorrelby {
 
@@ -39,13 +41,9 @@ std::string coreErrorCode(const CoreError& error) {
 }  // namespace
 
 struct ListingKeeper::Kept {
-  // The records the thing was worked out from: the tracker row, and the thing's runs
-  // of the occurrence and anchor indexes (where they start and how long they are).
+  // The tracker row the thing was worked out from.
   const Stamped<Tracker>* row = nullptr;
-  const void* occurrences = nullptr;
-  std::size_t occurrenceCount = 0;
-  const void* anchors = nullptr;
-  std::size_t anchorCount = 0;
+  // Whether it was worked out from the state the keeper holds.
   bool worked = false;
   // Where its entry lies in the entries the last update gave (none: not listed).
   std::size_t entryAt = noEntry;
@@ -60,44 +58,21 @@ namespace {
 
 using Kept = ListingKeeper::Kept;
 
-// Where a tracker's run of an index starts and how long it is.
-using Run = std::pair<const void*, std::size_t>;
-
-// The runs of an index by tracker id, read in one walk of the index, then asked for in
-// tracker id order: each question moves a cursor forward.
-class RunCursor {
- public:
-  RunCursor() = default;
-  template <class Index>
-  explicit RunCursor(const Index& index) {
-    index.forEachTracker([this](std::string_view trackerId, const typename Index::Range& range) {
-      runs_.emplace_back(trackerId, Run(range.entries().data(), range.size()));
-    });
-    // The index comes in the order of the composed ids, the things in that of the ids.
-    const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::ranges::is_sorted(runs_, byId)) std::ranges::sort(runs_, byId);
-  }
-
-  // The run of `trackerId` (none: no records); ids asked in ascending order.
-  Run at(std::string_view trackerId) {
-    while (next_ < runs_.size() && runs_[next_].first < trackerId) ++next_;
-    if (next_ < runs_.size() && runs_[next_].first == trackerId) return runs_[next_].second;
-    return Run(nullptr, 0);
-  }
-
- private:
-  std::vector<std::pair<std::string_view, Run>> runs_;
-  std::size_t next_ = 0;
-};
+// The ids of the trackers whose records differ between two versions of a table of
+// records filed by tracker: read off the rows the versions do not share.
+template <class Record>
+void addTouchedTrackers(const StampedTable<Record>& newer, const StampedTable<Record>& older,
+                        std::set<std::string, std::less<>>& touched) {
+  forEachRowChange(newer, older, [&touched](const auto* mine, const auto* theirs) {
+    if (mine != nullptr) touched.insert(mine->second.value.trackerId);
+    if (theirs != nullptr) touched.insert(theirs->second.value.trackerId);
+    return true;
+  });
+}
 
 void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDateTime now) {
   const Tracker& tracker = kept.row->value;
   const OccurrenceIndex::Range occurrences = state.occurrenceRangeOf(tracker.id);
-  const AnchorIndex::Range anchors = state.anchors.index().of(tracker.id);
-  kept.occurrences = occurrences.entries().data();
-  kept.occurrenceCount = occurrences.size();
-  kept.anchors = anchors.entries().data();
-  kept.anchorCount = anchors.size();
   kept.worked = true;
   kept.listed.reset();
   kept.next.reset();
@@ -205,6 +180,9 @@ ListingKeeper& ListingKeeper::operator=(ListingKeeper&&) noexcept = default;
 
 void ListingKeeper::forget() {
   kept_.clear();
+  order_.clear();
+  orderKept_ = false;
+  idsUnique_ = false;
   held_ = GlobalState{};
   today_.reset();
   givenEntries_ = nullptr;
@@ -222,6 +200,8 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
   try {
     // The things in tracker id order, rows of one id in table order; each keeps what
     // was worked out for its row.
+    // Kept things were worked out from held_ (a failed update forgets them all).
+    const bool primed = !kept_.empty();
     std::vector<Kept> things;
     if (state.trackers.sharesRowsWith(held_.trackers)) {
       things = std::move(kept_);
@@ -246,22 +226,18 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
     }
     kept_.clear();
 
-    // The things whose runs of records are not those they were worked out from. A table
-    // that shares its rows with the one before changed no run; the runs of one that
-    // changed are read by walking its index once beside the things.
-    const bool sameOccurrences = state.occurrences.sharesRowsWith(held_.occurrences);
-    const bool sameAnchors = state.anchors.sharesRowsWith(held_.anchors);
-    RunCursor occurrenceRuns, anchorRuns;
-    if (!sameOccurrences) occurrenceRuns = RunCursor(state.occurrences.index());
-    if (!sameAnchors) anchorRuns = RunCursor(state.anchors.index());
+    // The things worked out from the held state whose occurrence or anchor records
+    // changed since: read off the rows the two states do not share, so an edit of one
+    // thing reads that thing's paths of the tables, not every record.
+    std::set<std::string, std::less<>> touched;
+    if (primed) {
+      addTouchedTrackers(state.occurrences, held_.occurrences, touched);
+      addTouchedTrackers(state.anchors, held_.anchors, touched);
+    }
     std::vector<std::size_t> stale;
     for (std::size_t i = 0; i < things.size(); ++i) {
       const Kept& kept = things[i];
-      const std::string& id = kept.row->value.id;
-      if (!kept.worked || (!sameOccurrences && occurrenceRuns.at(id) != Run{kept.occurrences, kept.occurrenceCount}) ||
-          (!sameAnchors && anchorRuns.at(id) != Run{kept.anchors, kept.anchorCount})) {
-        stale.push_back(i);
-      }
+      if (!kept.worked || (!touched.empty() && touched.contains(kept.row->value.id))) stale.push_back(i);
     }
     workOutAll(things, stale, state, today, now);
     workedOut_ = stale.size();
@@ -269,6 +245,31 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
     for (const std::size_t i : stale) things[i].entryAt = Kept::noEntry;
     if (!given) {
       for (Kept& kept : things) kept.entryAt = Kept::noEntry;
+    }
+
+    // The list order, as positions in `things`. Over the same things as the last
+    // update, the order it made is kept and only the things worked out again are
+    // taken out and put back in their places (with the engine's order, ties in
+    // position order, as a stable sort would leave them).
+    std::vector<std::size_t> order;
+    const bool sameThings = primed && state.trackers.sharesRowsWith(held_.trackers) && orderKept_;
+    if (sameThings) {
+      std::vector<bool> isStale(things.size());
+      for (const std::size_t i : stale) isStale[i] = true;
+      order.reserve(order_.size() + stale.size());
+      for (const std::size_t i : order_) {
+        if (!isStale[i]) order.push_back(i);
+      }
+      const auto before = [&things](std::size_t a, std::size_t b) {
+        const Engine::ListedThing& x = *things[a].listed;
+        const Engine::ListedThing& y = *things[b].listed;
+        if (Engine::thingOrder(x.tracker, x.cycle, y.tracker, y.cycle)) return true;
+        if (Engine::thingOrder(y.tracker, y.cycle, x.tracker, x.cycle)) return false;
+        return a < b;
+      };
+      for (const std::size_t i : stale) {
+        if (things[i].listed) order.insert(std::ranges::lower_bound(order, i, before), i);
+      }
     }
 
     Listing built;
@@ -288,10 +289,20 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
       listed.push_back(std::move(*kept.listed));
       lentFrom.push_back(i);
     }
+    if (!sameThings) {
+      for (const std::size_t index : Engine::listOrder(listed)) order.push_back(lentFrom[index]);
+    }
+    std::vector<std::size_t> listedAt(things.size());
+    for (std::size_t index = 0; index < lentFrom.size(); ++index) listedAt[lentFrom[index]] = index;
+    // The order again, as positions in `listed`, for the lists.
+    std::vector<std::size_t> listedOrder;
+    listedOrder.reserve(order.size());
+    for (const std::size_t thing : order) listedOrder.push_back(listedAt[thing]);
     built.entries.reserve(listed.size());
     std::vector<bool> fromGiven(things.size());
-    for (const std::size_t index : Engine::listOrder(listed)) {
-      Kept& kept = things[lentFrom[index]];
+    for (const std::size_t thing : order) {
+      const std::size_t index = listedAt[thing];
+      Kept& kept = things[thing];
       if (kept.entryAt < previous.entries.size() &&
           previous.entries[kept.entryAt].tracker.id == kept.row->value.id) {
         built.entries.push_back(std::move(previous.entries[kept.entryAt]));
@@ -301,12 +312,27 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
       }
       kept.entryAt = built.entries.size() - 1;
     }
-    built.lists = Engine::lists(listed, today);
+    built.lists = Engine::lists(listed, today, listedOrder);
     built.display = BookingEvents::display(listed, today, now);
     for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
-    built.byId = lookup(things, built.entries, fromGiven,
-                        given ? std::move(previous.byId) : std::map<std::string, Entry>{});
+    if (given && sameThings && idsUnique_) {
+      // Only the things worked out again change their place in the lookup.
+      built.byId = std::move(previous.byId);
+      for (const std::size_t i : stale) {
+        const std::string& id = things[i].row->value.id;
+        built.byId.erase(id);
+        if (things[i].listed) built.byId.emplace(id, built.entries[things[i].entryAt]);
+      }
+    } else {
+      built.byId = lookup(things, built.entries, fromGiven,
+                          given ? std::move(previous.byId) : std::map<std::string, Entry>{});
+      idsUnique_ = std::ranges::adjacent_find(things, [](const Kept& a, const Kept& b) {
+                     return a.row->value.id == b.row->value.id;
+                   }) == things.end();
+    }
 
+    order_ = std::move(order);
+    orderKept_ = true;
     kept_ = std::move(things);
     held_ = state;
     givenEntries_ = built.entries.data();
@@ -323,15 +349,6 @@ Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime
   return keeper.update(state, today, now);
 }
 
-struct DerivedKeeper::Run {
-  // Where the run of the index started and how long it was when it was read.
-  const void* start = nullptr;
-  std::size_t count = 0;
-  // The keys of its occurrences kept.
-  std::vector<std::string> keys;
-  std::uint64_t seen = 0;
-};
-
 namespace {
 
 // What the derived record reads of an occurrence: its booking, its event, its uid.
@@ -347,57 +364,34 @@ DerivedKeeper::DerivedKeeper(DerivedKeeper&&) noexcept = default;
 DerivedKeeper& DerivedKeeper::operator=(DerivedKeeper&&) noexcept = default;
 
 void DerivedKeeper::read(const GlobalState& state) {
-  runsRead_ = 0;
-  if (primed_ && state.occurrences.sharesRowsWith(held_.occurrences)) {
-    held_ = state;
-    return;
-  }
+  rowsRead_ = 0;
   try {
-    ++generation_;
-    // The runs that changed are dropped first, then read: a record that moved from one
-    // tracker to another is in both.
-    std::vector<std::pair<Run*, OccurrenceIndex::Range>> changed;
-    auto hint = runs_.begin();
-    state.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
-      // The index comes in tracker id order for ids of plain text: the run after the
-      // last one is most often the one.
-      auto found = hint != runs_.end() && hint->first == trackerId ? hint : runs_.find(trackerId);
-      if (found == runs_.end()) found = runs_.emplace(std::string(trackerId), Run{}).first;
-      hint = std::next(found);
-      Run& run = found->second;
-      run.seen = generation_;
-      if (primed_ && run.start == range.entries().data() && run.count == range.size()) return;
-      changed.emplace_back(&run, range);
-    });
-    const auto drop = [this](Run& run) {
-      for (const std::string& key : run.keys) kept_.erase(key);
-      run.keys.clear();
+    const auto keep = [this](const std::string& rowId, const Stamped<OccurrenceRecord>& row) {
+      if (!readByDerived(row.value.occurrence)) return;
+      std::string composed = detail::composedKeyIfDifferent(rowId);
+      kept_.insert_or_assign(composed.empty() ? rowId : std::move(composed), &row);
     };
-    for (auto run = runs_.begin(); run != runs_.end();) {
-      if (run->second.seen == generation_) {
-        ++run;
-        continue;
-      }
-      drop(run->second);
-      run = runs_.erase(run);
+    if (!primed_) {
+      kept_.clear();
+      for (const auto& [rowId, row] : state.occurrences) keep(rowId, row);
+      rowsRead_ = state.occurrences.size();
+    } else {
+      // Only the rows the two states do not share: a row put in again, even equal,
+      // lies elsewhere, and the one before goes with the state before.
+      forEachRowChange(state.occurrences, held_.occurrences, [&](const auto* mine, const auto* theirs) {
+        ++rowsRead_;
+        if (theirs != nullptr) {
+          const std::string composed = detail::composedKeyIfDifferent(theirs->first);
+          kept_.erase(composed.empty() ? theirs->first : composed);
+        }
+        if (mine != nullptr) keep(mine->first, mine->second);
+        return true;
+      });
     }
-    for (auto& [run, range] : changed) drop(*run);
-    for (auto& [run, range] : changed) {
-      run->start = range.entries().data();
-      run->count = range.size();
-      for (const OccurrenceIndex::Entry& entry : range.entries()) {
-        if (!readByDerived(entry.item())) continue;
-        std::string key(entry.row->sortKey());
-        kept_.insert_or_assign(key, &entry.record());
-        run->keys.push_back(std::move(key));
-      }
-    }
-    runsRead_ = changed.size();
     held_ = state;
     primed_ = true;
   } catch (...) {
     // Read everything again next time.
-    runs_.clear();
     kept_.clear();
     primed_ = false;
     held_ = GlobalState{};

@@ -29,12 +29,12 @@ AppModelTypes::Listing buildListing(const GlobalState& state, CalendarDate today
 
 // The listing kept from one state to the next. Each thing's cycle, next time and
 // counted occurrences are kept with the very records they were worked out from (the
-// tracker row and the thing's runs of the occurrence and anchor indexes, which the
-// state's tables share from one revision to the next): an update works out again only
-// the things whose records changed. What depends on every thing is then made again
-// from the kept things: the list order, the lists, the booking display and the
-// lookups. A new today, or `forget` (the model calls it when a planned moment passed),
-// works out every thing again. Gives what buildListing gives for the same state.
+// tracker row, and the state they were read from): an update works out again only
+// the things whose tracker row, occurrence or anchor records that state does not
+// share. What depends on every thing is then made again from the kept things: the
+// list order, the lists, the booking display and the lookups. A new today, or
+// `forget` (the model calls it when a planned moment passed), works out every thing
+// again. Gives what buildListing gives for the same state.
 class ListingKeeper {
  public:
   ListingKeeper();
@@ -55,11 +55,16 @@ class ListingKeeper {
   struct Kept;
 
  private:
-  // Holds the rows the kept things point to, so that no address is taken again by
-  // another record while it is compared against.
+  // The state the kept things were worked out from: it holds the tracker rows they
+  // point to, and the next update reads what changed against it.
   GlobalState held_;
   std::optional<CalendarDate> today_;
   std::vector<Kept> kept_;
+  // The list order the last update made, as positions in kept_.
+  std::vector<std::size_t> order_;
+  bool orderKept_ = false;
+  // Whether no two kept things share an id.
+  bool idsUnique_ = false;
   std::size_t workedOut_ = 0;
   // The entries the last update gave, known by where they lie, to know them given back.
   const void* givenEntries_ = nullptr;
@@ -75,9 +80,9 @@ AppModelTypes::Derived buildDerived(const GlobalState& state, const AppModelType
 
 // The derived record kept from one state to the next. Of the occurrences, it reads
 // only those booked, or linked to an event or a calendar uid: they are kept in table
-// order, and an update reads again only the runs of the occurrence index (one per
-// tracker id) that are not the runs it read before. The record is then made from them,
-// the listing, the events and the links, which every answer of it may depend on.
+// order, and an update reads again only the occurrence rows that the state does not
+// share with the one before. The record is then made from them, the listing, the
+// events and the links, which every answer of it may depend on.
 // Gives what buildDerived gives for the same arguments.
 class DerivedKeeper {
  public:
@@ -89,21 +94,17 @@ class DerivedKeeper {
   AppModelTypes::Derived update(const GlobalState& state, const AppModelTypes::Listing& listing,
                                 const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
                                 const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today);
-  // How many runs of occurrences the last update read.
-  std::size_t runsRead() const noexcept { return runsRead_; }
-
-  struct Run;
+  // How many occurrence rows the last update read.
+  std::size_t rowsRead() const noexcept { return rowsRead_; }
 
  private:
   void read(const GlobalState& state);
 
   GlobalState held_;
   bool primed_ = false;
-  std::map<std::string, Run, std::less<>> runs_;
   // By the occurrences table's order (the composed row id).
   std::map<std::string, const Stamped<OccurrenceRecord>*, std::less<>> kept_;
-  std::uint64_t generation_ = 0;
-  std::size_t runsRead_ = 0;
+  std::size_t rowsRead_ = 0;
 };
 
 }  // namespace sorrelby

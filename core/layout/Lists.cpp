@@ -198,8 +198,8 @@ struct Ordering {
   std::vector<char> ids;
 };
 
-Ordering ordering(const std::vector<ListedThing>& things) {
-  const std::vector<std::size_t> order = listOrder(things);
+// `order`: the things' positions in list order (listOrder's).
+Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::size_t> order) {
   Ordering o;
   // Each id lives in its own allocation somewhere in the things' memory, and every list
   // copies it again: the ids are gathered once into one buffer, so that the index and
@@ -416,9 +416,13 @@ std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount,
 }  // namespace
 
 Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
+  return lists(things, today, listOrder(things));
+}
+
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings) {
   Lists result;
   if (things.empty()) return result;
-  Ordering order = ordering(things);
+  Ordering order = ordering(things, orderOfThings);
   result.done = doneRows(order, things.size(), today);
   const Lister lister(std::move(order.places));
 
@@ -453,7 +457,7 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
 
 std::vector<std::string> bandsList(const std::vector<ListedThing>& things) {
   if (things.empty()) return {};
-  return bandIds(Lister(ordering(things).places));
+  return bandIds(Lister(ordering(things, listOrder(things)).places));
 }
 
 Lists lists(const std::vector<EngineInput>& inputs) {

@@ -108,6 +108,9 @@ namespace Engine {
 // in list order (listOrder); a tracker id listed twice shows its first thing at both
 // places. Never fails.
 Lists lists(const std::vector<ListedThing>& things, CalendarDate today);
+// The same with the things' list order already known: `orderOfThings`, the positions of
+// `things` in the order listOrder(things) gives.
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings);
 
 // Lists::bands alone, for the agenda, which reads no other list: the same ids as
 // lists(things, today).bands, without the work of the others.

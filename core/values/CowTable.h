@@ -85,6 +85,8 @@ struct CowRow {
   OptionalText composed;
 };
 template <class V>
+struct CowTableNodes;  // the side-by-side walk of two tables (CowTableDiff.h)
+template <class V>
 class PreparedCowRow {
  public:
   template <class Key, class Value>
@@ -322,6 +324,9 @@ class CowTable {
   friend bool operator==(const CowTable& a, const CowTable& b) { return a.equals(b); }
 
  private:
+  template <class>
+  friend struct detail::CowTableNodes;
+
   bool equals(const CowTable& other) const {
     if (root_ == other.root_) return true;
     if (size() != other.size()) return false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/values/CowTable.h"
+#include "core/values/CowTableDiff.h"
 
 namespace sorrelby::detail {
 
@@ -18,35 +19,12 @@ inline int compareTableKeys(std::string_view a, std::string_view b) {
 
 // Calls changed(id, row) for each row of `newer` that `older` lacks or holds
 // unequal, and gone(id) for each row of `older` that `newer` lacks, in key
-// order. Tables and rows that the two versions share are skipped without a
-// comparison, so a diff of a table against its lightly edited copy is a walk
-// of pointer tests.
+// order. Subtrees and rows that the two versions share are skipped without a
+// comparison (CowTableDiff.h), so a diff of a table against its lightly edited
+// copy reads only the paths the edits went through.
 template <class V, class Changed, class Gone>
 void diffTables(const CowTable<V>& newer, const CowTable<V>& older, Changed&& changed, Gone&& gone) {
-  if (newer.sharesRowsWith(older)) return;
-  auto i = newer.begin();
-  auto j = older.begin();
-  const auto iEnd = newer.end();
-  const auto jEnd = older.end();
-  while (i != iEnd || j != jEnd) {
-    if (i != iEnd && j != jEnd && &*i == &*j) {  // a row both versions share
-      ++i;
-      ++j;
-      continue;
-    }
-    const int order = i == iEnd ? 1 : j == jEnd ? -1 : compareTableKeys(i->first, j->first);
-    if (order < 0) {
-      changed(i->first, i->second);
-      ++i;
-    } else if (order > 0) {
-      gone(j->first);
-      ++j;
-    } else {
-      if (!(i->second == j->second)) changed(i->first, i->second);
-      ++i;
-      ++j;
-    }
-  }
+  diffCowTables(newer, older, changed, gone);
 }
 
 }  // namespace sorrelby::detail

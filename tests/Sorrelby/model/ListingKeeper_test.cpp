@@ -246,7 +246,7 @@ TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnly
                         buildDerived(state, full, bookingLinks, copyLinks, rules, monday), where);
       if (touched != Edits::everything && step > 0) {
         EXPECT_LE(keeper.workedOut(), touched) << where;
-        EXPECT_LE(derivedKeeper.runsRead(), touched) << where;
+        EXPECT_LE(derivedKeeper.rowsRead(), touched) << where;
       }
       given = std::move(kept);
       if (HasFailure()) return;
