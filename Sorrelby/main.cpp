@@ -1,6 +1,9 @@
 // The program: the platform's stand-ins, the main bundle and its language, the
-// services, the model, and the main window. A book that cannot be opened or read
-// leaves the model out: the window then says why, and nothing is ever written.
+// services, the main window, then the book, read on a thread of its own while the
+// window draws its first frame, and the model made from it. Until the book is read
+// the window shows that it is, and there is nothing to edit. A book that cannot be
+// opened or read leaves the model out: the window then says why, and nothing is
+// ever written.
 
 #include <QDBusConnection>
 #include <QDesktopServices>
@@ -9,13 +12,16 @@
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Sorrelby/editor/ThingAssistant.h"
@@ -25,6 +31,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/program/BookLoad.h"
 #include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/program/ShiftedClock.h"
 #include "Sorrelby/program/TestHook.h"
@@ -154,10 +161,8 @@ int run(QGuiApplication& application) {
         .credentials = &platform->credentials,
         .network = &platform->network,
     });
-    model = std::make_unique<AppModel>(services->services());
-    shell = std::make_unique<AppShell>(*model, programShellOptions());
-    badge = std::make_unique<AppBadge>(platform->dockBadge, main);
-    badge->start(*model);
+    // The book is read once the window is up; until then the shell is loading.
+    shell = std::make_unique<AppShell>(defaults, programShellOptions());
   } catch (const StateStore::Unavailable& unavailable) {
     std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
     shell = std::make_unique<AppShell>(unavailable);
@@ -165,43 +170,30 @@ int run(QGuiApplication& application) {
     std::fprintf(stderr, "sorrelby: the book cannot be read, %s\n", unreadable.message().c_str());
     shell = std::make_unique<AppShell>(unreadable);
   }
-  if (!model) {
-    services.reset();
-    platform.reset();
-  }
+  if (!services) platform.reset();
 
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
 
-  // The sync notice banner over the driver.
+  // Made with the model, once the book is read: the sync notice banner over the
+  // driver, and the add sheet's assistant over the model server on this computer
+  // that the user named in the settings (none until then: the sheet offers no
+  // reading); the assistant goes before the model it reads the clock of.
   std::unique_ptr<CloudSyncNotices> notices;
   std::unique_ptr<SyncNoticeBannerState> banner;
-  if (model) {
-    notices = std::make_unique<CloudSyncNotices>(model->cloud());
-    banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
-    SyncNoticesSingleton::provide(banner.get());
-  }
-
-  // The add sheet's assistant, over the model server on this computer that the user
-  // named in the settings (none until then: the sheet offers no reading); it goes
-  // before the model it reads the clock of.
   ServerLanguageModel languageModel(main);
   std::unique_ptr<ThingAssistant> assistant;
-  if (model) {
-    languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
-    AssistantSettings::provide(&languageModel, &platform->credentials);
-    assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
-                                                 CategoryStyles::shared(), ThingAssistant::promptFile());
-    AddSheets::provide(assistant.get());
-  }
 
   // The views: the theme over the desktop's appearance, the fonts, the icons, the model and the shell.
   PortalAppearanceSource desktop(QDBusConnection::sessionBus());
   Views views(defaults, desktop, bundle);
   views.setShell(shell.get());
-  views.setModel(model.get());
-  ProgramShell programShell(*shell, model.get(), instance);
+  views.setModel(nullptr);
+  // The window's undo stack, attached to the model once the window is shown: what
+  // the model commits before that keeps no undo step.
+  UndoStack undoStack;
+  ProgramShell programShell(*shell, nullptr, instance);
   // Pages of the web (the backup account's site) open in the desktop's default browser.
   setWebPageOpener([](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); });
   QQmlApplicationEngine engine;
@@ -211,55 +203,121 @@ int run(QGuiApplication& application) {
       Qt::QueuedConnection);
   engine.load(QUrl(Views::mainWindowUrl()));
   programShell.launch(engine, arguments);
-
-  // With "-screenshotTour <folder>": the tour's pictures, then the end of the run.
-  std::unique_ptr<ScreenshotTour> tour;
-  const auto tourFolder = ScreenshotTour::folderFrom(defaults);
   auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-  if (tourFolder && window) {
-    tour = std::make_unique<ScreenshotTour>(*window, *tourFolder, views.theme().isDark(), ScreenshotTour::stops(),
-                                            model.get());
-    QObject::connect(tour.get(), &ScreenshotTour::finished, shell.get(), [&shell](bool saved) {
-      if (!saved) std::fputs("sorrelby: the screenshot tour could not save every picture\n", stderr);
-      shell->requestQuit();
-    });
-    tour->start();
-  }
+
   // With "--test-hook=<socket>": the end-to-end tests' driver of the window.
   std::unique_ptr<TestHook> testHook;
   if (const auto hookSocket = TestHook::socketFrom(application.arguments()); hookSocket && window) {
     testHook = std::make_unique<TestHook>(*window, *hookSocket, [&shell] { shell->requestQuit(); });
   }
-  // The window's status line goes to standard output too, once the window is up.
-  std::printf("%s\n", shell->statusLine().toStdString().c_str());
-  std::fflush(stdout);
+  // With "-screenshotTour <folder>": the tour's pictures, then the end of the run,
+  // from the book as read.
+  std::unique_ptr<ScreenshotTour> tour;
+  const auto tourFolder = ScreenshotTour::folderFrom(defaults);
 
-  // The window's undo stack, attached to the model once the window is shown: what
-  // the model commits before that keeps no undo step.
-  UndoStack undoStack;
-  if (model) {
-    // The Edit menu's undo and redo follow the stack from the start.
-    if (auto* commands = qobject_cast<MenuCommands*>(shell->commands())) commands->followUndoStack(undoStack);
-    AppModel* shown = model.get();
-    if (window != nullptr && window->isVisible()) {
-      shown->attachUndoStack(&undoStack);
-    } else if (window != nullptr) {
-      QObject::connect(
-          window, &QWindow::visibleChanged, shown,
-          [shown, &undoStack](bool visible) {
-            if (visible && shown->undoManager() == nullptr) shown->attachUndoStack(&undoStack);
-          });
-    }
-    // A click on a reminder brings the main window forward.
-    QObject::connect(model.get(), &AppModel::activationRequested, &engine, [&engine] {
-      for (QObject* root : engine.rootObjects()) {
-        if (auto* shownWindow = qobject_cast<QWindow*>(root)) {
-          shownWindow->show();
-          shownWindow->raise();
-          shownWindow->requestActivate();
+  // The end of the start, once the book is read (or could not be), or at once
+  // without a book: the model and what goes with it, then the window shows it.
+  const auto settle = [&](std::optional<BookLoad::Result> result) {
+    if (result && std::holds_alternative<BookDatabase::Failure>(*result)) {
+      const auto& unreadable = std::get<BookDatabase::Failure>(*result);
+      std::fprintf(stderr, "sorrelby: the book cannot be read, %s\n", unreadable.message().c_str());
+      shell->failLoad(unreadable);
+      services.reset();
+      platform.reset();
+    } else if (result) {
+      model = std::make_unique<AppModel>(services->services(),
+                                         std::move(std::get<std::optional<GlobalState>>(*result)));
+      badge = std::make_unique<AppBadge>(platform->dockBadge, main);
+      badge->start(*model);
+      notices = std::make_unique<CloudSyncNotices>(model->cloud());
+      banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
+      SyncNoticesSingleton::provide(banner.get());
+      languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
+      AssistantSettings::provide(&languageModel, &platform->credentials);
+      assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
+                                                   CategoryStyles::shared(), ThingAssistant::promptFile());
+      AddSheets::provide(assistant.get());
+      views.setModel(model.get());
+      programShell.setModel(*model);
+      // The Edit menu's undo and redo follow the stack from the start.
+      if (auto* commands = qobject_cast<MenuCommands*>(shell->commands())) commands->followUndoStack(undoStack);
+      // A click on a reminder brings the main window forward.
+      QObject::connect(model.get(), &AppModel::activationRequested, &engine, [&engine] {
+        for (QObject* root : engine.rootObjects()) {
+          if (auto* shownWindow = qobject_cast<QWindow*>(root)) {
+            shownWindow->show();
+            shownWindow->raise();
+            shownWindow->requestActivate();
+          }
         }
+      });
+      // The screens, over the model.
+      shell->setModel(*model);
+      AppModel* shown = model.get();
+      if (window != nullptr && window->isVisible()) {
+        shown->attachUndoStack(&undoStack);
+      } else if (window != nullptr) {
+        QObject::connect(window, &QWindow::visibleChanged, shown, [shown, &undoStack](bool visible) {
+          if (visible && shown->undoManager() == nullptr) shown->attachUndoStack(&undoStack);
+        });
       }
+    }
+    if (testHook) testHook->markLoaded();
+    // The window's status line goes to standard output too.
+    std::printf("%s\n", shell->statusLine().toStdString().c_str());
+    std::fflush(stdout);
+    if (tourFolder && window) {
+      tour = std::make_unique<ScreenshotTour>(*window, *tourFolder, views.theme().isDark(), ScreenshotTour::stops(),
+                                              model.get());
+      QObject::connect(tour.get(), &ScreenshotTour::finished, shell.get(), [&shell](bool saved) {
+        if (!saved) std::fputs("sorrelby: the screenshot tour could not save every picture\n", stderr);
+        shell->requestQuit();
+      });
+      tour->start();
+    }
+  };
+
+  // The book is read on a thread of its own while the window draws; what it gives is
+  // taken once the first frame is shown (or, for a window that draws nothing, soon
+  // after), so that making the model never holds the first frame back.
+  BookLoad load;
+  if (services && window != nullptr) {
+    struct Pending {
+      std::optional<BookLoad::Result> result;
+      bool drawn = false;
+      bool settled = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    const auto settleOnce = [pending, &settle] {
+      if (pending->settled || !pending->result || !pending->drawn) return;
+      pending->settled = true;
+      settle(std::move(pending->result));
+    };
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &load,
+        [pending, settleOnce] {
+          pending->drawn = true;
+          settleOnce();
+        },
+        Qt::QueuedConnection);
+    load.start(services->stateStore(), [pending, settleOnce, &load](BookLoad::Result result) {
+      pending->result = std::move(result);
+      QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce] {
+        pending->drawn = true;
+        settleOnce();
+      });
+      settleOnce();
     });
+  } else if (services) {
+    BookLoad::Result result;
+    try {
+      result = services->stateStore().load();
+    } catch (const BookDatabase::Failure& unreadable) {
+      result = unreadable;
+    }
+    settle(std::move(result));
+  } else {
+    settle(std::nullopt);
   }
 
   // The window (the engine, made last) goes before the model and the services it shows.

@@ -1,20 +1,24 @@
-// The real program's start on a large book: from its launch until its window has
-// drawn its first frame (told by the program's test-only driver), on a book of
-// 10,000 things with 20 occurrences each, under an Xvfb display and a bus of the
-// benchmark's own; beside it, the sqlite3 tool reading the same book's lines, its
-// start included, as the floor. Then the program's peak memory once its window is
-// up, on books of 1,000, 10,000 and 50,000 things, beside the size of the book file.
+// The real program's start: from its launch until its window has drawn its first
+// frame, and until it shows the book (the first frame after the book is read), both
+// told by the program's test-only driver, on books of 0, 1,000, 10,000 and 50,000
+// things with 20 occurrences each, under an Xvfb display and a bus of the
+// benchmark's own, with the program's peak memory once the book is shown beside the
+// size of the book file. The references, in the same run: the smallest Qt Quick
+// Controls window (bench/reference) from its launch to its first frame, and the
+// sqlite3 tool reading the 10,000 things' book lines, its start included, as the floor.
 //
 // The folders live in $SORRELBY_BENCH_DIR, or in the system's temporary folder.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,33 +27,41 @@
 #include "bench/BenchSmoke.h"
 #include "bench/GeneratedBook.h"
 #include "tests/support/ProgramWindow.h"
+#include "tests/support/Subprocess.h"
 
 namespace {
 
 using namespace sorrelby;
 using Clock = std::chrono::steady_clock;
 
-int thingCount() { return benchSmoke() ? 100 : 10'000; }
+int floorThings() { return benchSmoke() ? 100 : 10'000; }
 
-// A desktop with a generated book of `things` things in its data folder.
-std::unique_ptr<TestDesktop> desktopWithBook(int things) {
-  auto desktop = std::make_unique<TestDesktop>(SORRELBY_EXECUTABLE);
-  std::filesystem::create_directories(desktop->dataFolder());
-  bench::writeGeneratedBook(desktop->book(), things);
-  return desktop;
-}
-
-TestDesktop& desktop() {
-  static const auto made = desktopWithBook(thingCount());
-  return *made;
+// A desktop with a generated book of `things` things in its data folder (none for 0),
+// made once per size.
+TestDesktop& desktopWithBook(int things) {
+  static std::map<int, std::unique_ptr<TestDesktop>> made;
+  auto& desktop = made[things];
+  if (!desktop) {
+    desktop = std::make_unique<TestDesktop>(SORRELBY_EXECUTABLE);
+    std::filesystem::create_directories(desktop->dataFolder());
+    if (things > 0) bench::writeGeneratedBook(desktop->book(), things);
+  }
+  return *desktop;
 }
 
 double sqliteSeconds = 0;
+double helloSeconds = 0;
+
+double secondsSince(Clock::time_point start, long long steadyNanoseconds) {
+  return static_cast<double>(steadyNanoseconds -
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) /
+         1e9;
+}
 
 // The floor: the command-line tool reading every line of the book, its start included.
 void BM_SqliteReadsTheBooksLines(benchmark::State& state) {
   const std::string command =
-      "sqlite3 -readonly '" + desktop().book().string() + "' 'SELECT tbl, id, book FROM line' > /dev/null";
+      "sqlite3 -readonly '" + desktopWithBook(floorThings()).book().string() + "' 'SELECT tbl, id, book FROM line' > /dev/null";
   double total = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -62,28 +74,31 @@ void BM_SqliteReadsTheBooksLines(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteReadsTheBooksLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 10);
 
-// Launch to first frame; each run quits the program before the next one starts.
-void BM_FirstFrame(benchmark::State& state) {
+// The reference window, launch to first frame, on the same display.
+void BM_HelloWindow(benchmark::State& state) {
+  TestDesktop& desktop = desktopWithBook(0);
   double total = 0;
   for (auto _ : state) {
+    Subprocess::Options options;
+    options.environment = desktop.environment();
+    options.captureOutput = true;
     const auto start = Clock::now();
-    ProgramWindow window(desktop());
-    const double seconds =
-        static_cast<double>(window.firstFrame() - std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                      start.time_since_epoch())
-                                                      .count()) /
-        1e9;
+    Subprocess hello({SORRELBY_HELLO_WINDOW}, options);
+    const std::string line = nextLine(hello.outputFd());
+    if (line.empty()) {
+      state.SkipWithError("the hello window drew no frame");
+      break;
+    }
+    const double seconds = secondsSince(start, std::stoll(line));
     state.SetIterationTime(seconds);
     total += seconds;
     state.PauseTiming();
-    if (window.quit() != 0) state.SkipWithError("the program did not quit cleanly");
+    if (exitCodeWithin(hello) != 0) state.SkipWithError("the hello window did not end cleanly");
     state.ResumeTiming();
   }
-  if (sqliteSeconds > 0) {
-    state.counters["x_sqlite3"] = total / static_cast<double>(state.iterations()) / sqliteSeconds;
-  }
+  helloSeconds = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 5);
+BENCHMARK(BM_HelloWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 5);
 
 // The kibibytes of a "Vm...:" line of /proc/<pid>/status, or 0.
 double statusKiB(pid_t pid, std::string_view field) {
@@ -105,28 +120,47 @@ std::uintmax_t bookBytes(const TestDesktop& desktop) {
   return bytes;
 }
 
-// The program's peak resident memory once its first frame is drawn and it answers
-// its driver, on a generated book of range(0) things; x_book is that peak over the
-// size of the book file.
-void BM_PeakMemory(benchmark::State& state) {
-  const auto desktop = desktopWithBook(static_cast<int>(state.range(0)));
+// Launch to first frame (the time) on a book of range(0) things; agenda_ms is launch
+// to the book shown; x_hello, agenda_x_hello are both over the hello window's first
+// frame; x_sqlite3 the first frame over the floor (its book's size only); peak_MiB the
+// peak resident memory once the book is shown, x_book that over the book file's size.
+// Each run quits the program before the next one starts.
+void BM_Start(benchmark::State& state) {
+  const int things = static_cast<int>(state.range(0));
+  TestDesktop& desktop = desktopWithBook(things);
+  double frames = 0;
+  double shown = 0;
   double peakKiB = 0;
   for (auto _ : state) {
-    ProgramWindow window(*desktop);
-    window.shownNameList();
-    peakKiB = statusKiB(window.pid(), "VmHWM:");
-    state.SetIterationTime(1);
+    const auto start = Clock::now();
+    ProgramWindow window(desktop);
+    const double seconds = secondsSince(start, window.firstFrame());
+    state.SetIterationTime(seconds);
+    frames += seconds;
+    shown += secondsSince(start, window.shown());
+    state.PauseTiming();
+    peakKiB = std::max(peakKiB, statusKiB(window.pid(), "VmHWM:"));
     if (window.quit() != 0) state.SkipWithError("the program did not quit cleanly");
+    state.ResumeTiming();
   }
-  if (peakKiB == 0) state.SkipWithError("no peak memory read");
-  const double bookMiB = static_cast<double>(bookBytes(*desktop)) / (1024.0 * 1024.0);
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["agenda_ms"] = shown / runs * 1000;
+  if (helloSeconds > 0) {
+    state.counters["x_hello"] = frames / runs / helloSeconds;
+    state.counters["agenda_x_hello"] = shown / runs / helloSeconds;
+  }
+  if (sqliteSeconds > 0 && things == floorThings()) state.counters["x_sqlite3"] = frames / runs / sqliteSeconds;
   state.counters["peak_MiB"] = peakKiB / 1024.0;
-  state.counters["book_MiB"] = bookMiB;
-  state.counters["x_book"] = peakKiB / 1024.0 / bookMiB;
+  if (const auto bytes = bookBytes(desktop); bytes > 0) {
+    state.counters["x_book"] = peakKiB / 1024.0 / (static_cast<double>(bytes) / (1024.0 * 1024.0));
+  }
 }
-BENCHMARK(BM_PeakMemory)->UseManualTime()->Iterations(1)->Apply([](benchmark::internal::Benchmark* b) {
-  b->Arg(1'000);
-  if (!benchSmoke()) b->Arg(10'000)->Arg(50'000);
+BENCHMARK(BM_Start)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply([](benchmark::internal::Benchmark* b) {
+  if (benchSmoke()) {
+    b->Arg(0)->Arg(100)->Iterations(1);
+  } else {
+    b->Arg(0)->Arg(1'000)->Arg(10'000)->Arg(50'000)->Iterations(3);
+  }
 });
 
 }  // namespace

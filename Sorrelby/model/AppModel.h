@@ -226,6 +226,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // throws BookDatabase::Failure before anything of the model exists, and nothing
   // is written; the program shows the reason instead of an empty book.
   explicit AppModel(Services services, QObject* parent = nullptr);
+  // Builds and starts the model over the state already read from the services'
+  // store (StateStore::load, none for an empty book): the program reads the book
+  // off the main thread and makes the model from what it gives.
+  AppModel(Services services, std::optional<GlobalState> stored, QObject* parent = nullptr);
   // Cancels the model's timers and observers; the services stay.
   ~AppModel() override;
   AppModel(const AppModel&) = delete;
@@ -1483,8 +1487,6 @@ class AppModel final : public QObject, public AppModelTypes {
  private:
   // ---- Construction (AppModelStartup.cpp) ----
 
-  // The stored state, read before anything of the model is made.
-  AppModel(Services services, std::optional<GlobalState> stored, QObject* parent);
   static std::optional<GlobalState> loadStoredState(StateStore& store);
   // Phase one: the values read from the user defaults.
   void readSavedSettings();

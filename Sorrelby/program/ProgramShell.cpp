@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 #include "Sorrelby/views/shell/RootTypes.h"
 #include "platform/updates/NoUpdater.h"
@@ -58,13 +59,22 @@ AppShell::Options programShellOptions() {
 
 ProgramShell::ProgramShell(AppShell& shell, AppModel* model, SingleInstance& instance)
     : shell_(shell), model_(model), instance_(instance), updater_(std::make_shared<NoUpdater>()) {
-  if (model != nullptr) {
-    commands_ = std::make_unique<MenuCommands>(*model, updater_, MenuCommands::modelOperations(*model),
-                                               [](const QUrl& url) { QDesktopServices::openUrl(url); });
-    shell_.setCommands(commands_.get());
-  }
+  if (model != nullptr) makeCommands(*model);
   // The settings window binds the updater.
   Updaters::provide(&updater_);
+}
+
+void ProgramShell::makeCommands(AppModel& model) {
+  commands_ = std::make_unique<MenuCommands>(model, updater_, MenuCommands::modelOperations(model),
+                                             [](const QUrl& url) { QDesktopServices::openUrl(url); });
+  shell_.setCommands(commands_.get());
+}
+
+void ProgramShell::setModel(AppModel& model) {
+  if (model_ != nullptr) return;
+  model_ = &model;
+  makeCommands(model);
+  openLinks(std::exchange(pendingLinks_, {}));
 }
 
 void ProgramShell::launch(QQmlApplicationEngine& engine, const QStringList& arguments) {
@@ -87,7 +97,10 @@ void ProgramShell::launch(QQmlApplicationEngine& engine, const QStringList& argu
 
 void ProgramShell::openLinks(const QStringList& texts) {
   AppModel* model = model_.data();
-  if (model == nullptr) return;
+  if (model == nullptr) {
+    if (shell_.loading()) pendingLinks_.append(texts);
+    return;
+  }
   for (const QString& text : texts) model->openSigninLink(text.toStdString());
 }
 

@@ -30,8 +30,13 @@ AppShell::Options programShellOptions();
 
 class ProgramShell {
  public:
-  // Over the run's shell and model (none when the book could not be opened).
+  // Over the run's shell and model (none when the book could not be opened, or
+  // while it is read).
   ProgramShell(AppShell& shell, AppModel* model, SingleInstance& instance);
+
+  // The model once the book is read: the menu commands, then the links that came
+  // meanwhile. Once.
+  void setModel(AppModel& model);
 
   // Once the main window is up: the launch task, the program's own arguments as
   // links, then each later launch's links, raising the window.
@@ -39,6 +44,7 @@ class ProgramShell {
 
  private:
   void openLinks(const QStringList& texts);
+  void makeCommands(AppModel& model);
 
   AppShell& shell_;
   QPointer<AppModel> model_;
@@ -46,6 +52,8 @@ class ProgramShell {
   AppUpdater updater_;
   std::unique_ptr<MenuCommands> commands_;
   QPointer<QWindow> window_;
+  // Links handed over while the book is read, opened once it is.
+  QStringList pendingLinks_;
 };
 
 }  // namespace sorrelby

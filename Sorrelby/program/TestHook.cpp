@@ -105,14 +105,23 @@ QStringList TestHook::withoutTestArguments(const QStringList& arguments) {
   return rest;
 }
 
+qint64 TestHook::steadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void TestHook::markLoaded() {
+  if (loaded_) return;
+  loaded_ = steadyNanoseconds();
+  if (window_) window_->update();
+}
+
 TestHook::TestHook(QQuickWindow& window, const QString& socket, std::function<void()> quit)
     : window_(&window), quit_(std::move(quit)) {
   clock_.start();
   QObject::connect(&window, &QQuickWindow::frameSwapped, this, [this] {
-    if (firstFrame_) return;
-    firstFrame_ = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count();
+    if (!firstFrame_) firstFrame_ = steadyNanoseconds();
+    if (loaded_ && !shown_) shown_ = steadyNanoseconds();
   });
   server_.setSocketOptions(QLocalServer::UserAccessOption);
   QObject::connect(&server_, &QLocalServer::newConnection, this, &TestHook::accept);
@@ -150,6 +159,12 @@ QByteArray TestHook::answer(const QByteArray& line) {
     reply = failure("no window");
   } else if (op == "firstFrame") {
     reply.insert("frame", firstFrame_ ? QJsonValue(static_cast<double>(*firstFrame_)) : QJsonValue());
+  } else if (op == "loaded") {
+    const auto moment = [](const std::optional<qint64>& ns) {
+      return ns ? QJsonValue(static_cast<double>(*ns)) : QJsonValue();
+    };
+    reply.insert("loaded", moment(loaded_));
+    reply.insert("shown", moment(shown_));
   } else if (op == "window") {
     reply.insert("visible", window->isVisible());
     reply.insert("active", window->isActive());

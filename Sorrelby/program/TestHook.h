@@ -14,6 +14,9 @@
 //   {"op":"key","key":K,"modifiers":M}  -> one key (Qt::Key values)
 //   {"op":"firstFrame"}           -> {"ok":true,"frame":ns} once the window's first frame is
 //                                    shown: the steady clock's time (CLOCK_MONOTONIC, in ns)
+//   {"op":"loaded"}               -> {"ok":true,"loaded":ns,"shown":ns}: when the read of the book
+//                                    ended (the model made, or the reason shown), and the
+//                                    first frame after that; null until then
 //   {"op":"quit"}                 -> asks the shell to quit, as the window's close button does
 // Items are found by their accessible names, as a screen reader finds them; with
 // several, the last shown one in the order of the window's items, which is drawn on
@@ -47,10 +50,13 @@ class TestHook : public QObject {
   ~TestHook() override;
 
   bool listening() const { return server_.isListening(); }
+  // The read of the book is over (with a model or a reason); the next frame shows it.
+  void markLoaded();
 
  private:
   void accept();
   QByteArray answer(const QByteArray& line);
+  static qint64 steadyNanoseconds();
 
   QPointer<QQuickWindow> window_;
   // The window of the last click, which keys go to.
@@ -58,6 +64,8 @@ class TestHook : public QObject {
   QLocalServer server_;
   std::function<void()> quit_;
   std::optional<qint64> firstFrame_;
+  std::optional<qint64> loaded_;
+  std::optional<qint64> shown_;
   QElapsedTimer clock_;
 };
 

@@ -22,11 +22,44 @@ AppShell::AppShell(AppModel& model, Options options, QObject* parent)
       onLaunch_(options.onLaunch),
       delegate_(delegateOptions(options)),
       compact_(model.defaults().boolValue(compactKey).value_or(false)) {
-  connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
   connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
+  takeModel(model);
+}
+
+AppShell::AppShell(const UserDefaults& defaults, Options options, QObject* parent)
+    : QObject(parent),
+      onLaunch_(options.onLaunch),
+      loading_(true),
+      delegate_(delegateOptions(options)),
+      compact_(defaults.boolValue(compactKey).value_or(false)) {
+  connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
+}
+
+void AppShell::takeModel(AppModel& model) {
+  model_ = &model;
+  connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
   if (const auto setAside = model.stateStore().database().setAsideFile()) {
     setAsideNotice_ = text(localizedFormat("window.bookSetAside", {setAside->fileName, setAside->reason}));
   }
+}
+
+void AppShell::setModel(AppModel& model) {
+  if (!loading_) return;
+  loading_ = false;
+  takeModel(model);
+  if (launched_) handOverModel();
+  emit hasModelChanged();
+  emit loadingChanged();
+  emit statusLineChanged();
+  if (!setAsideNotice_.isEmpty()) emit setAsideNoticeChanged();
+}
+
+void AppShell::failLoad(const BookDatabase::Failure& unreadable) {
+  if (!loading_) return;
+  loading_ = false;
+  unavailable_ = text(localizedFormat("window.bookUnavailable", {unreadable.message()}));
+  emit loadingChanged();
+  emit statusLineChanged();
 }
 
 AppShell::AppShell(const StateStore::Unavailable& unavailable, QObject* parent)
@@ -45,7 +78,7 @@ QString AppShell::title() const { return text(localizedString("app.name")); }
 
 QString AppShell::statusLine() const {
   const AppModel* model = model_.data();
-  if (model == nullptr) return unavailable_;
+  if (model == nullptr) return loading_ ? text(localizedString("window.loadingBook")) : unavailable_;
   const auto things = static_cast<std::int64_t>(model->state().trackers.size());
   return text(localizedCount("window.bookThings", things));
 }
@@ -79,6 +112,10 @@ void AppShell::setCommands(QObject* commands) {
 void AppShell::launch() {
   if (launched_) return;
   launched_ = true;
+  handOverModel();
+}
+
+void AppShell::handOverModel() {
   AppModel* model = model_.data();
   if (model == nullptr) return;
   if (onLaunch_) onLaunch_(*model);

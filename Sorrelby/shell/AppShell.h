@@ -2,8 +2,13 @@
 // What the main window shows of the run as a whole, and the end of the run.
 //
 // The window is titled and headed with "app.name" and has one status line: how many
-// things the book holds, or why the book could not be opened (then there is no
-// model and nothing is ever written).
+// things the book holds, that it is being read, or why the book could not be opened
+// (then there is no model and nothing is ever written).
+//
+// The program shows its window before the book is read: the shell then starts
+// without a model, loading, and gets the model (or the reason the book could not be
+// read) once the read is over. Until then there is nothing to edit: no model, no
+// commands.
 //
 // Quitting (closing the window, Ctrl+Q, SIGTERM, SIGINT, SIGHUP) goes through the
 // run's AppDelegate (AppDelegate.h): the book written first, a failed write refused
@@ -34,8 +39,10 @@ class AppShell final : public sorrelby::Relauncher {
   Q_PROPERTY(QString title READ title CONSTANT)
   // How many things the book holds, or why it could not be opened.
   Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged)
-  // The book could be opened: there is a model.
-  Q_PROPERTY(bool hasModel READ hasModel CONSTANT)
+  // The book could be opened and is read: there is a model.
+  Q_PROPERTY(bool hasModel READ hasModel NOTIFY hasModelChanged)
+  // The book is being read: neither a model nor a reason yet.
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   // "quit.saveFailed" while a quit is refused; empty otherwise.
   Q_PROPERTY(QString quitFailure READ quitFailure NOTIFY quitFailureChanged)
   // The book this run found unreadable and moved away before starting a fresh one:
@@ -63,6 +70,8 @@ class AppShell final : public sorrelby::Relauncher {
   // Over the run's model.
   explicit AppShell(AppModel& model, QObject* parent = nullptr);
   AppShell(AppModel& model, Options options, QObject* parent = nullptr);
+  // Without a model yet: the book is being read; setModel or failLoad ends that.
+  AppShell(const UserDefaults& defaults, Options options, QObject* parent = nullptr);
   // Without a model: the book could not be opened, for this reason.
   explicit AppShell(const StateStore::Unavailable& unavailable, QObject* parent = nullptr);
   explicit AppShell(const BookDatabase::Failure& unreadable, QObject* parent = nullptr);
@@ -70,6 +79,11 @@ class AppShell final : public sorrelby::Relauncher {
   QString title() const;
   QString statusLine() const;
   bool hasModel() const noexcept { return !model_.isNull(); }
+  bool loading() const noexcept { return loading_; }
+  // The end of the read: the model of the book, made on the main thread (it outlives
+  // the shell), or the reason it could not be read. Each once, and only while loading.
+  void setModel(AppModel& model);
+  void failLoad(const BookDatabase::Failure& unreadable);
   QString quitFailure() const;
   QString setAsideNotice() const { return setAsideNotice_; }
   Q_INVOKABLE void dismissSetAsideNotice();
@@ -81,7 +95,8 @@ class AppShell final : public sorrelby::Relauncher {
   void setCommands(QObject* commands);
 
   // The launch task, once the main window is up; later calls do nothing. Runs
-  // onLaunch with the model, then hands the model to the delegate.
+  // onLaunch with the model, then hands the model to the delegate; while loading,
+  // that waits for the model.
   void launch();
   // ---- Split layout ----
   static constexpr const char* compactKey = "compact";
@@ -105,6 +120,8 @@ class AppShell final : public sorrelby::Relauncher {
 
  signals:
   void statusLineChanged();
+  void hasModelChanged();
+  void loadingChanged();
   void quitFailureChanged();
   void setAsideNoticeChanged();
   void commandsChanged();
@@ -113,6 +130,8 @@ class AppShell final : public sorrelby::Relauncher {
 
  private:
   AppDelegate::Options delegateOptions(const Options& options);
+  void takeModel(AppModel& model);
+  void handOverModel();
 
   QPointer<AppModel> model_;
   // Why the book could not be opened; the model is then absent.
@@ -121,6 +140,7 @@ class AppShell final : public sorrelby::Relauncher {
   std::function<void(AppModel&)> onLaunch_;
   QPointer<QObject> commands_;
   bool launched_ = false;
+  bool loading_ = false;
   AppDelegate delegate_;
   // ---- Split layout ----
   bool compact_ = false;

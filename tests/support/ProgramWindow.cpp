@@ -103,7 +103,7 @@ std::vector<std::string> TestDesktop::environment() const {
   return environmentWith(variables);
 }
 
-ProgramWindow::ProgramWindow(TestDesktop& desktop, std::vector<std::string> arguments) {
+ProgramWindow::ProgramWindow(TestDesktop& desktop, std::vector<std::string> arguments, Ready ready) {
   // The driver's socket, in a folder only this user can enter.
   const auto folder = desktop.bus().folder() / ("hook-" + std::to_string(Clock::now().time_since_epoch().count()));
   std::filesystem::create_directories(folder);
@@ -128,6 +128,17 @@ ProgramWindow::ProgramWindow(TestDesktop& desktop, std::vector<std::string> argu
     return true;
   }, kProcessWaitLimit);
   if (!drawn) throw std::runtime_error("the window drew no frame:\n" + log());
+  if (ready == Ready::loaded && !waitForLoad()) throw std::runtime_error("the book was never shown:\n" + log());
+}
+
+bool ProgramWindow::waitForLoad(int limitMilliseconds) {
+  return eventually([&] {
+    const QJsonObject answer = request({{"op", "loaded"}});
+    if (!answer.value("loaded").isDouble() || !answer.value("shown").isDouble()) return false;
+    loaded_ = static_cast<long long>(answer.value("loaded").toDouble());
+    shown_ = static_cast<long long>(answer.value("shown").toDouble());
+    return true;
+  }, limitMilliseconds);
 }
 
 ProgramWindow::~ProgramWindow() {

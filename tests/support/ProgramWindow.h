@@ -54,9 +54,13 @@ class TestDesktop {
 
 class ProgramWindow {
  public:
+  // What the start waits for: the window's first frame, or also the end of the read
+  // of the book and the frame that shows it.
+  enum class Ready { firstFrame, loaded };
+
   // Starts the program on the desktop and waits until its driver answers and the
-  // window has drawn its first frame; throws std::runtime_error otherwise.
-  explicit ProgramWindow(TestDesktop& desktop, std::vector<std::string> arguments = {});
+  // window is `ready`; throws std::runtime_error otherwise.
+  explicit ProgramWindow(TestDesktop& desktop, std::vector<std::string> arguments = {}, Ready ready = Ready::loaded);
   ~ProgramWindow();  // stops the program by its pid when it still runs
   ProgramWindow(const ProgramWindow&) = delete;
   ProgramWindow& operator=(const ProgramWindow&) = delete;
@@ -99,6 +103,11 @@ class ProgramWindow {
   std::string log() const;
   // Steady-clock time (ns) of the window's first frame.
   long long firstFrame() const { return firstFrame_; }
+  // Waits for the end of the read of the book and the frame after it; whether they
+  // came in time. Then loaded() and shown() are their steady-clock times (ns).
+  bool waitForLoad(int limitMilliseconds = kProcessWaitLimit);
+  long long loaded() const { return loaded_; }
+  long long shown() const { return shown_; }
   pid_t pid() const { return process_ ? process_->pid() : -1; }
 
  private:
@@ -108,6 +117,8 @@ class ProgramWindow {
   int connection_ = -1;
   std::string pending_;
   long long firstFrame_ = 0;
+  long long loaded_ = 0;
+  long long shown_ = 0;
 };
 
 // Waits for the process to end: its exit code, or -1 when it did not end within the

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// The main window: the split layout of the screens over the book's model (or, when
-// the book could not be opened, the program's name and why), and the question asked
-// when the book could not be written at quit.
+// The main window: the split layout of the screens over the book's model (or, while
+// the book is read, the program's name and a quiet line saying so; when the book
+// could not be opened, the program's name and why), and the question asked when the
+// book could not be written at quit.
 ThemedWindow {
     id: window
 
@@ -43,9 +44,19 @@ ThemedWindow {
         sourceComponent: RootView { objectName: "rootView" }
     }
 
-    // Without a book: the program's name and why.
+    // Without a book: the program's name and why, or that the book is being read.
+    // A short read shows nothing but the window's background: the line comes in
+    // softly, only once the read takes a moment.
     ColumnLayout {
+        id: bookStatus
+        objectName: "bookStatus"
         visible: !Shell.hasModel
+        Component.onCompleted: {
+            if (Shell.loading) {
+                opacity = 0
+                loadingFadeIn.start()
+            }
+        }
         anchors.centerIn: parent
         width: Math.min(parent.width - 80, Math.round(Theme.scaled(560)))
         spacing: Math.round(Theme.scaled(Theme.spacingRelaxed))
@@ -69,7 +80,14 @@ ThemedWindow {
             wrapMode: Text.WordWrap
             text: Shell.statusLine
             textStyle: "callout"
-            color: Shell.hasModel ? Theme.secondaryLabel : Theme.coralText
+            color: Shell.hasModel || Shell.loading ? Theme.secondaryLabel : Theme.coralText
+        }
+
+        SequentialAnimation on opacity {
+            id: loadingFadeIn
+            running: false
+            PauseAnimation { duration: 250 }
+            NumberAnimation { to: 1; duration: 200; easing.type: Easing.OutCubic }
         }
     }
 
@@ -109,6 +127,15 @@ ThemedWindow {
 
     Connections {
         target: Shell
+        // A book set aside at the start is known once it is read.
+        function onSetAsideNoticeChanged() {
+            if (Shell.setAsideNotice !== "")
+                setAsideNotice.open()
+        }
+        function onLoadingChanged() {
+            loadingFadeIn.stop()
+            bookStatus.opacity = 1
+        }
         function onQuitFailureChanged() {
             if (Shell.quitFailure !== "")
                 quitQuestion.open()

@@ -1,5 +1,6 @@
 // The window's status line and the end of a run: the book written before quitting,
-// a failed write refusing the quit until the user tries again or quits anyway.
+// a failed write refusing the quit until the user tries again or quits anyway; the
+// window's wait for the book read after it is up.
 
 #include <QSignalSpy>
 
@@ -148,6 +149,52 @@ TEST_F(AppShellTest, TheLaunchRunsOnceAndHandsTheModelToTheQuit) {
   launched.requestQuit();
   EXPECT_TRUE(launched.isFinished());
   EXPECT_TRUE(world.store().lastSavedAt().has_value());
+}
+
+TEST_F(AppShellTest, WhileTheBookIsReadThereIsNothingToEditAndTheLaunchWaitsForTheModel) {
+  int launches = 0;
+  AppShell::Options options;
+  options.onLaunch = [&](AppModel&) { ++launches; };
+  AppShell shell(world.defaults(), options);
+  EXPECT_TRUE(shell.loading());
+  EXPECT_FALSE(shell.hasModel());
+  EXPECT_EQ(shell.commands(), nullptr);
+  EXPECT_EQ(shell.statusLine(), "Opening your book…");
+  shell.launch();
+  EXPECT_EQ(launches, 0);
+  EXPECT_EQ(shell.delegate().model(), nullptr);
+
+  QSignalSpy hasModel(&shell, &AppShell::hasModelChanged);
+  QSignalSpy loading(&shell, &AppShell::loadingChanged);
+  AppModel& model = world.start();
+  model.setState(oneThing());
+  shell.setModel(model);
+  shell.setModel(model);  // once
+  EXPECT_EQ(hasModel.count(), 1);
+  EXPECT_EQ(loading.count(), 1);
+  EXPECT_FALSE(shell.loading());
+  EXPECT_EQ(shell.statusLine(), "1 thing in your book");
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(shell.delegate().model(), &model);
+  shell.requestQuit();
+  EXPECT_TRUE(shell.isFinished());
+  EXPECT_TRUE(world.store().lastSavedAt().has_value());
+}
+
+TEST_F(AppShellTest, ABookUnreadableOnceTheWindowIsUpIsToldAndAQuitWritesNothing) {
+  AppShell shell(world.defaults(), {});
+  shell.launch();
+  QSignalSpy status(&shell, &AppShell::statusLineChanged);
+  shell.failLoad(BookDatabase::Failure("file is not a database"));
+  EXPECT_FALSE(shell.loading());
+  EXPECT_FALSE(shell.hasModel());
+  EXPECT_EQ(status.count(), 1);
+  EXPECT_EQ(shell.statusLine(), "Your book could not be opened: file is not a database");
+
+  QSignalSpy finished(&shell, &AppShell::finished);
+  shell.requestQuit();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
 }
 
 TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {

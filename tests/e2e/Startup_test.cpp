@@ -1,0 +1,69 @@
+// The start of the real program on a book of many things: the window is drawn before
+// the book is read, shows that it is being read, and takes no edit until it is.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <Qt>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "bench/GeneratedBook.h"
+#include "tests/support/ProgramWindow.h"
+#include "tests/support/Subprocess.h"
+
+namespace sorrelby {
+namespace startup_test {
+
+// Every line of the book, in key order, through the sqlite3 tool.
+std::string bookLines(const std::filesystem::path& book) {
+  return runCommand({"sqlite3", "-readonly", book.string(), "SELECT tbl, id, book, alive FROM line ORDER BY tbl, id;"})
+      .output;
+}
+
+TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
+  TestDesktop desktop(SORRELBY_EXECUTABLE);
+  std::filesystem::create_directories(desktop.dataFolder());
+  bench::writeGeneratedBook(desktop.book(), 8'000);
+  const std::string lines = bookLines(desktop.book());
+  ASSERT_FALSE(lines.empty());
+
+  ProgramWindow window(desktop, {}, ProgramWindow::Ready::firstFrame);
+  const auto reading = [&] { return !window.request({{"op", "loaded"}}).value("loaded").isDouble(); };
+  // At once after the first frame: the command for a new thing. Whatever the driver
+  // answers before the book is read was done before it.
+  window.key(Qt::Key_N, Qt::ControlModifier);
+  const bool keyedWhileReading = reading();
+  // The window says that the book is being read (the line comes in once the read
+  // takes a moment), never that the book is empty.
+  bool toldReading = false;
+  ASSERT_TRUE(eventually([&] {
+    const auto names = window.shownNameList();
+    const auto shows = [&](const char* name) { return std::find(names.begin(), names.end(), QString(name)) != names.end(); };
+    if (!reading()) return true;
+    EXPECT_FALSE(shows("A brand-new book")) << window.shownNames();
+    toldReading = shows("Opening your book…");
+    return toldReading;
+  })) << window.log();
+
+  ASSERT_TRUE(window.waitForLoad()) << window.log();
+  EXPECT_LE(window.firstFrame(), window.loaded());
+  EXPECT_LE(window.loaded(), window.shown());
+  EXPECT_TRUE(window.waitUntil("Agenda", [](const auto& tab) { return tab.selected; })) << window.shownNames();
+  EXPECT_NE(window.log().find("8,000 things in your book"), std::string::npos) << window.log();
+  // The early command left no add sheet (its catalogue) for when the book was there.
+  if (keyedWhileReading) {
+    EXPECT_FALSE(window.find("Dental check-up").found) << window.shownNames();
+  }
+
+  // A book of this size takes a while to read, even on a fast machine.
+  EXPECT_TRUE(keyedWhileReading);
+  EXPECT_TRUE(toldReading);
+  EXPECT_EQ(window.quit(), 0) << window.log();
+  EXPECT_EQ(bookLines(desktop.book()), lines);
+}
+
+}  // namespace startup_test
+}  // namespace sorrelby
