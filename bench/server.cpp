@@ -4,7 +4,7 @@
 // journal and must hold every batch of its account. Prints requests per second,
 // p50 and p99 latency of the requests, the server processes' processor time per
 // request (less moved than the rest by other load on the machine), and the peak memory of the server
-// processes, for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
+// processes (over their whole run, and over the timed load alone), for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
 // PostgreSQL, and for two server processes on one
 // PostgreSQL (devices alternate between them, as behind one address).
 //
@@ -65,6 +65,8 @@ struct Outcome {
   double p50 = 0;
   double p99 = 0;
   std::int64_t peakKiB = 0;
+  // The peak of the timed load alone, without the sign-ins' password hashes.
+  std::int64_t loadPeakKiB = 0;
   // The server processes' processor time per timed request, in milliseconds.
   double cpuMsPerRequest = 0;
   bool complete = true;
@@ -94,6 +96,9 @@ std::int64_t peakKiB(pid_t pid) {
   }
   return 0;
 }
+
+// Starts the process's peak memory again from what it holds now.
+void resetPeak(pid_t pid) { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
 
 std::unique_ptr<httplib::Client> clientOf(int port) {
   auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -178,7 +183,11 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
   const auto deadline = Clock::now() + std::chrono::minutes(20);
   const auto started = Clock::now();
   double cpuAtStart = 0;
-  for (const auto* server : servers) cpuAtStart += cpuSeconds(server->pid());
+  for (const auto* server : servers) {
+    cpuAtStart += cpuSeconds(server->pid());
+    outcome.peakKiB = std::max(outcome.peakKiB, peakKiB(server->pid()));
+    resetPeak(server->pid());
+  }
   std::vector<std::thread> devices;
   for (int d = 0; d < sizes.devices; ++d) {
     devices.emplace_back([&, d] {
@@ -222,7 +231,10 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
   outcome.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   outcome.requests = std::int64_t(latencies.size());
   double cpuAtEnd = 0;
-  for (const auto* server : servers) cpuAtEnd += cpuSeconds(server->pid());
+  for (const auto* server : servers) {
+    cpuAtEnd += cpuSeconds(server->pid());
+    outcome.loadPeakKiB = std::max(outcome.loadPeakKiB, peakKiB(server->pid()));
+  }
   outcome.cpuMsPerRequest = (cpuAtEnd - cpuAtStart) * 1000.0 / double(std::max<std::int64_t>(outcome.requests, 1));
   std::sort(latencies.begin(), latencies.end());
   if (!latencies.empty()) {
@@ -259,6 +271,7 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
     }
   }
   for (const auto* server : servers) outcome.peakKiB = std::max(outcome.peakKiB, peakKiB(server->pid()));
+  outcome.peakKiB = std::max(outcome.peakKiB, outcome.loadPeakKiB);
   return outcome;
 }
 
@@ -283,8 +296,8 @@ int main(int argc, char** argv) {
 
   std::printf("%d devices (%d per account), %d batches of %d records each\n", sizes.devices, sizes.perAccount,
               sizes.batches, sizes.records);
-  std::printf("%-14s %10s %10s %10s %10s %10s %12s %12s  %s\n", "storage", "processes", "requests", "req/s",
-              "p50 ms", "p99 ms", "cpu ms/req", "peak MiB", "every record");
+  std::printf("%-14s %10s %10s %10s %10s %10s %12s %12s %12s  %s\n", "storage", "processes", "requests", "req/s",
+              "p50 ms", "p99 ms", "cpu ms/req", "peak MiB", "load MiB", "every record");
   int exitCode = 0;
   std::stringstream list(storages);
   for (std::string kind; std::getline(list, kind, ',');) {
@@ -320,9 +333,10 @@ int main(int argc, char** argv) {
       pointers.push_back(servers.back().get());
     }
     const Outcome outcome = load(pointers, sizes);
-    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.2f %12.1f  %s\n", kind.c_str(), processes,
+    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.2f %12.1f %12.1f  %s\n", kind.c_str(), processes,
                 static_cast<long long>(outcome.requests), double(outcome.requests) / std::max(outcome.seconds, 1e-9),
                 outcome.p50, outcome.p99, outcome.cpuMsPerRequest, double(outcome.peakKiB) / 1024.0,
+                double(outcome.loadPeakKiB) / 1024.0,
                 outcome.complete ? "yes" : ("NO: " + outcome.trouble).c_str());
     std::fflush(stdout);
     if (!outcome.complete) exitCode = 1;

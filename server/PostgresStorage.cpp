@@ -631,6 +631,22 @@ struct PostgresStorage::Connection : Transaction {
           "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
           p);
   }
+  std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
+                           std::int64_t day) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << deviceId << Bytes{data} << day << std::int64_t(data.size());
+    const Result r = query(
+        "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "
+        "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next RETURNING seq), "
+        "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "
+        "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
+        "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "
+        "SELECT seq FROM added",
+        p);
+    if (r.rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
+    return r.integer(0, 0);
+  }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
     lockAccount(email);

@@ -870,9 +870,7 @@ struct Service::Rules {
 
   std::int64_t appendRaw(Transaction& tx, const std::string& email, const std::string& deviceId,
                          const std::string& data) {
-    const std::int64_t seq = tx.journalHead(email) + 1;
-    tx.putBatch(email, BatchRecord{seq, deviceId, data, dayOf(now).dayNumber()});
-    return seq;
+    return tx.appendBatch(email, deviceId, data, dayOf(now).dayNumber());
   }
 
   HttpResponse snapshotRead(Transaction& tx, const Caller& caller) {

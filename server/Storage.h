@@ -214,6 +214,14 @@ class Transaction {
   // The last number of a batch that arrived on or before `day`, 0 when none.
   virtual std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) = 0;
   virtual void putBatch(const std::string& email, const BatchRecord& batch) = 0;
+  // Puts a batch numbered one above the head and gives its number: a storage
+  // may read the head and write the batch at once.
+  virtual std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
+                                   std::int64_t day) {
+    const std::int64_t seq = journalHead(email) + 1;
+    putBatch(email, BatchRecord{seq, deviceId, data, day});
+    return seq;
+  }
   virtual std::set<std::int64_t> voidNumbers(const std::string& email) = 0;
   virtual void addVoidNumbers(const std::string& email, const std::set<std::int64_t>& numbers) = 0;
   // The last snapshot accepted, or the last one that arrived on or before `day`.
