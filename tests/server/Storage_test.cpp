@@ -139,6 +139,15 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
 
     tx.putJournalCounters(a, {1, 3});
     EXPECT_EQ(tx.journalCounters(a), (JournalCounters{1, 3}));
+    const JournalListing listing = tx.journalListing(a, 0);
+    EXPECT_EQ(listing.state, (JournalState{{1, 3}, 5, 3, 3, 4}));
+    EXPECT_EQ(listing.voids, (std::set<std::int64_t>{2, 3, 5}));
+    EXPECT_EQ(listing.batches, (std::vector<BatchRecord>{{4, "d2", "dddd", 102}, {5, "d2", "eeeee", 102}}))
+        << "above the trimmed ones, void ones too";
+    EXPECT_EQ(tx.journalListing(a, 4).batches, (std::vector<BatchRecord>{{5, "d2", "eeeee", 102}}));
+    EXPECT_EQ(tx.appendBatch(a, "d3", "ffffff", 103), 6);
+    EXPECT_EQ(tx.journalState(a), (JournalState{{1, 3}, 6, 3, 3, 10}));
+    EXPECT_EQ(tx.appendBatch("cy@example.org", "d4", "g", 103), 1) << "the first of a journal";
     tx.clearJournal(a);
     EXPECT_EQ(tx.journalHead(a), 0);
     EXPECT_TRUE(tx.voidNumbers(a).empty());
