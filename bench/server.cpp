@@ -3,8 +3,9 @@
 // batches after each append, all at once; then every device reads the whole
 // journal and must hold every batch of its account. Prints requests per second,
 // p50 and p99 latency of the requests, the server processes' processor time per
-// request (less moved than the rest by other load on the machine), and the peak memory of the server
-// processes, for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
+// request (less moved than the rest by other load on the machine), with PostgreSQL's and this
+// client's beside it, and the peak memory of the server
+// processes (over their whole run, and over the timed load alone), for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
 // PostgreSQL, and for two server processes on one
 // PostgreSQL (devices alternate between them, as behind one address).
 //
@@ -21,12 +22,14 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -65,26 +68,66 @@ struct Outcome {
   double p50 = 0;
   double p99 = 0;
   std::int64_t peakKiB = 0;
-  // The server processes' processor time per timed request, in milliseconds.
+  // The peak of the timed load alone, without the sign-ins' password hashes.
+  std::int64_t loadPeakKiB = 0;
+  // The processor time per timed request, in milliseconds, of the server
+  // processes, of PostgreSQL and of this client.
   double cpuMsPerRequest = 0;
+  double postgresMsPerRequest = 0;
+  double clientMsPerRequest = 0;
   bool complete = true;
   std::string trouble;
 };
 
-// The processor time a process has taken so far, user and system, in seconds.
-double cpuSeconds(pid_t pid) {
+// A process's fields after its command's name (which closes with the last ')'),
+// numbered as in proc(5) from 3, the state.
+std::vector<std::string> statFields(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text;
   std::getline(in, text);
-  if (text.find(')') == std::string::npos) return 0;
-  // The fields after the command's name, which closes with the last ')'.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int n = 3; n <= 15 && fields >> field; ++n) {
-    if (n >= 14) ticks += std::stod(field);
-  }
+  std::vector<std::string> fields{"", "", ""};
+  if (text.find(')') == std::string::npos) return {};
+  std::istringstream rest(text.substr(text.rfind(')') + 2));
+  for (std::string field; rest >> field;) fields.push_back(field);
+  return fields;
+}
+
+// The processor time a process has taken so far, user and system, in seconds;
+// with `children`, that of its children that ended too.
+double cpuSeconds(pid_t pid, bool children = false) {
+  const std::vector<std::string> fields = statFields(pid);
+  if (fields.size() <= 17) return 0;
+  double ticks = std::stod(fields[14]) + std::stod(fields[15]);
+  if (children) ticks += std::stod(fields[16]) + std::stod(fields[17]);
   return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+// The processor time of a PostgreSQL server so far: its postmaster, its
+// processes running and the ones that ended.
+double postgresSeconds(pid_t postmaster) {
+  double seconds = cpuSeconds(postmaster, true);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::vector<std::string> fields = statFields(pid_t(std::stol(name)));
+    if (fields.size() > 15 && fields[4] == std::to_string(postmaster)) seconds += cpuSeconds(pid_t(std::stol(name)));
+  }
+  return seconds;
+}
+
+// The postmaster of the PostgreSQL server a connection string names: its
+// socket folder holds the cluster's folder, "data", and that its pid file.
+pid_t postmasterOf(const std::string& connection) {
+  const std::smatch found = [&] {
+    std::smatch m;
+    std::regex_search(connection, m, std::regex(R"(host=(\S+))"));
+    return m;
+  }();
+  if (found.empty()) return 0;
+  std::ifstream in(std::filesystem::path(found[1].str()) / "data" / "postmaster.pid");
+  pid_t pid = 0;
+  in >> pid;
+  return pid;
 }
 
 std::int64_t peakKiB(pid_t pid) {
@@ -94,6 +137,9 @@ std::int64_t peakKiB(pid_t pid) {
   }
   return 0;
 }
+
+// Starts the process's peak memory again from what it holds now.
+void resetPeak(pid_t pid) { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
 
 std::unique_ptr<httplib::Client> clientOf(int port) {
   auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
@@ -134,7 +180,14 @@ std::int64_t highestSeq(const std::string& body) {
   return highest;
 }
 
-Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
+double clientSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes, pid_t postmaster) {
   Outcome outcome;
   const int accounts = (sizes.devices + sizes.perAccount - 1) / sizes.perAccount;
   const std::string password = "a bench password";
@@ -178,7 +231,13 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
   const auto deadline = Clock::now() + std::chrono::minutes(20);
   const auto started = Clock::now();
   double cpuAtStart = 0;
-  for (const auto* server : servers) cpuAtStart += cpuSeconds(server->pid());
+  const double postgresAtStart = postmaster ? postgresSeconds(postmaster) : 0;
+  const double clientAtStart = clientSeconds();
+  for (const auto* server : servers) {
+    cpuAtStart += cpuSeconds(server->pid());
+    outcome.peakKiB = std::max(outcome.peakKiB, peakKiB(server->pid()));
+    resetPeak(server->pid());
+  }
   std::vector<std::thread> devices;
   for (int d = 0; d < sizes.devices; ++d) {
     devices.emplace_back([&, d] {
@@ -222,8 +281,14 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
   outcome.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   outcome.requests = std::int64_t(latencies.size());
   double cpuAtEnd = 0;
-  for (const auto* server : servers) cpuAtEnd += cpuSeconds(server->pid());
-  outcome.cpuMsPerRequest = (cpuAtEnd - cpuAtStart) * 1000.0 / double(std::max<std::int64_t>(outcome.requests, 1));
+  for (const auto* server : servers) {
+    cpuAtEnd += cpuSeconds(server->pid());
+    outcome.loadPeakKiB = std::max(outcome.loadPeakKiB, peakKiB(server->pid()));
+  }
+  const double perRequest = 1000.0 / double(std::max<std::int64_t>(outcome.requests, 1));
+  outcome.cpuMsPerRequest = (cpuAtEnd - cpuAtStart) * perRequest;
+  outcome.clientMsPerRequest = (clientSeconds() - clientAtStart) * perRequest;
+  if (postmaster) outcome.postgresMsPerRequest = (postgresSeconds(postmaster) - postgresAtStart) * perRequest;
   std::sort(latencies.begin(), latencies.end());
   if (!latencies.empty()) {
     outcome.p50 = latencies[latencies.size() / 2];
@@ -259,6 +324,7 @@ Outcome load(std::vector<testing::ServerProgram*> servers, const Sizes& sizes) {
     }
   }
   for (const auto* server : servers) outcome.peakKiB = std::max(outcome.peakKiB, peakKiB(server->pid()));
+  outcome.peakKiB = std::max(outcome.peakKiB, outcome.loadPeakKiB);
   return outcome;
 }
 
@@ -283,14 +349,16 @@ int main(int argc, char** argv) {
 
   std::printf("%d devices (%d per account), %d batches of %d records each\n", sizes.devices, sizes.perAccount,
               sizes.batches, sizes.records);
-  std::printf("%-14s %10s %10s %10s %10s %10s %12s %12s  %s\n", "storage", "processes", "requests", "req/s",
-              "p50 ms", "p99 ms", "cpu ms/req", "peak MiB", "every record");
+  std::printf("%-14s %10s %10s %10s %10s %10s %12s %12s %12s %12s %12s  %s\n", "storage", "processes", "requests",
+              "req/s", "p50 ms", "p99 ms", "cpu ms/req", "pg ms/req", "client ms/req", "peak MiB", "load MiB",
+              "every record");
   int exitCode = 0;
   std::stringstream list(storages);
   for (std::string kind; std::getline(list, kind, ',');) {
     TempFolder folder;
     std::vector<std::string> arguments;
     int processes = 1;
+    pid_t postmaster = 0;
     if (kind == "sqlite" || kind == "sqlite-normal") {
       arguments = {"--data", (folder.path() / "data").string()};
       if (kind == "sqlite-normal") arguments.insert(arguments.end(), {"--sqlite-sync", "normal"});
@@ -301,6 +369,7 @@ int main(int argc, char** argv) {
         continue;
       }
       arguments = {"--postgres", postgres.newDatabase()};
+      postmaster = postmasterOf(arguments[1]);
       processes = kind == "postgres2" ? 2 : 1;
     } else {
       std::fprintf(stderr, "unknown storage %s\n", kind.c_str());
@@ -319,10 +388,13 @@ int main(int argc, char** argv) {
       }
       pointers.push_back(servers.back().get());
     }
-    const Outcome outcome = load(pointers, sizes);
-    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.2f %12.1f  %s\n", kind.c_str(), processes,
-                static_cast<long long>(outcome.requests), double(outcome.requests) / std::max(outcome.seconds, 1e-9),
-                outcome.p50, outcome.p99, outcome.cpuMsPerRequest, double(outcome.peakKiB) / 1024.0,
+    const Outcome outcome = load(pointers, sizes, postmaster);
+    std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.2f %12.2f %12.2f %12.1f %12.1f  %s\n", kind.c_str(),
+                processes, static_cast<long long>(outcome.requests),
+                double(outcome.requests) / std::max(outcome.seconds, 1e-9), outcome.p50, outcome.p99,
+                outcome.cpuMsPerRequest, outcome.postgresMsPerRequest, outcome.clientMsPerRequest,
+                double(outcome.peakKiB) / 1024.0,
+                double(outcome.loadPeakKiB) / 1024.0,
                 outcome.complete ? "yes" : ("NO: " + outcome.trouble).c_str());
     std::fflush(stdout);
     if (!outcome.complete) exitCode = 1;

@@ -2,7 +2,10 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <semaphore>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace sorrelby::server {
@@ -22,6 +25,31 @@ std::string hexOf(const unsigned char* bytes, std::size_t size) {
   text.pop_back();
   return text;
 }
+// Password hashes under way at once. Each takes its cost's memory (64 MiB for a
+// log-in) and a core for its whole time: a burst of sign-ins on every connection's
+// thread would hold gigabytes for no quicker an answer than a few at a time give.
+class HashingTurns {
+ public:
+  HashingTurns() { turns_.release(std::clamp<std::ptrdiff_t>(std::thread::hardware_concurrency(), 1, most) - 1); }
+  void acquire() { turns_.acquire(); }
+  void release() { turns_.release(); }
+
+ private:
+  static constexpr std::ptrdiff_t most = 2;
+  std::counting_semaphore<most> turns_{1};
+};
+
+// Runs `hash` in its turn.
+template <typename Hash>
+auto inTurn(Hash&& hash) {
+  static HashingTurns turns;
+  turns.acquire();
+  struct Release {
+    HashingTurns& turns;
+    ~Release() { turns.release(); }
+  } release{turns};
+  return hash();
+}
 }  // namespace
 
 void initialise() {
@@ -31,8 +59,10 @@ void initialise() {
 std::string hashedPassword(std::string_view password, PasswordCost cost) {
   initialise();
   char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str_alg(hash, password.data(), password.size(), cost.operations, cost.memoryBytes,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+  if (inTurn([&] {
+        return crypto_pwhash_str_alg(hash, password.data(), password.size(), cost.operations, cost.memoryBytes,
+                                     crypto_pwhash_ALG_ARGON2ID13);
+      }) != 0) {
     throw std::runtime_error("out of memory while hashing a password");
   }
   return hash;
@@ -42,7 +72,7 @@ bool passwordMatches(std::string_view hash, std::string_view password) {
   initialise();
   if (hash.size() >= crypto_pwhash_STRBYTES) return false;
   const std::string terminated(hash);
-  return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()) == 0;
+  return inTurn([&] { return crypto_pwhash_str_verify(terminated.c_str(), password.data(), password.size()); }) == 0;
 }
 
 std::string secretHash(std::string_view purpose, std::string_view secret) {

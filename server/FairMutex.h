@@ -24,6 +24,12 @@ class FairMutex {
     waiter.turn.wait(guard, [&] { return waiter.given; });
   }
 
+  // True while another thread waits for it.
+  bool contended() {
+    std::lock_guard guard(mutex_);
+    return !waiting_.empty();
+  }
+
   void unlock() {
     std::lock_guard guard(mutex_);
     if (waiting_.empty()) {

@@ -215,41 +215,66 @@ struct PostgresStorage::Connection : Transaction {
     return runChecked(PQexec(db, sql), sql);
   }
 
-  // Sends the pending BEGIN and a prepared statement at once, and gives the
-  // statement's result.
-  Result beginWith(const std::string& name, const char* sql, const std::vector<const char*>& values,
-                   const std::vector<int>& lengths, const std::vector<int>& formats, bool binary) {
+  // One statement of a pipeline: its results in text, or with `binary` in the
+  // server's own form (bytes as they are, integers in eight bytes, most
+  // significant first).
+  struct Statement {
+    const char* sql;
+    const Parameters& parameters;
+    bool binary = false;
+  };
+
+  // Sends the pending BEGIN, when there is one, and the statements at once, in
+  // one round trip, and gives the statements' results in order. A statement
+  // that fails ends the transaction, and the ones after it do not run.
+  std::vector<Result> pipeline(std::initializer_list<Statement> statements) {
+    std::vector<const std::string*> names;
+    for (const Statement& statement : statements) {
+      names.push_back(&preparedName(statement.sql, int(statement.parameters.values.size())));
+    }
     const char* begin = std::exchange(pendingBegin, nullptr);
-    if (PQenterPipelineMode(db) != 1) failOn(nullptr, begin);
-    const bool sent = PQsendQueryParams(db, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-                      PQsendQueryPrepared(db, name.c_str(), int(values.size()), values.data(), lengths.data(),
-                                          formats.data(), binary ? 1 : 0) == 1 &&
-                      PQpipelineSync(db) == 1;
+    if (PQenterPipelineMode(db) != 1) failOn(nullptr, begin ? begin : "a pipeline");
+    bool sent = begin == nullptr || PQsendQueryParams(db, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    std::size_t index = 0;
+    for (const Statement& statement : statements) {
+      const Arguments arguments(statement.parameters);
+      sent = sent && PQsendQueryPrepared(db, names[index++]->c_str(), int(arguments.values.size()),
+                                         arguments.values.data(), arguments.lengths.data(),
+                                         statement.parameters.binary.data(), statement.binary ? 1 : 0) == 1;
+    }
+    sent = sent && PQpipelineSync(db) == 1;
     // Each statement's results end with no result; the sync ends them all.
-    PGresult* firsts[2] = {nullptr, nullptr};
-    for (int index = 0; sent;) {
+    const std::size_t expected = statements.size() + (begin ? 1 : 0);
+    std::vector<PGresult*> firsts(expected, nullptr);
+    for (std::size_t at = 0; sent;) {
       PGresult* raw = PQgetResult(db);
       if (raw == nullptr) {
-        if (++index > 2) break;
+        if (++at > expected) break;
         continue;
       }
       if (PQresultStatus(raw) == PGRES_PIPELINE_SYNC) {
         PQclear(raw);
         break;
       }
-      if (index < 2 && firsts[index] == nullptr) {
-        firsts[index] = raw;
+      if (at < expected && firsts[at] == nullptr) {
+        firsts[at] = raw;
       } else {
         PQclear(raw);
       }
     }
     PQexitPipelineMode(db);
-    Result began(firsts[0]);
-    Result result(firsts[1]);
-    if (PQresultStatus(firsts[0]) != PGRES_COMMAND_OK) failOn(firsts[0], begin);
-    const ExecStatusType status = PQresultStatus(firsts[1]);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failOn(firsts[1], sql);
-    return result;
+    const Result began(begin ? firsts[0] : nullptr);
+    std::vector<Result> results;
+    results.reserve(statements.size());
+    for (std::size_t at = begin ? 1 : 0; at < expected; ++at) results.emplace_back(firsts[at]);
+    if (begin && PQresultStatus(firsts[0]) != PGRES_COMMAND_OK) failOn(firsts[0], begin);
+    index = begin ? 1 : 0;
+    for (const Statement& statement : statements) {
+      const ExecStatusType status = PQresultStatus(firsts[index]);
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failOn(firsts[index], statement.sql);
+      ++index;
+    }
+    return results;
   }
 
   Result runChecked(PGresult* raw, const char* sql) {
@@ -266,30 +291,56 @@ struct PostgresStorage::Connection : Transaction {
     throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db) + " in " + sql);
   }
 
-  // Its results in text, or with `binary` in the server's own form: bytes as
-  // they are, integers in eight bytes, most significant first.
-  Result query(const char* sql, const Parameters& parameters, bool binary = false) {
+  // A statement's parameters as libpq takes them.
+  struct Arguments {
     std::vector<const char*> values;
     std::vector<int> lengths;
-    for (const auto& value : parameters.values) {
-      values.push_back(value ? value->data() : nullptr);
-      lengths.push_back(value ? int(value->size()) : 0);
+    explicit Arguments(const Parameters& parameters) {
+      for (const auto& value : parameters.values) {
+        values.push_back(value ? value->data() : nullptr);
+        lengths.push_back(value ? int(value->size()) : 0);
+      }
     }
+  };
+
+  // The name of the statement prepared on this connection for `sql`, prepared
+  // on its first use.
+  const std::string& preparedName(const char* sql, int parameters) {
     auto found = prepared.find(std::string_view(sql));
     if (found == prepared.end()) {
       const std::string name = "s" + std::to_string(prepared.size());
-      runChecked(PQprepare(db, name.c_str(), sql, int(values.size()), nullptr), sql);
+      runChecked(PQprepare(db, name.c_str(), sql, parameters, nullptr), sql);
       found = prepared.emplace(sql, name).first;
     }
-    if (pendingBegin) return beginWith(found->second, sql, values, lengths, parameters.binary, binary);
-    return runChecked(PQexecPrepared(db, found->second.c_str(), int(values.size()), values.data(), lengths.data(),
-                                     parameters.binary.data(), binary ? 1 : 0),
+    return found->second;
+  }
+
+  // Its results in text, or with `binary` in the server's own form.
+  Result query(const char* sql, const Parameters& parameters, bool binary = false) {
+    if (pendingBegin) return std::move(pipeline({{sql, parameters, binary}}).front());
+    const std::string& name = preparedName(sql, int(parameters.values.size()));
+    const Arguments arguments(parameters);
+    return runChecked(PQexecPrepared(db, name.c_str(), int(arguments.values.size()), arguments.values.data(),
+                                     arguments.lengths.data(), parameters.binary.data(), binary ? 1 : 0),
                       sql);
   }
 
   // Commits the transaction under way (none when no statement ran).
   void finish() {
     if (std::exchange(pendingBegin, nullptr) == nullptr) exec("COMMIT");
+  }
+  // Ends a reading transaction: its COMMIT is sent and not waited for, as it
+  // changes nothing and the answer need not wait on it; its result is read
+  // before the connection's next statement.
+  bool commitUnread = false;
+  void finishReading() {
+    if (std::exchange(pendingBegin, nullptr) != nullptr) return;
+    if (PQsendQuery(db, "COMMIT") != 1) throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db));
+    commitUnread = true;
+  }
+  void readUnread() {
+    if (!std::exchange(commitUnread, false)) return;
+    while (PGresult* raw = PQgetResult(db)) PQclear(raw);
   }
   void rollBack() {
     if (std::exchange(pendingBegin, nullptr) == nullptr) PQclear(PQexec(db, "ROLLBACK"));
@@ -305,7 +356,8 @@ struct PostgresStorage::Connection : Transaction {
   void lockAccount(const std::string& email) { lock("account:" + email); }
 
   std::optional<AccountRecord> account(const std::string& email) override {
-    if (reading && accountAhead && accountAhead->first == email) return accountAhead->second;
+    // Read with the session: once, as a write may follow.
+    if (accountAhead && accountAhead->first == email) return std::exchange(accountAhead, std::nullopt)->second;
     lockAccount(email);
     Parameters p;
     p << email;
@@ -420,14 +472,27 @@ struct PostgresStorage::Connection : Transaction {
       accountAhead.emplace(session.email, std::move(account));
       return session;
     }
-    // The lock of its account comes along: a request reads the account next.
-    const Result r = query(
-        "SELECT email, device_id, revoked, last_used_at, "
-        "pg_advisory_xact_lock(hashtextextended('account:' || email, 0)) FROM sessions WHERE token_hash = $1",
-        p);
+    // The lock of its account comes along, and the account, which a request reads
+    // next, in a statement of its own: it sees what was committed once the lock was
+    // held.
+    const std::vector<Result> both = pipeline(
+        {{"SELECT email, device_id, revoked, last_used_at, "
+          "pg_advisory_xact_lock(hashtextextended('account:' || email, 0)) FROM sessions WHERE token_hash = $1",
+          p},
+         {"SELECT a.email, a.password_hash, a.lang, a.deletion_scheduled_at, a.last_seen_at FROM accounts a "
+          "JOIN sessions s ON s.email = a.email WHERE s.token_hash = $1",
+          p}});
+    const Result& r = both[0];
     if (r.rows() == 0) return std::nullopt;
-    locked.insert("account:" + r.text(0, 0));
-    return SessionRecord{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
+    SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
+    locked.insert("account:" + session.email);
+    const Result& a = both[1];
+    std::optional<AccountRecord> account;
+    if (a.rows() == 1 && a.text(0, 0) == session.email) {
+      account = AccountRecord{session.email, a.text(0, 1), a.text(0, 2), a.optionalText(0, 3), a.optionalReal(0, 4)};
+    }
+    accountAhead.emplace(session.email, std::move(account));
+    return session;
   }
   void putSession(const std::string& tokenHash, const SessionRecord& s) override {
     Parameters p;
@@ -572,27 +637,52 @@ struct PostgresStorage::Connection : Transaction {
     p << email;
     query("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("$1") " WHERE email = $1", p);
   }
-  JournalState journalState(const std::string& email) override {
-    lockAccount(email);
-    Parameters p;
-    p << email;
-    const Result r = query(
-        "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
-        "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") "), "
-        "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
-        "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
-        "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
-        "ON true",
-        p);
+  static constexpr const char* stateQuery =
+      "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
+      "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") "), "
+      "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
+      "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
+      "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
+      "ON true";
+  static JournalState stateOf(const Result& r) {
     JournalState state;
     if (!r.null(0, 0)) state.counters = JournalCounters{r.integer(0, 0), r.integer(0, 1)};
     state.head = r.integer(0, 2);
     state.snapshotSeq = r.integer(0, 3);
     state.snapshotBytes = r.integer(0, 4);
     state.bytesSinceSnapshot = r.integer(0, 5);
+    return state;
+  }
+  static std::vector<BatchRecord> batchesOf(const Result& r) {
+    std::vector<BatchRecord> result;
+    result.reserve(std::size_t(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+      result.push_back(BatchRecord{r.binaryInteger(i, 0), r.text(i, 1), r.text(i, 2), r.binaryInteger(i, 3)});
+    }
+    return result;
+  }
+  JournalState journalState(const std::string& email) override {
+    lockAccount(email);
+    Parameters p;
+    p << email;
+    const Result r = query(stateQuery, p);
     // A listing reads them next.
     if (reading) voidsAhead.emplace(email, skippedOf(r.text(0, 6)));
-    return state;
+    return stateOf(r);
+  }
+  // The state and the batches in one round trip.
+  JournalListing journalListing(const std::string& email, std::int64_t after) override {
+    lockAccount(email);
+    Parameters state;
+    state << email;
+    Parameters range;
+    range << email << after;
+    const std::vector<Result> both = pipeline(
+        {{stateQuery, state},
+         {"SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > GREATEST($2, "
+          "(SELECT COALESCE(MAX(trimmed_through), 0) FROM journals WHERE email = $1)) ORDER BY seq",
+          range, true}});
+    return JournalListing{stateOf(both[0]), skippedOf(both[0].text(0, 6)), batchesOf(both[1])};
   }
   std::int64_t journalHead(const std::string& email) override {
     lockAccount(email);
@@ -604,15 +694,9 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << after << through;
-    const Result r = query(
+    return batchesOf(query(
         "SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > $2 AND seq <= $3 ORDER BY seq", p,
-        true);
-    std::vector<BatchRecord> result;
-    result.reserve(std::size_t(r.rows()));
-    for (int i = 0; i < r.rows(); ++i) {
-      result.push_back(BatchRecord{r.binaryInteger(i, 0), r.text(i, 1), r.text(i, 2), r.binaryInteger(i, 3)});
-    }
-    return result;
+        true));
   }
   std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) override {
     lockAccount(email);
@@ -630,6 +714,22 @@ struct PostgresStorage::Connection : Transaction {
           "AND $2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
           "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
           p);
+  }
+  std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
+                           std::int64_t day) override {
+    lockAccount(email);
+    Parameters p;
+    p << email << deviceId << Bytes{data} << day << std::int64_t(data.size());
+    const Result r = query(
+        "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "
+        "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next RETURNING seq), "
+        "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "
+        "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
+        "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "
+        "SELECT seq FROM added",
+        p);
+    if (r.rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
+    return r.integer(0, 0);
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
@@ -931,8 +1031,11 @@ void PostgresStorage::giveBack(std::unique_ptr<Connection> connection) {
 
 void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
   auto connection = acquire();
+  connection->readUnread();
   for (int attempt = 1;; ++attempt) {
     connection->locked.clear();
+    connection->accountAhead.reset();
+    connection->voidsAhead.reset();
     try {
       connection->pendingBegin = "BEGIN";
       work(*connection);
@@ -955,6 +1058,7 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
 
 void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
   auto connection = acquire();
+  connection->readUnread();
   connection->reading = true;
   connection->accountAhead.reset();
   connection->voidsAhead.reset();
@@ -963,7 +1067,7 @@ void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
     // time, had committed when it began.
     connection->pendingBegin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
     work(*connection);
-    connection->finish();
+    connection->finishReading();
   } catch (...) {
     connection->rollBack();
     connection->reading = false;

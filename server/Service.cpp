@@ -33,7 +33,6 @@ struct Refused {
 [[noreturn]] void badRequest() { refuse(400, "bad_request"); }
 
 constexpr std::int64_t secondsPerDay = 86400;
-constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
 constexpr std::string_view signInAlphabet = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 
 std::int64_t wholeSeconds(Instant instant) { return std::int64_t(std::floor(instant.secondsSince1970)); }
@@ -832,10 +831,11 @@ struct Service::Rules {
   Answer journalListing(Transaction& tx, const Caller& caller, const Request& request) {
     const std::string& email = caller.account.email;
     const std::int64_t after = queryInteger(request, "after");
-    const JournalState state = tx.journalState(email);
+    JournalListing listing = tx.journalListing(email, after);
+    const JournalState& state = listing.state;
     const JournalCounters& counters = state.counters;
-    std::set<std::int64_t> voids = tx.voidNumbers(email);
-    std::vector<BatchRecord> batches = tx.batches(email, std::max(after, counters.trimmedThrough), highest);
+    std::set<std::int64_t> voids = std::move(listing.voids);
+    std::vector<BatchRecord> batches = std::move(listing.batches);
     std::vector<std::int64_t> voided;
     for (std::int64_t n : voids) {
       if (n > counters.trimmedThrough) voided.push_back(n);
@@ -870,9 +870,7 @@ struct Service::Rules {
 
   std::int64_t appendRaw(Transaction& tx, const std::string& email, const std::string& deviceId,
                          const std::string& data) {
-    const std::int64_t seq = tx.journalHead(email) + 1;
-    tx.putBatch(email, BatchRecord{seq, deviceId, data, dayOf(now).dayNumber()});
-    return seq;
+    return tx.appendBatch(email, deviceId, data, dayOf(now).dayNumber());
   }
 
   HttpResponse snapshotRead(Transaction& tx, const Caller& caller) {

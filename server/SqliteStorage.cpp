@@ -606,17 +606,77 @@ void SqliteStorage::read(const std::function<void(Transaction&)>& work) {
   idleReaders_.push_back(std::move(reader));
 }
 
-void SqliteStorage::transact(const std::function<void(Transaction&)>& work) {
-  std::lock_guard lock(mutex_);
+// The most writes one commit holds: each waits for the others' work before it
+// is answered.
+constexpr int mostInGroup = 32;
+
+void SqliteStorage::end(std::shared_ptr<Group> group, std::optional<std::string> failure) {
+  group_.reset();
+  members_ = 0;
+  {
+    std::lock_guard lock(groupsMutex_);
+    group->done = true;
+    group->failure = std::move(failure);
+  }
+  groupEnded_.notify_all();
+}
+
+std::shared_ptr<SqliteStorage::Group> SqliteStorage::settle(std::unique_lock<FairMutex>& lock) {
   Connection& c = *connection_;
-  c.exec("BEGIN IMMEDIATE");
-  try {
-    work(c);
-    c.exec("COMMIT");
-  } catch (...) {
+  std::shared_ptr<Group> group = group_;
+  if (members_ == 0) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    end(group, std::nullopt);
+    return nullptr;
+  }
+  if (members_ < mostInGroup && mutex_.contended()) return group;
+  try {
+    c.exec("COMMIT");
+  } catch (const StorageError& e) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    end(group, e.what());
+    lock.unlock();
     throw;
   }
+  end(group, std::nullopt);
+  return nullptr;
+}
+
+void SqliteStorage::transact(const std::function<void(Transaction&)>& work) {
+  std::unique_lock lock(mutex_);
+  Connection& c = *connection_;
+  if (!group_) {
+    c.exec("BEGIN IMMEDIATE");
+    group_ = std::make_shared<Group>();
+  }
+  // Alone in the transaction, a failed work rolls all of it back; after others,
+  // only its own part.
+  const bool shared = members_ > 0;
+  try {
+    if (shared) Connection::Query(c, "SAVEPOINT work").run();
+    work(c);
+    if (shared) Connection::Query(c, "RELEASE work").run();
+  } catch (...) {
+    if (sqlite3_get_autocommit(c.db)) {
+      // The error ended the whole transaction: the others' work went with it.
+      end(group_, "SQLite: the transaction was rolled back: " + std::string(sqlite3_errmsg(c.db)));
+    } else if (shared) {
+      sqlite3_exec(c.db, "ROLLBACK TO work; RELEASE work", nullptr, nullptr, nullptr);
+      settle(lock);
+    } else {
+      sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      end(group_, std::nullopt);
+    }
+    throw;
+  }
+  ++members_;
+  const std::shared_ptr<Group> open = settle(lock);
+  if (!open) return;
+  // Left for a later writer to commit.
+  lock.unlock();
+  std::unique_lock waiting(groupsMutex_);
+  groupEnded_.wait(waiting, [&] { return open->done; });
+  if (open->failure) throw StorageError(*open->failure);
 }
 
 }  // namespace sorrelby::server

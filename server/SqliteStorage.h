@@ -7,10 +7,20 @@
 // One connection writes, one transaction at a time; reading transactions run
 // alongside it, each on a read-only connection of its own that sees the file as
 // the last commit before it began left it.
+//
+// Writers that come while others wait share a commit: each runs its work in
+// turn, under a savepoint of one open transaction, and the last of them (or the
+// one that fills the group) commits for all, so that a hundred waiting writes
+// cost one sync of the log rather than a hundred. None of them returns before
+// the commit that holds its work is durable; a failed commit fails them all.
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "server/FairMutex.h"
@@ -38,10 +48,26 @@ class SqliteStorage : public Storage {
   struct Connection;
   std::unique_ptr<Connection> openReader();
 
+  // The writes of one open transaction, awaiting its commit.
+  struct Group {
+    bool done = false;
+    // Why its commit failed.
+    std::optional<std::string> failure;
+  };
+  // With mutex_ held, after a work: commits the open group, unless writers wait
+  // to join it and it has room; gives the group when left open.
+  std::shared_ptr<Group> settle(std::unique_lock<FairMutex>& lock);
+  void end(std::shared_ptr<Group> group, std::optional<std::string> failure);
+
   std::filesystem::path file_;
   // Writers wait their turn in the order they came.
   FairMutex mutex_;
   std::unique_ptr<Connection> connection_;
+  // The open transaction's group, none between transactions; its size.
+  std::shared_ptr<Group> group_;
+  int members_ = 0;
+  std::mutex groupsMutex_;
+  std::condition_variable groupEnded_;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> idleReaders_;
 };

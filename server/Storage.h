@@ -10,8 +10,10 @@
 // An account is named by its e-mail address; times are ISO texts or seconds
 // since 1970; days are day numbers (CalendarDate::dayNumber).
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -153,6 +155,14 @@ struct NewsRecord {
   friend bool operator==(const NewsRecord&, const NewsRecord&) = default;
 };
 
+// What a journal listing reads: the state, the void numbers, and the batches
+// above both the position asked for and the trimmed ones, void ones too.
+struct JournalListing {
+  JournalState state;
+  std::set<std::int64_t> voids;
+  std::vector<BatchRecord> batches;
+};
+
 // The reads and writes of one transaction. A storage error (disk full, lost
 // connection) is thrown as StorageError and rolls the whole transaction back.
 class Transaction {
@@ -211,9 +221,24 @@ class Transaction {
   // Counters, head and the last snapshot's size without its bytes; a storage
   // keeps the bytes since the snapshot as it goes, rather than adding them up.
   virtual JournalState journalState(const std::string& email) = 0;
+  // A storage may read them at once.
+  virtual JournalListing journalListing(const std::string& email, std::int64_t after) {
+    JournalListing listing{journalState(email), voidNumbers(email), {}};
+    listing.batches = batches(email, std::max(after, listing.state.counters.trimmedThrough),
+                              std::numeric_limits<std::int64_t>::max());
+    return listing;
+  }
   // The last number of a batch that arrived on or before `day`, 0 when none.
   virtual std::int64_t lastSeqOnOrBefore(const std::string& email, std::int64_t day) = 0;
   virtual void putBatch(const std::string& email, const BatchRecord& batch) = 0;
+  // Puts a batch numbered one above the head and gives its number: a storage
+  // may read the head and write the batch at once.
+  virtual std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
+                                   std::int64_t day) {
+    const std::int64_t seq = journalHead(email) + 1;
+    putBatch(email, BatchRecord{seq, deviceId, data, day});
+    return seq;
+  }
   virtual std::set<std::int64_t> voidNumbers(const std::string& email) = 0;
   virtual void addVoidNumbers(const std::string& email, const std::set<std::int64_t>& numbers) = 0;
   // The last snapshot accepted, or the last one that arrived on or before `day`.

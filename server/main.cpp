@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
   // library's way past 128 KiB at first), they cost no page faults.
   mallopt(M_MMAP_THRESHOLD, 8 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  // A heap for each core rather than the library's eight: with a thread for each
+  // connection, what one thread freed (a whole journal read by a new device) was
+  // kept in its own heap, unused by the others, and a hundred of them held
+  // hundreds of megabytes.
+  mallopt(M_ARENA_MAX, int(std::max(2u, std::thread::hardware_concurrency())));
   std::map<std::string, std::string> options;
   const std::vector<std::string> known = {"--data",     "--listen",     "--port",       "--cert",
                                           "--key",      "--postgres",   "--share-base", "--threads",

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -137,6 +139,15 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
 
     tx.putJournalCounters(a, {1, 3});
     EXPECT_EQ(tx.journalCounters(a), (JournalCounters{1, 3}));
+    const JournalListing listing = tx.journalListing(a, 0);
+    EXPECT_EQ(listing.state, (JournalState{{1, 3}, 5, 3, 3, 4}));
+    EXPECT_EQ(listing.voids, (std::set<std::int64_t>{2, 3, 5}));
+    EXPECT_EQ(listing.batches, (std::vector<BatchRecord>{{4, "d2", "dddd", 102}, {5, "d2", "eeeee", 102}}))
+        << "above the trimmed ones, void ones too";
+    EXPECT_EQ(tx.journalListing(a, 4).batches, (std::vector<BatchRecord>{{5, "d2", "eeeee", 102}}));
+    EXPECT_EQ(tx.appendBatch(a, "d3", "ffffff", 103), 6);
+    EXPECT_EQ(tx.journalState(a), (JournalState{{1, 3}, 6, 3, 3, 10}));
+    EXPECT_EQ(tx.appendBatch("cy@example.org", "d4", "g", 103), 1) << "the first of a journal";
     tx.clearJournal(a);
     EXPECT_EQ(tx.journalHead(a), 0);
     EXPECT_TRUE(tx.voidNumbers(a).empty());
@@ -368,6 +379,59 @@ TEST_P(DurableStorageTest, ReadingRunsAlongsideAnOpenWrite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
+
+// Writers that come at once share commits: each returns only once its work is
+// committed (a reader then sees it), one that fails takes none of the others'
+// work with it, and everything that returned is in the file when it is opened again.
+TEST(SqliteStorageGroups, WritersAtOnceEachReturnCommittedAndAFailureTakesOnlyItsOwn) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
+  constexpr int writers = 12;
+  constexpr int each = 30;
+  std::mutex mutex;
+  std::vector<std::string> trouble;
+  {
+    SqliteStorage storage(file);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+      threads.emplace_back([&, w] {
+        const std::string email = "w" + std::to_string(w) + "@example.org";
+        for (int i = 1; i <= each; ++i) {
+          const bool fails = i % 7 == 0;
+          bool threw = false;
+          try {
+            storage.transact([&](Transaction& tx) {
+              tx.putBatch(email, {i, "d", fails ? "dropped" : "kept", 100});
+              if (fails) throw StorageError("the disk is full");
+            });
+          } catch (const StorageError&) {
+            threw = true;
+          }
+          std::optional<std::string> seen;
+          storage.read([&](Transaction& tx) {
+            const auto found = tx.batches(email, i - 1, i);
+            if (!found.empty()) seen = found.front().data;
+          });
+          if (threw != fails || seen != (fails ? std::nullopt : std::optional<std::string>("kept"))) {
+            std::lock_guard lock(mutex);
+            trouble.push_back(email + " #" + std::to_string(i) + (threw ? " threw" : " returned") + ", then read " +
+                              seen.value_or("nothing"));
+          }
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+  }
+  EXPECT_EQ(trouble, std::vector<std::string>{});
+  SqliteStorage reopened(file);
+  reopened.transact([&](Transaction& tx) {
+    for (int w = 0; w < writers; ++w) {
+      const auto kept = tx.batches("w" + std::to_string(w) + "@example.org", 0, highest);
+      EXPECT_EQ(kept.size(), std::size_t(each - each / 7)) << w;
+      EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [](const BatchRecord& b) { return b.data == "kept"; }));
+    }
+  });
+}
 
 // A file written before accounts and sessions recorded their last use, and
 // journals their size, opens, keeps its rows, gains the columns once, and starts
