@@ -27,7 +27,7 @@ AppShell::AppShell(AppModel& model, Options options, QObject* parent)
 }
 
 AppShell::AppShell(const UserDefaults& defaults, Options options, QObject* parent)
-    : QObject(parent),
+    : Relauncher(parent),
       onLaunch_(options.onLaunch),
       loading_(true),
       delegate_(delegateOptions(options)),
