@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -39,8 +40,15 @@ class ThingFormView : public QObject {
   Q_PROPERTY(bool isExisting READ isExisting NOTIFY changed)
   // The thing being edited; empty for a new one.
   Q_PROPERTY(QString trackerId READ trackerId NOTIFY changed)
-  // Raised at every change: bindings that call the invokables below read it first.
-  Q_PROPERTY(int revision READ revision NOTIFY changed)
+  // Each step's question, summary and whether its guess stands, by step name.
+  Q_PROPERTY(QVariantMap questions READ questions NOTIFY changed)
+  Q_PROPERTY(QVariantMap summaries READ summaries NOTIFY changed)
+  Q_PROPERTY(QVariantMap guessed READ guessed NOTIFY changed)
+  // The rows of every choice by its name (see options()).
+  Q_PROPERTY(QVariantMap optionLists READ optionLists NOTIFY changed)
+  // The assistant block's header with its mark, as a styled text in each appearance.
+  Q_PROPERTY(QString assistHeaderLight READ assistHeaderLight NOTIFY changed)
+  Q_PROPERTY(QString assistHeaderDark READ assistHeaderDark NOTIFY changed)
   // The steps asked, by name ("what", "who", ...), never "note".
   Q_PROPERTY(QStringList steps READ steps NOTIFY changed)
 
@@ -133,7 +141,12 @@ class ThingFormView : public QObject {
 
   ThingFormState& state() noexcept { return *state_; }
 
-  int revision() const noexcept { return revision_; }
+  QVariantMap questions() const;
+  QVariantMap summaries() const;
+  QVariantMap guessed() const;
+  QVariantMap optionLists() const;
+  QString assistHeaderLight() const { return assistHeaderStyled(false); }
+  QString assistHeaderDark() const { return assistHeaderStyled(true); }
   QString layout() const;
   bool isCompact() const { return state_->isCompact(); }
   void setCompact(bool compact) { state_->setCompact(compact); }
@@ -269,7 +282,14 @@ class ThingFormView : public QObject {
 
   AppModel& model_;
   Hooks hooks_;
-  int revision_ = 0;
+  // What the maps above read, made at the first read after a change.
+  struct Read {
+    std::optional<QVariantMap> questions;
+    std::optional<QVariantMap> summaries;
+    std::optional<QVariantMap> guessed;
+    std::optional<QVariantMap> optionLists;
+  };
+  mutable Read read_;
   std::unique_ptr<ThingFormState> state_;
 };
 
