@@ -155,7 +155,9 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: Theme.spacingSmall
-            visible: chips.visible || status.visible || sequel.visible || rhythm.visible
+            // From what the lines show, not from their `visible`, which follows this one's.
+            visible: card.content.callChip || (card.content.lateSince || "") !== "" || status.text !== ""
+                     || (!card.content.target && sequel.text !== "") || rhythm.text !== ""
 
             AccessibleRow {
                 id: chips
