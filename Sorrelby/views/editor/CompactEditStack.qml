@@ -202,7 +202,7 @@ ColumnLayout {
         id: row
         property string step
         property bool last
-        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === "season")
+        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === ThingFormViewState.Season)
         objectName: "row-" + step
         width: rows.width
         enabled: true

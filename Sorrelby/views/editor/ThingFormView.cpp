@@ -78,10 +78,10 @@ ThingFormView::~ThingFormView() = default;
 
 // ---- Properties ----
 
-QString ThingFormView::layout() const {
-  if (state_->isCompactAdd()) return "wizard";
-  if (state_->isCompactEdit()) return "compactEdit";
-  return "regular";
+ThingFormView::Layout ThingFormView::layout() const {
+  if (state_->isCompactAdd()) return Wizard;
+  if (state_->isCompactEdit()) return CompactEdit;
+  return Regular;
 }
 
 bool ThingFormView::isExisting() const { return std::holds_alternative<Tracker>(state_->origin()); }
@@ -135,9 +135,15 @@ void ThingFormView::setNewLocation(const QString& text) { state_->setNewLocation
 bool ThingFormView::isNewContact() const { return state_->choice().kind == Choice::Kind::newContact; }
 QString ThingFormView::newContactGroupNote() const { return qt(state_->newContactGroupNote().value_or("")); }
 
-QString ThingFormView::dateQuestion() const {
-  static constexpr std::array<std::string_view, 5> names = {"when", "season", "lastTime", "validity", "none"};
-  return nameOf(names, Engine::dateQuestion(state_->answers()).kind());
+ThingFormView::DateQuestionKind ThingFormView::dateQuestion() const {
+  switch (Engine::dateQuestion(state_->answers()).kind()) {
+    case DateQuestion::Kind::when: return When;
+    case DateQuestion::Kind::season: return Season;
+    case DateQuestion::Kind::lastTime: return LastTime;
+    case DateQuestion::Kind::validity: return Validity;
+    case DateQuestion::Kind::none: return NoDateQuestion;
+  }
+  return NoDateQuestion;
 }
 
 QString ThingFormView::seasonText() const {

@@ -34,8 +34,8 @@ class ThingFormView : public QObject {
   QML_NAMED_ELEMENT(ThingFormViewState)
   QML_UNCREATABLE("A ThingFormViewState is made by ThingForms or the add sheet.")
 
-  // "wizard" (compact, new), "compactEdit" (compact, existing) or "regular".
-  Q_PROPERTY(QString layout READ layout NOTIFY changed)
+  // The arrangement shown (Layout).
+  Q_PROPERTY(Layout layout READ layout NOTIFY changed)
   Q_PROPERTY(bool isCompact READ isCompact WRITE setCompact NOTIFY changed)
   Q_PROPERTY(bool isExisting READ isExisting NOTIFY changed)
   // The thing being edited; empty for a new one.
@@ -94,8 +94,8 @@ class ThingFormView : public QObject {
   Q_PROPERTY(QString newContactGroupNote READ newContactGroupNote NOTIFY changed)
   Q_PROPERTY(bool isOtherRhythm READ isOtherRhythm NOTIFY changed)
   Q_PROPERTY(int every READ every NOTIFY changed)
-  // "when", "season", "lastTime", "validity" or "none".
-  Q_PROPERTY(QString dateQuestion READ dateQuestion NOTIFY changed)
+  // The date asked of the thing (DateQuestionKind).
+  Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY changed)
   Q_PROPERTY(QString seasonText READ seasonText NOTIFY changed)
   Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY changed)
   // The when picker's rows: {way, label, checked, field}.
@@ -127,6 +127,14 @@ class ThingFormView : public QObject {
   Q_PROPERTY(bool hasStoredNote READ hasStoredNote NOTIFY changed)
 
  public:
+  // The wizard (compact, new), the compact edit stack (compact, existing) or the page.
+  enum Layout { Wizard, CompactEdit, Regular };
+  Q_ENUM(Layout)
+  // The date question of the answers, in the engine's order: the due day, the season,
+  // the last time it was done, the end of its validity, or none.
+  enum DateQuestionKind { When, Season, LastTime, Validity, NoDateQuestion };
+  Q_ENUM(DateQuestionKind)
+
   // The host's answers to the form's ends, and the add sheet's offer and own-instead
   // actions (none: not offered).
   struct Hooks {
@@ -147,7 +155,7 @@ class ThingFormView : public QObject {
   QVariantMap optionLists() const;
   QString assistHeaderLight() const { return assistHeaderStyled(false); }
   QString assistHeaderDark() const { return assistHeaderStyled(true); }
-  QString layout() const;
+  Layout layout() const;
   bool isCompact() const { return state_->isCompact(); }
   void setCompact(bool compact) { state_->setCompact(compact); }
   bool isExisting() const;
@@ -193,7 +201,7 @@ class ThingFormView : public QObject {
   QString newContactGroupNote() const;
   bool isOtherRhythm() const { return state_->rhythm().isOther(); }
   int every() const { return static_cast<int>(state_->every()); }
-  QString dateQuestion() const;
+  DateQuestionKind dateQuestion() const;
   QString seasonText() const;
   QString lastTimeHelp() const;
   QVariantList ways() const;
