@@ -16,8 +16,8 @@ Item {
     // The id of a booking's calendar event, for its "edit.menu" entry; "" for none.
     property string eventId: ""
     property real cornerRadius: 8
-    readonly property bool isSelected: selection !== null && Interactions.selectionRevision >= 0
-                                       && Interactions.isSelected(selection)
+    readonly property bool isSelected: selection !== null
+                                       && Interactions.selectedKey === selection.kind + ":" + selection.id
     readonly property alias menu: contextMenu
 
     anchors.fill: parent

@@ -16,20 +16,10 @@ Item {
     property real ribbonWidth: 10
     property real ribbonHeight: 14
 
-    property int revision: 0
-    readonly property bool bookmarked: revision >= 0 && Widgets.isBookmarked(trackerId)
+    readonly property BookmarkModel bookmarkModel: BookmarkModel { trackerId: button.trackerId }
+    readonly property bool bookmarked: bookmarkModel.bookmarked
     readonly property bool hovered: hover.hovered
     readonly property var look: Widgets.bookmarkLook(bookmarked, hovered, showsEmpty, isActive)
-
-    // Read again once the change that moved the listing is whole.
-    function reread() { revision++ }
-    Connections {
-        target: AppModel
-        // A list's row made in the background while its list goes may find no model in
-        // its dying context: it then hears nothing instead of warning.
-        ignoreUnknownSignals: true
-        function onListingChanged() { Qt.callLater(button.reread) }
-    }
 
     implicitWidth: look.takesRoom ? ribbonWidth : 0
     implicitHeight: look.takesRoom ? ribbonHeight : 0

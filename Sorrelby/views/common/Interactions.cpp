@@ -2,6 +2,9 @@
 
 #include <QJSEngine>
 
+#include <type_traits>
+#include <variant>
+
 #include "Sorrelby/interactions/DragState.h"
 #include "Sorrelby/interactions/ItemClicks.h"
 #include "Sorrelby/model/AppModel.h"
@@ -27,10 +30,7 @@ std::optional<AgendaEvent> shownEvent(const AppModel& model, const std::string& 
 
 Interactions::Interactions(QObject* parent) : QObject(parent) {
   if (AppModel* current = model()) {
-    connect(current, &AppModel::selectionChanged, this, [this] {
-      ++selectionRevision_;
-      emit selectionChanged();
-    });
+    connect(current, &AppModel::selectionChanged, this, &Interactions::selectionChanged);
     connect(current, &AppModel::agendaModeChanged, this, &Interactions::hasTimeGridChanged);
   }
 }
@@ -79,10 +79,19 @@ std::optional<AppModelTypes::Selection> Interactions::selectionFrom(const QVaria
   return std::nullopt;
 }
 
-bool Interactions::isSelected(const QVariantMap& selection) const {
+QString Interactions::selectedKey() const {
   const AppModel* current = model();
-  if (!current || !current->selection()) return false;
-  return selectionFrom(selection) == current->selection();
+  if (!current || !current->selection()) return {};
+  using Selection = AppModelTypes::Selection;
+  return std::visit(
+      [](const auto& selected) {
+        using Kind = std::decay_t<decltype(selected)>;
+        if constexpr (std::is_same_v<Kind, Selection::Booking>) return QStringLiteral("booking:") + fromStd(selected.trackerId);
+        else if constexpr (std::is_same_v<Kind, Selection::Band>) return QStringLiteral("band:") + fromStd(selected.trackerId);
+        else if constexpr (std::is_same_v<Kind, Selection::Done>) return QStringLiteral("done:") + fromStd(selected.occurrenceId);
+        else return QStringLiteral("event:") + fromStd(selected.event.id);
+      },
+      current->selection()->value);
 }
 
 void Interactions::select(const QVariantMap& selection) {

@@ -27,8 +27,9 @@ class Interactions : public QObject {
   QML_ELEMENT
   QML_SINGLETON
 
-  // Raised at each change of the model's selection, for bindings that ask isSelected.
-  Q_PROPERTY(int selectionRevision READ selectionRevision NOTIFY selectionChanged)
+  // The model's selection as "kind:id" (as the views name a selection, {kind, id});
+  // empty for none.
+  Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY selectionChanged)
   // The agenda shows a time grid (the day or week mode).
   Q_PROPERTY(bool hasTimeGrid READ hasTimeGrid NOTIFY hasTimeGridChanged)
 
@@ -41,8 +42,6 @@ class Interactions : public QObject {
   Q_INVOKABLE QVariantMap walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
                                      int columns) const;
 
-  // Whether the model's selection is this one.
-  Q_INVOKABLE bool isSelected(const QVariantMap& selection) const;
   Q_INVOKABLE void select(const QVariantMap& selection);
   // The context menu of the item: [{label, role ("normal", "destructive", "divider")}];
   // runMenuEntry(index) runs an entry of the menu built last.
@@ -62,7 +61,7 @@ class Interactions : public QObject {
   // with (trackerId, fromPanel, doneId) when the text is the dragged id.
   Q_INVOKABLE bool acceptTrackerDrop(bool hasText, const QString& text, const QJSValue& handler);
 
-  int selectionRevision() const noexcept { return selectionRevision_; }
+  QString selectedKey() const;
   bool hasTimeGrid() const;
 
  signals:
@@ -72,7 +71,6 @@ class Interactions : public QObject {
  private:
   AppModel* model() const;
   std::optional<AppModelTypes::Selection> selectionFrom(const QVariantMap& map) const;
-  int selectionRevision_ = 0;
   std::vector<MenuEntry> menu_;
 };
 

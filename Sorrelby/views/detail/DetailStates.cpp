@@ -56,26 +56,10 @@ ShareFormState* DetailStates::share(const QString& trackerId) const {
   return state;
 }
 
-QVariantMap DetailStates::content(const QString& trackerId, const QString&, bool isCompact, int) const {
-  AppModel* model = sharedAppModel();
-  const auto layout = model ? ItemDetail::content(*model, trackerId.toStdString(), isCompact) : std::nullopt;
-  if (!layout) return {{"kind", QString()}, {"width", 0.0}, {"margin", 0.0}};
-  return {{"kind", QString::fromUtf8(ItemDetail::rawText(layout->content).data())},
-          {"width", layout->width},
-          {"margin", layout->margin}};
-}
-
 QString DetailStates::category(const QString& trackerId) const {
   AppModel* model = sharedAppModel();
   const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
   return entry ? QString::fromStdString(entry->tracker.category) : QString();
-}
-
-QString DetailStates::forWhom(const QString& trackerId, int) const {
-  AppModel* model = sharedAppModel();
-  const auto entry = model ? model->entry(trackerId.toStdString()) : std::nullopt;
-  if (!entry) return {};
-  return QString::fromStdString(ItemDetail::forWhomLine(*model, entry->tracker).value_or(""));
 }
 
 void DetailStates::clearError() const {

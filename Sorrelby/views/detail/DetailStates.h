@@ -50,15 +50,8 @@ class DetailStates : public QObject {
   // A new share state over the desktop's clipboard and mail program, the same way.
   Q_INVOKABLE sorrelby::ShareFormState* share(const QString& trackerId) const;
 
-  // The sheet's content for the thing: kind ("editor", "book", "chooseDay",
-  // "alreadyDone", "presumedDone", "share"; empty for a thing not listed), width and
-  // margin in points. `question` and `revision` are read so that QML asks again when
-  // they change.
-  Q_INVOKABLE QVariantMap content(const QString& trackerId, const QString& question, bool isCompact,
-                                  int revision) const;
-  // The header: the thing's category, and its for-whom line (empty for the user alone).
+  // The header's category of the thing.
   Q_INVOKABLE QString category(const QString& trackerId) const;
-  Q_INVOKABLE QString forWhom(const QString& trackerId, int revision) const;
   // The first step of the sheet's close: the model's error cleared.
   Q_INVOKABLE void clearError() const;
 

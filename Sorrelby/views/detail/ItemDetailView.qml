@@ -24,14 +24,11 @@ Item {
         view.dismiss()
     }
 
-    // Raised at each listing change, so the content follows the thing.
-    property int revision: 0
-    Connections {
-        target: AppModel
-        function onListingChanged() { view.revision++ }
+    readonly property ItemDetailModel detailModel: ItemDetailModel {
+        trackerId: view.trackerId
+        isCompact: view.isCompact
     }
-
-    readonly property var layout: DetailStates.content(trackerId, AppModel.thingQuestion, isCompact, revision)
+    readonly property var layout: detailModel.layout
 
     implicitWidth: layout.kind === "" ? 0 : Math.round(Theme.scaled(layout.width)) + 2 * margin
     implicitHeight: layout.kind === "" ? 0 : content.implicitHeight + 2 * margin
@@ -85,7 +82,7 @@ Item {
                     }
                     StyledText {
                         objectName: "forWhom"
-                        readonly property string line: DetailStates.forWhom(view.trackerId, view.revision)
+                        readonly property string line: view.detailModel.forWhom
                         visible: line !== ""
                         Layout.fillWidth: true
                         text: line

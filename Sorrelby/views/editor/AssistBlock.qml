@@ -30,7 +30,7 @@ ColumnLayout {
         Text {
             objectName: "assistHeader"
             Layout.fillWidth: true
-            text: block.form.revision >= 0 ? block.form.assistHeaderStyled(Theme.isDark) : ""
+            text: Theme.isDark ? block.form.assistHeaderDark : block.form.assistHeaderLight
             textFormat: Text.StyledText
             font: block.callout
             color: Theme.secondaryLabel

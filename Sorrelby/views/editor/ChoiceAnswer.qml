@@ -15,7 +15,7 @@ Item {
     // The question, the choice's hidden label.
     property string accessibleName
 
-    readonly property var options: form.revision >= 0 ? form.options(list) : []
+    readonly property var options: form.optionLists[list] || []
 
     Layout.fillWidth: true
     implicitWidth: form.isCompact ? group.implicitWidth : column.implicitWidth

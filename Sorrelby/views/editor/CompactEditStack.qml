@@ -33,7 +33,7 @@ ColumnLayout {
         }
         StyledText {
             Layout.fillWidth: true
-            text: edit.form.revision >= 0 ? edit.form.summary("what") : ""
+            text: edit.form.summaries["what"]
             textStyle: "headline"
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
@@ -202,7 +202,7 @@ ColumnLayout {
         id: row
         property string step
         property bool last
-        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === "season")
+        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === ThingFormViewState.Season)
         objectName: "row-" + step
         width: rows.width
         enabled: true
@@ -216,7 +216,7 @@ ColumnLayout {
                 StyledText {
                     id: question
                     Layout.fillWidth: true
-                    text: edit.form.revision >= 0 ? edit.form.question(row.step) : ""
+                    text: edit.form.questions[row.step] || ""
                     textStyle: "subheadline"
                     color: Theme.secondaryLabel
                     wrapMode: Text.WordWrap
@@ -224,7 +224,7 @@ ColumnLayout {
                 StyledText {
                     id: answer
                     Layout.fillWidth: true
-                    text: edit.form.revision >= 0 ? edit.form.summary(row.step) : ""
+                    text: edit.form.summaries[row.step] || ""
                     color: row.step === "note" && !edit.form.hasStoredNote ? Theme.secondaryLabel : Theme.label
                     maximumLineCount: 2
                     elide: Text.ElideRight

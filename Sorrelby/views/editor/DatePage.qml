@@ -15,7 +15,7 @@ ColumnLayout {
 
     QuestionBlock {
         objectName: "duePage"
-        visible: page.form.dateQuestion === "when"
+        visible: page.form.dateQuestion === ThingFormViewState.When
         form: page.form
         step: "date"
         WhenPicker { form: page.form }
@@ -23,7 +23,7 @@ ColumnLayout {
 
     StyledText {
         objectName: "seasonLine"
-        visible: page.form.dateQuestion === "season"
+        visible: page.form.dateQuestion === ThingFormViewState.Season
         Layout.fillWidth: true
         text: page.form.seasonText
         color: Theme.secondaryLabel
@@ -32,7 +32,7 @@ ColumnLayout {
 
     QuestionBlock {
         objectName: "lastTimePage"
-        visible: page.form.dateQuestion === "lastTime"
+        visible: page.form.dateQuestion === ThingFormViewState.LastTime
         form: page.form
         step: "date"
         DateField {
@@ -53,7 +53,7 @@ ColumnLayout {
 
     QuestionBlock {
         objectName: "validityPage"
-        visible: page.form.dateQuestion === "validity"
+        visible: page.form.dateQuestion === ThingFormViewState.Validity
         form: page.form
         step: "date"
         DateField {

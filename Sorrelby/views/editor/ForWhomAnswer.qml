@@ -20,7 +20,7 @@ ColumnLayout {
         objectName: "forWhomRadios"
         visible: answer.form.isCompact
         Layout.fillWidth: true
-        options: answer.form.revision >= 0 && answer.form.isCompact ? answer.form.options("forWhom") : []
+        options: answer.form.isCompact ? answer.form.optionLists["forWhom"] : []
         accessibleName: Texts.plain("add.forWhomQuestion")
         onPicked: (index) => answer.form.choose("forWhom", index, true)
     }
@@ -28,7 +28,7 @@ ColumnLayout {
     PopUpPicker {
         objectName: "forWhomMenu"
         visible: !answer.form.isCompact
-        options: answer.form.revision >= 0 && !answer.form.isCompact ? answer.form.options("forWhomMenu") : []
+        options: !answer.form.isCompact ? answer.form.optionLists["forWhomMenu"] : []
         accessibleName: Texts.plain("add.forWhomQuestion")
         onPicked: (index) => answer.form.choose("forWhomMenu", index, false)
     }

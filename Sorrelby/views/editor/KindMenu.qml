@@ -70,7 +70,7 @@ Button {
         y: kindMenu.height + 2
 
         Instantiator {
-            model: kindMenu.form.revision >= 0 ? kindMenu.form.options("kind") : []
+            model: kindMenu.form.optionLists["kind"]
             delegate: ChoiceMenuItem {
                 id: item
                 required property var modelData

@@ -14,8 +14,8 @@ ColumnLayout {
     required property string step
 
     default property alias answer: answerColumn.data
-    readonly property bool guessed: form.revision >= 0 && form.isGuessed(step)
-    readonly property string question: form.revision >= 0 ? form.question(step) : ""
+    readonly property bool guessed: form.guessed[step] === true
+    readonly property string question: form.questions[step] || ""
 
     Layout.fillWidth: true
     spacing: form.isCompact ? Math.round(Theme.scaled(Theme.spacingLarge)) : Math.round(Theme.scaled(Theme.spacingSmall))

@@ -21,7 +21,7 @@ ColumnLayout {
         objectName: "rhythmRadios"
         visible: picker.form.isCompact
         Layout.fillWidth: true
-        options: picker.form.revision >= 0 && picker.form.isCompact ? picker.form.options("rhythm") : []
+        options: picker.form.isCompact ? picker.form.optionLists["rhythm"] : []
         accessibleName: Texts.plain("add.howOften")
         onPicked: (index) => picker.form.choose("rhythm", index, true)
     }
@@ -29,7 +29,7 @@ ColumnLayout {
     PopUpPicker {
         objectName: "rhythmMenu"
         visible: !picker.form.isCompact
-        options: picker.form.revision >= 0 && !picker.form.isCompact ? picker.form.options("rhythmMenu") : []
+        options: !picker.form.isCompact ? picker.form.optionLists["rhythmMenu"] : []
         accessibleName: Texts.plain("add.howOften")
         onPicked: (index) => picker.form.choose("rhythmMenu", index, false)
     }
@@ -76,7 +76,7 @@ ColumnLayout {
         }
         PopUpPicker {
             objectName: "unitMenu"
-            options: picker.form.revision >= 0 ? picker.form.options("unit") : []
+            options: picker.form.optionLists["unit"]
             accessibleName: Texts.plain("add.every")
             onPicked: (index) => picker.form.choose("unit", index, false)
         }

@@ -21,8 +21,8 @@ Item {
         focus: true
         sourceComponent: {
             switch (thingForm.form.layout) {
-            case "wizard": return wizard
-            case "compactEdit": return compactEdit
+            case ThingFormViewState.Wizard: return wizard
+            case ThingFormViewState.CompactEdit: return compactEdit
             }
             return regular
         }

@@ -69,7 +69,7 @@ ThingFormView::ThingFormView(AppModel& model, ThingFormState::Given given, Hooks
   given.ownInstead = hooks_.ownInstead ? std::function<void()>([this] { ownInstead(); }) : std::function<void()>();
   state_ = std::make_unique<ThingFormState>(model, std::move(given), modelCalls(model));
   connect(state_.get(), &ThingFormState::formChanged, this, [this] {
-    ++revision_;
+    read_ = {};
     emit changed();
   });
 }
@@ -78,10 +78,10 @@ ThingFormView::~ThingFormView() = default;
 
 // ---- Properties ----
 
-QString ThingFormView::layout() const {
-  if (state_->isCompactAdd()) return "wizard";
-  if (state_->isCompactEdit()) return "compactEdit";
-  return "regular";
+ThingFormView::Layout ThingFormView::layout() const {
+  if (state_->isCompactAdd()) return Wizard;
+  if (state_->isCompactEdit()) return CompactEdit;
+  return Regular;
 }
 
 bool ThingFormView::isExisting() const { return std::holds_alternative<Tracker>(state_->origin()); }
@@ -135,9 +135,15 @@ void ThingFormView::setNewLocation(const QString& text) { state_->setNewLocation
 bool ThingFormView::isNewContact() const { return state_->choice().kind == Choice::Kind::newContact; }
 QString ThingFormView::newContactGroupNote() const { return qt(state_->newContactGroupNote().value_or("")); }
 
-QString ThingFormView::dateQuestion() const {
-  static constexpr std::array<std::string_view, 5> names = {"when", "season", "lastTime", "validity", "none"};
-  return nameOf(names, Engine::dateQuestion(state_->answers()).kind());
+ThingFormView::DateQuestionKind ThingFormView::dateQuestion() const {
+  switch (Engine::dateQuestion(state_->answers()).kind()) {
+    case DateQuestion::Kind::when: return When;
+    case DateQuestion::Kind::season: return Season;
+    case DateQuestion::Kind::lastTime: return LastTime;
+    case DateQuestion::Kind::validity: return Validity;
+    case DateQuestion::Kind::none: return NoDateQuestion;
+  }
+  return NoDateQuestion;
 }
 
 QString ThingFormView::seasonText() const {
@@ -251,6 +257,33 @@ void ThingFormView::ownInstead() {
   if (hooks_.ownInstead) hooks_.ownInstead();
 }
 
+namespace {
+
+// Each step's answer of `of`, by step name.
+template <class Of>
+QVariantMap byStep(Of of) {
+  QVariantMap map;
+  for (std::size_t i = 0; i < stepNames.size(); ++i) map.insert(qt(stepNames[i]), of(static_cast<Step>(i)));
+  return map;
+}
+
+}  // namespace
+
+QVariantMap ThingFormView::questions() const {
+  if (!read_.questions) read_.questions = byStep([this](Step step) { return qt(state_->question(step)); });
+  return *read_.questions;
+}
+
+QVariantMap ThingFormView::summaries() const {
+  if (!read_.summaries) read_.summaries = byStep([this](Step step) { return qt(state_->summary(step)); });
+  return *read_.summaries;
+}
+
+QVariantMap ThingFormView::guessed() const {
+  if (!read_.guessed) read_.guessed = byStep([this](Step step) { return state_->isGuessed(step); });
+  return *read_.guessed;
+}
+
 QString ThingFormView::question(const QString& step) const {
   const auto found = stepNamed(step);
   return found ? qt(state_->question(*found)) : QString();
@@ -353,6 +386,17 @@ QVariantList ThingFormView::options(const QString& name) const {
                             {"symbol", qt(row.symbol)}});
   }
   return list;
+}
+
+QVariantMap ThingFormView::optionLists() const {
+  if (!read_.optionLists) {
+    read_.optionLists.emplace();
+    for (const char* name : {"forWhom", "forWhomMenu", "recurs", "mode", "rhythm", "rhythmMenu", "wait", "unit",
+                             "within", "lastAgo", "kind"}) {
+      read_.optionLists->insert(QString::fromLatin1(name), options(QString::fromLatin1(name)));
+    }
+  }
+  return *read_.optionLists;
 }
 
 void ThingFormView::choose(const QString& name, int index, bool fromRadio) {

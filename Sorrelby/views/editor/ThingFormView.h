@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -33,14 +34,21 @@ class ThingFormView : public QObject {
   QML_NAMED_ELEMENT(ThingFormViewState)
   QML_UNCREATABLE("A ThingFormViewState is made by ThingForms or the add sheet.")
 
-  // "wizard" (compact, new), "compactEdit" (compact, existing) or "regular".
-  Q_PROPERTY(QString layout READ layout NOTIFY changed)
+  // The arrangement shown (Layout).
+  Q_PROPERTY(Layout layout READ layout NOTIFY changed)
   Q_PROPERTY(bool isCompact READ isCompact WRITE setCompact NOTIFY changed)
   Q_PROPERTY(bool isExisting READ isExisting NOTIFY changed)
   // The thing being edited; empty for a new one.
   Q_PROPERTY(QString trackerId READ trackerId NOTIFY changed)
-  // Raised at every change: bindings that call the invokables below read it first.
-  Q_PROPERTY(int revision READ revision NOTIFY changed)
+  // Each step's question, summary and whether its guess stands, by step name.
+  Q_PROPERTY(QVariantMap questions READ questions NOTIFY changed)
+  Q_PROPERTY(QVariantMap summaries READ summaries NOTIFY changed)
+  Q_PROPERTY(QVariantMap guessed READ guessed NOTIFY changed)
+  // The rows of every choice by its name (see options()).
+  Q_PROPERTY(QVariantMap optionLists READ optionLists NOTIFY changed)
+  // The assistant block's header with its mark, as a styled text in each appearance.
+  Q_PROPERTY(QString assistHeaderLight READ assistHeaderLight NOTIFY changed)
+  Q_PROPERTY(QString assistHeaderDark READ assistHeaderDark NOTIFY changed)
   // The steps asked, by name ("what", "who", ...), never "note".
   Q_PROPERTY(QStringList steps READ steps NOTIFY changed)
 
@@ -86,8 +94,8 @@ class ThingFormView : public QObject {
   Q_PROPERTY(QString newContactGroupNote READ newContactGroupNote NOTIFY changed)
   Q_PROPERTY(bool isOtherRhythm READ isOtherRhythm NOTIFY changed)
   Q_PROPERTY(int every READ every NOTIFY changed)
-  // "when", "season", "lastTime", "validity" or "none".
-  Q_PROPERTY(QString dateQuestion READ dateQuestion NOTIFY changed)
+  // The date asked of the thing (DateQuestionKind).
+  Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY changed)
   Q_PROPERTY(QString seasonText READ seasonText NOTIFY changed)
   Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY changed)
   // The when picker's rows: {way, label, checked, field}.
@@ -119,6 +127,14 @@ class ThingFormView : public QObject {
   Q_PROPERTY(bool hasStoredNote READ hasStoredNote NOTIFY changed)
 
  public:
+  // The wizard (compact, new), the compact edit stack (compact, existing) or the page.
+  enum Layout { Wizard, CompactEdit, Regular };
+  Q_ENUM(Layout)
+  // The date question of the answers, in the engine's order: the due day, the season,
+  // the last time it was done, the end of its validity, or none.
+  enum DateQuestionKind { When, Season, LastTime, Validity, NoDateQuestion };
+  Q_ENUM(DateQuestionKind)
+
   // The host's answers to the form's ends, and the add sheet's offer and own-instead
   // actions (none: not offered).
   struct Hooks {
@@ -133,8 +149,13 @@ class ThingFormView : public QObject {
 
   ThingFormState& state() noexcept { return *state_; }
 
-  int revision() const noexcept { return revision_; }
-  QString layout() const;
+  QVariantMap questions() const;
+  QVariantMap summaries() const;
+  QVariantMap guessed() const;
+  QVariantMap optionLists() const;
+  QString assistHeaderLight() const { return assistHeaderStyled(false); }
+  QString assistHeaderDark() const { return assistHeaderStyled(true); }
+  Layout layout() const;
   bool isCompact() const { return state_->isCompact(); }
   void setCompact(bool compact) { state_->setCompact(compact); }
   bool isExisting() const;
@@ -180,7 +201,7 @@ class ThingFormView : public QObject {
   QString newContactGroupNote() const;
   bool isOtherRhythm() const { return state_->rhythm().isOther(); }
   int every() const { return static_cast<int>(state_->every()); }
-  QString dateQuestion() const;
+  DateQuestionKind dateQuestion() const;
   QString seasonText() const;
   QString lastTimeHelp() const;
   QVariantList ways() const;
@@ -269,7 +290,14 @@ class ThingFormView : public QObject {
 
   AppModel& model_;
   Hooks hooks_;
-  int revision_ = 0;
+  // What the maps above read, made at the first read after a change.
+  struct Read {
+    std::optional<QVariantMap> questions;
+    std::optional<QVariantMap> summaries;
+    std::optional<QVariantMap> guessed;
+    std::optional<QVariantMap> optionLists;
+  };
+  mutable Read read_;
   std::unique_ptr<ThingFormState> state_;
 };
 

@@ -17,7 +17,7 @@ ColumnLayout {
         objectName: "waitRadios"
         visible: picker.form.isCompact
         Layout.fillWidth: true
-        options: picker.form.revision >= 0 && picker.form.isCompact ? picker.form.options("wait") : []
+        options: picker.form.isCompact ? picker.form.optionLists["wait"] : []
         accessibleName: Texts.plain("add.waitQuestion")
         onPicked: (index) => picker.form.choose("wait", index, true)
     }
@@ -25,7 +25,7 @@ ColumnLayout {
     PopUpPicker {
         objectName: "waitMenu"
         visible: !picker.form.isCompact
-        options: picker.form.revision >= 0 && !picker.form.isCompact ? picker.form.options("wait") : []
+        options: !picker.form.isCompact ? picker.form.optionLists["wait"] : []
         accessibleName: Texts.plain("add.waitQuestion")
         onPicked: (index) => picker.form.choose("wait", index, false)
     }

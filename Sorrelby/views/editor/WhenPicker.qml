@@ -49,7 +49,7 @@ ColumnLayout {
             readonly property string way: parent ? parent.way : ""
             objectName: way + "Menu"
             enabled: parent ? parent.chosen : false
-            options: picker.form.revision >= 0 ? picker.form.options(way) : []
+            options: picker.form.optionLists[way] || []
             accessibleName: Texts.plain(way === "within" ? "add.whenWithin" : "add.whenLastAgo")
             onPicked: (index) => picker.form.choose(way, index, false)
             FocusFollower { form: picker.form; field: menu.way; target: menu }

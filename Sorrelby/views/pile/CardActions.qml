@@ -10,12 +10,11 @@ Item {
     property string trackerId
     // Leaves out choose a day, book and already done (the card on a time grid).
     property bool drags: false
-    // Read again at each change of the listing.
-    property int revision: 0
 
     signal confirmDone()
 
-    readonly property var buttons: revision >= 0 ? Pile.cardActions(trackerId, drags) : []
+    readonly property PileCardModel pileModel: PileCardModel { trackerId: actions.trackerId; drags: actions.drags }
+    readonly property var buttons: pileModel.actions
 
     function press(kind) {
         if (kind === "confirmDone")

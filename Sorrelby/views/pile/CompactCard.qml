@@ -11,9 +11,9 @@ Item {
     property string trackerId
     readonly property bool isHovered: hover.hovered
 
-    readonly property PileRevision revision: PileRevision {}
-    readonly property var fullLine: revision.value >= 0 ? Pile.compactLine(trackerId, true, Theme.isDark) : ({})
-    readonly property var shortLine: revision.value >= 0 ? Pile.compactLine(trackerId, false, Theme.isDark) : ({})
+    readonly property PileCardModel pileModel: PileCardModel { trackerId: card.trackerId; dark: Theme.isDark }
+    readonly property var fullLine: pileModel.fullLine
+    readonly property var shortLine: pileModel.shortLine
 
     implicitWidth: 300
     implicitHeight: row.implicitHeight + 2 * Theme.spacingRelaxed
@@ -77,7 +77,6 @@ Item {
             PanelSequel {
                 Layout.fillWidth: true
                 trackerId: card.trackerId
-                revision: card.revision.value
                 textStyle: "caption"
             }
         }

@@ -7,10 +7,10 @@ import Sorrelby
 ColumnLayout {
     id: list
 
-    readonly property PileRevision revision: PileRevision {}
-    readonly property var sections: revision.value >= 0 ? Pile.doneSections(Theme.isDark) : []
+    readonly property PanelModel panelModel: PanelModel { dark: Theme.isDark }
+    readonly property var sections: panelModel.doneSections
     readonly property string chosenTrackerId: AppModel.chosenTrackerId
-    readonly property string chosenDoneItem: revision.value >= 0 ? Pile.chosenDoneItem() : ""
+    readonly property string chosenDoneItem: panelModel.chosenDoneItem
 
     spacing: Theme.spacingNormal
 

@@ -7,8 +7,8 @@ import Sorrelby
 ColumnLayout {
     id: empty
 
-    readonly property PileRevision revision: PileRevision {}
-    readonly property var content: revision.value >= 0 ? Panel.emptyPile() : ({})
+    readonly property PanelModel panelModel: PanelModel {}
+    readonly property var content: panelModel.emptyPile
 
     spacing: Theme.spacingRelaxed
 

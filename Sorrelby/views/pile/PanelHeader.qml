@@ -7,7 +7,7 @@ Column {
     id: header
 
     property bool isWide: false
-    readonly property PileRevision revision: PileRevision {}
+    readonly property PanelModel panelModel: PanelModel {}
 
     topPadding: Theme.spacingInset
     bottomPadding: Theme.spacingHairline
@@ -30,7 +30,7 @@ Column {
             x: Theme.spacingRelaxed
             y: Theme.spacingSmall
             width: parent.width - 2 * Theme.spacingRelaxed
-            text: header.revision.value >= 0 ? Panel.hint() : ""
+            text: header.panelModel.hint
             textStyle: "callout"
             weight: Font.Medium
             color: Theme.petrol

@@ -8,8 +8,12 @@ RunsText {
 
     property string trackerId
     property string view: AppModel.panelView
-    property int revision: 0
+    readonly property PileCardModel pileModel: PileCardModel {
+        trackerId: sequel.trackerId
+        view: sequel.view
+        dark: Theme.isDark
+    }
 
-    text: revision >= 0 ? Pile.sequel(trackerId, view, Theme.isDark) : ""
+    text: pileModel.sequel
     visible: text !== ""
 }

@@ -8,9 +8,9 @@ Rectangle {
     id: tabs
 
     property bool showsHints: false
-    readonly property PileRevision revision: PileRevision {}
-    readonly property var list: revision.value >= 0 ? Panel.tabs() : []
-    readonly property string chosenHere: revision.value >= 0 ? Panel.chosenHereText() : ""
+    readonly property PanelModel panelModel: PanelModel {}
+    readonly property var list: panelModel.tabs
+    readonly property string chosenHere: panelModel.chosenHereText
 
     implicitWidth: arrangements.implicitWidth + 2 * Theme.spacingHairline
     implicitHeight: arrangements.implicitHeight + 2 * Theme.spacingHairline

@@ -14,8 +14,8 @@ Item {
     property bool confirmsDone: false
     readonly property bool isHovered: hover.hovered
 
-    readonly property PileRevision revision: PileRevision {}
-    readonly property var content: revision.value >= 0 ? Pile.card(trackerId, Theme.isDark) : ({})
+    readonly property PileCardModel pileModel: PileCardModel { trackerId: card.trackerId; dark: Theme.isDark }
+    readonly property var content: pileModel.card
     readonly property bool grid: AppModel.agendaMode === "day" || AppModel.agendaMode === "week"
     // The buttons go under the title at the accessibility sizes, and whenever a word of
     // the title ("Ophtalmologiste") is wider than the room the buttons leave beside it.
@@ -155,7 +155,9 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: Theme.spacingSmall
-            visible: chips.visible || status.visible || sequel.visible || rhythm.visible
+            // From what the lines show, not from their `visible`, which follows this one's.
+            visible: card.content.callChip || (card.content.lateSince || "") !== "" || status.text !== ""
+                     || (!card.content.target && sequel.text !== "") || rhythm.text !== ""
 
             AccessibleRow {
                 id: chips
@@ -181,7 +183,6 @@ Item {
                 id: sequel
                 Layout.fillWidth: true
                 trackerId: card.trackerId
-                revision: card.revision.value
                 textStyle: "callout"
                 visible: !card.content.target && text !== ""
             }
@@ -236,7 +237,6 @@ Item {
             Layout.fillWidth: true
             trackerId: card.trackerId
             drags: card.grid
-            revision: card.revision.value
             onConfirmDone: card.confirmsDone = true
         }
 

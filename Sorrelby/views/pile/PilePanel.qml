@@ -25,8 +25,8 @@ FocusScope {
     // panel (below the agenda in a small window), where they would leave no room for a card.
     readonly property bool headerScrolls: Theme.isAccessibilitySize || height < Math.round(Theme.scaled(320))
     readonly property string view: AppModel.panelView
-    readonly property PileRevision revision: PileRevision {}
-    readonly property var elsewhere: revision.value >= 0 ? Panel.elsewhereViews() : []
+    readonly property PanelModel panelModel: PanelModel {}
+    readonly property var elsewhere: panelModel.elsewhereViews
     readonly property alias rows: rowsModel
     readonly property alias list: list
 
@@ -203,7 +203,7 @@ FocusScope {
                 BackupOfferCard {
                     x: Theme.spacingInset
                     width: parent.width - 2 * Theme.spacingInset
-                    visible: panel.revision.value >= 0 && AppModel.shouldOfferBackup()
+                    visible: panel.panelModel.offersBackup
                 }
                 EmptyPile {
                     x: Theme.spacingInset
@@ -263,7 +263,7 @@ FocusScope {
                 trackerId: foot.shown ? AppModel.chosenTrackerId : ""
                 category: foot.shown ? Interactions.thingCategory(AppModel.chosenTrackerId) : ""
                 views: panel.elsewhere
-                text: panel.revision.value >= 0 && foot.shown ? Panel.elsewhereText() : ""
+                text: foot.shown ? panel.panelModel.elsewhereText : ""
                 onViewsChanged: if (views.length === 0) cancel()
             }
         }

@@ -12,8 +12,6 @@ Item {
     required property string trackerId
     required property bool full
 
-    readonly property PileRevision revision: PileRevision {}
-
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
     height: implicitHeight
 
@@ -68,9 +66,11 @@ Item {
         id: doneRow
         DoneRow {
             width: row.width
-            item: row.revision.value >= 0 ? Panel.doneItem(row.key, Theme.isDark) : ({})
+            readonly property PileCardModel pileModel: PileCardModel { doneId: row.key; dark: Theme.isDark }
+            readonly property PanelModel panelModel: PanelModel {}
+            item: pileModel.doneItem
             chosenTrackerId: AppModel.chosenTrackerId
-            chosenDoneItem: row.revision.value >= 0 ? Pile.chosenDoneItem() : ""
+            chosenDoneItem: panelModel.chosenDoneItem
         }
     }
 }

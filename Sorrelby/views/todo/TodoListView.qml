@@ -19,13 +19,9 @@ FocusScope {
     Accessible.role: Accessible.Pane
     Accessible.name: Texts.plain("sidebar.todo")
 
-    // Grows after each refresh of the rows, for what the rows read from the listing.
-    property int revision: 0
-
     TodoListModel {
         id: rowsModel
         dark: Theme.isDark
-        onRefreshed: screen.revision++
     }
 
     // Nothing to do at all.
@@ -174,7 +170,6 @@ FocusScope {
                     statusText: cell.statusText
                     bookmarkOffered: cell.bookmarkOffered
                     chosen: cell.chosen
-                    revision: screen.revision
                 }
                 Rectangle {
                     x: 50

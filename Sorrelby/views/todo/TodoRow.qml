@@ -23,8 +23,6 @@ Item {
     readonly property bool isHovered: hover.hovered
     // The keyboard walk scrolls to the row by this id.
     readonly property string walkId: trackerId
-    // Read again at each change of the listing.
-    property int revision: 0
 
     implicitHeight: body.implicitHeight + 2 * Theme.spacingTight
 
@@ -101,7 +99,6 @@ Item {
             visible: row.chosen
             trackerId: row.chosen ? row.trackerId : ""
             drags: false
-            revision: row.revision
             onConfirmDone: row.confirmsDone = true
         }
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <QImage>
 #include <QQuickItem>
@@ -135,6 +136,44 @@ TEST_F(PileCardsTest, CardsTellTheirLines) {
   EXPECT_GT(withCall, 0);
   EXPECT_GT(withStatus, 0);
   EXPECT_FALSE(pile.card("no-such-thing", false)["listed"].toBool());
+}
+
+// The cards show what Pile gives for their thing, each line it gives on screen, and
+// follow the model: a thing done from elsewhere changes the card it stays on.
+TEST_F(PileCardsTest, CardsShowAndFollowTheirThing) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  AppModel& model = views.model();
+  Pile pile;
+  for (const QString& id : listedIds(model)) {
+    SCOPED_TRACE(id.toStdString());
+    QObject* card = views.loadText("import QtQuick\nimport Sorrelby\nPileCard { width: 380 }", {{"trackerId", id}}, 380, 700);
+    ASSERT_NE(card, nullptr);
+    const QVariantMap content = card->property("content").toMap();
+    EXPECT_EQ(content, pile.card(id, false));
+    for (const char* line : {"status", "rhythm", "target", "call"}) {
+      const QString text = content[line].toString();
+      if (text.isEmpty()) continue;
+      QQuickItem* shown = nullptr;
+      const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->property("text").toString() == text && item->isVisible()) shown = item;
+        for (QQuickItem* child : item->childItems()) find(child);
+      };
+      find(qobject_cast<QQuickItem*>(card));
+      EXPECT_NE(shown, nullptr) << line;
+    }
+    QObject* compact = views.loadText("import QtQuick\nimport Sorrelby\nCompactCard { width: 340 }", {{"trackerId", id}}, 340, 200);
+    ASSERT_NE(compact, nullptr);
+    EXPECT_EQ(compact->property("fullLine").toMap(), pile.compactLine(id, true, false));
+    EXPECT_EQ(compact->property("shortLine").toMap(), pile.compactLine(id, false, false));
+  }
+  const QString id = listedIds(model).front();
+  QObject* card = views.loadText("import QtQuick\nimport Sorrelby\nPileCard { width: 380 }", {{"trackerId", id}}, 380, 700);
+  ASSERT_NE(card, nullptr);
+  const QVariantMap before = card->property("content").toMap();
+  model.perform(Action::complete(), id.toStdString());
+  ASSERT_NE(pile.card(id, false), before);
+  EXPECT_TRUE(waitUntil([&] { return card->property("content").toMap() == pile.card(id, false); }));
 }
 
 TEST_F(PileCardsTest, DoneListWithAChosenRow) {

@@ -1,0 +1,46 @@
+#include "Sorrelby/views/common/ModelChanges.h"
+
+#include "Sorrelby/views/shell/AppTypes.h"
+
+namespace sorrelby {
+
+ModelChanges::ModelChanges(std::span<const Signal> followed, Timing timing, QObject* parent) : QObject(parent) {
+  AppModel* shared = sharedAppModel();
+  if (!shared) return;
+  for (const Signal signal : followed) {
+    if (timing == Timing::atOnce) connect(shared, signal, this, &ModelChanges::changed);
+    else connect(shared, signal, this, &ModelChanges::schedule);
+  }
+}
+
+std::span<const ModelChanges::Signal> ModelChanges::pile() {
+  static constexpr Signal followed[] = {&AppModel::listingChanged,         &AppModel::agendaModeChanged,
+                                       &AppModel::panelViewChanged,       &AppModel::currentDayChanged,
+                                       &AppModel::chosenTrackerIdChanged, &AppModel::chosenDoneItemIdChanged,
+                                       &AppModel::selectionChanged};
+  return followed;
+}
+
+std::span<const ModelChanges::Signal> ModelChanges::listing() {
+  static constexpr Signal followed[] = {&AppModel::listingChanged};
+  return followed;
+}
+
+std::span<const ModelChanges::Signal> ModelChanges::itemDetail() {
+  static constexpr Signal followed[] = {&AppModel::listingChanged, &AppModel::thingQuestionChanged};
+  return followed;
+}
+
+void ModelChanges::schedule() {
+  if (scheduled_) return;
+  scheduled_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        scheduled_ = false;
+        emit changed();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace sorrelby

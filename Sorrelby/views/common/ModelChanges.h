@@ -1,0 +1,41 @@
+#pragma once
+// What the views' models follow of the program's model: one `changed` signal after
+// each change among the model's signals named: at once, or once the change is whole (on
+// the next turn of the event loop), however many of those signals the model sent
+// meanwhile. Without a model it never signals.
+
+#include <QObject>
+
+#include <span>
+
+namespace sorrelby {
+
+class AppModel;
+
+class ModelChanges : public QObject {
+  Q_OBJECT
+
+ public:
+  using Signal = void (AppModel::*)();
+  enum class Timing { whole, atOnce };
+
+  explicit ModelChanges(std::span<const Signal> followed, Timing timing = Timing::whole, QObject* parent = nullptr);
+
+  // What the pile shows follows: the listing, the agenda mode, the pile's view, today,
+  // the chosen thing and done item, the selection.
+  static std::span<const Signal> pile();
+  // What a thing's marks (its bookmark) follow: the listing.
+  static std::span<const Signal> listing();
+  // What a thing's detail sheet follows: the listing and the question asked of it.
+  static std::span<const Signal> itemDetail();
+
+ signals:
+  void changed();
+
+ private:
+  void schedule();
+
+  bool scheduled_ = false;
+};
+
+}  // namespace sorrelby

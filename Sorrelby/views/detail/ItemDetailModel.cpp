@@ -1,0 +1,42 @@
+#include "Sorrelby/views/detail/ItemDetailModel.h"
+
+#include "Sorrelby/detail/ItemDetail.h"
+#include "Sorrelby/views/shell/AppTypes.h"
+
+namespace sorrelby {
+
+ItemDetailModel::ItemDetailModel(QObject* parent) : QObject(parent) {
+  connect(&changes_, &ModelChanges::changed, this, &ItemDetailModel::changed);
+}
+
+void ItemDetailModel::setTrackerId(const QString& trackerId) {
+  if (trackerId_ == trackerId) return;
+  trackerId_ = trackerId;
+  emit trackerIdChanged();
+  emit changed();
+}
+
+void ItemDetailModel::setIsCompact(bool isCompact) {
+  if (isCompact_ == isCompact) return;
+  isCompact_ = isCompact;
+  emit isCompactChanged();
+  emit changed();
+}
+
+QVariantMap ItemDetailModel::layout() const {
+  AppModel* model = sharedAppModel();
+  const auto layout = model ? ItemDetail::content(*model, trackerId_.toStdString(), isCompact_) : std::nullopt;
+  if (!layout) return {{"kind", QString()}, {"width", 0.0}, {"margin", 0.0}};
+  return {{"kind", QString::fromUtf8(ItemDetail::rawText(layout->content).data())},
+          {"width", layout->width},
+          {"margin", layout->margin}};
+}
+
+QString ItemDetailModel::forWhom() const {
+  AppModel* model = sharedAppModel();
+  const auto entry = model ? model->entry(trackerId_.toStdString()) : std::nullopt;
+  if (!entry) return {};
+  return QString::fromStdString(ItemDetail::forWhomLine(*model, entry->tracker).value_or(""));
+}
+
+}  // namespace sorrelby

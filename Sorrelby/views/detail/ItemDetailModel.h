@@ -1,0 +1,51 @@
+#pragma once
+// What a thing's detail sheet shows of it (the QML type ItemDetailModel): the content
+// it holds and its header's for-whom line, following the listing and the question the
+// model asks of the thing.
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "Sorrelby/views/common/ModelChanges.h"
+
+namespace sorrelby {
+
+class ItemDetailModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  // The thing, by tracker id.
+  Q_PROPERTY(QString trackerId READ trackerId WRITE setTrackerId NOTIFY trackerIdChanged)
+  // The sheet is laid out for the window's compact layout.
+  Q_PROPERTY(bool isCompact READ isCompact WRITE setIsCompact NOTIFY isCompactChanged)
+  // The content: kind ("editor", "book", "chooseDay", "alreadyDone", "presumedDone",
+  // "share"; empty for a thing not listed), width and margin in points.
+  Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
+  // The for-whom line; empty for the user alone.
+  Q_PROPERTY(QString forWhom READ forWhom NOTIFY changed)
+
+ public:
+  explicit ItemDetailModel(QObject* parent = nullptr);
+
+  const QString& trackerId() const noexcept { return trackerId_; }
+  void setTrackerId(const QString& trackerId);
+  bool isCompact() const noexcept { return isCompact_; }
+  void setIsCompact(bool isCompact);
+
+  QVariantMap layout() const;
+  QString forWhom() const;
+
+ signals:
+  void trackerIdChanged();
+  void isCompactChanged();
+  void changed();
+
+ private:
+  ModelChanges changes_{ModelChanges::itemDetail(), ModelChanges::Timing::atOnce};
+  QString trackerId_;
+  bool isCompact_ = false;
+};
+
+}  // namespace sorrelby

@@ -1,0 +1,66 @@
+#pragma once
+// What the pile panel shows around its rows (the QML type PanelModel): its tabs and
+// hint, the elsewhere strip, the empty pile, the done list and the backup offer. Each
+// property follows the model (ModelChanges::pile) and the appearance asked for.
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "Sorrelby/views/common/ModelChanges.h"
+
+namespace sorrelby {
+
+class PanelModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  // The appearance the done list's styled lines are coloured for.
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+
+  // The four tabs, each {view, title, hint, count, isCurrent, holdsChosen}.
+  Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+  // What the tab holding the chosen thing says of it.
+  Q_PROPERTY(QString chosenHereText READ chosenHereText NOTIFY changed)
+  // The current view's hint.
+  Q_PROPERTY(QString hint READ hint NOTIFY changed)
+  // The elsewhere strip: its text and its views ({view, title}); none when it is not shown.
+  Q_PROPERTY(QString elsewhereText READ elsewhereText NOTIFY changed)
+  Q_PROPERTY(QVariantList elsewhereViews READ elsewhereViews NOTIFY changed)
+  // The empty pile: {isNewBook, illustration, maxWidth, title, body, siblingLine, returning}.
+  Q_PROPERTY(QVariantMap emptyPile READ emptyPile NOTIFY changed)
+  // The done list's sections, each {key, title, isFirst, items}.
+  Q_PROPERTY(QVariantList doneSections READ doneSections NOTIFY changed)
+  // The chosen thing's done item as the pile shows it; empty for none.
+  Q_PROPERTY(QString chosenDoneItem READ chosenDoneItem NOTIFY changed)
+  // The panel's foot offers to set up the backup.
+  Q_PROPERTY(bool offersBackup READ offersBackup NOTIFY changed)
+
+ public:
+  explicit PanelModel(QObject* parent = nullptr);
+
+  bool dark() const noexcept { return dark_; }
+  void setDark(bool dark);
+
+  QVariantList tabs() const;
+  QString chosenHereText() const;
+  QString hint() const;
+  QString elsewhereText() const;
+  QVariantList elsewhereViews() const;
+  QVariantMap emptyPile() const;
+  QVariantList doneSections() const;
+  QString chosenDoneItem() const;
+  bool offersBackup() const;
+
+ signals:
+  void darkChanged();
+  void changed();
+
+ private:
+  ModelChanges changes_{ModelChanges::pile()};
+  bool dark_ = false;
+};
+
+}  // namespace sorrelby

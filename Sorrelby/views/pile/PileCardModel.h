@@ -1,0 +1,83 @@
+#pragma once
+// What the pile shows of one of its things (the QML type PileCardModel): the full
+// card, the compact card's two information lines, the sequel line in a view, the
+// action buttons, and a done item of the done list. Each property follows the model
+// (ModelChanges::pile) and the inputs; a tracker id the listing does not hold reads as
+// {listed: false}, an empty text or no buttons.
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include "Sorrelby/views/common/ModelChanges.h"
+
+namespace sorrelby {
+
+class PileCardModel : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+
+  // The thing shown, by tracker id.
+  Q_PROPERTY(QString trackerId READ trackerId WRITE setTrackerId NOTIFY trackerIdChanged)
+  // The appearance the styled lines are coloured for.
+  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+  // The buttons leave out choose a day, book and already done (a card on a time grid).
+  Q_PROPERTY(bool drags READ drags WRITE setDrags NOTIFY dragsChanged)
+  // The pile's view the sequel line is for ("planned"...).
+  Q_PROPERTY(QString view READ view WRITE setView NOTIFY viewChanged)
+  // The done item shown by a done row, by its done id.
+  Q_PROPERTY(QString doneId READ doneId WRITE setDoneId NOTIFY doneIdChanged)
+
+  // The full card, as Pile::card gives it.
+  Q_PROPERTY(QVariantMap card READ card NOTIFY changed)
+  // The compact card's information line, full and short, as Pile::compactLine gives it.
+  Q_PROPERTY(QVariantMap fullLine READ fullLine NOTIFY changed)
+  Q_PROPERTY(QVariantMap shortLine READ shortLine NOTIFY changed)
+  // The sequel line in `view` (rich text); empty for none.
+  Q_PROPERTY(QString sequel READ sequel NOTIFY changed)
+  // The action buttons, each {symbol, title, prominent, kind}.
+  Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+  // The done item `doneId` as Pile::doneSections gives its items; empty for none.
+  Q_PROPERTY(QVariantMap doneItem READ doneItem NOTIFY changed)
+
+ public:
+  explicit PileCardModel(QObject* parent = nullptr);
+
+  const QString& trackerId() const noexcept { return trackerId_; }
+  void setTrackerId(const QString& trackerId);
+  bool dark() const noexcept { return dark_; }
+  void setDark(bool dark);
+  bool drags() const noexcept { return drags_; }
+  void setDrags(bool drags);
+  const QString& view() const noexcept { return view_; }
+  void setView(const QString& view);
+  const QString& doneId() const noexcept { return doneId_; }
+  void setDoneId(const QString& doneId);
+
+  QVariantMap card() const;
+  QVariantMap fullLine() const;
+  QVariantMap shortLine() const;
+  QString sequel() const;
+  QVariantList actions() const;
+  QVariantMap doneItem() const;
+
+ signals:
+  void trackerIdChanged();
+  void darkChanged();
+  void dragsChanged();
+  void viewChanged();
+  void doneIdChanged();
+  void changed();
+
+ private:
+  ModelChanges changes_{ModelChanges::pile()};
+  QString trackerId_;
+  bool dark_ = false;
+  bool drags_ = false;
+  QString view_;
+  QString doneId_;
+};
+
+}  // namespace sorrelby
