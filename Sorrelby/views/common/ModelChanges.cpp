@@ -31,16 +31,4 @@ std::span<const ModelChanges::Signal> ModelChanges::itemDetail() {
   return followed;
 }
 
-void ModelChanges::schedule() {
-  if (scheduled_) return;
-  scheduled_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        scheduled_ = false;
-        emit changed();
-      },
-      Qt::QueuedConnection);
-}
-
 }  // namespace sorrelby

@@ -8,6 +8,8 @@
 
 #include <span>
 
+#include "Sorrelby/common/QueuedRun.h"
+
 namespace sorrelby {
 
 class AppModel;
@@ -33,9 +35,12 @@ class ModelChanges : public QObject {
   void changed();
 
  private:
-  void schedule();
+  void schedule() { changedSoon_.ask(); }
 
-  bool scheduled_ = false;
+  QueuedRun changedSoon_{this, [this] {
+                           changedSoon_.running();
+                           emit changed();
+                         }};
 };
 
 }  // namespace sorrelby
