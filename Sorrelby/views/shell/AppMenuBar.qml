@@ -44,6 +44,20 @@ Item {
         }
     }
 
+    // A menu as wide as its widest item, key included: the style keeps a menu at its
+    // background's width, which cuts the longer titles into their key.
+    component CommandMenu: Menu {
+        id: menu
+        width: {
+            let widest = 0
+            for (let i = 0; i < menu.count; ++i) {
+                const item = menu.itemAt(i)
+                if (item) widest = Math.max(widest, item.implicitWidth)
+            }
+            return Math.max(menu.implicitWidth, widest + menu.leftPadding + menu.rightPadding)
+        }
+    }
+
     Action {
         id: newThing
         text: Shell.localized("menu.newTracker")
@@ -135,7 +149,7 @@ Item {
             }
         }
 
-        Menu {
+        CommandMenu {
             title: Shell.localized("menu.file")
             CommandItem { action: newThing }
             CommandItem { action: newEvent }
@@ -149,19 +163,19 @@ Item {
                 onTriggered: Shell.requestQuit()
             }
         }
-        Menu {
+        CommandMenu {
             title: Shell.localized("menu.edit")
             CommandItem { objectName: "menuUndo"; action: undo }
             CommandItem { objectName: "menuRedo"; action: redo }
         }
-        Menu {
+        CommandMenu {
             title: Shell.localized("menu.view")
             CommandItem { action: modeDay }
             CommandItem { action: modeWeek }
             CommandItem { action: modeMonth }
             CommandItem { action: modeYear }
         }
-        Menu {
+        CommandMenu {
             title: Shell.localized("menu.help")
             CommandItem { action: guide }
             CommandItem {

@@ -148,5 +148,41 @@ TEST_F(MenuBarTest, UndoAndRedoKeysAndItemsFollowTheUndoStack) {
   views.shell().setCommands(nullptr);
 }
 
+// Every item's key stands clear at the right of its title, in each language: the
+// menu is as wide as its widest item.
+TEST_F(MenuBarTest, EveryKeyStandsClearOfItsTitle) {
+  for (const char* language : {"en", "fr"}) {
+    SCOPED_TRACE(language);
+    ViewsFixture views;
+    views.setLanguage(language);
+    AppUpdater updater(std::make_shared<NoUpdater>());
+    MenuCommands commands(views.model(), updater, MenuCommands::modelOperations(views.model()), {});
+    views.shell().setCommands(&commands);
+    auto* window = qobject_cast<QQuickWindow*>(views.loadView("Main"));
+    ASSERT_NE(window, nullptr);
+    QObject* bar = window->findChild<QObject*>(QStringLiteral("menuBar"));
+    ASSERT_NE(bar, nullptr);
+    int hints = 0;
+    for (QObject* menu : bar->findChildren<QObject*>()) {
+      if (!menu->inherits("QQuickMenu")) continue;
+      QMetaObject::invokeMethod(menu, "open");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kViewWaitLimit));
+      for (auto* hint : menu->findChildren<QQuickItem*>(QStringLiteral("keyHint"))) {
+        if (hint->property("text").toString().isEmpty()) continue;
+        const QQuickItem* row = hint->parentItem();
+        const QQuickItem* title = row->childItems().first();
+        SCOPED_TRACE(title->property("text").toString().toStdString());
+        EXPECT_GE(hint->x(), title->x() + title->implicitWidth());
+        EXPECT_LE(hint->x() + hint->width(), row->width());
+        ++hints;
+      }
+      QMetaObject::invokeMethod(menu, "close");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, kViewWaitLimit));
+    }
+    EXPECT_EQ(hints, 11);
+    views.shell().setCommands(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace sorrelby
