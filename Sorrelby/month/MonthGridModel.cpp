@@ -30,57 +30,52 @@ QString colorText(const std::optional<DisplayColor>& color) {
 
 std::string timeText(WallTime time) { return formatTimeText(wallTimeText(time)); }
 
-QString kindText(MonthGridModel::Item::Kind kind) {
-  switch (kind) {
-    case MonthGridModel::Item::Kind::slot:
-      return QStringLiteral("slot");
-    case MonthGridModel::Item::Kind::done:
-      return QStringLiteral("done");
-    case MonthGridModel::Item::Kind::allDay:
-      return QStringLiteral("allDay");
-    case MonthGridModel::Item::Kind::timed:
-      return QStringLiteral("timed");
-  }
-  return {};
-}
-
-QVariantMap itemMap(const MonthGridModel::Item& item) {
+MonthItemRow itemRow(const MonthGridModel::Item& item) {
   const CategoryStyles& styles = CategoryStyles::shared();
-  QVariantMap map;
-  map["id"] = qt(item.id);
-  map["kind"] = kindText(item.kind);
-  map["title"] = qt(item.title);
-  map["timeText"] = qt(item.timeText.value_or(""));
-  map["dotColor"] = colorText(item.dotColor);
-  map["colorKey"] = qt(item.colorKey);
-  map["category"] = qt(item.category);
-  map["symbol"] = item.category.empty() ? QString() : qt(std::string(styles.symbolName(item.category)));
-  map["symbolName"] = item.category.empty() ? QString() : qt(styles.style(item.category).name);
-  map["doneLabel"] = qt(item.doneLabel.value_or(""));
-  map["trackerId"] = qt(item.trackerId);
-  map["eventId"] = item.event ? qt(item.event->id) : QString();
-  map["dragEventId"] = qt(item.dragEventId.value_or(""));
-  QString kind;
-  QString id;
+  MonthItemRow row;
+  row.id = qt(item.id);
+  row.kind = item.kind;
+  row.title = qt(item.title);
+  row.timeText = qt(item.timeText.value_or(""));
+  row.dotColor = colorText(item.dotColor);
+  row.colorKey = qt(item.colorKey);
+  if (!item.category.empty()) {
+    row.symbol = qt(std::string(styles.symbolName(item.category)));
+    row.symbolName = qt(styles.style(item.category).name);
+  }
+  row.doneLabel = qt(item.doneLabel.value_or(""));
+  row.trackerId = qt(item.trackerId);
+  if (item.event) row.eventId = qt(item.event->id);
+  row.dragEventId = qt(item.dragEventId.value_or(""));
   if (item.selection) {
     using S = AppModelTypes::Selection;
     if (const auto* booking = std::get_if<S::Booking>(&item.selection->value)) {
-      kind = QStringLiteral("booking");
-      id = qt(booking->trackerId);
+      row.selectionKind = QStringLiteral("booking");
+      row.selectionId = qt(booking->trackerId);
     } else if (const auto* event = std::get_if<S::Event>(&item.selection->value)) {
-      kind = QStringLiteral("event");
-      id = qt(event->event.id);
+      row.selectionKind = QStringLiteral("event");
+      row.selectionId = qt(event->event.id);
     } else if (const auto* done = std::get_if<S::Done>(&item.selection->value)) {
-      kind = QStringLiteral("done");
-      id = qt(done->occurrenceId);
+      row.selectionKind = QStringLiteral("done");
+      row.selectionId = qt(done->occurrenceId);
     }
   }
-  map["selectionKind"] = kind;
-  map["selectionId"] = id;
-  return map;
+  return row;
+}
+
+template <typename Row>
+QVariantList variantsOf(const QList<Row>& rows) {
+  QVariantList list;
+  list.reserve(rows.size());
+  for (const Row& row : rows) list.push_back(QVariant::fromValue(row));
+  return list;
 }
 
 }  // namespace
+
+QVariantList MonthDayRow::itemList() const { return variantsOf(items); }
+
+QVariantList MonthWeekRow::dayList() const { return variantsOf(days); }
 
 MonthGridModel::MonthGridModel(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
   if (model != nullptr) AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
@@ -102,7 +97,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
   for (const AppModel::Slot& slot : daySlots) {
     Item item;
     item.id = slot.id();
-    item.kind = Item::Kind::slot;
+    item.kind = ItemKind::Slot;
     item.title = slot.entry.tracker.title;
     item.category = slot.entry.tracker.category;
     item.colorKey = colorKeyOf(item.category);
@@ -122,7 +117,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
   for (const AppModel::DoneSlot& slot : done) {
     Item item;
     item.id = slot.id();
-    item.kind = Item::Kind::done;
+    item.kind = ItemKind::Done;
     item.title = slot.title;
     item.category = slot.category;
     item.colorKey = colorKeyOf(slot.category);
@@ -139,7 +134,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
   for (AgendaEvent& event : model.allDayEvents(day)) {
     Item item;
     item.id = "allday-" + event.id;
-    item.kind = Item::Kind::allDay;
+    item.kind = ItemKind::AllDay;
     item.title = masked ? localizedString("agenda.busy") : event.title;
     item.selection = AppModelTypes::Selection::event(event);
     item.event = std::move(event);
@@ -153,7 +148,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
   for (AppModel::GridEvent& event : timed) {
     Item item;
     item.id = "timed-" + event.id;
-    item.kind = Item::Kind::timed;
+    item.kind = ItemKind::Timed;
     item.title = event.title;
     item.timeText = timeText(event.start);
     item.dotColor = event.color;
@@ -172,15 +167,17 @@ void MonthGridModel::rebuild() {
   // Told only when what the grid shows changed, so that its cells are not made again
   // for nothing (under the pointer, in a drag).
   const QStringList oldHeader = header_;
-  const QVariantList oldWeeks = weeks_;
+  const std::vector<MonthWeekRow> oldWeeks = std::move(weeks_);
   const int oldMonth = month_;
   const QString oldToday = today_;
   const auto finish = [&] {
-    if (header_ != oldHeader || weeks_ != oldWeeks || month_ != oldMonth || today_ != oldToday) emit rebuilt();
+    if (header_ == oldHeader && weeks_ == oldWeeks && month_ == oldMonth && today_ == oldToday) return;
+    weekList_.clear();
+    for (const MonthWeekRow& week : weeks_) weekList_.push_back(QVariant::fromValue(week));
+    emit rebuilt();
   };
   header_.clear();
   weeks_.clear();
-  weekBands_.clear();
   weekSources_.clear();
   itemsById_.clear();
   AppModel* current = model_.data();
@@ -209,39 +206,32 @@ void MonthGridModel::rebuild() {
   const std::vector<Engine::BandThing> bandThings = AgendaBands::bandThings(model, days.back());
   for (std::size_t start = 0; start < days.size(); start += 7) {
     const std::size_t end = std::min(days.size(), start + 7);
-    QVariantMap week;
-    week["first"] = qt(days[start].description());
-    QVariantList dayList;
+    MonthWeekRow week;
+    week.first = qt(days[start].description());
     for (std::size_t i = start; i < end; ++i) {
       const CalendarDate day = days[i];
-      QVariantMap cell;
-      cell["day"] = qt(day.description());
-      cell["number"] = static_cast<int>(day.day());
-      cell["inMonth"] = static_cast<int>(day.month()) == month_;
-      cell["isToday"] = day == today;
-      cell["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
-      cell["name"] = qt(AgendaTexts::capitalized(weekdayLongText(day)));
-      QVariantList itemList;
+      MonthDayRow cell;
+      cell.day = qt(day.description());
+      cell.number = static_cast<int>(day.day());
+      cell.inMonth = static_cast<int>(day.month()) == month_;
+      cell.isToday = day == today;
+      cell.isWeekend = floorMod(day.dayNumber() + 3, 7) >= 5;
+      cell.name = qt(AgendaTexts::capitalized(weekdayLongText(day)));
       for (Item& item : items(day)) {
-        itemList.push_back(itemMap(item));
+        cell.items.push_back(itemRow(item));
         const QString id = qt(item.id);
         if (!itemsById_.contains(id)) itemsById_.emplace(id, std::move(item));
       }
-      cell["items"] = itemList;
-      dayList.push_back(cell);
+      week.days.push_back(std::move(cell));
     }
-    week["days"] = dayList;
     const std::vector<WeekGrid::Band> bands = AgendaBands::bandsForSpan(model, bandThings, days[start], days[end - 1], origin);
-    QVariantList bandList;
     std::vector<AgendaBand> sources;
     for (const WeekGrid::Band& band : bands) {
-      bandList.push_back(AgendaBands::toMap(band));
+      week.bands.push_back(AgendaBands::toMap(band));
       sources.push_back(band.band);
     }
-    week["bands"] = bandList;
-    weekBands_.push_back(bandList);
     weekSources_.push_back(std::move(sources));
-    weeks_.push_back(week);
+    weeks_.push_back(std::move(week));
   }
   finish();
 }
@@ -252,7 +242,7 @@ void MonthGridModel::choose(const QString& itemId) {
   if (model == nullptr || found == itemsById_.end() || !found->second.selection) return;
   const Item& item = found->second;
   model->setSelection(item.selection);
-  if (item.kind == Item::Kind::slot || item.kind == Item::Kind::done) model->setChosenTrackerId(item.trackerId);
+  if (item.kind == ItemKind::Slot || item.kind == ItemKind::Done) model->setChosenTrackerId(item.trackerId);
 }
 
 void MonthGridModel::open(const QString& itemId) {
@@ -261,18 +251,18 @@ void MonthGridModel::open(const QString& itemId) {
   if (model == nullptr || found == itemsById_.end()) return;
   const Item& item = found->second;
   switch (item.kind) {
-    case Item::Kind::slot:
+    case ItemKind::Slot:
       if (item.event) {
         model->setEventSheet(AppModelTypes::EventSheet::edit(*item.event));
       } else {
         model->setSelectedTrackerId(item.trackerId);
       }
       return;
-    case Item::Kind::done:
+    case ItemKind::Done:
       model->setSelectedTrackerId(item.trackerId);
       return;
-    case Item::Kind::allDay:
-    case Item::Kind::timed:
+    case ItemKind::AllDay:
+    case ItemKind::Timed:
       if (item.event) model->setEventSheet(AppModelTypes::EventSheet::edit(*item.event));
       return;
   }
@@ -362,9 +352,8 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
-  const QVariantList& days = weeks_.at(week).toMap().value("days").toList();
-  const bool listsItems = std::ranges::any_of(
-      days, [](const QVariant& day) { return !day.toMap().value("items").toList().isEmpty(); });
+  const QList<MonthDayRow>& days = weeks_[index].days;
+  const bool listsItems = std::ranges::any_of(days, [](const MonthDayRow& day) { return !day.items.isEmpty(); });
   MonthLayout::WeekRow row = MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()),
                                                   weekSources_[index], listsItems);
   // A row with room for one band row only: the more mark moves up beside the first
@@ -389,7 +378,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   }
   // The drawn maps of the shown and hidden bands, by id.
   std::map<QString, QVariantMap> byId;
-  for (const QVariant& band : weekBands_[index]) {
+  for (const QVariant& band : weeks_[index].bands) {
     const QVariantMap map = band.toMap();
     byId.emplace(map.value("id").toString(), map);
   }

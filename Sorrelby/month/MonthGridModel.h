@@ -43,6 +43,8 @@ bool moveMoreMarkUp(MonthLayout::WeekRow& row, double rowWidth, double markWidth
 bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& bands, double rowWidth,
                       double markWidth);
 
+struct MonthWeekRow;
+
 class MonthGridModel : public QObject {
   Q_OBJECT
   // The abbreviated weekday of each of the first seven days, upper-cased.
@@ -50,23 +52,19 @@ class MonthGridModel : public QObject {
   // The month shown (1 to 12) and today's day text.
   Q_PROPERTY(int month READ month NOTIFY rebuilt)
   Q_PROPERTY(QString today READ today NOTIFY rebuilt)
-  // The weeks: maps {first (day text), days, bands}. A day: {day, number, inMonth,
-  // isToday, isWeekend, name (the number button's name), items}. An item: {id, kind
-  // ("slot", "done", "allDay", "timed"), title, timeText ("" for none), dotColor
-  // ("#rrggbb" of a calendar; "" for the category's colour, or the secondary colour of a
-  // timed event without one), colorKey (the category's palette key), symbol and
-  // symbolName (the category's symbol and its name), doneLabel, trackerId, eventId (the
-  // event the item stands for: a slot's booked event, a whole-day or timed event),
-  // dragEventId (the event a timed line may drag; "" for none), selectionKind,
-  // selectionId}. A band: the maps of AgendaBands::toMap.
-  Q_PROPERTY(QVariantList weeks READ weeks NOTIFY rebuilt)
+  // The weeks, in order: `MonthWeekRow`s (below).
+  Q_PROPERTY(QVariantList weeks READ weekList NOTIFY rebuilt)
 
  public:
+  // What a line of a day cell stands for: a planned slot, a done slot, a whole-day
+  // event or a timed event.
+  enum class ItemKind { Slot, Done, AllDay, Timed };
+  Q_ENUM(ItemKind)
+
   // One line of a day cell.
   struct Item {
-    enum class Kind { slot, done, allDay, timed };
     std::string id;
-    Kind kind = Kind::slot;
+    ItemKind kind = ItemKind::Slot;
     std::string title;
     std::optional<std::string> timeText;
     std::optional<DisplayColor> dotColor;
@@ -92,7 +90,9 @@ class MonthGridModel : public QObject {
   const QStringList& header() const noexcept { return header_; }
   int month() const noexcept { return month_; }
   const QString& today() const noexcept { return today_; }
-  const QVariantList& weeks() const noexcept { return weeks_; }
+  const std::vector<MonthWeekRow>& weeks() const noexcept { return weeks_; }
+  // The weeks as QML reads them: each a MonthWeekRow.
+  const QVariantList& weekList() const noexcept { return weekList_; }
 
   // A click on an item: choose selects it (and chooses its thing); open opens the
   // thing's detail, or the event sheet of its event.
@@ -127,11 +127,100 @@ class MonthGridModel : public QObject {
   QStringList header_;
   int month_ = 1;
   QString today_;
-  QVariantList weeks_;
+  std::vector<MonthWeekRow> weeks_;
+  QVariantList weekList_;
   // The bands of each week, for its layout.
-  std::vector<QVariantList> weekBands_;
   std::vector<std::vector<AgendaBand>> weekSources_;
   std::map<QString, Item> itemsById_;
+};
+
+// One line of a day cell as the grid shows it.
+struct MonthItemRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(sorrelby::MonthGridModel::ItemKind kind MEMBER kind)
+  Q_PROPERTY(QString title MEMBER title)
+  // "" for none.
+  Q_PROPERTY(QString timeText MEMBER timeText)
+  // "#rrggbb" of a calendar; "" for the category's colour, or the secondary colour of a
+  // timed event without one.
+  Q_PROPERTY(QString dotColor MEMBER dotColor)
+  // The category's palette key, its symbol and the symbol's name.
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+  Q_PROPERTY(QString symbolName MEMBER symbolName)
+  Q_PROPERTY(QString doneLabel MEMBER doneLabel)
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  // The event the item stands for (a slot's booked event, a whole-day or timed event),
+  // and the one its line may drag ("" for none).
+  Q_PROPERTY(QString eventId MEMBER eventId)
+  Q_PROPERTY(QString dragEventId MEMBER dragEventId)
+  // The selection it makes: "booking", "event" or "done" with its id; "" for none.
+  Q_PROPERTY(QString selectionKind MEMBER selectionKind)
+  Q_PROPERTY(QString selectionId MEMBER selectionId)
+
+ public:
+  QString id;
+  MonthGridModel::ItemKind kind = MonthGridModel::ItemKind::Slot;
+  QString title;
+  QString timeText;
+  QString dotColor;
+  QString colorKey;
+  QString symbol;
+  QString symbolName;
+  QString doneLabel;
+  QString trackerId;
+  QString eventId;
+  QString dragEventId;
+  QString selectionKind;
+  QString selectionId;
+
+  bool operator==(const MonthItemRow&) const = default;
+};
+
+// One day cell.
+struct MonthDayRow {
+  Q_GADGET
+  // The day's text, its number, and the name its number button reads.
+  Q_PROPERTY(QString day MEMBER day)
+  Q_PROPERTY(int number MEMBER number)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(bool inMonth MEMBER inMonth)
+  Q_PROPERTY(bool isToday MEMBER isToday)
+  Q_PROPERTY(bool isWeekend MEMBER isWeekend)
+  // Its lines in the cell's order, each a MonthItemRow.
+  Q_PROPERTY(QVariantList items READ itemList)
+
+ public:
+  QString day;
+  int number = 0;
+  QString name;
+  bool inMonth = false;
+  bool isToday = false;
+  bool isWeekend = false;
+  QList<MonthItemRow> items;
+
+  QVariantList itemList() const;
+  bool operator==(const MonthDayRow&) const = default;
+};
+
+// One week row of the grid.
+struct MonthWeekRow {
+  Q_GADGET
+  // The first day's text.
+  Q_PROPERTY(QString first MEMBER first)
+  // Its seven days, each a MonthDayRow.
+  Q_PROPERTY(QVariantList days READ dayList)
+  // The week's bands: the maps of AgendaBands::toMap.
+  Q_PROPERTY(QVariantList bands MEMBER bands)
+
+ public:
+  QString first;
+  QList<MonthDayRow> days;
+  QVariantList bands;
+
+  QVariantList dayList() const;
+  bool operator==(const MonthWeekRow&) const = default;
 };
 
 }  // namespace sorrelby

@@ -11,7 +11,7 @@ Item {
     id: dayCell
     objectName: "dayCell-" + (cell.day || "")
 
-    // A day of the grid's weeks.
+    // A day of the grid (a MonthDayRow).
     property var cell: ({})
     // Height kept under the header for the week's bands.
     property real reserved: 0

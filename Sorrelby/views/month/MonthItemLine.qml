@@ -15,16 +15,27 @@ import Sorrelby
 Item {
     id: line
 
+    // A MonthItemRow.
     property var item: ({})
     property string day: ""
     property var gridModel: null
-    readonly property string kind: item.kind || ""
+    readonly property int kind: item.kind === undefined ? -1 : item.kind
     readonly property color tint: Theme.categoryColor(item.colorKey || "")
     readonly property color dot: item.dotColor ? item.dotColor
-                                 : kind === "timed" ? Theme.secondaryLabel : tint
+                                 : kind === MonthGridState.Timed ? Theme.secondaryLabel : tint
     readonly property var slotInsets: Clouds.insets(17, 3, 3)
     readonly property var done: AgendaLayout.doneDrawing()
-    readonly property bool draggable: kind === "timed" && (item.dragEventId || "") !== ""
+    // The room a line keeps from its background's edge: a slot's the cloud's (given),
+    // a done line 3, a whole-day line 5, a timed line none.
+    function inset(slotInset) {
+        switch (kind) {
+        case MonthGridState.Slot: return slotInset
+        case MonthGridState.Done: return 3
+        case MonthGridState.AllDay: return 5
+        default: return 0
+        }
+    }
+    readonly property bool draggable: kind === MonthGridState.Timed && (item.dragEventId || "") !== ""
     // A narrow cell gives its line to the title: the time and the symbol show only when
     // the title keeps room for a few words besides them.
     readonly property bool roomy: width >= Math.round(Theme.scaled(140))
@@ -33,40 +44,39 @@ Item {
     height: implicitHeight
 
     Accessible.role: Accessible.Button
-    Accessible.name: kind === "done" ? (item.doneLabel || "")
+    Accessible.name: kind === MonthGridState.Done ? (item.doneLabel || "")
                      : [item.timeText || "", item.title || ""].filter(part => part !== "").join(" ")
 
     PlannedCloud {
-        visible: line.kind === "slot"
+        visible: line.kind === MonthGridState.Slot
         anchors.fill: parent
         color: line.tint
         covers: false
     }
     Rectangle {
-        visible: line.kind === "done" || line.kind === "allDay"
+        visible: line.kind === MonthGridState.Done || line.kind === MonthGridState.AllDay
         anchors.fill: parent
         radius: Theme.radiusSmall
-        color: line.kind === "done" ? Qt.rgba(line.tint.r, line.tint.g, line.tint.b, line.done.fillOpacity)
+        color: line.kind === MonthGridState.Done ? Qt.rgba(line.tint.r, line.tint.g, line.tint.b, line.done.fillOpacity)
                                     : Theme.agendaGrey
     }
 
     RowLayout {
         id: row
         anchors.verticalCenter: parent.verticalCenter
-        x: line.kind === "slot" ? line.slotInsets.leading : line.kind === "done" ? 3 : line.kind === "allDay" ? 5 : 0
-        width: parent.width - x - (line.kind === "slot" ? line.slotInsets.trailing : line.kind === "done" ? 3
-                                                        : line.kind === "allDay" ? 5 : 0)
+        x: line.inset(line.slotInsets.leading)
+        width: parent.width - x - line.inset(line.slotInsets.trailing)
         spacing: Theme.spacingTight
 
         Rectangle {
-            visible: line.kind === "slot" || line.kind === "timed"
+            visible: line.kind === MonthGridState.Slot || line.kind === MonthGridState.Timed
             implicitWidth: 6
             implicitHeight: 6
             radius: 3
             color: line.dot
         }
         Symbol {
-            visible: line.kind === "done"
+            visible: line.kind === MonthGridState.Done
             name: "checkmark"
             textStyle: "caption2"
             color: line.tint
@@ -78,7 +88,7 @@ Item {
             color: Theme.secondaryLabel
         }
         Symbol {
-            visible: line.roomy && line.kind === "slot" && (line.item.symbol || "") !== ""
+            visible: line.roomy && line.kind === MonthGridState.Slot && (line.item.symbol || "") !== ""
             name: line.item.symbol || "sparkles"
             textStyle: "caption2"
             color: line.tint
@@ -88,8 +98,8 @@ Item {
             Layout.fillWidth: true
             text: line.item.title || ""
             textStyle: "caption2"
-            weight: line.kind === "slot" || line.kind === "done" ? Font.Medium : Font.Normal
-            color: line.kind === "allDay" ? Theme.onColor : Theme.label
+            weight: line.kind === MonthGridState.Slot || line.kind === MonthGridState.Done ? Font.Medium : Font.Normal
+            color: line.kind === MonthGridState.AllDay ? Theme.onColor : Theme.label
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -97,7 +107,7 @@ Item {
 
     AgendaItem {
         selection: line.item.selectionKind ? { kind: line.item.selectionKind, id: line.item.selectionId } : null
-        title: line.kind === "slot" || line.kind === "done" ? (line.item.title || null) : null
+        title: line.kind === MonthGridState.Slot || line.kind === MonthGridState.Done ? (line.item.title || null) : null
         eventId: line.item.eventId || ""
         cornerRadius: 4
     }

@@ -17,6 +17,25 @@ class MonthGridState : public MonthGridModel {
   explicit MonthGridState(QObject* parent = nullptr);
 };
 
+// The grid's rows as QML reads them.
+struct MonthItemRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthItemRow)
+  QML_VALUE_TYPE(monthItemRow)
+};
+
+struct MonthDayRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthDayRow)
+  QML_VALUE_TYPE(monthDayRow)
+};
+
+struct MonthWeekRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthWeekRow)
+  QML_VALUE_TYPE(monthWeekRow)
+};
+
 class EventMoveQuestionModel : public EventMoveQuestion {
   Q_OBJECT
   QML_ELEMENT

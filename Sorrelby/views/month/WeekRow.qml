@@ -6,7 +6,7 @@ import Sorrelby
 Item {
     id: weekRow
 
-    // {first, days, bands} of the grid's weeks.
+    // A week of the grid (a MonthWeekRow).
     property var week: ({})
     property int weekIndex: 0
     property var gridModel: null

@@ -226,11 +226,11 @@ TEST_F(MonthGridModelTest, HeaderAndWeeks) {
   model().setFocusDay(CalendarDate::fromYearMonthDay(2026, 3, 10));
   MonthGridModel march(&model());
   ASSERT_EQ(march.weeks().size(), 6);
-  const QVariantList firstWeek = march.weeks().front().toMap()["days"].toList();
-  EXPECT_EQ(firstWeek.front().toMap()["day"].toString(), "2026-02-23");
-  EXPECT_FALSE(firstWeek.front().toMap()["inMonth"].toBool());
-  EXPECT_TRUE(firstWeek.back().toMap()["inMonth"].toBool());
-  EXPECT_TRUE(firstWeek.back().toMap()["isWeekend"].toBool());
+  const QList<MonthDayRow>& firstWeek = march.weeks().front().days;
+  EXPECT_EQ(firstWeek.front().day, "2026-02-23");
+  EXPECT_FALSE(firstWeek.front().inMonth);
+  EXPECT_TRUE(firstWeek.back().inMonth);
+  EXPECT_TRUE(firstWeek.back().isWeekend);
 }
 
 // A week row with room for one band row lists the week's first bands there and puts the
@@ -248,9 +248,9 @@ TEST_F(MonthGridModelTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInIts
   model().setState(state);
   MonthGridModel grid(&model());
   int week = -1;
-  for (int i = 0; i < grid.weeks().size() && week < 0; ++i) {
-    for (const QVariant& day : grid.weeks().at(i).toMap()["days"].toList()) {
-      if (day.toMap()["day"].toString() == QString::fromStdString(wednesday.description())) week = i;
+  for (int i = 0; i < static_cast<int>(grid.weeks().size()) && week < 0; ++i) {
+    for (const MonthDayRow& day : grid.weeks().at(i).days) {
+      if (day.day == QString::fromStdString(wednesday.description())) week = i;
     }
   }
   ASSERT_GE(week, 0);
@@ -313,22 +313,22 @@ TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   model().setAgendaMode(AppModelTypes::AgendaMode::month);
   MonthGridModel grid(&model());
   int index = -1;
-  for (int i = 0; i < grid.weeks().size(); ++i) {
-    if (grid.weeks().at(i).toMap()["first"] == QString::fromStdString(week.shownDays().front().description())) index = i;
+  for (int i = 0; i < static_cast<int>(grid.weeks().size()); ++i) {
+    if (grid.weeks().at(i).first == QString::fromStdString(week.shownDays().front().description())) index = i;
   }
   ASSERT_GE(index, 0);
   // Each week row has the bands of its own span, though its things are made once.
-  const CalendarDate origin = CalendarDate::parsing(grid.weeks().front().toMap()["first"].toString().toStdString());
-  for (const QVariant& shownWeek : grid.weeks()) {
-    const CalendarDate first = CalendarDate::parsing(shownWeek.toMap()["first"].toString().toStdString());
+  const CalendarDate origin = CalendarDate::parsing(grid.weeks().front().first.toStdString());
+  for (const MonthWeekRow& shownWeek : grid.weeks()) {
+    const CalendarDate first = CalendarDate::parsing(shownWeek.first.toStdString());
     QVariantList own;
     for (const WeekGrid::Band& band : AgendaBands::bandsForSpan(model(), first, first.adding(6), origin)) {
       own.push_back(AgendaBands::toMap(band));
     }
-    EXPECT_EQ(shownWeek.toMap()["bands"].toList(), own) << first.description();
+    EXPECT_EQ(shownWeek.bands, own) << first.description();
   }
   QList<QVariantMap> rowBands;
-  for (const QVariant& band : grid.weeks().at(index).toMap()["bands"].toList()) rowBands << band.toMap();
+  for (const QVariant& band : grid.weeks().at(index).bands) rowBands << band.toMap();
   EXPECT_EQ(bandDays(rowBands), inWeek);
 
   // A row of three band rows, four needed.
