@@ -1,5 +1,6 @@
 #include "Sorrelby/year/YearFriezeModel.h"
 
+#include <QSet>
 #include <QVariantMap>
 
 #include <exception>
@@ -214,6 +215,18 @@ void YearFriezeModel::buildRows() {
   std::erase_if(kept_->rows, [this](const auto& kept) { return kept.second.build != rowBuilds_; });
   kept_->held = state;
   rows_.reset(std::move(rows), axis_);
+  QStringList nextTexts;
+  QSet<QString> seen;
+  for (const YearRow& row : rows_.rows()) {
+    if (!seen.contains(row.nextText)) {
+      seen.insert(row.nextText);
+      nextTexts.push_back(row.nextText);
+    }
+  }
+  if (nextTexts != nextTexts_) {
+    nextTexts_ = std::move(nextTexts);
+    emit nextTextsChanged();
+  }
   place();
 }
 

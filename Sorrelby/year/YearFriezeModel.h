@@ -12,6 +12,7 @@
 #include <QAbstractListModel>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <cstdint>
@@ -94,6 +95,9 @@ class YearFriezeModel final : public QObject {
   // "projected", "events"), label}]; the events item only with year events.
   Q_PROPERTY(QVariantList legendItems READ legendItems NOTIFY legendChanged)
   Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
+  // The rows' next texts, each once: what the card measures for its next-line column
+  // without making a row for each thing.
+  Q_PROPERTY(QStringList nextTexts READ nextTexts NOTIFY nextTextsChanged)
 
  public:
   // The width of a text in the caption-2 font, in points.
@@ -125,6 +129,7 @@ class YearFriezeModel final : public QObject {
   qreal todayX() const;
   QVariantList legendItems() const;
   YearFriezeRows* rows() noexcept { return &rows_; }
+  const QStringList& nextTexts() const noexcept { return nextTexts_; }
   const YearFriezeRows& rowList() const noexcept { return rows_; }
 
   // How many times the rows were built (their texts and windows), for the tests.
@@ -141,6 +146,7 @@ class YearFriezeModel final : public QObject {
   void startChanged();
   void cardWidthChanged();
   void geometryChanged();
+  void nextTextsChanged();
   void legendChanged();
 
  private:
@@ -183,6 +189,7 @@ class YearFriezeModel final : public QObject {
   YearAxis axis_;
   CalendarDate today_;
   YearFriezeRows rows_;
+  QStringList nextTexts_;
   YearTextCache texts_;
   std::vector<YearEventTitle> titles_;
   YearEventBand band_;

@@ -19,19 +19,25 @@ Rectangle {
         value: card.start
         when: card.frieze !== null
     }
-    // The width the rows get: the scroll view's less its scroll bar, which lies over it.
-    readonly property real rowsWidth: scroller.availableWidth - scroller.ScrollBar.vertical.width
+
+    // The width the rows get: the list's less its scroll bar, which lies over it.
+    readonly property real rowsWidth: canvas.width - canvas.ScrollBar.vertical.width
     // The column of next lines at the right: 130 px, grown to its widest text (its
     // padding included), so that a long French "En retard depuis le 19 févr." reads
     // whole. The months give it the room, down to the track's least width (100 px).
     readonly property real nextWidth: {
+        const texts = card.frieze ? card.frieze.nextTexts : []
+        // Nothing is measured before the font is known; a new text size measures again.
+        if (nextMetrics.height <= 0)
+            return 130
         let widest = 0
-        for (let i = 0; i < nextTexts.count; ++i) {
-            const text = nextTexts.itemAt(i)
-            if (text)
-                widest = Math.max(widest, text.implicitWidth)
-        }
+        for (let i = 0; i < texts.length; ++i)
+            widest = Math.max(widest, nextMetrics.advanceWidth(texts[i]))
         return Math.round(Math.max(130, Math.min(Math.ceil(widest) + 14, rowsWidth - 230 - 100)))
+    }
+    FontMetrics {
+        id: nextMetrics
+        font: Theme.font("caption", Font.Medium)
     }
 
     Binding {
@@ -40,20 +46,6 @@ Rectangle {
         // The months take what the thing column and the next lines leave.
         value: card.rowsWidth - (card.nextWidth - 130)
         when: card.frieze !== null
-    }
-
-    // The next lines measured, never shown.
-    Repeater {
-        id: nextTexts
-        model: card.frieze ? card.frieze.rows : null
-        delegate: StyledText {
-            required property string nextText
-            visible: false
-            text: nextText
-            textStyle: "caption"
-            weight: Font.Medium
-            maximumLineCount: 1
-        }
     }
 
     implicitWidth: 1000
@@ -84,21 +76,12 @@ Rectangle {
             color: Theme.separator
         }
 
-        ScrollView {
-            id: scroller
+        YearCanvas {
+            id: canvas
             width: parent.width
             height: parent.height - legend.implicitHeight - 24 - 1
-            contentWidth: availableWidth
-            contentHeight: canvas.height
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-
-            YearCanvas {
-                id: canvas
-                width: scroller.availableWidth
-                frieze: card.frieze
-                nextWidth: card.nextWidth
-            }
+            frieze: card.frieze
+            nextWidth: card.nextWidth
         }
     }
 

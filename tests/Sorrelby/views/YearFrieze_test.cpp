@@ -18,6 +18,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
+#include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeCalendarStore.h"
 
@@ -38,6 +39,12 @@ void addHolidays(ViewsFixture& views) {
   event.start = dateOn(WallTime{0}, noonDate(ViewsFixture::today().adding(10), calendar), calendar);
   event.end = dateOn(WallTime{0}, noonDate(ViewsFixture::today().adding(19), calendar), calendar);
   views.calendarStore().addEvent(event);
+}
+
+// Waits until `count` rows stand under `view`: the list makes its rows on its next
+// layout, not as it loads.
+bool rowsShown(QQuickItem* view, int count) {
+  return QTest::qWaitFor([&] { return countItemsNamed(view, "yearRow.") == count; }, kViewWaitLimit);
 }
 
 TEST_F(YearFriezeViewTest, LoadsInYearModeWithRowsAndEvents) {
@@ -62,7 +69,8 @@ TEST_F(YearFriezeViewTest, LoadsInYearModeWithRowsAndEvents) {
                          std::max(100.0, frieze->property("cardWidth").toDouble() - 360));
         const auto yearList = views.model().listing().lists.year;
         ASSERT_FALSE(yearList.empty());
-        EXPECT_EQ(countItemsNamed(view, "yearRow."), static_cast<int>(yearList.size()));
+        EXPECT_TRUE(rowsShown(view, static_cast<int>(yearList.size())))
+            << countItemsNamed(view, "yearRow.") << " of " << yearList.size();
         EXPECT_NE(findItem(view, "yearEvent." + QString::fromStdString(views.model().yearEvents()[0].event.id)),
                   nullptr);
         EXPECT_TRUE(frieze->property("hasToday").toBool());
@@ -101,6 +109,7 @@ TEST_F(YearFriezeViewTest, TheNextLinesReadWholeWhereTheMonthsLeaveRoom) {
     ASSERT_NE(view, nullptr);
     QObject* frieze = view->property("frieze").value<QObject*>();
     ASSERT_NE(frieze, nullptr);
+    ASSERT_TRUE(rowsShown(view, static_cast<int>(views.model().listing().lists.year.size())));
     std::vector<QQuickItem*> rows;
     collectRows(view, rows);
     ASSERT_FALSE(rows.empty());
@@ -132,12 +141,44 @@ TEST_F(YearFriezeViewTest, AClickOnARowChoosesItsThing) {
   auto* view = qobject_cast<QQuickItem*>(views.loadView("YearFrieze", {{"width", 1180}, {"height", 720}}, 1180, 720));
   ASSERT_NE(view, nullptr);
   const std::string id = views.model().listing().lists.year.front();
-  QQuickItem* row = findItem(view, "yearRow." + QString::fromStdString(id));
-  ASSERT_NE(row, nullptr);
+  QQuickItem* row = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findItem(view, "yearRow." + QString::fromStdString(id))) != nullptr; },
+                              kViewWaitLimit));
   // In the track, clear of the badge and the bookmark.
   const QPointF point = row->mapToScene(QPointF(230 + 40, row->height() / 2));
   QTest::mouseClick(views.window(), Qt::LeftButton, {}, point.toPoint());
   EXPECT_EQ(views.model().chosenTrackerId(), id);
+}
+
+// A book of many things makes the rows in view and a few around them, not one per
+// thing; scrolled to its end, the last thing's row is there.
+TEST_F(YearFriezeViewTest, ALongYearListMakesOnlyTheRowsInView) {
+  ViewsFixture views;
+  views.model().setAgendaMode(AppModel::AgendaMode::year);
+  for (int i = 0; i < 300; ++i) {
+    NewTracker thing;
+    thing.title = "Thing " + std::to_string(i);
+    thing.category = "home";
+    thing.rule.schedule = Schedule::interval(DateDuration::ofMonths(1 + i % 12));
+    views.model().addThing(thing);
+  }
+  const auto yearList = views.model().listing().lists.year;
+  ASSERT_GE(yearList.size(), 300u);
+  auto* view = qobject_cast<QQuickItem*>(views.loadView("YearFrieze", {{"width", 1180}, {"height", 720}}, 1180, 720));
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return countItemsNamed(view, "yearRow.") > 0; }, kViewWaitLimit));
+  const int made = countItemsNamed(view, "yearRow.");
+  EXPECT_LT(made, 60) << "rows made for " << yearList.size() << " things";
+
+  QObject* list = nullptr;
+  for (QObject* child : view->findChildren<QObject*>()) {
+    if (child->inherits("QQuickListView")) list = child;
+  }
+  ASSERT_NE(list, nullptr);
+  QMetaObject::invokeMethod(list, "positionViewAtEnd");
+  const QString last = "yearRow." + QString::fromStdString(yearList.back());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(view, last) != nullptr; }, kViewWaitLimit));
+  EXPECT_LT(countItemsNamed(view, "yearRow."), 60);
 }
 
 }  // namespace
