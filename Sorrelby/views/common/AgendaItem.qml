@@ -18,7 +18,8 @@ Item {
     property real cornerRadius: 8
     readonly property bool isSelected: selection !== null
                                        && Interactions.selectedKey === selection.kind + ":" + selection.id
-    readonly property alias menu: contextMenu
+    // The context menu, made at its first opening (null before).
+    readonly property Menu menu: menuOnDemand.menu
 
     anchors.fill: parent
 
@@ -45,46 +46,50 @@ Item {
         const entries = Interactions.menuEntries(selection, title, eventId)
         if (entries.length === 0)
             return
-        contextMenu.entries = entries
-        contextMenu.popup(agendaItem, x, y)
+        menuOnDemand.active = true
+        menuOnDemand.menu.entries = entries
+        menuOnDemand.popup(agendaItem, x, y)
     }
 
-    Menu {
-        id: contextMenu
-        property var entries: []
+    MenuOnDemand {
+        id: menuOnDemand
+        sourceComponent: Menu {
+            id: contextMenu
+            property var entries: []
 
-        Instantiator {
-            model: contextMenu.entries
-            delegate: MenuItem {
-                id: entry
-                required property var modelData
-                required property int index
-                readonly property bool isDivider: modelData.role === "divider"
-                text: modelData.label
-                enabled: !isDivider
-                height: isDivider ? 9 : implicitHeight
-                contentItem: Item {
-                    implicitWidth: label.implicitWidth
-                    implicitHeight: label.implicitHeight
-                    StyledText {
-                        id: label
-                        visible: !entry.isDivider
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: entry.text
-                        color: entry.modelData.role === "destructive" ? Theme.coralText : Theme.label
+            Instantiator {
+                model: contextMenu.entries
+                delegate: MenuItem {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    readonly property bool isDivider: modelData.role === "divider"
+                    text: modelData.label
+                    enabled: !isDivider
+                    height: isDivider ? 9 : implicitHeight
+                    contentItem: Item {
+                        implicitWidth: label.implicitWidth
+                        implicitHeight: label.implicitHeight
+                        StyledText {
+                            id: label
+                            visible: !entry.isDivider
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.text
+                            color: entry.modelData.role === "destructive" ? Theme.coralText : Theme.label
+                        }
+                        Rectangle {
+                            visible: entry.isDivider
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            height: Theme.strokeHairline
+                            color: Theme.separator
+                        }
                     }
-                    Rectangle {
-                        visible: entry.isDivider
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width
-                        height: Theme.strokeHairline
-                        color: Theme.separator
-                    }
+                    onTriggered: Interactions.runMenuEntry(index)
                 }
-                onTriggered: Interactions.runMenuEntry(index)
+                onObjectAdded: (index, object) => contextMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => contextMenu.removeItem(object)
             }
-            onObjectAdded: (index, object) => contextMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => contextMenu.removeItem(object)
         }
     }
 }

@@ -46,12 +46,14 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: eventPoint => menu.popup(dayCell, eventPoint.position.x, eventPoint.position.y)
     }
-    Menu {
+    MenuOnDemand {
         id: menu
-        MenuItem {
-            objectName: "newEventItem"
-            text: Texts.plain("menu.newEvent")
-            onTriggered: dayCell.gridModel.newEvent(dayCell.cell.day)
+        sourceComponent: Menu {
+            MenuItem {
+                objectName: "newEventItem"
+                text: Texts.plain("menu.newEvent")
+                onTriggered: dayCell.gridModel.newEvent(dayCell.cell.day)
+            }
         }
     }
 

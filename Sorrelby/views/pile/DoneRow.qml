@@ -121,15 +121,17 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    Menu {
+    MenuOnDemand {
         id: menu
-        MenuItem {
-            text: Texts.plain("action.notDone")
-            onTriggered: Pile.markNotDone(row.item.id)
-        }
-        MenuItem {
-            text: Texts.plain("edit.menu")
-            onTriggered: AppModel.selectedTrackerId = row.item.trackerId
+        sourceComponent: Menu {
+            MenuItem {
+                text: Texts.plain("action.notDone")
+                onTriggered: Pile.markNotDone(row.item.id)
+            }
+            MenuItem {
+                text: Texts.plain("edit.menu")
+                onTriggered: AppModel.selectedTrackerId = row.item.trackerId
+            }
         }
     }
 }

@@ -19,8 +19,10 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    ThingMenu {
+    MenuOnDemand {
         id: menu
-        trackerId: modifiers.trackerId
+        sourceComponent: ThingMenu {
+            trackerId: modifiers.trackerId
+        }
     }
 }

@@ -41,9 +41,12 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
     }
-    ThingMenu {
+    MenuOnDemand {
         id: menu
-        trackerId: row.trackerId
+        objectName: "thingMenu"
+        sourceComponent: ThingMenu {
+            trackerId: row.trackerId
+        }
     }
 
     ColumnLayout {

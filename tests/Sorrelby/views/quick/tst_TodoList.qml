@@ -72,6 +72,19 @@ Item {
             tryCompare(alert, "opened", true, patience)
             return alert
         }
+        function test_rightClickOpensTheThingMenu() {
+            const id = screen.rows.valueAt(0, "trackerId")
+            let row = null
+            tryVerify(() => (row = rowItem(id)) !== null, patience)
+            const holder = findChild(row, "thingMenu")
+            verify(holder !== null)
+            compare(holder.menu, null)
+            mouseClick(row, row.width / 2, 12, Qt.RightButton)
+            tryVerify(() => holder.menu !== null && holder.menu.opened, patience)
+            verify(holder.menu.count > 1)
+            holder.menu.close()
+            tryCompare(holder.menu, "opened", false, patience)
+        }
         function findDialog(item) {
             for (let i = 0; i < item.children.length; ++i) {
                 const child = item.children[i]
