@@ -686,11 +686,6 @@ void SqliteStorage::end(std::shared_ptr<Group> group, std::optional<std::string>
 std::shared_ptr<SqliteStorage::Group> SqliteStorage::settle(std::unique_lock<FairMutex>& lock) {
   Connection& c = *connection_;
   std::shared_ptr<Group> group = group_;
-  if (members_ == 0) {
-    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    end(group, std::nullopt);
-    return nullptr;
-  }
   if (members_ < mostInGroup && mutex_.contended()) return group;
   try {
     c.exec("COMMIT");

@@ -66,8 +66,9 @@ class SqliteStorage : public Storage {
     // Why its commit failed.
     std::optional<std::string> failure;
   };
-  // With mutex_ held, after a work: commits the open group, unless writers wait
-  // to join it and it has room; gives the group when left open.
+  // With mutex_ held, after a work, with one work in the open group at least:
+  // commits the group, unless writers wait to join it and it has room; gives
+  // the group when left open.
   std::shared_ptr<Group> settle(std::unique_lock<FairMutex>& lock);
   void end(std::shared_ptr<Group> group, std::optional<std::string> failure);
 
