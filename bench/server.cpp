@@ -11,9 +11,29 @@
 //
 //   bench_server [--devices 100] [--batches 100] [--records 100] [--per-account 10]
 //                [--storages sqlite,sqlite-normal,postgres,postgres2] [--server PROGRAM]
+//                [--pin auto|on|off] [--server-cores LIST]... [--postgres-cores LIST]
+//                [--client-cores LIST]
 //
 // --server runs another build of sorrelby-server (an earlier one, to compare
 // with in the same run, on the same machine's load).
+//
+// Pinned, each part runs on cores of its own, so that one part cannot take the
+// others' time: by default, of the first eight cores this program may use, the
+// server process on the first (the second process of "postgres2" on the second),
+// PostgreSQL on the third to sixth, this client on the last two, and the SQLite
+// server, with no PostgreSQL beside it, on the first six. A LIST is "0-5" or
+// "2,3"; --server-cores, once for each server process, replaces the server's
+// cores on every storage. "--pin auto" (the default) pins where there are eight
+// cores or more. Each process is pinned from its start (it inherits the cores of
+// the thread that starts it); the cores each one ended up with, read back from
+// /proc, are printed before the results.
+//
+// How to read it: judge latency (p99) unpinned, where every part may use every
+// core as in service; judge scaling (postgres2 against postgres) pinned, where a
+// second server process gains a core of its own and PostgreSQL and the client
+// keep theirs, rather than all of them sharing a machine that one process
+// already fills. The processor time per request of each part (server, PostgreSQL,
+// client) tells which part a core more would help.
 //
 // Bounded in count (the sizes) and in time (each run stops after 20 minutes).
 // Under SORRELBY_BENCH_SMOKE: 4 devices, 3 batches of 5 records, once each.
@@ -21,6 +41,7 @@
 #include <httplib.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -28,13 +49,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -54,6 +78,84 @@ namespace {
 using namespace sorrelby;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
+
+using Cores = std::vector<int>;
+
+// "0-5,7" as its cores; nullopt for a text that is not such a list.
+std::optional<Cores> coresOf(const std::string& text) {
+  static const std::regex range(R"((\d+)(?:-(\d+))?)");
+  Cores cores;
+  std::stringstream parts(text);
+  for (std::string part; std::getline(parts, part, ',');) {
+    std::smatch m;
+    if (!std::regex_match(part, m, range)) return std::nullopt;
+    const int first = std::stoi(m[1]);
+    const int last = m[2].matched ? std::stoi(m[2]) : first;
+    if (last < first || last >= CPU_SETSIZE) return std::nullopt;
+    for (int c = first; c <= last; ++c) cores.push_back(c);
+  }
+  if (cores.empty()) return std::nullopt;
+  return cores;
+}
+
+// The cores this thread may run on.
+Cores coresHere() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  Cores cores;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cores;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &set)) cores.push_back(c);
+  }
+  return cores;
+}
+
+// Puts this thread (and so the threads and processes it starts from now on) on
+// `cores`; false when the system refuses.
+bool pinHere(const Cores& cores) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int c : cores) CPU_SET(c, &set);
+  return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+// A process's cores as the system lists them ("0-5"), read back.
+std::string coresOfProcess(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("Cpus_allowed_list:", 0) == 0) {
+      const std::size_t value = line.find_first_not_of(" \t", 18);
+      return value == std::string::npos ? std::string() : line.substr(value);
+    }
+  }
+  return "?";
+}
+
+// Where each part runs; all empty when unpinned.
+struct Placement {
+  // One list per server process (the last one serves any further process);
+  // those of the SQLite server apart, as no PostgreSQL runs beside it.
+  std::vector<Cores> server;
+  Cores sqliteServer;
+  Cores postgres;
+  Cores client;
+
+  bool pinned() const { return !client.empty(); }
+  const Cores& serverCores(bool sqlite, int process) const {
+    if (sqlite || server.empty()) return sqliteServer;
+    return server[std::min(std::size_t(process), server.size() - 1)];
+  }
+};
+
+// Runs `start` with this thread on `cores` (when pinned), then puts the thread
+// back on `back`: what `start` starts keeps `cores`.
+template <typename Start>
+auto startingOn(const Cores& cores, const Cores& back, Start&& start) {
+  if (!cores.empty()) pinHere(cores);
+  auto result = start();
+  if (!cores.empty()) pinHere(back);
+  return result;
+}
 
 struct Sizes {
   int devices = 100;
@@ -334,6 +436,10 @@ int main(int argc, char** argv) {
   Sizes sizes;
   std::string storages = "sqlite,postgres,postgres2";
   std::string program = SORRELBY_SERVER_EXECUTABLE;
+  std::string pin = "auto";
+  std::vector<Cores> askedServer;
+  std::optional<Cores> askedPostgres;
+  std::optional<Cores> askedClient;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const std::string value = argv[i + 1];
@@ -343,12 +449,48 @@ int main(int argc, char** argv) {
     if (name == "--per-account") sizes.perAccount = std::stoi(value);
     if (name == "--storages") storages = value;
     if (name == "--server") program = value;
+    if (name == "--pin") pin = value;
+    if (name == "--server-cores" || name == "--postgres-cores" || name == "--client-cores") {
+      const auto cores = coresOf(value);
+      if (!cores) {
+        std::fprintf(stderr, "%s: \"%s\" is not a list of cores (\"0-5\", \"2,3\")\n", name.c_str(), value.c_str());
+        return 2;
+      }
+      if (name == "--server-cores") askedServer.push_back(*cores);
+      if (name == "--postgres-cores") askedPostgres = cores;
+      if (name == "--client-cores") askedClient = cores;
+    }
+  }
+  if (pin != "auto" && pin != "on" && pin != "off") {
+    std::fprintf(stderr, "--pin: auto, on or off, not \"%s\"\n", pin.c_str());
+    return 2;
   }
   if (benchSmoke()) sizes = Sizes{4, 3, 5, 2};
   signal(SIGPIPE, SIG_IGN);
 
+  // The parts' cores: the default roles of the first eight cores this program
+  // may use (taken round again where there are fewer), unless given.
+  const Cores usable = coresHere();
+  Placement placement;
+  if (pin == "on" || (pin == "auto" && usable.size() >= 8)) {
+    const auto nth = [&](std::initializer_list<int> roles) {
+      Cores cores;
+      for (int role : roles) cores.push_back(usable[std::size_t(role) % usable.size()]);
+      return cores;
+    };
+    placement.server = askedServer.empty() ? std::vector<Cores>{nth({0}), nth({1})} : askedServer;
+    placement.sqliteServer = askedServer.empty() ? nth({0, 1, 2, 3, 4, 5}) : askedServer.front();
+    placement.postgres = askedPostgres.value_or(nth({2, 3, 4, 5}));
+    placement.client = askedClient.value_or(nth({6, 7}));
+    if (!pinHere(placement.client)) {
+      std::fprintf(stderr, "cannot run on the client's cores: %s\n", std::strerror(errno));
+      return 2;
+    }
+  }
+
   std::printf("%d devices (%d per account), %d batches of %d records each\n", sizes.devices, sizes.perAccount,
               sizes.batches, sizes.records);
+  if (!placement.pinned()) std::printf("not pinned: every part may run on every core\n");
   std::printf("%-14s %10s %10s %10s %10s %10s %12s %12s %12s %12s %12s  %s\n", "storage", "processes", "requests",
               "req/s", "p50 ms", "p99 ms", "cpu ms/req", "pg ms/req", "client ms/req", "peak MiB", "load MiB",
               "every record");
@@ -363,7 +505,8 @@ int main(int argc, char** argv) {
       arguments = {"--data", (folder.path() / "data").string()};
       if (kind == "sqlite-normal") arguments.insert(arguments.end(), {"--sqlite-sync", "normal"});
     } else if (kind == "postgres" || kind == "postgres2") {
-      auto& postgres = testing::PrivatePostgres::shared();
+      auto& postgres =
+          *startingOn(placement.postgres, placement.client, [] { return &testing::PrivatePostgres::shared(); });
       if (!postgres.unavailable().empty()) {
         std::printf("%-14s skipped: %s\n", kind.c_str(), postgres.unavailable().c_str());
         continue;
@@ -379,9 +522,12 @@ int main(int argc, char** argv) {
     arguments.insert(arguments.end(), {"--threads", std::to_string(sizes.devices + 8)});
     std::vector<std::unique_ptr<testing::ServerProgram>> servers;
     std::vector<testing::ServerProgram*> pointers;
+    const bool sqlite = kind.rfind("sqlite", 0) == 0;
     for (int p = 0; p < processes; ++p) {
-      servers.push_back(std::make_unique<testing::ServerProgram>(
-          program, arguments, folder.path() / ("server-" + std::to_string(p) + ".log")));
+      servers.push_back(startingOn(placement.serverCores(sqlite, p), placement.client, [&] {
+        return std::make_unique<testing::ServerProgram>(program, arguments,
+                                                        folder.path() / ("server-" + std::to_string(p) + ".log"));
+      }));
       if (!servers.back()->listening()) {
         std::fprintf(stderr, "%s: the server did not start: %s\n", kind.c_str(), servers.back()->log().c_str());
         return 1;
@@ -396,6 +542,15 @@ int main(int argc, char** argv) {
                 double(outcome.peakKiB) / 1024.0,
                 double(outcome.loadPeakKiB) / 1024.0,
                 outcome.complete ? "yes" : ("NO: " + outcome.trouble).c_str());
+    if (placement.pinned()) {
+      std::string where = "  cores: server";
+      for (std::size_t p = 0; p < servers.size(); ++p) {
+        where += (p ? " | " : " ") + coresOfProcess(servers[p]->pid());
+      }
+      if (postmaster) where += ", PostgreSQL " + coresOfProcess(postmaster);
+      where += ", client " + coresOfProcess(getpid());
+      std::printf("%s\n", where.c_str());
+    }
     std::fflush(stdout);
     if (!outcome.complete) exitCode = 1;
     for (auto& server : servers) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <variant>
@@ -257,31 +258,41 @@ Limits Limits::ofDescription(std::string_view text) {
                 limit("maxBatchBytes"),             limit("maxSnapshotBytes")};
 }
 
-// The devices whose last sync this process wrote in the current second: a
-// device's further journal requests within it need not read its record again.
+// The last syncs this process wrote or read, of the last minute: a device's
+// further journal requests within the minute need not read its record again.
 struct Service::SyncStamps {
   std::mutex mutex;
-  std::string second;
-  std::set<std::string> written;
+  // Of each device ("email\ndevice"), its stamp as stored.
+  std::map<std::string, std::string> known;
+  // The stamps known are dropped once a minute old, looked for once a minute.
+  std::string prunedAt;
 
-  // True the first time within `now` (an ISO text to the second) for the device.
-  bool first(const std::string& email, const std::string& deviceId, const std::string& now) {
+  static std::string keyOf(const std::string& email, const std::string& deviceId) { return email + '\n' + deviceId; }
+
+  // False while this process knows the device's stamp to be later than `staleBy`
+  // (an ISO text to the second, a minute before now).
+  bool due(const std::string& email, const std::string& deviceId, const std::string& staleBy) {
     std::lock_guard lock(mutex);
-    if (second != now) {
-      second = now;
-      written.clear();
+    if (staleBy.compare(0, 16, prunedAt, 0, 16) != 0) {
+      prunedAt = staleBy;
+      std::erase_if(known, [&](const auto& entry) { return entry.second <= staleBy; });
     }
-    return written.insert(email + '\n' + deviceId).second;
+    const auto found = known.find(keyOf(email, deviceId));
+    return found == known.end() || found->second <= staleBy;
+  }
+  void remember(const std::string& email, const std::string& deviceId, const std::string& stamp) {
+    std::lock_guard lock(mutex);
+    known[keyOf(email, deviceId)] = stamp;
   }
   // After a change of the device's record by other means (a new sign-in, its
   // removal, its account's erasure).
   void forget(const std::string& email, const std::string& deviceId) {
     std::lock_guard lock(mutex);
-    written.erase(email + '\n' + deviceId);
+    known.erase(keyOf(email, deviceId));
   }
   void forgetAll() {
     std::lock_guard lock(mutex);
-    written.clear();
+    known.clear();
   }
 };
 
@@ -366,18 +377,29 @@ struct Service::Rules {
     return std::move(*result);
   }
 
-  // A device's last sync, written only when it changes (to the second): most
-  // journal requests then write nothing, and read nothing for it.
-  bool syncChanges(Transaction& tx, const std::string& email, const std::string& deviceId) {
-    if (!service.syncStamps_->first(email, deviceId, isoText(now))) return false;
+  // A device's last sync, kept to within a minute: written only when the stored
+  // one is a minute old or more, or there is none. Most journal requests then
+  // write nothing, and, once this process knows a recent stamp, read nothing for it.
+  std::string syncStaleBy() const { return isoText(Instant::fromSeconds(now.secondsSince1970 - 60)); }
+  bool syncDue(Transaction& tx, const std::string& email, const std::string& deviceId) {
+    const std::string staleBy = syncStaleBy();
+    if (!service.syncStamps_->due(email, deviceId, staleBy)) return false;
     const auto device = tx.device(email, deviceId);
-    return device && device->lastSyncAt != isoText(now);
+    if (!device) return false;
+    if (device->lastSyncAt && *device->lastSyncAt > staleBy) {
+      service.syncStamps_->remember(email, deviceId, *device->lastSyncAt);
+      return false;
+    }
+    return true;
   }
   void noteSync(Transaction& tx, const std::string& email, const std::string& deviceId) {
     auto device = tx.device(email, deviceId);
-    if (!device || device->lastSyncAt == isoText(now)) return;
-    device->lastSyncAt = isoText(now);
-    tx.putDevice(email, *device);
+    if (!device) return;
+    if (!device->lastSyncAt || *device->lastSyncAt <= syncStaleBy()) {
+      device->lastSyncAt = isoText(now);
+      tx.putDevice(email, *device);
+    }
+    service.syncStamps_->remember(email, deviceId, *device->lastSyncAt);
   }
 
   // Attempts ------------------------------------------------------------------
@@ -567,10 +589,10 @@ struct Service::Rules {
     Caller caller = authenticate(tx, request);
     if (path[0] == "journal") {
       if (!reading) {
-        if (service.syncStamps_->first(caller.account.email, caller.deviceId, isoText(now))) {
+        if (service.syncStamps_->due(caller.account.email, caller.deviceId, syncStaleBy())) {
           noteSync(tx, caller.account.email, caller.deviceId);
         }
-      } else if (syncChanges(tx, caller.account.email, caller.deviceId)) {
+      } else if (syncDue(tx, caller.account.email, caller.deviceId)) {
         reading->deviceSynced = caller.deviceId;
         reading->email = caller.account.email;
       }

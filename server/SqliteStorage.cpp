@@ -1,5 +1,7 @@
 #include "server/SqliteStorage.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <limits>
@@ -568,9 +570,69 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+  auto checkpointing = std::make_unique<Connection>();
+  if (sqlite3_open_v2(file.c_str(), &checkpointing->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    checkpointing->fail("cannot open " + file.string());
+  }
+  sqlite3_busy_timeout(checkpointing->db, 10000);
+  // A checkpoint syncs the log first, and then the file, as the writer would.
+  checkpointing->exec(sync == Sync::full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+  // In place of the checkpoint the writer would run in its commit: the log's size, noted.
+  sqlite3_wal_hook(c.db, &SqliteStorage::committed, this);
+  // The signals go to the program's threads, not to this one.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  try {
+    checkpointer_ = std::thread(&SqliteStorage::checkpoints, this, std::move(checkpointing));
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWanted_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+int SqliteStorage::committed(void* storage, sqlite3*, const char*, int pages) {
+  auto& self = *static_cast<SqliteStorage*>(storage);
+  self.writerLogPages_ = pages;
+  {
+    std::lock_guard lock(self.checkpointMutex_);
+    self.logPages_ = pages;
+    ++self.commits_;
+  }
+  if (pages >= checkpointPages) self.checkpointWanted_.notify_one();
+  return SQLITE_OK;
+}
+
+void SqliteStorage::checkpoints(std::unique_ptr<Connection> connection) {
+  std::int64_t copied = 0;
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    checkpointWanted_.wait(lock, [&] { return stopping_ || (logPages_ >= checkpointPages && commits_ != copied); });
+    if (stopping_) return;
+    copied = commits_;
+    lock.unlock();
+    {
+      // Copies what no reader still needs from the log; the next write starts the
+      // log again once all of it is copied. A failure leaves the log as it was
+      // (nothing is lost): the next commit asks again.
+      std::lock_guard copying(copying_);
+      sqlite3_wal_checkpoint_v2(connection->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    lock.lock();
+  }
+}
 
 std::unique_ptr<SqliteStorage::Connection> SqliteStorage::openReader() {
   {
@@ -624,11 +686,6 @@ void SqliteStorage::end(std::shared_ptr<Group> group, std::optional<std::string>
 std::shared_ptr<SqliteStorage::Group> SqliteStorage::settle(std::unique_lock<FairMutex>& lock) {
   Connection& c = *connection_;
   std::shared_ptr<Group> group = group_;
-  if (members_ == 0) {
-    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    end(group, std::nullopt);
-    return nullptr;
-  }
   if (members_ < mostInGroup && mutex_.contended()) return group;
   try {
     c.exec("COMMIT");
@@ -639,6 +696,17 @@ std::shared_ptr<SqliteStorage::Group> SqliteStorage::settle(std::unique_lock<Fai
     throw;
   }
   end(group, std::nullopt);
+  if (writerLogPages_ >= restartAbove_) {
+    // The checkpoint thread has not kept the log small: copy the rest of it and
+    // wait for the readers to leave it, so that the next write starts it again.
+    // Those answered already; the writers after them wait. One checkpoint runs
+    // at a time: a second one would be refused at once, not made to wait.
+    std::lock_guard copying(copying_);
+    const bool restarted =
+        sqlite3_wal_checkpoint_v2(c.db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
+    // A reader that held it past the busy timeout: not again before it grew more.
+    restartAbove_ = restarted ? restartPages : writerLogPages_ + checkpointPages;
+  }
   return nullptr;
 }
 

@@ -2,7 +2,7 @@
 // attempts limited per account and per address, one account's token never
 // reaching another's records, no secret kept in the clear, and accounts and
 // sessions that end: a scheduled deletion carried out at its time, inactive
-// accounts deleted, idle tokens refused.
+// accounts deleted, idle tokens refused; a device's last sync kept to the minute.
 
 #include <gtest/gtest.h>
 
@@ -30,15 +30,35 @@ Instant monthsAfter(Instant from, std::int64_t months) {
   return Instant::fromSeconds(double(CalendarDate(day).addingMonths(months).dayNumber()) * 86400 + inDay);
 }
 
+// A storage that counts the writing transactions it passes on.
+class CountedStorage : public Storage {
+ public:
+  explicit CountedStorage(Storage& storage) : storage_(storage) {}
+  void transact(const std::function<void(Transaction&)>& work) override {
+    ++writes;
+    storage_.transact(work);
+  }
+  void read(const std::function<void(Transaction&)>& work) override { storage_.read(work); }
+  int writes = 0;
+
+ private:
+  Storage& storage_;
+};
+
 class AccountsTest : public ::testing::TestWithParam<StorageKind> {
  protected:
   void SetUp() override {
     if (const std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
     storage_ = GetParam().open(folder_.path());
+    counted_ = std::make_unique<CountedStorage>(*storage_);
+    service_ = newService();
+  }
+  // Another service over the same storage, as another server process would be.
+  std::unique_ptr<Service> newService() {
     ServiceSettings settings;
     settings.passwordCost = PasswordCost::quickest();
-    service_ = std::make_unique<Service>(*storage_, settings, [this] { return now_; },
-                                         [this](const CodeMessage& m) { codes_[m.email] = m.code; });
+    return std::make_unique<Service>(*counted_, settings, [this] { return now_; },
+                                     [this](const CodeMessage& m) { codes_[m.email] = m.code; });
   }
 
   HttpResponse send(const std::string& method, const std::string& target, const Json& body = nullptr,
@@ -81,6 +101,7 @@ class AccountsTest : public ::testing::TestWithParam<StorageKind> {
 
   TempFolder folder_;
   std::unique_ptr<Storage> storage_;
+  std::unique_ptr<CountedStorage> counted_;
   std::unique_ptr<Service> service_;
   Instant now_ = Instant::fromSeconds(1772442000);
   std::map<std::string, std::string> codes_;
@@ -412,6 +433,49 @@ TEST_P(AccountsTest, SharesEndWithTheirAccount) {
   EXPECT_EQ(news["completions"].size(), 1u);
   EXPECT_EQ(code(send("DELETE", "/shares/" + anasShare + "?after=0", nullptr, ben)), "share_not_found");
   EXPECT_EQ(send("DELETE", "/shares/" + bensShare + "?after=1", nullptr, ben).status, 204);
+}
+
+// A device's last sync is written when the stored one is a minute old or more:
+// a reading journal request within the minute writes nothing, not even in a
+// transaction of its own, and neither does one served by another process that
+// finds a recent stamp stored.
+TEST_P(AccountsTest, ADevicesLastSyncIsWrittenOnceAMinuteAtMost) {
+  const Instant start = now_;
+  const std::string token = signUp("ana@example.org", "d1");
+  const auto lastSync = [&] {
+    const Json devices = Json::parse(send("GET", "/devices", nullptr, token).body)["devices"];
+    return devices.size() == 1 && devices[0].contains("lastSyncAt") ? devices[0]["lastSyncAt"].get<std::string>()
+                                                                     : std::string("none");
+  };
+  const auto at = [&](double seconds) { return isoText(start.adding(seconds)); };
+  struct Step {
+    double seconds;
+    const char* request;
+    std::string lastSyncAt;
+    // Writing transactions of a listing (an append is one anyway).
+    int writes;
+    bool otherProcess = false;
+  };
+  const Step steps[] = {
+      {0, "list", at(0), 1},      {30, "list", at(0), 0},  {59, "append", at(0), -1},
+      {61, "list", at(61), 1},    {62, "list", at(61), 0}, {90, "list", at(61), 0, true},
+      {125, "append", at(125), -1}, {150, "list", at(125), 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.request) + " at +" + std::to_string(int(step.seconds)) + " s");
+    now_ = start.adding(step.seconds);
+    if (step.otherProcess) service_ = newService();
+    const int before = counted_->writes;
+    if (std::string(step.request) == "list") {
+      ASSERT_EQ(send("GET", "/journal?after=0", nullptr, token).status, 200);
+    } else {
+      ASSERT_EQ(sendBytes("POST", "/journal", "a batch", token).status, 200);
+    }
+    if (step.writes >= 0) {
+      EXPECT_EQ(counted_->writes - before, step.writes);
+    }
+    EXPECT_EQ(lastSync(), step.lastSyncAt);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AccountsTest, ::testing::ValuesIn(storageKinds()), KindName());

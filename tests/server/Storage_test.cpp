@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -19,6 +20,7 @@
 
 #include "tests/server/StorageKinds.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitLimits.h"
 
 namespace sorrelby::server::testing {
 namespace storage_test {
@@ -431,6 +433,35 @@ TEST(SqliteStorageGroups, WritersAtOnceEachReturnCommittedAndAFailureTakesOnlyIt
       EXPECT_TRUE(std::all_of(kept.begin(), kept.end(), [](const BatchRecord& b) { return b.data == "kept"; }));
     }
   });
+}
+
+// The log is copied back into the file without a writer waiting for it, and
+// never grows far past the size at which the writer starts it again itself,
+// however much is written.
+TEST(SqliteStorageLog, IsCopiedBackAsWritesComeAndStaysBounded) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
+  std::filesystem::path log = file;
+  log += "-wal";
+  constexpr int batches = 96;
+  const std::string mebibyte(1 << 20, 'x');
+  // The writer's bound, a transaction's pages and the log's headers above it.
+  constexpr std::uintmax_t most = std::uintmax_t(4 * SqliteStorage::checkpointPages + 400) * (4096 + 24);
+  SqliteStorage storage(file, SqliteStorage::Sync::normal);
+  std::uintmax_t largestLog = 0;
+  for (int i = 1; i <= batches; ++i) {
+    storage.transact([&](Transaction& tx) { tx.putBatch("ana@example.org", {i, "d1", mebibyte, 100}); });
+    largestLog = std::max(largestLog, std::filesystem::file_size(log));
+  }
+  EXPECT_LE(largestLog, most);
+  // All but the last checkpointPages at most reach the file, with no further write.
+  const std::uintmax_t copied = std::uintmax_t(batches) * (1 << 20) - std::uintmax_t(SqliteStorage::checkpointPages) * 4096;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowWaitLimit);
+  while (std::filesystem::file_size(file) < copied && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(std::filesystem::file_size(file), copied);
+  storage.read([&](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), batches); });
 }
 
 // A file written before accounts and sessions recorded their last use, and
