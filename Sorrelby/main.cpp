@@ -228,7 +228,8 @@ int run(QGuiApplication& application) {
       model = std::make_unique<AppModel>(services->services(),
                                          std::move(std::get<std::optional<GlobalState>>(*result)));
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
-      badge->start(*model);
+      QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
+      badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });
       notices = std::make_unique<CloudSyncNotices>(model->cloud());
       banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
       SyncNoticesSingleton::provide(banner.get());
