@@ -246,13 +246,11 @@ class AppModel final : public QObject, public AppModelTypes {
   AppModel& operator=(const AppModel&) = delete;
 
   // ---- Services ----
+  // The model gives out no service: whoever needs one is handed it where it is made
+  // (AppServices). What it gives is what the screens read of the sync driver, the
+  // user defaults, the clock and the resources.
 
-  CalendarService& calendar() noexcept { return calendar_; }
-  NotificationService& notifications() noexcept { return notifications_; }
-  CloudSync& cloud() noexcept { return cloud_; }
   const SyncStatus& syncStatus() const noexcept { return syncStatus_; }
-  PresenceReporter& presence() noexcept { return presence_; }
-  StateStore& stateStore() noexcept { return stateStore_; }
   UserDefaults& defaults() noexcept { return defaults_; }
   Clock& clock() noexcept { return clock_; }
   const std::shared_ptr<const ResourceBundle>& bundle() const noexcept { return bundle_; }
