@@ -162,7 +162,7 @@ int run(QGuiApplication& application) {
         .network = &platform->network,
     });
     // The book is read once the window is up; until then the shell is loading.
-    shell = std::make_unique<AppShell>(defaults, programShellOptions());
+    shell = std::make_unique<AppShell>(defaults, programShellOptions(services->cloud()));
   } catch (const StateStore::Unavailable& unavailable) {
     std::fprintf(stderr, "sorrelby: %s\n", unavailable.what());
     shell = std::make_unique<AppShell>(unavailable);
@@ -228,8 +228,9 @@ int run(QGuiApplication& application) {
       model = std::make_unique<AppModel>(services->services(),
                                          std::move(std::get<std::optional<GlobalState>>(*result)));
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
-      badge->start(*model);
-      notices = std::make_unique<CloudSyncNotices>(model->cloud());
+      QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
+      badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });
+      notices = std::make_unique<CloudSyncNotices>(services->cloud());
       banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
       SyncNoticesSingleton::provide(banner.get());
       languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
@@ -237,7 +238,7 @@ int run(QGuiApplication& application) {
       assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
                                                    CategoryStyles::shared(), ThingAssistant::promptFile());
       AddSheets::provide(assistant.get());
-      views.setModel(model.get());
+      views.setModel(model.get(), services.get());
       programShell.setModel(*model);
       // The Edit menu's undo and redo follow the stack from the start.
       if (auto* commands = qobject_cast<MenuCommands*>(shell->commands())) commands->followUndoStack(undoStack);
@@ -252,7 +253,7 @@ int run(QGuiApplication& application) {
         }
       });
       // The screens, over the model.
-      shell->setModel(*model);
+      shell->setModel(*model, services->stateStore());
       AppModel* shown = model.get();
       if (window != nullptr && window->isVisible()) {
         shown->attachUndoStack(&undoStack);

@@ -35,7 +35,7 @@ struct FollowFixture {
     });
     for (int n = 0; n < bookingCount; ++n) {
       const std::string occurrenceId = "o" + std::to_string(n);
-      const auto event = model.calendar().addBookingEvent(
+      const auto event = world.services().calendar().addBookingEvent(
           "Thing", CalendarDate::fromYearMonthDay(2026, 1, 6 + n % 20), 600, 30, std::nullopt, "home");
       model.linkBookingEvent(occurrenceId, *event);
       ids.emplace_back(event->id, event->uid);
@@ -71,7 +71,7 @@ BENCHMARK(BM_FollowBookings)->Unit(benchmark::kMicrosecond);
 void BM_FindBookingEventsReference(benchmark::State& state) {
   FollowFixture& f = fixture();
   for (auto _ : state) {
-    for (const auto& [id, uid] : f.ids) benchmark::DoNotOptimize(f.model.calendar().findBookingEvent(id, uid));
+    for (const auto& [id, uid] : f.ids) benchmark::DoNotOptimize(f.world.services().calendar().findBookingEvent(id, uid));
   }
 }
 BENCHMARK(BM_FindBookingEventsReference)->Unit(benchmark::kMicrosecond);

@@ -42,10 +42,8 @@ set(features agenda month year pile todo detail editor contacts settings news sh
 
 # Includes that still cross the layers, each as "file -> folder", to be undone; the
 # check fails on any other crossing and on an entry that no longer crosses, so the
-# list only shrinks.
-set(crossings
-  "Sorrelby/services/AppBadge.cpp -> Sorrelby/model"
-  "Sorrelby/model/AppModelThingMenu.cpp -> Sorrelby/widgets")
+# list only shrinks. None is left.
+set(crossings)
 if(NOT DEFINED CROSSINGS)
   set(CROSSINGS ON)
 endif()

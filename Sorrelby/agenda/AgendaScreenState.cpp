@@ -20,7 +20,8 @@ std::optional<CalendarDate> dayOf(const QString& text) { return AgendaTexts::day
 
 }  // namespace
 
-AgendaScreenState::AgendaScreenState(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+AgendaScreenState::AgendaScreenState(AppModel* model, const CalendarService* calendars, QObject* parent)
+    : QObject(parent), model_(model), calendars_(calendars) {
   if (model == nullptr) return;
   for (auto signal : {&AppModel::agendaModeChanged, &AppModel::focusDayChanged, &AppModel::currentDayChanged,
                       &AppModel::agendaAccessChanged}) {
@@ -85,7 +86,8 @@ bool AgendaScreenState::needsAccess() const {
 QString AgendaScreenState::agendaNote() const {
   AppModel* model = model_.data();
   if (model == nullptr) return {};
-  if (model->agendaAccess() == CalendarService::Access::granted && model->calendar().accounts().empty()) {
+  if (model->agendaAccess() == CalendarService::Access::granted && calendars_ != nullptr &&
+      calendars_->accounts().empty()) {
     return qt(localizedFormat("agenda.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
   }
   if (model->hasTimeGrid() && model->showsDemoAgenda()) return qt(localizedString("agenda.demoNote"));

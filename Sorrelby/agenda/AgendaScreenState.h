@@ -16,6 +16,7 @@
 namespace sorrelby {
 
 class AppModel;
+class CalendarService;
 
 class AgendaScreenState : public QObject {
   Q_OBJECT
@@ -48,7 +49,8 @@ class AgendaScreenState : public QObject {
   // The narrowest agenda that keeps the pile panel beside it, in points.
   static constexpr double minimumAgendaWidth = 560;
 
-  explicit AgendaScreenState(AppModel* model, QObject* parent = nullptr);
+  // `calendars`, the model's calendar service, outlives the state.
+  AgendaScreenState(AppModel* model, const CalendarService* calendars, QObject* parent = nullptr);
 
   QString title() const;
   QString shortTitle() const;
@@ -79,6 +81,7 @@ class AgendaScreenState : public QObject {
 
  private:
   QPointer<AppModel> model_;
+  const CalendarService* calendars_ = nullptr;
 };
 
 }  // namespace sorrelby

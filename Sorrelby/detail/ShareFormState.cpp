@@ -13,8 +13,8 @@
 
 namespace sorrelby {
 
-ShareFormState::ShareFormState(AppModel& model, AppModel::Entry entry, Clipboard& clipboard, OpenAddress openAddress,
-                               std::function<void()> close, QObject* parent)
+ShareFormState::ShareFormState(AppModel& model, const CloudSync& cloud, AppModel::Entry entry, Clipboard& clipboard,
+                               OpenAddress openAddress, std::function<void()> close, QObject* parent)
     : QObject(parent),
       model_(&model),
       entry_(std::move(entry)),
@@ -22,7 +22,7 @@ ShareFormState::ShareFormState(AppModel& model, AppModel::Entry entry, Clipboard
       openAddress_(std::move(openAddress)),
       close_(std::move(close)) {
   // The saved links follow the sync driver's saved state.
-  connect(&model.cloud(), &CloudSync::savedChanged, this, &ShareFormState::changed);
+  connect(&cloud, &CloudSync::savedChanged, this, &ShareFormState::changed);
 }
 
 void ShareFormState::setName(std::string name) {

@@ -53,8 +53,9 @@ class ShareFormState final : public QObject {
   // Opens an address in the desktop's handler of its scheme; false when none answered.
   using OpenAddress = std::function<bool(const std::string& address)>;
 
-  ShareFormState(AppModel& model, AppModel::Entry entry, Clipboard& clipboard, OpenAddress openAddress,
-                 std::function<void()> close = {}, QObject* parent = nullptr);
+  // The state follows the saved links of `cloud`, which outlives it.
+  ShareFormState(AppModel& model, const CloudSync& cloud, AppModel::Entry entry, Clipboard& clipboard,
+                 OpenAddress openAddress, std::function<void()> close = {}, QObject* parent = nullptr);
 
   const std::string& name() const noexcept { return name_; }
   void setName(std::string name);

@@ -32,9 +32,9 @@ Instant instantOf(const EventStart& start, const Calendar& calendar) {
 
 }  // namespace
 
-EventEditorSheet::EventEditorSheet(AppModel& model, AppModel::EventSheet sheet, const CategoryStyles* styles,
-                                   QObject* parent)
-    : QObject(parent), model_(&model), sheet_(std::move(sheet)), draft_(makeDraft(sheet_)) {
+EventEditorSheet::EventEditorSheet(AppModel& model, const CalendarService& calendars, AppModel::EventSheet sheet,
+                                   const CategoryStyles* styles, QObject* parent)
+    : QObject(parent), model_(&model), calendars_(calendars), sheet_(std::move(sheet)), draft_(makeDraft(sheet_)) {
   if (const AgendaEvent* event = edited()) {
     isEditable_ = model.isThingEvent(*event);
     if (!isEditable_) readOnlyNote_ = model.readOnlyReason(*event, false);
@@ -92,7 +92,7 @@ std::string EventEditorSheet::calendarName() const {
   if (model == nullptr) return {};
   if (model->maskAgendaTitles() || model->maskedForCapture()) return localizedString("settings.hiddenName");
   if (!id) return {};
-  const auto info = model->calendar().calendarInfo(*id);
+  const auto info = calendars_.calendarInfo(*id);
   return info ? info->title : std::string();
 }
 

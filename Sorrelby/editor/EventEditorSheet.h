@@ -70,9 +70,10 @@ class EventEditorSheet final : public QObject {
   static constexpr double linkedThingDelay = 0.35;
 
   // A sheet whose model is gone does nothing.
-  // `styles` names the linked thing's category (CategoryStyles::shared() when null).
-  EventEditorSheet(AppModel& model, AppModel::EventSheet sheet, const CategoryStyles* styles = nullptr,
-                   QObject* parent = nullptr);
+  // `calendars` names the calendars and outlives the sheet; `styles` names the linked
+  // thing's category (CategoryStyles::shared() when null).
+  EventEditorSheet(AppModel& model, const CalendarService& calendars, AppModel::EventSheet sheet,
+                   const CategoryStyles* styles = nullptr, QObject* parent = nullptr);
   // A sheet still on screen leaves it (disappear()).
   ~EventEditorSheet() override;
 
@@ -164,6 +165,7 @@ class EventEditorSheet final : public QObject {
   static Instant at(Instant instant, std::optional<CalendarDate> day, std::optional<WallTime> time);
 
   QPointer<AppModel> model_;
+  const CalendarService& calendars_;
   AppModel::EventSheet sheet_;
   EventDraft draft_;
   CalendarService::Span span_ = CalendarService::Span::thisEvent;

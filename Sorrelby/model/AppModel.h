@@ -98,9 +98,6 @@ class ResourceBundle;
 class StateStore;
 class SyncStatus;
 class UserDefaults;
-// ---- Item widgets ----
-enum class ThingMenuAction;
-
 class AppModel final : public QObject, public AppModelTypes {
   Q_OBJECT
 
@@ -202,6 +199,19 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool hasOpenSheet READ hasOpenSheet NOTIFY hasOpenSheetChanged)
 
  public:
+  // What a row of the thing menu does; the views pass the value back as it is.
+  enum class ThingMenuAction {
+    Book,               // select, then ask the booking question
+    AlreadyDone,        // select, then ask when it was done
+    CancelAppointment,  // the engine's cancelAppointment (the drops cancelAppointment and unplanMoment)
+    NotDone,            // the engine's notDone, without occurrence id
+    SkipCycle,          // the engine's skipCycle
+    ToggleBookmark,     // flip the bookmark
+    Share,              // select, then ask whom to share with
+    Edit,               // select, and close a question that is open
+  };
+  Q_ENUM(ThingMenuAction)
+
   // ---- Construction ----
 
   // The services the model uses for its whole life; each must outlive the model.
@@ -236,13 +246,11 @@ class AppModel final : public QObject, public AppModelTypes {
   AppModel& operator=(const AppModel&) = delete;
 
   // ---- Services ----
+  // The model gives out no service: whoever needs one is handed it where it is made
+  // (AppServices). What it gives is what the screens read of the sync driver, the
+  // user defaults, the clock and the resources.
 
-  CalendarService& calendar() noexcept { return calendar_; }
-  NotificationService& notifications() noexcept { return notifications_; }
-  CloudSync& cloud() noexcept { return cloud_; }
   const SyncStatus& syncStatus() const noexcept { return syncStatus_; }
-  PresenceReporter& presence() noexcept { return presence_; }
-  StateStore& stateStore() noexcept { return stateStore_; }
   UserDefaults& defaults() noexcept { return defaults_; }
   Clock& clock() noexcept { return clock_; }
   const std::shared_ptr<const ResourceBundle>& bundle() const noexcept { return bundle_; }
@@ -1384,9 +1392,11 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Item widgets: the thing menu's actions (AppModelThingMenu.cpp) ----
 
-  // Runs a row of the thing menu on the thing (the action's raw text, "skipCycle"); an
-  // unknown action or a thing the listing does not hold does nothing.
-  Q_INVOKABLE void runThingMenuAction(const QString& trackerId, const QString& action);
+  // Runs a row of the thing menu on the thing; a value that names no action or a thing
+  // the listing does not hold does nothing.
+  Q_INVOKABLE void runThingMenuAction(const QString& trackerId, sorrelby::AppModel::ThingMenuAction action) {
+    runThingMenuAction(trackerId.toStdString(), action);
+  }
   void runThingMenuAction(const std::string& trackerId, ThingMenuAction action);
   // The bookmark toggle as the views call it.
   Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }

@@ -38,11 +38,11 @@ using Authorization = NotificationService::Authorization;
 using Requests = std::vector<NotificationPlanner::Request>;
 
 // Hands the plan to the service when the permission is granted.
-void post(const QPointer<AppModel>& self, Authorization authorization, Requests requests, std::stop_token stop,
-          std::function<void()> done) {
+void post(const QPointer<AppModel>& self, NotificationService& service, Authorization authorization,
+          Requests requests, std::stop_token stop, std::function<void()> done) {
   AppModel* model = self.data();
   if (model == nullptr || authorization != Authorization::granted) return done();
-  model->notifications().reconcile(
+  service.reconcile(
       std::move(requests),
       [self](const NotificationPlanner::Request& request) {
         const AppModel* alive = self.data();
@@ -76,24 +76,26 @@ void AppModel::refreshNotifications(std::stop_token stop, std::function<void()> 
   Requests requests = NotificationPlanner::plan(notificationInput(currentLocalDateTime())).requests;
 
   const QPointer<AppModel> self(this);
-  notifications_.refreshAuthorization([self, requests = std::move(requests), stop = std::move(stop),
-                                       done = std::move(done)](Authorization authorization) mutable {
+  // The service outlives the model; it is reached only while the model is alive.
+  NotificationService* service = &notifications_;
+  service->refreshAuthorization([self, service, requests = std::move(requests), stop = std::move(stop),
+                                 done = std::move(done)](Authorization authorization) mutable {
     AppModel* model = self.data();
     if (model == nullptr) return done();
     if (requests.empty() && authorization != Authorization::granted) return done();
     if (authorization != Authorization::notDetermined) {
-      return post(self, authorization, std::move(requests), std::move(stop), std::move(done));
+      return post(self, *service, authorization, std::move(requests), std::move(stop), std::move(done));
     }
     // Asked once, with something to post; the answer itself is not trusted: the
     // permission is read again and decides.
-    model->notifications().center().requestAuthorization(
-        [self, requests = std::move(requests), stop = std::move(stop), done = std::move(done)](bool) mutable {
+    service->center().requestAuthorization(
+        [self, service, requests = std::move(requests), stop = std::move(stop), done = std::move(done)](bool) mutable {
           AppModel* asked = self.data();
           if (asked == nullptr) return done();
-          asked->notifications().refreshAuthorization(
-              [self, requests = std::move(requests), stop = std::move(stop),
+          service->refreshAuthorization(
+              [self, service, requests = std::move(requests), stop = std::move(stop),
                done = std::move(done)](Authorization now) mutable {
-                post(self, now, std::move(requests), std::move(stop), std::move(done));
+                post(self, *service, now, std::move(requests), std::move(stop), std::move(done));
               });
         });
   });

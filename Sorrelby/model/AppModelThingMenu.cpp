@@ -2,15 +2,8 @@
 // selection with the question form it asks.
 
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/widgets/ThingMenu.h"
 
 namespace sorrelby {
-
-void AppModel::runThingMenuAction(const QString& trackerId, const QString& action) {
-  if (const auto known = thingMenuActionFromRawText(action.toStdString())) {
-    runThingMenuAction(trackerId.toStdString(), *known);
-  }
-}
 
 void AppModel::runThingMenuAction(const std::string& trackerId, ThingMenuAction action) {
   if (!entry(trackerId)) return;
@@ -20,14 +13,14 @@ void AppModel::runThingMenuAction(const std::string& trackerId, ThingMenuAction 
     if (question || thingQuestion_) setThingQuestion(question);
   };
   switch (action) {
-    case ThingMenuAction::book: ask(ThingQuestion::book); break;
-    case ThingMenuAction::alreadyDone: ask(ThingQuestion::alreadyDone); break;
-    case ThingMenuAction::share: ask(ThingQuestion::share); break;
-    case ThingMenuAction::edit: ask(std::nullopt); break;
-    case ThingMenuAction::cancelAppointment: perform(Action::cancelAppointment(), trackerId); break;
-    case ThingMenuAction::notDone: perform(Action::notDone(std::nullopt), trackerId); break;
-    case ThingMenuAction::skipCycle: perform(Action::skipCycle(), trackerId); break;
-    case ThingMenuAction::toggleBookmark: toggleBookmark(trackerId); break;
+    case ThingMenuAction::Book: ask(ThingQuestion::book); break;
+    case ThingMenuAction::AlreadyDone: ask(ThingQuestion::alreadyDone); break;
+    case ThingMenuAction::Share: ask(ThingQuestion::share); break;
+    case ThingMenuAction::Edit: ask(std::nullopt); break;
+    case ThingMenuAction::CancelAppointment: perform(Action::cancelAppointment(), trackerId); break;
+    case ThingMenuAction::NotDone: perform(Action::notDone(std::nullopt), trackerId); break;
+    case ThingMenuAction::SkipCycle: perform(Action::skipCycle(), trackerId); break;
+    case ThingMenuAction::ToggleBookmark: toggleBookmark(trackerId); break;
   }
 }
 

@@ -49,8 +49,9 @@ std::optional<int> forwardToFirstInstance(SingleInstance& instance, const QStrin
   return std::nullopt;
 }
 
-AppShell::Options programShellOptions() {
+AppShell::Options programShellOptions(CloudSync& cloud) {
   AppShell::Options options;
+  options.lastPass = AppDelegate::driverPass(cloud);
   options.hideWindows = [] {
     for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
   };

@@ -26,7 +26,7 @@ namespace sorrelby {
 std::optional<int> forwardToFirstInstance(SingleInstance& instance, const QStringList& arguments);
 
 // The shell's options of the program: the windows hidden while the last pass runs.
-AppShell::Options programShellOptions();
+AppShell::Options programShellOptions(CloudSync& cloud);
 
 class ProgramShell {
  public:

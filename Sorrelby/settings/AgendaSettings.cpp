@@ -23,7 +23,7 @@ QVariantList hourList(const std::vector<std::int64_t>& hours) {
 
 }  // namespace
 
-AgendaSettings::AgendaSettings(QObject* parent) : QObject(parent) {}
+AgendaSettings::AgendaSettings(CalendarService* calendars, QObject* parent) : QObject(parent), calendars_(calendars) {}
 
 void AgendaSettings::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -54,8 +54,8 @@ std::string AgendaSettings::shownTitle(const std::string& title) const {
 std::vector<PickerRow> AgendaSettings::options() const {
   AppModel* const model = model_.data();
   std::vector<PickerRow> rows;
-  if (!model) return rows;
-  CalendarService& calendars = model->calendar();
+  if (!model || !calendars_) return rows;
+  CalendarService& calendars = *calendars_;
   if (const auto defaultId = calendars.defaultCalendarId()) {
     if (const auto info = calendars.calendarInfo(*defaultId)) {
       rows.push_back(PickerRow::option(localizedFormat("settings.mainAgendaDefaultIn", {shownTitle(info->title)}),
@@ -87,7 +87,8 @@ AgendaSettings::MainAgendaChoice AgendaSettings::shownChoice() const {
   if (choice.kind() != MainAgendaChoice::Kind::systemDefault) return choice;
   // The system default shows only where its option stands: a default calendar that is
   // missing or cannot be found leaves the own agenda shown.
-  CalendarService& calendars = model->calendar();
+  if (!calendars_) return MainAgendaChoice::sorrelby();
+  CalendarService& calendars = *calendars_;
   const auto defaultId = calendars.defaultCalendarId();
   if (!model->destinationCalendarId() || !defaultId || !calendars.calendarInfo(*defaultId)) {
     return MainAgendaChoice::sorrelby();
@@ -106,7 +107,7 @@ std::optional<std::string> AgendaSettings::defaultHelp() const {
   if (model->effectiveMainAgendaChoice().kind() != MainAgendaChoice::Kind::systemDefault) return std::nullopt;
   const auto destination = model->destinationCalendarId();
   if (!destination) return std::nullopt;
-  const auto info = model->calendar().calendarInfo(*destination);
+  const auto info = calendars_ ? calendars_->calendarInfo(*destination) : std::nullopt;
   if (!info) return std::nullopt;
   return localizedFormat("settings.mainAgendaDefaultHelp", {shownTitle(info->title)});
 }
@@ -117,7 +118,7 @@ std::optional<std::string> AgendaSettings::footer() const {
     return localizedString("settings.mainAgendaConnectHelp");
   }
   if (const auto destination = model->destinationCalendarId()) {
-    if (const auto info = model->calendar().calendarInfo(*destination)) {
+    if (const auto info = calendars_ ? calendars_->calendarInfo(*destination) : std::nullopt) {
       if (info->kind == AccountKind::thisMac) return std::nullopt;
       return localizedFormat("settings.mainAgendaHelp", {shownTitle(info->title)});
     }

@@ -56,7 +56,8 @@ class AgendaSettings : public QObject {
  public:
   using MainAgendaChoice = AppModelTypes::MainAgendaChoice;
 
-  explicit AgendaSettings(QObject* parent = nullptr);
+  // Over the model's calendar service, which outlives the settings (none: no calendars).
+  explicit AgendaSettings(CalendarService* calendars, QObject* parent = nullptr);
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
@@ -114,6 +115,7 @@ class AgendaSettings : public QObject {
   std::string shownTitle(const std::string& title) const;
 
   QPointer<AppModel> model_;
+  CalendarService* calendars_ = nullptr;
   std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -39,11 +39,11 @@ std::string_view problemKey(BackupServiceAddress::Problem problem) {
 
 }  // namespace
 
-BackupTab::BackupTab(QObject* parent) : QObject(parent) {}
+BackupTab::BackupTab(CloudSync* cloud, QObject* parent) : QObject(parent), cloud_(cloud) {}
 
 BackupTab::~BackupTab() { ticking_.cancel(); }
 
-CloudSync* BackupTab::cloud() const { return model_ ? &model_->cloud() : nullptr; }
+CloudSync* BackupTab::cloud() const { return model_ ? cloud_ : nullptr; }
 
 void BackupTab::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -62,7 +62,8 @@ void BackupTab::setModel(AppModel* model) {
 }
 
 void BackupTab::connectDriver() {
-  CloudSync& driver = model_->cloud();
+  if (cloud_ == nullptr) return;
+  CloudSync& driver = *cloud_;
   for (auto signal : {&SyncStatus::phaseChanged, &SyncStatus::stopChanged, &SyncStatus::devicesChanged,
                       &SyncStatus::hasServiceChanged}) {
     connections_ << connect(&driver, signal, this, &BackupTab::driverChanged);

@@ -92,7 +92,8 @@ class BackupTab : public QObject {
   // How often the status line moves on while shown, in seconds.
   static constexpr double tickSeconds = 30;
 
-  explicit BackupTab(QObject* parent = nullptr);
+  // Over the sync driver, which outlives the tab (none: backup shows as off).
+  explicit BackupTab(CloudSync* cloud, QObject* parent = nullptr);
   ~BackupTab() override;
 
   AppModel* model() const { return model_; }
@@ -184,6 +185,7 @@ class BackupTab : public QObject {
 
   // The model lives for the whole run; a view may outlive it in tests.
   AppModel* model_ = nullptr;
+  CloudSync* cloud_ = nullptr;
   QList<QMetaObject::Connection> connections_;
   double heightLimit_ = noHeightLimit;
   bool updaterAvailable_ = false;

@@ -20,9 +20,9 @@ const CloudAPI::Info::Limits& limits() { return CloudAPI::shared().info.limits; 
 
 }  // namespace
 
-BackupWizardState::BackupWizardState(QObject* parent) : QObject(parent) {}
+BackupWizardState::BackupWizardState(CloudSync* cloud, QObject* parent) : QObject(parent), cloud_(cloud) {}
 
-CloudSync* BackupWizardState::cloud() const { return model_ ? &model_->cloud() : nullptr; }
+CloudSync* BackupWizardState::cloud() const { return model_ ? cloud_ : nullptr; }
 
 void BackupWizardState::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -30,12 +30,13 @@ void BackupWizardState::setModel(AppModel* model) {
   connections_.clear();
   model_ = model;
   if (model_) {
-    CloudSync& driver = model_->cloud();
     connections_ << connect(model_, &QObject::destroyed, this, [this] { setModel(nullptr); });
-    connections_ << connect(&driver, &SyncStatus::phaseChanged, this, &BackupWizardState::phaseChanged);
-    for (auto signal : {&CloudSync::signupChanged, &CloudSync::otherAccountChanged, &CloudSync::pendingSessionChanged,
-                        &CloudSync::savedChanged}) {
-      connections_ << connect(&driver, signal, this, &BackupWizardState::changed);
+    if (cloud_ != nullptr) {
+      connections_ << connect(cloud_, &SyncStatus::phaseChanged, this, &BackupWizardState::phaseChanged);
+      for (auto signal : {&CloudSync::signupChanged, &CloudSync::otherAccountChanged,
+                          &CloudSync::pendingSessionChanged, &CloudSync::savedChanged}) {
+        connections_ << connect(cloud_, signal, this, &BackupWizardState::changed);
+      }
     }
     connections_ << connect(model_, &AppModel::backupFailureChanged, this, &BackupWizardState::changed);
     connections_ << connect(model_, &AppModel::signinCodeChanged, this, [this] {

@@ -65,7 +65,8 @@ class BackupWizardState : public QObject {
   // The sign-up code's length.
   static constexpr std::size_t codeLength = 6;
 
-  explicit BackupWizardState(QObject* parent = nullptr);
+  // Over the sync driver, which outlives the state (none: the wizard does nothing).
+  explicit BackupWizardState(CloudSync* cloud, QObject* parent = nullptr);
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
@@ -167,6 +168,7 @@ class BackupWizardState : public QObject {
   std::string shownAddress() const;
 
   AppModel* model_ = nullptr;
+  CloudSync* cloud_ = nullptr;
   QList<QMetaObject::Connection> connections_;
   WebPageOpener opener_ = openWebPage;
 

@@ -11,9 +11,10 @@
 
 namespace sorrelby {
 
-GeneralSettings::GeneralSettings(QObject* parent)
-    : QObject(parent), languageSource_(&GeneralSettings::currentLanguages) {
+GeneralSettings::GeneralSettings(PresenceReporter* presence, QObject* parent)
+    : QObject(parent), presence_(presence), languageSource_(&GeneralSettings::currentLanguages) {
   languages_ = languageSource_();
+  if (presence) connect(presence, &PresenceReporter::isEnabledChanged, this, &GeneralSettings::presenceChanged);
 }
 
 GeneralSettings::Languages GeneralSettings::currentLanguages() {
@@ -29,12 +30,7 @@ void GeneralSettings::setRelaunchAction(std::function<bool()> action) { relaunch
 
 void GeneralSettings::setModel(AppModel* model) {
   if (model_ == model) return;
-  if (presenceConnection_) disconnect(presenceConnection_);
   model_ = model;
-  if (model) {
-    presenceConnection_ = connect(&model->presence(), &PresenceReporter::isEnabledChanged, this,
-                                  &GeneralSettings::presenceChanged);
-  }
   emit modelChanged();
   emit presenceChanged();
   reload();
@@ -131,12 +127,10 @@ void GeneralSettings::setAutomaticallyDownloads(bool value) {
   if (updater) updater->setAutomaticallyDownloads(value);
 }
 bool GeneralSettings::presenceEnabled() const {
-  AppModel* const model = model_.data();
-  return model != nullptr && model->presence().isEnabled();
+  return model_ != nullptr && presence_ != nullptr && presence_->isEnabled();
 }
 void GeneralSettings::setPresenceEnabled(bool value) {
-  AppModel* const model = model_.data();
-  if (model) model->presence().setEnabled(value);
+  if (model_ != nullptr && presence_ != nullptr) presence_->setEnabled(value);
 }
 
 QVariantList GeneralSettings::entryList() const {

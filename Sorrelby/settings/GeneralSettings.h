@@ -73,7 +73,8 @@ class GeneralSettings : public QObject {
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
-  explicit GeneralSettings(QObject* parent = nullptr);
+  // Over the presence reporter, which outlives the settings (none: presence stays off).
+  explicit GeneralSettings(PresenceReporter* presence, QObject* parent = nullptr);
 
   // Those of the main bundle and the environment.
   static Languages currentLanguages();
@@ -135,6 +136,7 @@ class GeneralSettings : public QObject {
   void setRelaunchFailed(bool failed);
 
   QPointer<AppModel> model_;
+  PresenceReporter* presence_ = nullptr;
   QPointer<AppUpdater> updater_;
   QPointer<Relauncher> shell_;
   std::function<Languages()> languageSource_;
@@ -142,7 +144,6 @@ class GeneralSettings : public QObject {
   Languages languages_;
   std::optional<std::string> chosen_;
   bool relaunchFailed_ = false;
-  QMetaObject::Connection presenceConnection_;
   std::vector<QMetaObject::Connection> updaterConnections_;
 };
 

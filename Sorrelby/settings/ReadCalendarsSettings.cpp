@@ -17,7 +17,8 @@ QString colorText(DisplayColor color) {
 
 }  // namespace
 
-ReadCalendarsSettings::ReadCalendarsSettings(QObject* parent) : QObject(parent) {}
+ReadCalendarsSettings::ReadCalendarsSettings(CalendarService* calendars, QObject* parent)
+    : QObject(parent), calendars_(calendars) {}
 
 void ReadCalendarsSettings::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -38,10 +39,10 @@ void ReadCalendarsSettings::setModel(AppModel* model) {
 std::vector<ReadCalendarsSettings::Row> ReadCalendarsSettings::accounts() const {
   AppModel* const model = model_.data();
   std::vector<Row> rows;
-  if (!model || model->agendaAccess() != CalendarService::Access::granted) return rows;
+  if (!model || !calendars_ || model->agendaAccess() != CalendarService::Access::granted) return rows;
   const bool masked = model->maskAgendaTitles() || model->maskedForCapture();
   const auto main = model->destinationCalendarId();
-  for (const CalendarAccount& account : model->calendar().accounts()) {
+  for (const CalendarAccount& account : calendars_->accounts()) {
     Row row;
     row.id = account.id;
     row.symbol = accountSymbol(account.kind);
@@ -86,7 +87,7 @@ QString ReadCalendarsSettings::noCalendarsText() const {
   AppModel* const model = model_.data();
   if (model == nullptr) return {};
   const bool granted = model->agendaAccess() == CalendarService::Access::granted;
-  if (granted && !model->calendar().accounts().empty()) return {};
+  if (granted && calendars_ && !calendars_->accounts().empty()) return {};
   return QString::fromStdString(localizedFormat(granted ? "settings.noCalendars" : "settings.calendarsWhere",
                                                 {VdirCalendarStore::rootFolder(model->defaults()).string()}));
 }

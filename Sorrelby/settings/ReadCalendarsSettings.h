@@ -62,7 +62,8 @@ class ReadCalendarsSettings : public QObject {
     friend bool operator==(const Row&, const Row&) = default;
   };
 
-  explicit ReadCalendarsSettings(QObject* parent = nullptr);
+  // Over the model's calendar service, which outlives the settings (none: no accounts).
+  explicit ReadCalendarsSettings(CalendarService* calendars, QObject* parent = nullptr);
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
@@ -83,6 +84,7 @@ class ReadCalendarsSettings : public QObject {
 
  private:
   QPointer<AppModel> model_;
+  CalendarService* calendars_ = nullptr;
   std::vector<QMetaObject::Connection> connections_;
 };
 

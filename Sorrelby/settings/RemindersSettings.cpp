@@ -25,7 +25,8 @@ std::vector<PickerRow> timeRows(const std::vector<std::string>& times) {
 
 }  // namespace
 
-RemindersSettings::RemindersSettings(QObject* parent) : QObject(parent) {}
+RemindersSettings::RemindersSettings(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {}
 
 void RemindersSettings::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -107,7 +108,7 @@ QString RemindersSettings::deviceFooter() const {
 bool RemindersSettings::notifiesHere() const {
   AppModel* const model = model_.data();
   if (model == nullptr) return false;
-  if (model->hasSeveralDevices()) return model->reminderDeviceId() == model->stateStore().deviceId();
+  if (model->hasSeveralDevices()) return model->reminderDeviceId() == services_.deviceId;
   return model->notificationsEnabled();
 }
 
@@ -124,18 +125,18 @@ void RemindersSettings::setNotificationSettings(std::optional<DesktopSettingsPag
 
 void RemindersSettings::readAuthorization() {
   AppModel* const model = model_.data();
-  if (model == nullptr) return;
+  if (model == nullptr || services_.notifications == nullptr) return;
   QPointer<RemindersSettings> self(this);
-  model->notifications().refreshAuthorization([self](Authorization authorization) {
+  services_.notifications->refreshAuthorization([self](Authorization authorization) {
     if (self) self->setAuthorization(authorization);
   });
 }
 
 void RemindersSettings::loadDevices() {
   AppModel* const model = model_.data();
-  if (model == nullptr) return;
+  if (model == nullptr || services_.cloud == nullptr) return;
   // A failure leaves the devices last saved: nothing to tell.
-  model->cloud().loadDevices([](const std::optional<CloudError>&) {});
+  services_.cloud->loadDevices([](const std::optional<CloudError>&) {});
 }
 
 void RemindersSettings::setAuthorization(Authorization authorization) {

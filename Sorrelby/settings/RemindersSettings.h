@@ -73,7 +73,17 @@ class RemindersSettings : public QObject {
   using Settings = NotificationPlanner::Settings;
   using Authorization = NotificationService::Authorization;
 
-  explicit RemindersSettings(QObject* parent = nullptr);
+  // What the tab reads besides the model; the services outlive the settings.
+  struct Services {
+    // The notification permission; none: it stays undetermined.
+    NotificationService* notifications = nullptr;
+    // The backup account's devices; none: they are not read.
+    CloudSync* cloud = nullptr;
+    // This computer's device id in the book.
+    std::string deviceId;
+  };
+
+  explicit RemindersSettings(Services services, QObject* parent = nullptr);
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
@@ -160,6 +170,7 @@ class RemindersSettings : public QObject {
   void setAuthorization(Authorization authorization);
 
   QPointer<AppModel> model_;
+  Services services_;
   bool shown_ = false;
   Authorization authorization_ = Authorization::notDetermined;
   std::optional<DesktopSettingsPage::Command> notificationSettings_ = DesktopSettingsPage::notifications();

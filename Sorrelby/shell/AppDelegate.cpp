@@ -7,11 +7,10 @@
 
 namespace sorrelby {
 
-AppDelegate::LastPass AppDelegate::driverPass() {
+AppDelegate::LastPass AppDelegate::driverPass(CloudSync& cloud) {
   return LastPass{
-      .start = [](AppModel& model, PassDone done) { return model.cloud().quitPass(std::move(done)); },
-      .apply = [](AppModel& model,
-                  const std::optional<JournalReport>& report) { model.cloud().applyQuitReport(report); },
+      .start = [&cloud](AppModel&, PassDone done) { return cloud.quitPass(std::move(done)); },
+      .apply = [&cloud](AppModel&, const std::optional<JournalReport>& report) { cloud.applyQuitReport(report); },
   };
 }
 

@@ -24,6 +24,7 @@
 namespace sorrelby {
 
 class AppModel;
+class CloudSync;
 
 class AppDelegate final : public QObject {
   Q_OBJECT
@@ -41,10 +42,12 @@ class AppDelegate final : public QObject {
     std::function<void(AppModel&, const std::optional<JournalReport>&)> apply;
   };
   // The driver's own: its last push before quitting, and the application of its report.
-  static LastPass driverPass();
+  // The driver outlives the pass.
+  static LastPass driverPass(CloudSync& cloud);
 
   struct Options {
-    LastPass lastPass = driverPass();
+    // None: the run ends without a last pass.
+    LastPass lastPass;
     // Ends the process's event loop with this status; told once.
     std::function<void(int)> exit;
     // Hides the windows while the last pass runs.

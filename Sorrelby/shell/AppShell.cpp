@@ -14,16 +14,16 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-AppShell::AppShell(AppModel& model, QObject* parent) : AppShell(model, Options{}, parent) {}
+AppShell::AppShell(AppModel& model, StateStore& store, QObject* parent) : AppShell(model, store, Options{}, parent) {}
 
-AppShell::AppShell(AppModel& model, Options options, QObject* parent)
+AppShell::AppShell(AppModel& model, StateStore& store, Options options, QObject* parent)
     : Relauncher(parent),
       model_(&model),
       onLaunch_(options.onLaunch),
       delegate_(delegateOptions(options)),
       compact_(model.defaults().boolValue(compactKey).value_or(false)) {
   connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
-  takeModel(model);
+  takeModel(model, store);
 }
 
 AppShell::AppShell(const UserDefaults& defaults, Options options, QObject* parent)
@@ -35,18 +35,18 @@ AppShell::AppShell(const UserDefaults& defaults, Options options, QObject* paren
   connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
 }
 
-void AppShell::takeModel(AppModel& model) {
+void AppShell::takeModel(AppModel& model, StateStore& store) {
   model_ = &model;
   connect(&model, &AppModel::stateChanged, this, &AppShell::statusLineChanged);
-  if (const auto setAside = model.stateStore().database().setAsideFile()) {
+  if (const auto setAside = store.database().setAsideFile()) {
     setAsideNotice_ = text(localizedFormat("window.bookSetAside", {setAside->fileName, setAside->reason}));
   }
 }
 
-void AppShell::setModel(AppModel& model) {
+void AppShell::setModel(AppModel& model, StateStore& store) {
   if (!loading_) return;
   loading_ = false;
-  takeModel(model);
+  takeModel(model, store);
   if (launched_) handOverModel();
   emit hasModelChanged();
   emit loadingChanged();

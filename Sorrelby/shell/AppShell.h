@@ -59,17 +59,18 @@ class AppShell final : public sorrelby::Relauncher {
  public:
   // What the end of a run and the launch use besides the model.
   struct Options {
-    // The sync driver's last pass at quit.
-    AppDelegate::LastPass lastPass = AppDelegate::driverPass();
+    // The last pass at quit: the sync driver's (AppDelegate::driverPass) in the
+    // program; none: the run ends at once.
+    AppDelegate::LastPass lastPass;
     // Hides the windows while the last pass runs.
     std::function<void()> hideWindows;
     // The launch's own work with the model: the dock badge's start.
     std::function<void(AppModel&)> onLaunch;
   };
 
-  // Over the run's model.
-  explicit AppShell(AppModel& model, QObject* parent = nullptr);
-  AppShell(AppModel& model, Options options, QObject* parent = nullptr);
+  // Over the run's model and the store it was read from, which outlives the shell.
+  AppShell(AppModel& model, StateStore& store, QObject* parent = nullptr);
+  AppShell(AppModel& model, StateStore& store, Options options, QObject* parent = nullptr);
   // Without a model yet: the book is being read; setModel or failLoad ends that.
   AppShell(const UserDefaults& defaults, Options options, QObject* parent = nullptr);
   // Without a model: the book could not be opened, for this reason.
@@ -82,7 +83,7 @@ class AppShell final : public sorrelby::Relauncher {
   bool loading() const noexcept { return loading_; }
   // The end of the read: the model of the book, made on the main thread (it outlives
   // the shell), or the reason it could not be read. Each once, and only while loading.
-  void setModel(AppModel& model);
+  void setModel(AppModel& model, StateStore& store);
   void failLoad(const BookDatabase::Failure& unreadable);
   QString quitFailure() const;
   QString setAsideNotice() const { return setAsideNotice_; }
@@ -130,7 +131,7 @@ class AppShell final : public sorrelby::Relauncher {
 
  private:
   AppDelegate::Options delegateOptions(const Options& options);
-  void takeModel(AppModel& model);
+  void takeModel(AppModel& model, StateStore& store);
   void handOverModel();
 
   QPointer<AppModel> model_;

@@ -9,26 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Sorrelby/model/AppModelTypes.h"
+#include "Sorrelby/model/AppModel.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
 
-// What a row of the thing menu does.
-enum class ThingMenuAction {
-  book,               // select, then ask the booking question
-  alreadyDone,        // select, then ask when it was done
-  cancelAppointment,  // the engine's cancelAppointment (the drops cancelAppointment and unplanMoment)
-  notDone,            // the engine's notDone, without occurrence id
-  skipCycle,          // the engine's skipCycle
-  toggleBookmark,     // flip the bookmark
-  share,              // select, then ask whom to share with
-  edit,               // select, and close a question that is open
-};
-
-// The case name ("cancelAppointment"), as the views pass it back.
-std::string_view rawText(ThingMenuAction action) noexcept;
-std::optional<ThingMenuAction> thingMenuActionFromRawText(std::string_view text);
+using ThingMenuAction = AppModel::ThingMenuAction;
 
 // One row: a separator line, or a button with its title's text key and its action.
 struct ThingMenuItem {

@@ -49,7 +49,7 @@ WeekGridModel::WeekGridModel(QObject* parent) : WeekGridState(AppModelSingleton:
 }
 
 AgendaScreenModel::AgendaScreenModel(QObject* parent)
-    : AgendaScreenState(AppModelSingleton::create(nullptr, nullptr), parent) {}
+    : AgendaScreenState(sharedAppModel(), sharedServices() ? &sharedServices()->calendar() : nullptr, parent) {}
 
 AgendaLayout::AgendaLayout(QObject* parent) : QObject(parent) {}
 

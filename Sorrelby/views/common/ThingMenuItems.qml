@@ -25,7 +25,7 @@ QtObject {
         for (let i = 0; i < items.length; ++i) {
             const row = items[i]
             const item = row.separator ? separator.createObject(null)
-                                       : button.createObject(null, { text: row.title, actionName: row.action })
+                                       : button.createObject(null, { text: row.title, menuAction: row.action })
             menu.insertItem(i, item)
             next.push(item)
         }
@@ -41,8 +41,9 @@ QtObject {
 
     readonly property Component button: Component {
         MenuItem {
-            property string actionName
-            onTriggered: AppModel.runThingMenuAction(rows.trackerId, actionName)
+            // An AppModel.ThingMenuAction.
+            property int menuAction
+            onTriggered: AppModel.runThingMenuAction(rows.trackerId, menuAction)
         }
     }
     readonly property Component separator: Component { MenuSeparator {} }

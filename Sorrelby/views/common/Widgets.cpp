@@ -29,7 +29,7 @@ QVariantList Widgets::thingMenuItems(const QString& trackerId) const {
         {"separator", item.separator},
         {"key", qt(item.titleKey)},
         {"title", item.separator ? QString() : qt(localizedString(item.titleKey))},
-        {"action", item.action ? qt(rawText(*item.action)) : QString()},
+        {"action", item.action ? QVariant::fromValue(static_cast<int>(*item.action)) : QVariant()},
     });
   }
   return rows;

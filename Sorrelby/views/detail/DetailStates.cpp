@@ -48,10 +48,11 @@ ChooseDayState* DetailStates::chooseDay(const QString& trackerId) const {
 
 ShareFormState* DetailStates::share(const QString& trackerId) const {
   AppModel* model = sharedAppModel();
-  if (!model) return nullptr;
+  AppServices* services = sharedServices();
+  if (!model || !services) return nullptr;
   const auto entry = model->entry(trackerId.toStdString());
   if (!entry) return nullptr;
-  auto* state = new ShareFormState(*model, *entry, desktopClipboard(), openWithDesktop);
+  auto* state = new ShareFormState(*model, services->cloud(), *entry, desktopClipboard(), openWithDesktop);
   QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
   return state;
 }

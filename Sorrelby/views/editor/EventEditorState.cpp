@@ -7,9 +7,10 @@
 namespace sorrelby {
 
 EventEditorSheet* EventEditorStates::forOpenSheet() const {
-  AppModel* model = AppModelSingleton::create(nullptr, nullptr);
-  if (!model || !model->eventSheet()) return nullptr;
-  auto* state = new EventEditorSheet(*model, *model->eventSheet());
+  AppModel* model = sharedAppModel();
+  AppServices* services = sharedServices();
+  if (!model || !services || !model->eventSheet()) return nullptr;
+  auto* state = new EventEditorSheet(*model, services->calendar(), *model->eventSheet());
   QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
   return state;
 }

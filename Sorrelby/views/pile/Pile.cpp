@@ -123,11 +123,11 @@ void Pile::complete(const QString& trackerId) const {
 }
 
 void Pile::share(const QString& trackerId) const {
-  if (AppModel* shared = sharedAppModel()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::share);
+  if (AppModel* shared = sharedAppModel()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::Share);
 }
 
 void Pile::edit(const QString& trackerId) const {
-  if (AppModel* shared = sharedAppModel()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::edit);
+  if (AppModel* shared = sharedAppModel()) shared->runThingMenuAction(trackerId.toStdString(), ThingMenuAction::Edit);
 }
 
 QVariantList Pile::doneSections(bool dark) const {

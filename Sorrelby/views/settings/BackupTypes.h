@@ -1,6 +1,6 @@
 #pragma once
-// The backup screens' decisions as QML types: BackupTab { model: AppModel } with its
-// device list, and BackupInvitation { model: AppModel } for the offer card and the
+// The backup screens' decisions as QML types: BackupTab { model: AppModel } over the
+// model's sync driver, with its device list, and BackupInvitation { model: AppModel } for the offer card and the
 // returning-user block.
 
 #include <QObject>
@@ -9,13 +9,17 @@
 #include "Sorrelby/settings/BackupInvitation.h"
 #include "Sorrelby/settings/BackupTab.h"
 #include "Sorrelby/settings/DeviceListModel.h"
+#include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 
-struct BackupTabType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::BackupTab)
+class BackupTabView : public BackupTab {
+  Q_OBJECT
   QML_NAMED_ELEMENT(BackupTab)
+
+ public:
+  explicit BackupTabView(QObject* parent = nullptr)
+      : BackupTab(sharedServices() ? &sharedServices()->cloud() : nullptr, parent) {}
 };
 
 struct DeviceListModelType {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings tabs' decisions, made in QML as GeneralSettings { model: AppModel },
-// AssistantSettings, AgendaSettings, ReadCalendarsSettings, RemindersSettings and ProfileSettings { ... }.
+// AssistantSettings, AgendaSettings, ReadCalendarsSettings, RemindersSettings and ProfileSettings { ... };
+// those that read a service take the model's own when they are made.
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -11,13 +12,17 @@
 #include "Sorrelby/settings/ProfileSettings.h"
 #include "Sorrelby/settings/ReadCalendarsSettings.h"
 #include "Sorrelby/settings/RemindersSettings.h"
+#include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 
-struct GeneralSettingsType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::GeneralSettings)
+class GeneralSettingsView : public GeneralSettings {
+  Q_OBJECT
   QML_NAMED_ELEMENT(GeneralSettings)
+
+ public:
+  explicit GeneralSettingsView(QObject* parent = nullptr)
+      : GeneralSettings(sharedServices() ? &sharedServices()->presence() : nullptr, parent) {}
 };
 
 // The general tab's relaunch is the shell's, seen as what starts the program again.
@@ -33,22 +38,37 @@ struct AssistantSettingsType {
   QML_NAMED_ELEMENT(AssistantSettings)
 };
 
-struct AgendaSettingsType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::AgendaSettings)
+class AgendaSettingsView : public AgendaSettings {
+  Q_OBJECT
   QML_NAMED_ELEMENT(AgendaSettings)
+
+ public:
+  explicit AgendaSettingsView(QObject* parent = nullptr)
+      : AgendaSettings(sharedServices() ? &sharedServices()->calendar() : nullptr, parent) {}
 };
 
-struct ReadCalendarsSettingsType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::ReadCalendarsSettings)
+class ReadCalendarsSettingsView : public ReadCalendarsSettings {
+  Q_OBJECT
   QML_NAMED_ELEMENT(ReadCalendarsSettings)
+
+ public:
+  explicit ReadCalendarsSettingsView(QObject* parent = nullptr)
+      : ReadCalendarsSettings(sharedServices() ? &sharedServices()->calendar() : nullptr, parent) {}
 };
 
-struct RemindersSettingsType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::RemindersSettings)
+class RemindersSettingsView : public RemindersSettings {
+  Q_OBJECT
   QML_NAMED_ELEMENT(RemindersSettings)
+
+ public:
+  explicit RemindersSettingsView(QObject* parent = nullptr) : RemindersSettings(services(), parent) {}
+
+ private:
+  static Services services() {
+    AppServices* shared = sharedServices();
+    if (shared == nullptr) return {};
+    return {&shared->notifications(), &shared->cloud(), shared->stateStore().deviceId()};
+  }
 };
 
 struct ProfileSettingsType {

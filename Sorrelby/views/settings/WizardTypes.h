@@ -1,17 +1,22 @@
 #pragma once
-// The backup wizard's state as a QML type: BackupWizardState { model: AppModel }.
+// The backup wizard's state as a QML type: BackupWizardState { model: AppModel }, over
+// the model's sync driver.
 
 #include <QObject>
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/settings/BackupWizardState.h"
+#include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 
-struct BackupWizardStateType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::BackupWizardState)
+class BackupWizardStateView : public BackupWizardState {
+  Q_OBJECT
   QML_NAMED_ELEMENT(BackupWizardState)
+
+ public:
+  explicit BackupWizardStateView(QObject* parent = nullptr)
+      : BackupWizardState(sharedServices() ? &sharedServices()->cloud() : nullptr, parent) {}
 };
 
 }  // namespace sorrelby

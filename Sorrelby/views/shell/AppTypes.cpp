@@ -22,7 +22,19 @@ T* given() {
 }  // namespace
 
 AppModel* AppModelSingleton::create(QQmlEngine*, QJSEngine*) { return given<AppModel>(); }
-void AppModelSingleton::provide(AppModel* model) { provided<AppModel>() = model; }
+namespace {
+AppServices*& providedServices() {
+  static AppServices* services = nullptr;
+  return services;
+}
+}  // namespace
+
+void AppModelSingleton::provide(AppModel* model, AppServices* services) {
+  provided<AppModel>() = model;
+  providedServices() = model != nullptr ? services : nullptr;
+}
+
+AppServices* AppModelSingleton::services() { return provided<AppModel>() ? providedServices() : nullptr; }
 
 AppShell* AppShellSingleton::create(QQmlEngine*, QJSEngine*) { return given<AppShell>(); }
 void AppShellSingleton::provide(AppShell* shell) { provided<AppShell>() = shell; }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/shell/AppShell.h"
 
 class QJSEngine;
@@ -27,11 +28,16 @@ struct AppModelSingleton {
 
  public:
   static AppModel* create(QQmlEngine* engine, QJSEngine* js);
-  static void provide(AppModel* model);
+  // The model with the services it was made over, which outlive it; none: both null.
+  static void provide(AppModel* model, AppServices* services = nullptr);
+  static AppServices* services();
 };
 
 // The model provided to the QML singleton, for the views' types that QML makes.
 inline AppModel* sharedAppModel() { return AppModelSingleton::create(nullptr, nullptr); }
+// The model's services, for the screens QML makes: each takes the one it needs when
+// it is made. Null without a model.
+inline AppServices* sharedServices() { return AppModelSingleton::services(); }
 // The shared model's entry of the thing `trackerId`; none without a model or an id.
 inline std::optional<AppModel::Entry> sharedEntry(const QString& trackerId) {
   AppModel* shared = sharedAppModel();

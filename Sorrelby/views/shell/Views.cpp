@@ -36,7 +36,7 @@ Views::~Views() {
   AppShellSingleton::provide(nullptr);
 }
 
-void Views::setModel(AppModel* model) { AppModelSingleton::provide(model); }
+void Views::setModel(AppModel* model, AppServices* services) { AppModelSingleton::provide(model, services); }
 
 void Views::setShell(AppShell* shell) { AppShellSingleton::provide(shell); }
 

@@ -13,6 +13,7 @@ class QQmlEngine;
 namespace sorrelby {
 
 class AppModel;
+class AppServices;
 class AppShell;
 class AppearanceSource;
 class ResourceBundle;
@@ -28,8 +29,9 @@ class Views {
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
 
-  // The objects QML finds as the singletons AppModel and Shell (none: null), before QML loads.
-  void setModel(AppModel* model);
+  // The objects QML finds as the singletons AppModel and Shell (none: null), before QML
+  // loads; the model with the services it was made over, which the screens take theirs from.
+  void setModel(AppModel* model, AppServices* services = nullptr);
   void setShell(AppShell* shell);
 
   // Makes the module, the theme and the icons known to `engine`, before it loads QML.

@@ -81,7 +81,7 @@ TEST(WeekDropTarget, ADropLandsWhereItsGhostPromised) {
   EXPECT_EQ(ghost.value("kind").toString(), "place");
   const int start = ghost.value("start").toInt();
   EXPECT_EQ(start, w.target.landingStartAt(607.0));
-  EXPECT_EQ(ghost.value("end").toInt() - start, w.model.calendar().slotRules().durationMinutes);
+  EXPECT_EQ(ghost.value("end").toInt() - start, w.world.services().calendar().slotRules().durationMinutes);
   w.target.land("t2", "", "2026-01-06", start);
   ASSERT_TRUE(w.model.pendingPlace().has_value());
   EXPECT_EQ(w.model.pendingPlace()->day, day(6));

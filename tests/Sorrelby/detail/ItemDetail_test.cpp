@@ -182,7 +182,8 @@ class ShareWorld {
   }
 
   std::unique_ptr<ShareFormState> form() {
-    return std::make_unique<ShareFormState>(*model, *model->entry("t1"), clipboard, [this](const std::string& address) {
+    return std::make_unique<ShareFormState>(*model, world.services().cloud(), *model->entry("t1"), clipboard,
+                                            [this](const std::string& address) {
       opened.push_back(address);
       return mailAnswers;
     });

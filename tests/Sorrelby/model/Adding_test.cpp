@@ -64,7 +64,7 @@ class AddingWorld : public CommitWorld {
   }
   // A calendar event for the occurrence, linked and agreed.
   BookingEvent linkedEvent(const std::string& occurrenceId, CalendarDate on, std::int64_t minute = 600) {
-    const auto event = model.calendar().addBookingEvent("Dentist", on, minute, 30, std::nullopt, "home");
+    const auto event = world.services().calendar().addBookingEvent("Dentist", on, minute, 30, std::nullopt, "home");
     EXPECT_TRUE(event.has_value());
     model.linkBookingEvent(occurrenceId, *event);
     return *event;

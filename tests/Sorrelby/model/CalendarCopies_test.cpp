@@ -237,7 +237,7 @@ TEST(CopyFollow, AMovedCopyMovesTheAppointmentAndUndoMovesTheCopyBack) {
   w.book(7);
   const std::string localId = *w.model.copyLinks().at(w.eventId()).localId;
   w.world.clock.advance(60);
-  ASSERT_TRUE(w.model.calendar().moveEvent(localId, day(8), 9 * 60, 60));
+  ASSERT_TRUE(w.world.services().calendar().moveEvent(localId, day(8), 9 * 60, 60));
 
   w.model.syncCalendarCopies(std::nullopt);
   EXPECT_EQ(w.occurrence().appointmentDate, day(8));
@@ -263,7 +263,7 @@ TEST(AgendaUndoReplay, EachKindOfRecordOnUndoAndRedo) {
     });
   };
   const auto booking = [&](int onDay, std::optional<std::int64_t> minute) {
-    auto event = w.model.calendar().addBookingEvent("Dentist", day(onDay), minute, 60, std::nullopt, "work");
+    auto event = w.world.services().calendar().addBookingEvent("Dentist", day(onDay), minute, 60, std::nullopt, "work");
     linkUid(event);
     return event;
   };
@@ -299,9 +299,9 @@ TEST(AgendaUndoReplay, EachKindOfRecordOnUndoAndRedo) {
     EXPECT_EQ(startOf("work"), at(8, 14));
     ASSERT_TRUE(w.model.redo());
     EXPECT_EQ(startOf("work"), at(9, 10));
-    w.model.calendar().removeEvent(w.stored("work").front().eventIdentifier);
+    w.world.services().calendar().removeEvent(w.stored("work").front().eventIdentifier);
   }
-  const WallTime defaultStart = w.model.calendar().slotRules().defaultStart;
+  const WallTime defaultStart = w.world.services().calendar().slotRules().defaultStart;
   const std::vector<std::tuple<const char*, std::optional<WallTime>, std::optional<std::string>, std::string, Instant>>
       writes = {
           {"at its time, in its calendar", WallTime{11 * 60}, "work", "work", at(9, 11)},
@@ -317,7 +317,7 @@ TEST(AgendaUndoReplay, EachKindOfRecordOnUndoAndRedo) {
     ASSERT_EQ(events.size(), before + 1);
     EXPECT_EQ(events.back().fields().start, start);
     EXPECT_EQ(w.occurrence().calendarEventUid, events.back().externalIdentifier);
-    w.model.calendar().removeEvent(events.back().eventIdentifier);
+    w.world.services().calendar().removeEvent(events.back().eventIdentifier);
   }
   {  // its booking event still there: linked again only
     SCOPED_TRACE("links again");

@@ -29,7 +29,7 @@ class FollowWorld : public CommitWorld {
     model.commitState([&](GlobalState& state, const std::string& at, const std::string& by) {
       setOccurrences(state, {occurrence}, "t1", at, by);
     });
-    event = *model.calendar().addBookingEvent("Dentist", day(on), 600, 30, std::nullopt, "home");
+    event = *world.services().calendar().addBookingEvent("Dentist", day(on), 600, 30, std::nullopt, "home");
     model.linkBookingEvent("o1", event);
     later();
     if (attachStack) model.attachUndoStack(&stack);
@@ -38,8 +38,8 @@ class FollowWorld : public CommitWorld {
   void later() { world.calendarStore.setNow(world.clock.now().adding(3600)); }
   const Occurrence& booked() const { return found(model.state().occurrences.lookup("o1")).value.occurrence; }
   std::string toastText() const { return model.toast() ? model.toast()->message : ""; }
-  BookingFollow::Moment eventMoment() const {
-    return AppModel::bookingEventMoment(*model.calendar().findBookingEvent(event.id, std::nullopt));
+  BookingFollow::Moment eventMoment() {
+    return AppModel::bookingEventMoment(*world.services().calendar().findBookingEvent(event.id, std::nullopt));
   }
 
   BookingEvent event;
@@ -47,7 +47,7 @@ class FollowWorld : public CommitWorld {
 
 TEST(FollowBookings, AnEventMovedInTheCalendarMovesTheBooking) {
   FollowWorld w;
-  ASSERT_TRUE(w.model.calendar().moveEvent(w.event.id, day(8), 870, 30));
+  ASSERT_TRUE(w.world.services().calendar().moveEvent(w.event.id, day(8), 870, 30));
   w.model.followBookings();
   EXPECT_EQ(w.booked().appointmentDate, day(8));
   EXPECT_EQ(w.booked().appointmentTime, "14:30");
@@ -82,13 +82,13 @@ TEST(FollowBookings, ABookingMovedInTheProgramMovesTheEventWithoutToast) {
 TEST(FollowBookings, AnEventBeforeTheBookingDayOrAPastBookingIsNotFollowed) {
   {
     FollowWorld w;
-    ASSERT_TRUE(w.model.calendar().moveEvent(w.event.id, CalendarDate::fromYearMonthDay(2025, 12, 30), 600, 30));
+    ASSERT_TRUE(w.world.services().calendar().moveEvent(w.event.id, CalendarDate::fromYearMonthDay(2025, 12, 30), 600, 30));
     w.model.followBookings();
     EXPECT_EQ(w.booked().appointmentDate, day(7));
   }
   {
     FollowWorld w(true, 2);
-    ASSERT_TRUE(w.model.calendar().moveEvent(w.event.id, day(8), 600, 30));
+    ASSERT_TRUE(w.world.services().calendar().moveEvent(w.event.id, day(8), 600, 30));
     w.model.followBookings();
     EXPECT_EQ(w.booked().appointmentDate, day(2));
   }
@@ -96,7 +96,7 @@ TEST(FollowBookings, AnEventBeforeTheBookingDayOrAPastBookingIsNotFollowed) {
 
 TEST(FollowBookings, ADeletedEventTakesTheBookingBackAndUndoWritesItAgain) {
   FollowWorld w;
-  w.model.calendar().removeEvent(w.event.id);
+  w.world.services().calendar().removeEvent(w.event.id);
   w.model.followBookings();
   EXPECT_EQ(w.booked().appointmentDate, std::nullopt);
   EXPECT_EQ(w.toastText(), localizedFormat("toast.removedFromAgenda", {"Dentist"}));
@@ -121,7 +121,7 @@ TEST(FollowBookings, WithoutUndoStackUidsAreRecordedButNothingDecided) {
   w.model.commitState([](GlobalState& state, const std::string& at, const std::string& by) {
     setCalendarEventUid(state, "old-uid", "o1", at, by);
   });
-  ASSERT_TRUE(w.model.calendar().moveEvent(w.event.id, day(8), 870, 30));
+  ASSERT_TRUE(w.world.services().calendar().moveEvent(w.event.id, day(8), 870, 30));
   w.model.followBookings();
   EXPECT_EQ(w.booked().calendarEventUid, w.event.uid);
   EXPECT_EQ(w.booked().appointmentDate, day(7));

@@ -189,7 +189,7 @@ TEST_F(RemindersTest, ThePermissionIsAskedOnlyWithSomethingToPost) {
   model.setState(stateOfThings({dueTomorrow("t1", "Dentiste")}));
   settle();
   EXPECT_EQ(calls(), (std::vector<std::string>{"authorizationStatus", "requestAuthorization", "authorizationStatus"}));
-  EXPECT_EQ(model.notifications().authorization(), NotificationService::Authorization::denied);
+  EXPECT_EQ(w().services().notifications().authorization(), NotificationService::Authorization::denied);
   EXPECT_TRUE(w().notificationCenter.pending().empty());
 }
 

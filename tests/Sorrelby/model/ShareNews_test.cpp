@@ -102,7 +102,7 @@ TEST(ShareNewsTest, TheLastCompletionIsTold) {
     SCOPED_TRACE(c.label);
     model.closeToast();
     // Through the driver's callback, as the news arrive.
-    model.cloud().callbacks().onShareNews(c.news);
+    world.services().cloud().callbacks().onShareNews(c.news);
     ASSERT_EQ(model.toast().has_value(), c.toast.has_value());
     if (c.toast) {
       EXPECT_EQ(model.toast()->message, *c.toast);

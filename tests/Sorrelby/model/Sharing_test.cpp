@@ -156,7 +156,7 @@ TEST_F(SharingTest, RecipientsAsOneListAndTheCardsLabels) {
   saved.share = ShareMemory{};
   saved.share->links = {linkOf("s1", "t-shared", "Ann"), linkOf("s2", "t-other", "Carl"),
                         linkOf("s3", "t-shared", "Bob")};
-  world.defaults().set(model.cloud().savedKey(), DefaultsValue(DefaultsValue::Data{toJSON(saved).canonical()}));
+  world.defaults().set(world.services().cloud().savedKey(), DefaultsValue(DefaultsValue::Data{toJSON(saved).canonical()}));
   AppModel& restarted = world.restart();
   restarted.setState(contactsBook());
 
@@ -164,7 +164,7 @@ TEST_F(SharingTest, RecipientsAsOneListAndTheCardsLabels) {
   EXPECT_EQ(restarted.sharedWithText("t-none"), std::nullopt);
   EXPECT_EQ(restarted.sharedLinks("t-other").size(), 1u);
 
-  const auto& labels = restarted.cloud().callbacks().shareLabels;
+  const auto& labels = world.services().cloud().callbacks().shareLabels;
   const Tracker forMarie = thingFor("c-marie", std::nullopt);
   EXPECT_EQ(labels(forMarie), std::nullopt);  // no sharing name yet
   restarted.saveSetting(AppModel::shareNameKey, "");

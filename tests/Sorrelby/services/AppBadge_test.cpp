@@ -17,8 +17,10 @@ TEST(AppBadge, FollowsTheActionableCountOnceATurnWithOneChain) {
   world.main.runPosted();
   RecordingDockBadge dock;
   AppBadge badge(dock, world.main);
-  badge.start(model);
-  badge.start(model);  // the second start does nothing
+  QObject::connect(&model, &AppModel::listingChanged, &badge, &AppBadge::listingChanged);
+  const auto actionable = [&model] { return std::int64_t(model.listing().lists.actionable); };
+  badge.start(actionable);
+  badge.start([] { return std::int64_t(7); });  // the second start does nothing
   EXPECT_EQ(dock.counts(), std::vector<std::int64_t>{0});
 
   // Two changes in one turn: one update, on the next turn.

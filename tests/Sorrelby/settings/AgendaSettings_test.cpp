@@ -26,14 +26,16 @@ class AgendaSettingsTest : public ::testing::Test {
   AgendaSettings& start(bool calendars = true, Status status = Status::fullAccess) {
     if (calendars) addSettingsCalendars(world_.calendarStore);
     world_.calendarStore.setStatus(status);
-    settings_.setModel(&world_.start());
-    return settings_;
+    AppModel& model = world_.start();
+    settings_.emplace(&world_.services().calendar());
+    settings_->setModel(&model);
+    return *settings_;
   }
   AppModel& model() { return world_.model(); }
 
   MainBundleScope strings_;
   ModelWorld world_;
-  AgendaSettings settings_;
+  std::optional<AgendaSettings> settings_;
 };
 
 TEST_F(AgendaSettingsTest, OptionsOfferTheWritableCalendarsByAccount) {
@@ -49,7 +51,7 @@ TEST_F(AgendaSettingsTest, OptionsOfferTheWritableCalendarsByAccount) {
       Row::header("[account.thisDevice]"),
       Row::option("Home", "calendar:a-home"),
   };
-  EXPECT_EQ(settings_.options(), all);
+  EXPECT_EQ(settings_->options(), all);
 
   // Masked for a capture: every calendar title (not the kind names) is hidden.
   model().setMaskedForCapture(true);
@@ -63,17 +65,17 @@ TEST_F(AgendaSettingsTest, OptionsOfferTheWritableCalendarsByAccount) {
       Row::header("[account.thisDevice]"),
       Row::option("[settings.hiddenName]", "calendar:a-home"),
   };
-  EXPECT_EQ(settings_.options(), masked);
+  EXPECT_EQ(settings_->options(), masked);
 }
 
 TEST_F(AgendaSettingsTest, WithoutAWritableCalendarOnlyTheOwnAgendaIsOffered) {
   world_.calendarStore.addSource({"src-feeds", "Feeds", CalendarStore::SourceType::subscribed});
   world_.calendarStore.addCalendar({"d-holidays", "Holidays", DisplayColor{}, false, "src-feeds"});
   start(false);
-  EXPECT_EQ(settings_.options(), (std::vector<Row>{Row::option("[settings.mainAgendaSorrelby]", "sorrelby")}));
-  EXPECT_EQ(settings_.choiceText(), "sorrelby");
-  EXPECT_EQ(settings_.defaultHelp(), std::nullopt);
-  EXPECT_EQ(settings_.footer(), "[settings.mainAgendaAppHelp] [settings.mainAgendaAppLocal]");
+  EXPECT_EQ(settings_->options(), (std::vector<Row>{Row::option("[settings.mainAgendaSorrelby]", "sorrelby")}));
+  EXPECT_EQ(settings_->choiceText(), "sorrelby");
+  EXPECT_EQ(settings_->defaultHelp(), std::nullopt);
+  EXPECT_EQ(settings_->footer(), "[settings.mainAgendaAppHelp] [settings.mainAgendaAppLocal]");
 }
 
 TEST_F(AgendaSettingsTest, ShownChoiceNotesAndPlace) {
@@ -113,7 +115,7 @@ TEST_F(AgendaSettingsTest, ShownChoiceNotesAndPlace) {
     world.syncStatus.setPhase(c.backedUp ? SyncStatus::Phase::on : SyncStatus::Phase::off);
     AppModel& model = world.start();
     model.setMainAgendaChoice(c.choice);
-    AgendaSettings settings;
+    AgendaSettings settings(&world.services().calendar());
     settings.setModel(&model);
     EXPECT_EQ(settings.choiceText().toStdString(), c.shown);
     EXPECT_EQ(settings.defaultHelp(), c.help);
@@ -126,18 +128,18 @@ TEST_F(AgendaSettingsTest, ShownChoiceNotesAndPlace) {
 TEST_F(AgendaSettingsTest, MaskedTitlesInTheNotes) {
   start();
   model().setMaskedForCapture(true);
-  EXPECT_EQ(settings_.defaultHelp(), "settings.mainAgendaDefaultHelp([settings.hiddenName])");
-  settings_.choose(Choice::calendar("b-family"));
-  EXPECT_EQ(settings_.footer(), "settings.mainAgendaHelp([settings.hiddenName])");
+  EXPECT_EQ(settings_->defaultHelp(), "settings.mainAgendaDefaultHelp([settings.hiddenName])");
+  settings_->choose(Choice::calendar("b-family"));
+  EXPECT_EQ(settings_->footer(), "settings.mainAgendaHelp([settings.hiddenName])");
 }
 
 TEST_F(AgendaSettingsTest, TheBackupPhaseRedrawsTheFooter) {
   start();
-  settings_.choose(Choice::sorrelby());
-  QSignalSpy changed(&settings_, &AgendaSettings::changed);
+  settings_->choose(Choice::sorrelby());
+  QSignalSpy changed(&*settings_, &AgendaSettings::changed);
   world_.syncStatus.setPhase(SyncStatus::Phase::on);
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(settings_.footer(), "[settings.mainAgendaAppHelp] [settings.mainAgendaAppSaved]");
+  EXPECT_EQ(settings_->footer(), "[settings.mainAgendaAppHelp] [settings.mainAgendaAppSaved]");
 }
 
 TEST_F(AgendaSettingsTest, WeekHoursPickers) {
@@ -148,17 +150,17 @@ TEST_F(AgendaSettingsTest, WeekHoursPickers) {
     return list;
   };
   model().setWeekHours(7, 19);
-  EXPECT_EQ(settings_.startHours(), hours(0, 18));
-  EXPECT_EQ(settings_.endHours(), hours(8, 23));
-  EXPECT_EQ(settings_.startOptionList().size(), 19);
+  EXPECT_EQ(settings_->startHours(), hours(0, 18));
+  EXPECT_EQ(settings_->endHours(), hours(8, 23));
+  EXPECT_EQ(settings_->startOptionList().size(), 19);
 
-  settings_.setStart(18);
+  settings_->setStart(18);
   EXPECT_EQ(model().weekHours(), (WeekHours{.start = 18, .end = 19}));
-  EXPECT_EQ(settings_.endHours(), hours(19, 23));
+  EXPECT_EQ(settings_->endHours(), hours(19, 23));
 
   // Back to the slot rules' default hours: the setting goes.
-  settings_.setStart(7);
-  settings_.setEnd(21);
+  settings_->setStart(7);
+  settings_->setEnd(21);
   EXPECT_EQ(model().weekHours(), (WeekHours{.start = 7, .end = 21}));
   EXPECT_EQ(model().state().settings.lookup(AppModel::weekHoursSettingKey), nullptr);
 }
@@ -171,31 +173,31 @@ TEST_F(AgendaSettingsTest, AChoiceThatMovesABookingShowsTheAlertUntilClosed) {
   GlobalState state;
   state.occurrences.set("o1", Stamped<OccurrenceRecord>({"t1", booked}, "2026-01-05T09:00:00.000Z", "device"));
   model().setState(state);
-  settings_.choose(Choice::sorrelby());
-  EXPECT_FALSE(settings_.alertShown());
+  settings_->choose(Choice::sorrelby());
+  EXPECT_FALSE(settings_->alertShown());
 
-  settings_.choose(Choice::calendar("b-family"));
-  EXPECT_TRUE(settings_.alertShown());
-  EXPECT_EQ(settings_.alertMessage(), "settings.mainAgendaChangedToSystem(Family.)");
-  settings_.closeAlert();
-  EXPECT_FALSE(settings_.alertShown());
+  settings_->choose(Choice::calendar("b-family"));
+  EXPECT_TRUE(settings_->alertShown());
+  EXPECT_EQ(settings_->alertMessage(), "settings.mainAgendaChangedToSystem(Family.)");
+  settings_->closeAlert();
+  EXPECT_FALSE(settings_->alertShown());
   EXPECT_EQ(model().agendaChangeNotice(), std::nullopt);
 }
 
 TEST_F(AgendaSettingsTest, ConnectIsAnsweredLater) {
   start(true, Status::notDetermined);
   world_.calendarStore.answerRequests(true, true);
-  QSignalSpy changed(&settings_, &AgendaSettings::changed);
-  settings_.connect();
+  QSignalSpy changed(&*settings_, &AgendaSettings::changed);
+  settings_->connect();
   EXPECT_EQ(world_.calendarStore.heldRequests(), 1u);
   world_.main.runPosted();
-  EXPECT_EQ(settings_.accessText(), "notDetermined");
+  EXPECT_EQ(settings_->accessText(), "notDetermined");
 
   world_.calendarStore.answerAccess(true);
   world_.main.runPosted();
-  EXPECT_EQ(settings_.accessText(), "granted");
+  EXPECT_EQ(settings_->accessText(), "granted");
   EXPECT_GE(changed.count(), 1);
-  EXPECT_EQ(settings_.choiceText(), "systemDefault");
+  EXPECT_EQ(settings_->choiceText(), "systemDefault");
 }
 
 }  // namespace agenda_settings_test

@@ -23,7 +23,7 @@ QString text(std::string_view key) { return QString::fromStdString(localizedStri
 struct Wizard {
   BackupWorld& world;
   BackupWizardState state;
-  explicit Wizard(BackupWorld& w, bool signingUp = false) : world(w) {
+  explicit Wizard(BackupWorld& w, bool signingUp = false) : world(w), state(&w.cloud()) {
     state.setModel(w.model.get());
     state.open(signingUp);
   }
@@ -57,7 +57,7 @@ TEST(BackupWizardState, TheStepAndItsCounter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BackupWizardState state;
+    BackupWizardState state(&world.cloud());
     state.setModel(world.model.get());
     world.cloud().setSignup(c.signup);
     state.open(c.signingUp);
@@ -68,7 +68,7 @@ TEST(BackupWizardState, TheStepAndItsCounter) {
   }
   world.cloud().setSignup(std::nullopt);
   world.signIn();
-  BackupWizardState state;
+  BackupWizardState state(&world.cloud());
   state.setModel(world.model.get());
   QSignalSpy dismissals(&state, &BackupWizardState::dismissRequested);
   state.open(true);
@@ -391,7 +391,7 @@ TEST(BackupWizardState, NothingIsErasedForNothing) {
     StateStore::Options options;
     options.database.busyTimeoutMilliseconds = 0;
     OtherAccountWorld w(options);
-    w.world.model->stateStore().database().readMemory();
+    w.world.services->stateStore().database().readMemory();
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open((w.world.folder.path() / "book.sqlite").c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -26,7 +26,8 @@ Languages frenchDesktop() { return Languages{{"de", "en", "fr"}, "fr", "fr"}; }
 
 class GeneralSettingsTest : public ::testing::Test {
  protected:
-  GeneralSettingsTest() : strings_(echoBundle()), model_(world_.start()) {
+  GeneralSettingsTest()
+      : strings_(echoBundle()), model_(world_.start()), settings_(&world_.services().presence()) {
     settings_.setLanguageSource(frenchDesktop);
     settings_.setModel(&model_);
   }
@@ -118,7 +119,7 @@ TEST_F(GeneralSettingsTest, ARelaunchThatCannotGoOnIsTold) {
   settings_.relaunch();
   EXPECT_FALSE(settings_.relaunchFailed());
   // Without a shell or an action nothing can start the program again.
-  GeneralSettings alone;
+  GeneralSettings alone(nullptr);
   alone.relaunch();
   EXPECT_TRUE(alone.relaunchFailed());
 }
@@ -148,7 +149,7 @@ TEST_F(GeneralSettingsTest, TogglesGoToTheirOwners) {
 
   QSignalSpy presence(&settings_, &GeneralSettings::presenceChanged);
   settings_.setPresenceEnabled(true);
-  EXPECT_TRUE(model_.presence().isEnabled());
+  EXPECT_TRUE(world_.services().presence().isEnabled());
   EXPECT_TRUE(settings_.presenceEnabled());
   EXPECT_EQ(presence.count(), 1);
   settings_.setPresenceEnabled(false);

@@ -93,7 +93,7 @@ TEST(ReadCalendarsSettings, AccountsBoxesAndTheMainCalendar) {
     ModelWorld world;
     addSettingsCalendars(world.calendarStore);
     AppModel& model = world.start();
-    ReadCalendarsSettings settings;
+    ReadCalendarsSettings settings(&world.services().calendar());
     settings.setModel(&model);
     c.change(model, settings);
     EXPECT_EQ(describe(settings.accounts()), c.shown);
@@ -106,8 +106,9 @@ TEST(ReadCalendarsSettings, NoAccountsWithoutAccess) {
     ModelWorld world;
     addSettingsCalendars(world.calendarStore);
     world.calendarStore.setStatus(status);
-    ReadCalendarsSettings settings;
-    settings.setModel(&world.start());
+    AppModel& model = world.start();
+    ReadCalendarsSettings settings(&world.services().calendar());
+    settings.setModel(&model);
     EXPECT_TRUE(settings.accounts().empty());
     EXPECT_NE(settings.accessText(), "granted");
   }
@@ -136,7 +137,7 @@ TEST(ReadCalendarsSettings, WhereCalendarFoldersAreLookedForWhileNoneIsListed) {
     if (c.calendars) addSettingsCalendars(world.calendarStore);
     world.calendarStore.setStatus(c.status);
     AppModel& model = world.start();
-    ReadCalendarsSettings settings;
+    ReadCalendarsSettings settings(&world.services().calendar());
     settings.setModel(&model);
     const std::string root = VdirCalendarStore::rootFolder(model.defaults()).string();
     EXPECT_EQ(settings.noCalendarsText().toStdString(), *c.key == 0 ? "" : localizedFormat(c.key, {root}));
@@ -150,9 +151,9 @@ TEST(ReadCalendarsSettings, ShowingCalendarsWithNoneFoundIsToldOnTheAgendaAndThe
   ModelWorld world;
   world.calendarStore.setStatus(CalendarStore::AuthorizationStatus::notDetermined);
   AppModel& model = world.start();
-  ReadCalendarsSettings settings;
+  ReadCalendarsSettings settings(&world.services().calendar());
   settings.setModel(&model);
-  AgendaScreenState agenda(&model);
+  AgendaScreenState agenda(&model, &world.services().calendar());
   const std::string root = VdirCalendarStore::rootFolder(model.defaults()).string();
   EXPECT_EQ(settings.noCalendarsText().toStdString(), localizedFormat("settings.calendarsWhere", {root}));
   QSignalSpy notes(&agenda, &AgendaScreenState::notesChanged);

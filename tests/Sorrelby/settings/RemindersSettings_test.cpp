@@ -31,9 +31,15 @@ AccountDevice device(std::string id, std::string name, std::string platform, boo
                        std::nullopt, current};
 }
 
+// What the settings read besides the model: the services' own.
+RemindersSettings::Services servicesOf(AppServices& services) {
+  return {&services.notifications(), &services.cloud(), services.stateStore().deviceId()};
+}
+
 class RemindersSettingsTest : public ::testing::Test {
  protected:
-  RemindersSettingsTest() : strings_(remindersStrings()), model_(world_.start()) {
+  RemindersSettingsTest()
+      : strings_(remindersStrings()), model_(world_.start()), settings_(servicesOf(world_.services())) {
     settings_.setModel(&model_);
   }
 
@@ -41,7 +47,7 @@ class RemindersSettingsTest : public ::testing::Test {
   void twoDevices() {
     world_.syncStatus.setPhase(SyncStatus::Phase::on);
     world_.syncStatus.setDevices(std::vector<AccountDevice>{
-        device(model_.stateStore().deviceId(), "Work laptop.", "linux", true), device("phone-1", "Ann", "ios", false)});
+        device(world_.store().deviceId(), "Work laptop.", "linux", true), device("phone-1", "Ann", "ios", false)});
   }
   NotificationPlanner::Settings stored() { return model_.notificationSettings(); }
 
@@ -59,14 +65,14 @@ TEST_F(RemindersSettingsTest, DeviceRowByTheAccountsDevices) {
     std::vector<Row> rows;
     const char* footer;
   };
-  const auto self = [this] { return device(model_.stateStore().deviceId(), "Work laptop.", "linux", true); };
+  const auto self = [this] { return device(world_.store().deviceId(), "Work laptop.", "linux", true); };
   const Case cases[] = {
       {"backup off", SyncStatus::Phase::off, std::vector<AccountDevice>{self(), device("phone-1", "Ann", "ios", false)},
        {}, "[reminders.thisDeviceHelp]"},
       {"one device", SyncStatus::Phase::on, std::vector<AccountDevice>{self()}, {}, "[reminders.thisDeviceHelp]"},
       {"two devices, in the account's order, the current one named so", SyncStatus::Phase::on,
        std::vector<AccountDevice>{device("phone-1", "Ann", "ios", false), self()},
-       {Row::option("Ann", "phone-1"), Row::option("This computer: Work laptop.", model_.stateStore().deviceId())},
+       {Row::option("Ann", "phone-1"), Row::option("This computer: Work laptop.", world_.store().deviceId())},
        "[reminders.deviceHelp]"},
   };
   for (const Case& c : cases) {
@@ -79,8 +85,8 @@ TEST_F(RemindersSettingsTest, DeviceRowByTheAccountsDevices) {
   }
   // The picker shows the reminder device (the phone by default) and stores a choice.
   EXPECT_EQ(settings_.reminderDevice(), "phone-1");
-  settings_.chooseDevice(QString::fromStdString(model_.stateStore().deviceId()));
-  EXPECT_EQ(settings_.reminderDevice().toStdString(), model_.stateStore().deviceId());
+  settings_.chooseDevice(QString::fromStdString(world_.store().deviceId()));
+  EXPECT_EQ(settings_.reminderDevice().toStdString(), world_.store().deviceId());
 }
 
 TEST_F(RemindersSettingsTest, DeniedNoticeWhereThisComputerShouldRemind) {
@@ -108,11 +114,11 @@ TEST_F(RemindersSettingsTest, DeniedNoticeWhereThisComputerShouldRemind) {
     if (c.severalDevices) {
       world.syncStatus.setPhase(SyncStatus::Phase::on);
       world.syncStatus.setDevices(std::vector<AccountDevice>{
-          device(model.stateStore().deviceId(), "Laptop", "linux", true), device("phone-1", "Ann", "ios", false)});
-      if (c.chosenHere) model.setReminderDevice(model.stateStore().deviceId());
+          device(world.store().deviceId(), "Laptop", "linux", true), device("phone-1", "Ann", "ios", false)});
+      if (c.chosenHere) model.setReminderDevice(world.store().deviceId());
     }
     model.setNotificationsEnabled(c.switchOn);
-    RemindersSettings settings;
+    RemindersSettings settings(servicesOf(world.services()));
     settings.setModel(&model);
     settings.setShown(true);
     world.main.runPosted();
@@ -198,7 +204,7 @@ TEST(RemindersSettingsDevices, LoadedWhenShownAndKeptWhenTheLoadFails) {
   world.service.client().login(annEmail, annPassword,
                                DeviceRegistration{"phone-2", "Ann's phone", "ios", std::nullopt});
   world.signIn();
-  RemindersSettings settings;
+  RemindersSettings settings(servicesOf(*world.services));
   settings.setModel(world.model.get());
   const std::size_t reads = world.service.requests().size();
   settings.setShown(true);

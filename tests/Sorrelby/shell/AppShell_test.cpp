@@ -30,7 +30,7 @@ class AppShellTest : public ::testing::Test {
 
 TEST_F(AppShellTest, TheStatusLineCountsTheBooksThings) {
   AppModel& model = world.start();
-  AppShell shell(model);
+  AppShell shell(model, world.store());
   EXPECT_EQ(shell.title(), "Sorrelby");
   EXPECT_EQ(shell.statusLine(), "0 things in your book");
   QSignalSpy told(&shell, &AppShell::statusLineChanged);
@@ -54,7 +54,8 @@ TEST_F(AppShellTest, WithoutABookTheLineSaysWhyAndQuittingWritesNothing) {
 
 TEST_F(AppShellTest, AnUnreadableBookSetAsideAtTheStartIsToldOnceWithItsNewName) {
   {
-    AppShell first(world.start());
+    AppModel& model = world.start();
+    AppShell first(model, world.store());
     EXPECT_EQ(first.setAsideNotice(), "");
   }
   world.stop();
@@ -62,7 +63,8 @@ TEST_F(AppShellTest, AnUnreadableBookSetAsideAtTheStartIsToldOnceWithItsNewName)
   std::filesystem::remove(world.dataFolder() / "book.sqlite-shm");
   std::ofstream(world.dataFolder() / "book.sqlite", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
 
-  AppShell shell(world.start());
+  AppModel& model = world.start();
+  AppShell shell(model, world.store());
   const std::string notice = shell.setAsideNotice().toStdString();
   EXPECT_NE(notice.find("“book.unreadable-"), std::string::npos) << notice;
   EXPECT_NE(notice.find("Reason: file is not a database"), std::string::npos) << notice;
@@ -77,7 +79,7 @@ TEST_F(AppShellTest, ASuccessfulQuitStampsTheSaveWithTheCorrectedClock) {
   AppModel& model = world.start();
   world.store().setClockOffset(2.5);
   model.setState(oneThing());
-  AppShell shell(model);
+  AppShell shell(model, world.store());
   shell.launch();
   QSignalSpy finished(&shell, &AppShell::finished);
   shell.requestQuit();
@@ -102,7 +104,7 @@ TEST_F(AppShellTest, AFailedWriteRefusesTheQuitUntilTheUserAnswers) {
     ModelWorld run;
     AppModel& model = run.start();
     model.setState(oneThing());
-    AppShell shell(model);
+    AppShell shell(model, run.store());
     shell.launch();
     QSignalSpy finished(&shell, &AppShell::finished);
     {
@@ -135,13 +137,13 @@ TEST_F(AppShellTest, TheLaunchRunsOnceAndHandsTheModelToTheQuit) {
     EXPECT_EQ(&m, &model);
     ++launches;
   };
-  AppShell shell(model, options);
+  AppShell shell(model, world.store(), options);
   QSignalSpy finished(&shell, &AppShell::finished);
   shell.requestQuit();  // before the launch: no model to write
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(world.store().lastSavedAt(), std::nullopt);
 
-  AppShell launched(model, options);
+  AppShell launched(model, world.store(), options);
   launched.launch();
   launched.launch();
   EXPECT_EQ(launches, 1);
@@ -168,8 +170,8 @@ TEST_F(AppShellTest, WhileTheBookIsReadThereIsNothingToEditAndTheLaunchWaitsForT
   QSignalSpy loading(&shell, &AppShell::loadingChanged);
   AppModel& model = world.start();
   model.setState(oneThing());
-  shell.setModel(model);
-  shell.setModel(model);  // once
+  shell.setModel(model, world.store());
+  shell.setModel(model, world.store());  // once
   EXPECT_EQ(hasModel.count(), 1);
   EXPECT_EQ(loading.count(), 1);
   EXPECT_FALSE(shell.loading());
@@ -201,7 +203,8 @@ TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {
   MainBundleScope strings(shippedResources(), "en");
   for (const bool compact : {false, true}) {
     ModelWorld world(compact ? std::vector<std::string>{"-compact", "true"} : std::vector<std::string>{});
-    AppShell shell(world.start());
+    AppModel& model = world.start();
+    AppShell shell(model, world.store());
     EXPECT_EQ(shell.isCompact(), compact);
     EXPECT_FALSE(world.defaults().persistentValue(AppShell::compactKey).has_value());
   }

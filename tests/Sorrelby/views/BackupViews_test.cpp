@@ -30,7 +30,7 @@ constexpr const char* password = "correct horse";
 void signIn(ViewsFixture& views) {
   views.backupService().addAccount(email, password);
   views.backupService().client().login(email, password, DeviceRegistration{"mac-000000bb", "Work PC", "windows", std::nullopt});
-  CloudSync& cloud = views.model().cloud();
+  CloudSync& cloud = views.services().cloud();
   bool done = false;
   cloud.login(email, password, [&](std::optional<CloudError>) { done = true; });
   ASSERT_TRUE(testing::runUntil(views.main(), [&] { return done && !cloud.isRunning(); }));
@@ -68,7 +68,7 @@ TEST_F(BackupViewsTest, EachStateLoads) {
         SCOPED_TRACE(std::string(c.name) + " " + language + " " + appearance);
         ViewsFixture views({"-appearance", appearance});
         views.setLanguage(language);
-        CloudSync& cloud = views.model().cloud();
+        CloudSync& cloud = views.services().cloud();
         if (c.state != State::off && c.state != State::noService) signIn(views);
         if (c.state == State::stopped) cloud.endSession(SyncStatus::Stop::deviceRemoved, true);
         if (c.state == State::held) {

@@ -67,7 +67,7 @@ TEST_F(BackupWizardViewTest, EachStepLoads) {
         SCOPED_TRACE(std::string(c.name) + " " + language + " " + appearance);
         ViewsFixture views({"-appearance", appearance});
         views.setLanguage(language);
-        CloudSync& cloud = views.model().cloud();
+        CloudSync& cloud = views.services().cloud();
         cloud.setSignup(c.signup);
         QObject* wizard = views.loadView("BackupWizard", {{"presented", true}}, 700, 640);
         ASSERT_NE(wizard, nullptr);
@@ -110,7 +110,7 @@ TEST_F(BackupWizardViewTest, EachStepLoads) {
 // The code field shows what the digit filter kept, and empties with the code.
 TEST_F(BackupWizardViewTest, TheCodeFieldShowsTheDigitsKept) {
   ViewsFixture views;
-  views.model().cloud().setSignup(Signup{Signup::CodeSent{"ann@example.com"}});
+  views.services().cloud().setSignup(Signup{Signup::CodeSent{"ann@example.com"}});
   QObject* wizard = views.loadView("BackupWizard", {{"presented", true}}, 700, 640);
   ASSERT_NE(wizard, nullptr);
   auto* state = wizard->property("state").value<BackupWizardState*>();
@@ -122,7 +122,7 @@ TEST_F(BackupWizardViewTest, TheCodeFieldShowsTheDigitsKept) {
   EXPECT_EQ(state->code(), "123456");
   EXPECT_EQ(field->property("text").toString(), "123456");
   state->useOtherAddress();
-  views.model().cloud().setSignup(Signup{Signup::CodeSent{"ann@example.com"}});
+  views.services().cloud().setSignup(Signup{Signup::CodeSent{"ann@example.com"}});
   EXPECT_EQ(field->property("text").toString(), "");
 }
 

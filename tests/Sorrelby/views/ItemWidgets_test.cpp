@@ -82,33 +82,45 @@ TEST_F(ItemWidgetsTest, MenusOfTheDemonstrationThings) {
 TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
   ViewsFixture views;
   AppModel& model = views.model();
-  // A planned moment offers the drop "action.unplan", which cancels the appointment.
+  // A planned moment offers the drop "action.unplan", which cancels the appointment; the
+  // row's value goes back to the model as the menu passes it.
   ASSERT_TRUE(model.applyTrackerChange(Action::book(ViewsFixture::today().adding(2)), "demo-plants", false));
-  const auto rows = thingMenuItems(model.entry("demo-plants"));
-  const auto unplan = std::ranges::find(rows, std::string("action.unplan"), &ThingMenuItem::titleKey);
+  const QVariantList rows = Widgets().thingMenuItems("demo-plants");
+  const auto unplan = std::ranges::find_if(rows, [](const QVariant& row) { return row.toMap()["key"] == "action.unplan"; });
   ASSERT_NE(unplan, rows.end());
-  model.runThingMenuAction("demo-plants", *unplan->action);
+  QObject* menu = views.loadText(R"(
+      import QtQuick
+      import Sorrelby
+      QtObject {
+          function run(id, action) { AppModel.runThingMenuAction(id, action) }
+          function book(id) { AppModel.runThingMenuAction(id, AppModel.Book) }
+      })");
+  ASSERT_NE(menu, nullptr);
+  const auto run = [menu](const QString& trackerId, const QVariant& action) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(menu, "run", Q_ARG(QVariant, trackerId), Q_ARG(QVariant, action)));
+  };
+  run("demo-plants", unplan->toMap()["action"]);
   EXPECT_FALSE(model.entry("demo-plants")->cycle.appointmentDate);
-  // An unknown thing or action changes nothing.
+  // An unknown thing or a value that names no action changes nothing.
   const GlobalState before = model.state();
-  model.runThingMenuAction(QString("no-such-thing"), QString("skipCycle"));
-  model.runThingMenuAction(QString("demo-plants"), QString("noSuchAction"));
+  run("no-such-thing", int(AppModel::ThingMenuAction::SkipCycle));
+  run("demo-plants", 99);
   EXPECT_EQ(model.state(), before);
 
-  // "card.book" selects, then asks; "edit.menu" closes the form and keeps the selection.
-  model.runThingMenuAction(QString("demo-eyes"), QString("book"));
+  // Book selects, then asks; edit closes the form and keeps the selection.
+  ASSERT_TRUE(QMetaObject::invokeMethod(menu, "book", Q_ARG(QVariant, QString("demo-eyes"))));
   EXPECT_EQ(model.selectedTrackerId(), "demo-eyes");
   EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::book);
-  model.runThingMenuAction(QString("demo-eyes"), QString("edit"));
+  run("demo-eyes", int(AppModel::ThingMenuAction::Edit));
   EXPECT_EQ(model.selectedTrackerId(), "demo-eyes");
   EXPECT_EQ(model.thingQuestion(), std::nullopt);
-  model.runThingMenuAction(QString("demo-car"), QString("share"));
+  model.runThingMenuAction(std::string("demo-car"), AppModel::ThingMenuAction::Share);
   EXPECT_EQ(model.selectedTrackerId(), "demo-car");
   EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::share);
 
   // The bookmark row flips the bookmark; the next menu offers to add it again.
   ASSERT_TRUE(holds(menuKeys(model, "demo-eyes"), "bookmark.remove"));
-  model.runThingMenuAction(QString("demo-eyes"), QString("toggleBookmark"));
+  model.runThingMenuAction(std::string("demo-eyes"), AppModel::ThingMenuAction::ToggleBookmark);
   EXPECT_FALSE(model.entry("demo-eyes")->cycle.bookmarked);
   EXPECT_TRUE(holds(menuKeys(model, "demo-eyes"), "bookmark.add"));
 }

@@ -136,7 +136,7 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
        [](ViewsFixture& views) {
          views.syncStatus().setPhase(SyncStatus::Phase::on);
          views.syncStatus().setDevices(std::vector<AccountDevice>{
-             {views.model().stateStore().deviceId(), "Portable", "linux", "2025-01-01T00:00:00.000Z", std::nullopt,
+             {views.services().stateStore().deviceId(), "Portable", "linux", "2025-01-01T00:00:00.000Z", std::nullopt,
               true},
              {"phone-1", "Téléphone d’Anne", "ios", "2025-02-01T00:00:00.000Z", std::nullopt, false}});
        }},

@@ -79,7 +79,9 @@ struct ModelOnFakes {
         .identity = identity,
     });
     model = std::make_unique<AppModel>(services->services(&syncStatus));
-    shell = std::make_unique<AppShell>(*model);
+    AppShell::Options options;
+    options.lastPass = AppDelegate::driverPass(services->cloud());
+    shell = std::make_unique<AppShell>(*model, services->stateStore(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
@@ -162,7 +164,7 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   world_->banner = std::make_unique<SyncNoticeBannerState>(world_->notices, *world_->model, world_->clock);
   SyncNoticesSingleton::provide(world_->banner.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
-  views_->setModel(world_->model.get());
+  views_->setModel(world_->model.get(), world_->services.get());
   views_->setShell(world_->shell.get());
   engine_ = std::make_unique<QQmlEngine>();
   views_->install(*engine_);
@@ -178,6 +180,7 @@ FakeSyncStatus& ViewsFixture::syncStatus() { return world_->syncStatus; }
 RecordingNotificationCenter& ViewsFixture::notificationCenter() { return world_->notificationCenter; }
 FakeMainExecutor& ViewsFixture::mainExecutor() { return world_->main; }
 AppModel& ViewsFixture::model() { return *world_->model; }
+AppServices& ViewsFixture::services() { return *world_->services; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 
 ViewsFixture::~ViewsFixture() {

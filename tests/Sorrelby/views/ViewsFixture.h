@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/model/AppServices.h"
 #include "core/values/CalendarDate.h"
 #include "core/values/Instant.h"
 
@@ -101,6 +102,8 @@ class ViewsFixture {
   RecordingNotificationCenter& notificationCenter();
   FakeMainExecutor& mainExecutor();
   AppModel& model();
+  // The services the model was made over.
+  AppServices& services();
   AppShell& shell();
   Views& views() { return *views_; }
   QQmlEngine& engine() { return *engine_; }
