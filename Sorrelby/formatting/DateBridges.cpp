@@ -1,5 +1,6 @@
 #include "Sorrelby/formatting/DateBridges.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+
+#include <unicode/basictz.h>
+#include <unicode/tztrans.h>
 
 #include "core/text/Text.h"
 
@@ -157,6 +161,67 @@ CalendarDate calendarDateOf(Instant instant, const Calendar& calendar) {
   } catch (const CoreError&) {
     return CalendarDate(0);
   }
+}
+
+namespace {
+
+// The zone's offset at an instant, with the span between the zone's transitions
+// around it, kept per thread for the calendar read last: the instants a pass reads lie
+// mostly between two changes of the clock. A calendar read twice in a row is given
+// its span at the second read.
+struct OffsetSpan {
+  Calendar calendar;
+  bool spanned = false;
+  double from = 0;
+  double until = 0;
+  std::int32_t offset = 0;
+};
+
+std::optional<std::int32_t> zoneOffsetAt(double millis, const Calendar& calendar) {
+  thread_local std::optional<OffsetSpan> kept;
+  const bool same = kept && &kept->calendar.zone() == &calendar.zone();
+  if (same && kept->spanned && millis >= kept->from && millis < kept->until) return kept->offset;
+  std::int32_t raw = 0;
+  std::int32_t daylight = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  calendar.zone().getOffset(millis, false, raw, daylight, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const std::int32_t offset = raw + daylight;
+  if (!same) {
+    kept.emplace(OffsetSpan{calendar});
+    return offset;
+  }
+  kept->spanned = false;
+  const auto* zone = dynamic_cast<const icu::BasicTimeZone*>(&calendar.zone());
+  if (zone == nullptr) return offset;
+  icu::TimeZoneTransition transition;
+  double from = -std::numeric_limits<double>::infinity();
+  double until = std::numeric_limits<double>::infinity();
+  if (zone->getPreviousTransition(millis, true, transition)) from = transition.getTime();
+  if (zone->getNextTransition(millis, false, transition)) until = transition.getTime();
+  if (!(from <= millis && millis < until)) return offset;
+  kept->spanned = true;
+  kept->from = from;
+  kept->until = until;
+  kept->offset = offset;
+  return offset;
+}
+
+}  // namespace
+
+DayAndTime dayAndTimeOf(Instant instant, const Calendar& calendar) {
+  // The calendar is Gregorian from the first day on: the local day and minute follow
+  // from the zone's offset at the instant, without setting an ICU calendar to it.
+  const auto millis = millisOf(instant);
+  if (!millis) return {CalendarDate(0), WallTime{0}};
+  const std::optional<std::int32_t> offset = zoneOffsetAt(*millis, calendar);
+  if (!offset) return {calendarDateOf(instant, calendar), wallTimeOf(instant, calendar)};
+  constexpr double millisPerDay = 86'400'000;
+  const double local = *millis + static_cast<double>(*offset);
+  const double days = std::floor(local / millisPerDay);
+  const double ofDay = local - days * millisPerDay;
+  const auto minute = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(ofDay / 60'000)), 0, 1439);
+  return {CalendarDate(static_cast<std::int64_t>(days)), WallTime{minute}};
 }
 
 Instant noonDate(CalendarDate day) { return noonDate(day, Calendar::current()); }

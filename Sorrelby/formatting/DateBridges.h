@@ -39,6 +39,13 @@ Instant dateOn(WallTime time, Instant day, const Calendar& calendar);
 // 1970-01-01 when the calendar cannot give it.
 CalendarDate calendarDateOf(Instant instant, const Calendar& calendar);
 
+// calendarDateOf and wallTimeOf of one instant, read from one calendar set to it.
+struct DayAndTime {
+  CalendarDate day;
+  WallTime time;
+};
+DayAndTime dayAndTimeOf(Instant instant, const Calendar& calendar);
+
 // CalendarDate.noonDate: 12:00 of the day in Calendar::current(); the current
 // instant when that cannot be resolved. Every day shown through a formatter is
 // the day of its noon, so no zone change can move it to a neighbour.

@@ -881,6 +881,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void linkBookingEvent(const std::string& occurrenceId, const BookingEvent& event);
   // The event's start day and, unless whole-day, its "HH:MM", in the current calendar.
   static BookingFollow::Moment bookingEventMoment(const BookingEvent& event);
+  static BookingFollow::Moment bookingEventMoment(const BookingEvent& event, const Calendar& calendar);
 
   // ---- Calendar copies, following them, and the calendar side of undo ----
   // (AppModelCopies.cpp, AppModelCopyFollow.cpp, AppModelAgendaUndo.cpp)
@@ -1765,6 +1766,10 @@ class AppModel final : public QObject, public AppModelTypes {
   bool linksWriteDeferred_ = false;
   // Writes the booking links when a write was held back by a pass.
   void writeDeferredBookingLinks();
+  // Writes the booking links to "agenda.bookingLinks"; links equal to those of the last
+  // write are written again as the text made then.
+  void storeBookingLinks();
+  std::optional<std::pair<std::map<std::string, BookingLink>, std::string>> storedBookingLinks_;
   // ---- Item interactions ----
   // Follows every field of hasOpenSheet and tells hasOpenSheetChanged when the answer changes.
   void watchOpenSheet();

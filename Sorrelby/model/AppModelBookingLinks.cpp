@@ -82,13 +82,27 @@ void AppModel::saveBookingLinks() {
     linksWriteDeferred_ = true;
     return;
   }
-  store(defaults_, bookingLinksKey, bookingLinks_);
+  storeBookingLinks();
 }
 
 void AppModel::writeDeferredBookingLinks() {
   if (!linksWriteDeferred_) return;
   linksWriteDeferred_ = false;
-  store(defaults_, bookingLinksKey, bookingLinks_);
+  storeBookingLinks();
+}
+
+void AppModel::storeBookingLinks() {
+  try {
+    if (!storedBookingLinks_ || storedBookingLinks_->first != bookingLinks_) {
+      storedBookingLinks_.reset();
+      std::string text = toJSON(bookingLinks_).canonical();
+      storedBookingLinks_.emplace(bookingLinks_, std::move(text));
+    }
+    defaults_.set(bookingLinksKey, DefaultsValue::Data{storedBookingLinks_->second});
+  } catch (const std::exception&) {
+    storedBookingLinks_.reset();
+    defaults_.remove(bookingLinksKey);  // a value that cannot be written is not left stale
+  }
 }
 
 void AppModel::saveCopyLinks() {
@@ -150,12 +164,18 @@ std::optional<BookingEvent> AppModel::refreshBookingLink(const std::string& occu
   std::optional<BookingEvent> event = calendar_.findBookingEvent(linkedId, wanted);
   if (!event) return std::nullopt;
 
-  BookingLink link = current == bookingLinks_.end() ? BookingLink{} : current->second;
-  link.eventId = event->id;
-  if (event->calendarId) link.calendarId = event->calendarId;
-  const auto stored = bookingLinks_.find(occurrenceId);
-  if (stored == bookingLinks_.end() || stored->second != link) {
-    bookingLinks_[occurrenceId] = std::move(link);
+  // The link takes the event's id, and its calendar when the event tells one; saved
+  // only when that changed it.
+  if (current == bookingLinks_.end()) {
+    BookingLink link;
+    link.eventId = event->id;
+    link.calendarId = event->calendarId;
+    bookingLinks_.emplace(occurrenceId, std::move(link));
+    saveBookingLinks();
+  } else if (BookingLink& link = current->second;
+             link.eventId != event->id || (event->calendarId && link.calendarId != event->calendarId)) {
+    link.eventId = event->id;
+    if (event->calendarId) link.calendarId = event->calendarId;
     saveBookingLinks();
   }
   return event;
@@ -178,9 +198,13 @@ void AppModel::linkBookingEvent(const std::string& occurrenceId, const BookingEv
 }
 
 BookingFollow::Moment AppModel::bookingEventMoment(const BookingEvent& event) {
-  const Calendar calendar = Calendar::current();
-  BookingFollow::Moment moment{calendarDateOf(event.start, calendar), std::nullopt};
-  if (!event.isAllDay) moment.time = wallTimeText(wallTimeOf(event.start, calendar));
+  return bookingEventMoment(event, Calendar::current());
+}
+
+BookingFollow::Moment AppModel::bookingEventMoment(const BookingEvent& event, const Calendar& calendar) {
+  const DayAndTime start = dayAndTimeOf(event.start, calendar);
+  BookingFollow::Moment moment{start.day, std::nullopt};
+  if (!event.isAllDay) moment.time = wallTimeText(start.time);
   return moment;
 }
 

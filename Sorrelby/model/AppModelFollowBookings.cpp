@@ -49,6 +49,15 @@ void AppModel::followBookings() {
     DeferredLinks& operator=(const DeferredLinks&) = delete;
   } deferred(*this);
   const std::string defaultTime = wallTimeText(slotRules().defaultStart);
+  const CalendarDate day = today();
+  const Calendar calendar = Calendar::current();
+  // Whether each linked calendar is still there, asked of the store once per pass.
+  std::map<std::string, bool, std::less<>> calendarsSeen;
+  const auto hasCalendar = [&](const std::string& calendarId) {
+    auto found = calendarsSeen.find(calendarId);
+    if (found == calendarsSeen.end()) found = calendarsSeen.emplace(calendarId, calendar_.hasCalendar(calendarId)).first;
+    return found->second;
+  };
   std::vector<std::pair<std::string, std::string>> uids;
 
   const std::vector<OpenBooking> bookings = derived().openBookings;
@@ -63,22 +72,22 @@ void AppModel::followBookings() {
     if (event && event->uid && occurrence.calendarEventUid != event->uid) uids.emplace_back(occurrence.id, *event->uid);
     if (undoManager_.isNull()) continue;
 
+    // Read before the step below, which may change the links.
     const auto link = bookingLinks_.find(occurrence.id);
-    const std::optional<BookingLink> current =
-        link != bookingLinks_.end() ? std::optional(link->second) : std::nullopt;
+    const BookingLink* current = link != bookingLinks_.end() ? &link->second : nullptr;
     BookingFollow::Input input;
-    input.today = today();
+    input.today = day;
     input.defaultTime = defaultTime;
     input.booking = BookingFollow::Booking{*occurrence.appointmentDate, occurrence.appointmentTime,
                                            occurrence.bookedOn.value_or(*occurrence.appointmentDate),
                                            booking.updatedAt};
     if (event) {
-      const BookingFollow::Moment moment = bookingEventMoment(*event);
+      const BookingFollow::Moment moment = bookingEventMoment(*event, calendar);
       input.event = BookingFollow::Event{moment.date, moment.time, modifiedStamp(*event)};
     }
     if (current) input.last = current->last;
     input.calendarVisible = current && current->calendarId && agendaAccess_ == CalendarService::Access::granted &&
-                            calendar_.hasCalendar(*current->calendarId);
+                            hasCalendar(*current->calendarId);
 
     const BookingFollow::Decision decision = BookingFollow::decide(input);
     using Kind = BookingFollow::Action::Kind;
@@ -104,8 +113,16 @@ void AppModel::followBookings() {
       case Kind::none:
         break;
     }
-    if (bookingLinks_.contains(occurrence.id)) {
-      editBookingLinks([&](auto& links) { links[occurrence.id].last = decision.last; });
+    // A step leaves the links as they were only when it did nothing.
+    const auto kept = decision.action.kind == Kind::none ? link : bookingLinks_.find(occurrence.id);
+    if (kept != bookingLinks_.end()) {
+      // An agreement that stays as it was changes nothing derived from the links: they
+      // are still written at the end of the pass, but keep their revision.
+      if (kept->second.last == decision.last) {
+        linksWriteDeferred_ = true;
+      } else {
+        editBookingLinks([&](auto& links) { links[occurrence.id].last = decision.last; });
+      }
     }
   }
 
@@ -115,10 +132,12 @@ void AppModel::followBookings() {
     });
   }
   if (!undoManager_.isNull()) {
-    const std::map<std::string, BookingLink> links = bookingLinks_;
-    for (const auto& [occurrenceId, link] : links) {
-      if (link.deleted) followBookingLink(occurrenceId, link.deleted->uid, link.deleted->until);
+    // Taken from the links as they are now: following one may change the others.
+    std::vector<std::pair<std::string, BookingLink::Deleted>> deleted;
+    for (const auto& [occurrenceId, link] : bookingLinks_) {
+      if (link.deleted) deleted.emplace_back(occurrenceId, *link.deleted);
     }
+    for (const auto& [occurrenceId, link] : deleted) followBookingLink(occurrenceId, link.uid, link.until);
   }
 
 }

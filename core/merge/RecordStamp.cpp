@@ -1,7 +1,6 @@
 #include "core/merge/RecordStamp.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/text/Text.h"
 #include "core/values/CalendarDate.h"
@@ -28,17 +27,27 @@ std::string civilText(std::int64_t ms, bool withMilliseconds) {
   const std::int64_t days = floorDiv(ms, msPerDay);
   const std::int64_t inDay = floorMod(ms, msPerDay);
   const CivilDay civil = CalendarDate::civilFromDays(days);
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(civil.year),
-                              static_cast<int>(civil.month), static_cast<int>(civil.day),
-                              static_cast<int>(inDay / 3'600'000), static_cast<int>(inDay / 60'000 % 60),
-                              static_cast<int>(inDay / 1000 % 60));
-  std::string out(text, static_cast<std::size_t>(n));
+  // Written digit by digit: stamps are made for every record a commit touches.
+  std::string out(withMilliseconds ? 24 : 20, '0');
+  const auto put = [&out](std::size_t at, std::size_t count, std::int64_t value) {
+    for (std::size_t i = at + count; i > at; --i, value /= 10) out[i - 1] = static_cast<char>('0' + value % 10);
+  };
+  put(0, 4, civil.year);
+  out[4] = '-';
+  put(5, 2, civil.month);
+  out[7] = '-';
+  put(8, 2, civil.day);
+  out[10] = 'T';
+  put(11, 2, inDay / 3'600'000);
+  out[13] = ':';
+  put(14, 2, inDay / 60'000 % 60);
+  out[16] = ':';
+  put(17, 2, inDay / 1000 % 60);
   if (withMilliseconds) {
-    std::snprintf(text, sizeof text, ".%03d", static_cast<int>(inDay % 1000));
-    out += text;
+    out[19] = '.';
+    put(20, 3, inDay % 1000);
   }
-  out += 'Z';
+  out.back() = 'Z';
   return out;
 }
 

@@ -98,6 +98,29 @@ TEST(DateBridges, CalendarDateIsTheDayInTheCalendarsZone) {
             CalendarDate(0));
 }
 
+TEST(DateBridges, DayAndTimeAgreeWithTheirOwnReaders) {
+  const Calendar zones[] = {Calendar::utc(), zone("Europe/Paris"), zone("America/New_York"), zone("Asia/Kolkata"),
+                            zone("Australia/Lord_Howe"), zone("Pacific/Kiritimati")};
+  const Instant instants[] = {
+      utc(2024, 3, 31, 0, 59, 59), utc(2024, 3, 31, 1, 0),  // either side of the change in Paris
+      utc(2024, 10, 27, 0, 30), utc(2024, 10, 27, 1, 30),   // the repeated hour in Paris
+      utc(2024, 6, 14, 23, 59, 59), utc(2024, 12, 31, 23, 59, 59),
+      Instant::fromSeconds(utc(2024, 6, 15, 10, 34).secondsSince1970 + 0.999),
+      utc(1969, 12, 31, 23, 59, 30), Instant::fromSeconds(-0.5),
+      Instant::fromSeconds(static_cast<double>(CalendarDate::fromYearMonthDay(1500, 3, 1).dayNumber()) * 86400 - 1),
+      Instant::fromSeconds(std::numeric_limits<double>::quiet_NaN()), Instant::fromSeconds(1e300)};
+  // Twice round, so that the second reads of each zone find the spans the first kept.
+  for (int round = 0; round < 2; ++round) {
+    for (const Calendar& calendar : zones) {
+      for (const Instant instant : instants) {
+        const DayAndTime read = dayAndTimeOf(instant, calendar);
+        EXPECT_EQ(read.day, calendarDateOf(instant, calendar)) << calendar.zoneId() << " " << instant.secondsSince1970;
+        EXPECT_EQ(read.time, wallTimeOf(instant, calendar)) << calendar.zoneId() << " " << instant.secondsSince1970;
+      }
+    }
+  }
+}
+
 TEST(DateBridges, NoonDateIsNoonInTheCurrentCalendar) {
   {
     CalendarScope pinned("Europe/Paris");

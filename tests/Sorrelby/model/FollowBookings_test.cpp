@@ -4,7 +4,9 @@
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/model/BookingLinkCoding.h"
 #include "core/merge/StateEdits.h"
+#include "core/values/JSONCoding.h"
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
@@ -77,6 +79,35 @@ TEST(FollowBookings, ABookingMovedInTheProgramMovesTheEventWithoutToast) {
   w.model.followBookings();
   EXPECT_EQ(w.world.calendarStore.calls().size(), calls);
   EXPECT_EQ(w.world.defaults().writes(), writes + 1);
+}
+
+TEST(FollowBookings, TheStoredLinksFollowEveryChangeOfThePasses) {
+  FollowWorld w;
+  const auto stored = [&] { return w.world.defaults().data(AppModel::bookingLinksKey).value_or(""); };
+  const auto links = [&] { return toJSON(w.model.bookingLinks()).canonical(); };
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"the event moved", [&] { ASSERT_TRUE(w.model.calendar().moveEvent(w.event.id, day(8), 870, 30)); }},
+      {"nothing again", [] {}},
+      {"the booking moved", [&] {
+         ASSERT_TRUE(w.model.applyTrackerChange(Action::reschedule(day(9), "11:00"), "t1", true));
+       }},
+      {"the event removed", [&] { w.model.calendar().removeEvent(w.event.id); }},
+      {"nothing at last", [] {}},
+  };
+  for (const Step& step : steps) {
+    step.edit();
+    w.model.derived();  // read before the pass, as the views do
+    w.model.followBookings();
+    EXPECT_EQ(stored(), links()) << step.what;
+    // The derived record read after the pass knows the booking as the state does.
+    const bool bookedNow = w.booked().appointmentDate.has_value();
+    EXPECT_EQ(w.model.derived().bookingByTracker.contains("t1"), bookedNow) << step.what;
+  }
 }
 
 TEST(FollowBookings, AnEventBeforeTheBookingDayOrAPastBookingIsNotFollowed) {
