@@ -519,13 +519,24 @@ void putInId(std::vector<std::string>& ids, std::string_view id, const Key& key,
 ListsKeeper::ListsKeeper(Lists& lists, const Things& things, CalendarDate today)
     : lists_(lists), things_(things), today_(today), doneFrom_(today.addingMonths(-EngineConfig::doneListMonths)) {}
 
-void ListsKeeper::takeOut(const ListedThing& thing) {
+void ListsKeeper::takeOut(const ListedThing& thing) { change(thing, false); }
+
+void ListsKeeper::putIn(const ListedThing& thing) { change(thing, true); }
+
+void ListsKeeper::change(const ListedThing& thing, bool in) {
   const std::string& id = thing.tracker.id;
   const std::uint32_t marks = marksOf(thing.cycle);
   const std::size_t place = things_.place(id);
+  const auto apply = [&](std::vector<std::string>& ids, const auto& key, const auto& keyOf) {
+    if (in) {
+      putInId(ids, id, key, keyOf);
+    } else {
+      takeOutId(ids, id, key, keyOf);
+    }
+  };
   const auto placeOf = [this](const std::string& other) { return things_.place(other); };
   forEachMarkedList(lists_, [&](std::uint32_t mark, std::vector<std::string>& ids) {
-    if (marks & mark) takeOutId(ids, id, place, placeOf);
+    if (marks & mark) apply(ids, place, placeOf);
   });
   const auto segmentedKey = [this](int (*segment)(std::uint32_t)) {
     return [this, segment](const std::string& other) {
@@ -533,13 +544,13 @@ void ListsKeeper::takeOut(const ListedThing& thing) {
     };
   };
   if (const int segment = bandSegment(marks); segment != noSegment) {
-    takeOutId(lists_.bands, id, std::pair(segment, place), segmentedKey(bandSegment));
+    apply(lists_.bands, std::pair(segment, place), segmentedKey(bandSegment));
   }
   if (const int segment = momentSegment(marks); segment != noSegment) {
-    takeOutId(lists_.moment, id, std::pair(segment, place), segmentedKey(momentSegment));
+    apply(lists_.moment, std::pair(segment, place), segmentedKey(momentSegment));
   }
   if (marks & bookedMark) {
-    takeOutId(lists_.planned, id, plannedKey(thing.cycle, place), [this](const std::string& other) {
+    apply(lists_.planned, plannedKey(thing.cycle, place), [this](const std::string& other) {
       return plannedKey(things_.thing(other).cycle, things_.place(other));
     });
   }
@@ -547,50 +558,22 @@ void ListsKeeper::takeOut(const ListedThing& thing) {
   findDone(found, Place{&thing, id, marks}, place, doneFrom_, today_);
   for (const FoundDone& row : found) {
     const auto [from, to] = doneRange(row.day, place);
-    lists_.done.erase(from, to);
-  }
-  if (marks & actionableMark) --lists_.actionable;
-  if (marks & lateMark) --lists_.headline.late;
-  if (lists_.headline.nextId == id) nextLost_ = true;
-}
-
-void ListsKeeper::putIn(const ListedThing& thing) {
-  const std::string& id = thing.tracker.id;
-  const std::uint32_t marks = marksOf(thing.cycle);
-  const std::size_t place = things_.place(id);
-  const auto placeOf = [this](const std::string& other) { return things_.place(other); };
-  forEachMarkedList(lists_, [&](std::uint32_t mark, std::vector<std::string>& ids) {
-    if (marks & mark) putInId(ids, id, place, placeOf);
-  });
-  const auto segmentedKey = [this](int (*segment)(std::uint32_t)) {
-    return [this, segment](const std::string& other) {
-      return std::pair(segment(marksOf(things_.thing(other).cycle)), things_.place(other));
-    };
-  };
-  if (const int segment = bandSegment(marks); segment != noSegment) {
-    putInId(lists_.bands, id, std::pair(segment, place), segmentedKey(bandSegment));
-  }
-  if (const int segment = momentSegment(marks); segment != noSegment) {
-    putInId(lists_.moment, id, std::pair(segment, place), segmentedKey(momentSegment));
-  }
-  if (marks & bookedMark) {
-    putInId(lists_.planned, id, plannedKey(thing.cycle, place), [this](const std::string& other) {
-      return plannedKey(things_.thing(other).cycle, things_.place(other));
-    });
-  }
-  std::vector<FoundDone> found;
-  findDone(found, Place{&thing, id, marks}, place, doneFrom_, today_);
-  for (const FoundDone& row : found) {
-    // After the rows of the same day and place: those of this thing found before it.
-    const auto at = doneRange(row.day, place).second;
-    if (row.occurrence != nullptr) {
-      lists_.done.insert(at, DoneTime{row.occurrence->id, id, row.day, false});
+    if (!in) {
+      lists_.done.erase(from, to);
+    } else if (row.occurrence != nullptr) {
+      // After the rows of the same day and place: those of this thing found before it.
+      lists_.done.insert(to, DoneTime{row.occurrence->id, id, row.day, false});
     } else {
-      lists_.done.insert(at, DoneTime{"presumed-" + id, id, row.day, true});
+      lists_.done.insert(to, DoneTime{"presumed-" + id, id, row.day, true});
     }
   }
-  if (marks & actionableMark) ++lists_.actionable;
-  if (marks & lateMark) ++lists_.headline.late;
+  const int by = in ? 1 : -1;
+  if (marks & actionableMark) lists_.actionable += by;
+  if (marks & lateMark) lists_.headline.late += by;
+  if (!in) {
+    if (lists_.headline.nextId == id) nextLost_ = true;
+    return;
+  }
   const std::optional<CalendarDate>& day = thing.cycle.actionDate;
   if (!nextLost_ && (marks & upcomingMark) && day &&
       (!lists_.headline.nextDate || *day < *lists_.headline.nextDate ||

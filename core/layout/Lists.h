@@ -139,6 +139,8 @@ class ListsKeeper {
   void finish();
 
  private:
+  // The part of `thing` put in, or taken out.
+  void change(const ListedThing& thing, bool in);
   // The order of the planned list: appointment day, time text, place.
   std::tuple<CalendarDate, std::string_view, std::size_t> plannedKey(const Cycle& cycle, std::size_t place) const;
   // The done rows of one day and place.
