@@ -171,6 +171,22 @@ std::map<std::string, Entry> lookup(const std::vector<Kept>& things, const std::
   return before;
 }
 
+// Puts the listed things of `stale` in their places in `order` (positions in `things`,
+// in list order): the engine's order, ties in position order, as a stable sort leaves them.
+void putInOrder(std::vector<std::size_t>& order, const std::vector<Kept>& things,
+                const std::vector<std::size_t>& stale) {
+  const auto before = [&things](std::size_t a, std::size_t b) {
+    const Engine::ListedThing& x = *things[a].listed;
+    const Engine::ListedThing& y = *things[b].listed;
+    if (Engine::thingOrder(x.tracker, x.cycle, y.tracker, y.cycle)) return true;
+    if (Engine::thingOrder(y.tracker, y.cycle, x.tracker, x.cycle)) return false;
+    return a < b;
+  };
+  for (const std::size_t i : stale) {
+    if (things[i].listed) order.insert(std::ranges::lower_bound(order, i, before), i);
+  }
+}
+
 // The kept things as the lists keeper reads them: by tracker id (the things lie in id
 // order, no id twice) and by their place in list order.
 class KeptThings final : public Engine::ListsKeeper::Things {
@@ -305,8 +321,6 @@ Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
     BookingEvents::takeOut(built.display, BookingEvents::displayOf(*kept.listed, today, kept.shownAt));
     entriesOut.push_back(rank_[i]);
   }
-  std::ranges::sort(entriesOut, std::greater<>());
-  for (const std::size_t at : entriesOut) built.entries.erase(built.entries.begin() + static_cast<std::ptrdiff_t>(at));
   // The list order the last update made, without them.
   std::vector<bool> isStale(things.size());
   for (const std::size_t i : stale) isStale[i] = true;
@@ -360,16 +374,7 @@ Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
 
   // The things worked out again are put back in the order in their places (with the
   // engine's order, ties in position order, as a stable sort would leave them).
-  const auto precedes = [&things](std::size_t a, std::size_t b) {
-    const Engine::ListedThing& x = *things[a].listed;
-    const Engine::ListedThing& y = *things[b].listed;
-    if (Engine::thingOrder(x.tracker, x.cycle, y.tracker, y.cycle)) return true;
-    if (Engine::thingOrder(y.tracker, y.cycle, x.tracker, x.cycle)) return false;
-    return a < b;
-  };
-  for (const std::size_t i : stale) {
-    if (things[i].listed) order_.insert(std::ranges::lower_bound(order_, i, precedes), i);
-  }
+  putInOrder(order_, things, stale);
   std::ranges::fill(rank_, noRank);
   for (std::size_t place = 0; place < order_.size(); ++place) rank_[order_[place]] = place;
 
@@ -392,12 +397,25 @@ Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
     entriesIn.push_back(i);
   }
   lists.finish();
-  std::ranges::sort(entriesIn, {}, [this](std::size_t i) { return rank_[i]; });
-  for (const std::size_t i : entriesIn) {
-    const Engine::ListedThing& listed = *things[i].listed;
-    built.entries.insert(built.entries.begin() + static_cast<std::ptrdiff_t>(rank_[i]),
-                         Entry{.tracker = listed.tracker, .cycle = listed.cycle});
-    built.byId.emplace(listed.tracker.id, built.entries[rank_[i]]);
+  auto& entries = built.entries;
+  const auto entryAt = [&entries](std::size_t at) { return entries.begin() + static_cast<std::ptrdiff_t>(at); };
+  if (entriesOut.size() == 1 && entriesIn.size() == 1) {
+    // One thing moved: only the entries between its two places move, by one.
+    const std::size_t from = entriesOut.front(), to = rank_[entriesIn.front()];
+    if (from < to) std::move(entryAt(from + 1), entryAt(to + 1), entryAt(from));
+    if (to < from) std::move_backward(entryAt(to), entryAt(from), entryAt(from + 1));
+    const Engine::ListedThing& listed = *things[entriesIn.front()].listed;
+    entries[to] = Entry{.tracker = listed.tracker, .cycle = listed.cycle};
+    built.byId.emplace(listed.tracker.id, entries[to]);
+  } else {
+    std::ranges::sort(entriesOut, std::greater<>());
+    for (const std::size_t at : entriesOut) entries.erase(entryAt(at));
+    std::ranges::sort(entriesIn, {}, [this](std::size_t i) { return rank_[i]; });
+    for (const std::size_t i : entriesIn) {
+      const Engine::ListedThing& listed = *things[i].listed;
+      entries.insert(entryAt(rank_[i]), Entry{.tracker = listed.tracker, .cycle = listed.cycle});
+      built.byId.emplace(listed.tracker.id, entries[rank_[i]]);
+    }
   }
   maskedOnce_ = maskedOnce;
   held_ = state;
@@ -469,16 +487,7 @@ Listing ListingKeeper::rebuild(const GlobalState& state, LocalDateTime now,
     for (const std::size_t i : order_) {
       if (!isStale[i]) order.push_back(i);
     }
-    const auto before = [&things](std::size_t a, std::size_t b) {
-      const Engine::ListedThing& x = *things[a].listed;
-      const Engine::ListedThing& y = *things[b].listed;
-      if (Engine::thingOrder(x.tracker, x.cycle, y.tracker, y.cycle)) return true;
-      if (Engine::thingOrder(y.tracker, y.cycle, x.tracker, x.cycle)) return false;
-      return a < b;
-    };
-    for (const std::size_t i : stale) {
-      if (things[i].listed) order.insert(std::ranges::lower_bound(order, i, before), i);
-    }
+    putInOrder(order, things, stale);
   }
 
   Listing built;

@@ -288,6 +288,31 @@ TEST(ListingKeeper, AnOccurrenceMaskedByTwoThingsStaysMaskedWhileEitherMasksIt) 
   step("c alone");
 }
 
+TEST(ListingKeeper, ATrackerIdHeldByTwoRowsIsListedByARebuild) {
+  GlobalState state;
+  for (const char* id : {"a", "b"}) {
+    add(state, thing(id));
+    add(state, id, appointment(std::string(id) + "1", monday.adding(2), "10:00"));
+  }
+  ListingKeeper keeper;
+  Listing listing = keeper.update(state, monday, nine);
+  const auto step = [&](const std::string& name) {
+    const std::size_t builds = keeper.builds();
+    listing = keeper.update(state, monday, nine, std::move(listing));
+    expectSameListing(listing, buildListing(state, monday, nine), name);
+    return keeper.builds() - builds;
+  };
+  state.trackers.set("a-again", Stamped<Tracker>(thing("a", Schedule::interval(DateDuration(0, 1, 0, 0)), "Other"),
+                                                 "2026-01-03T10:00:00.000Z", "device-a"));
+  EXPECT_EQ(step("a second row of a"), 1u);
+  add(state, "a", appointment("a2", monday.adding(4), "11:00"));
+  EXPECT_EQ(step("an edit of a"), 1u);
+  state.trackers.erase("a-again");
+  EXPECT_EQ(step("the second row gone"), 1u);
+  add(state, "b", appointment("b2", monday.adding(5)));
+  EXPECT_EQ(step("an edit of b"), 0u);
+}
+
 TEST(ListingKeeper, ANewTodayOrAForgetWorksOutEveryThingAgain) {
   GlobalState state;
   for (const char* id : {"a", "b", "c"}) {
