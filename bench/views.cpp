@@ -182,34 +182,26 @@ void BM_WeekSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_WeekSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 20);
 
-// Each iteration is one edit: the thing marked done, or back as it was.
-void BM_OneThingEdit(benchmark::State& state) {
+// Each iteration is one edit: the book made the fixture's `edited` state, or back as it was.
+void runEdits(benchmark::State& state, GlobalState Fixture::*edited) {
   Fixture& f = shared();
   bool done = false;
   for (auto _ : state) {
     done = !done;
-    f.model.setState(done ? f.edited : f.state);
+    f.model.setState(done ? f.*edited : f.state);
     benchmark::DoNotOptimize(f.model.listing().entries.size());
     benchmark::DoNotOptimize(f.model.derived().openBookings.size());
   }
   f.model.setState(f.state);
   f.model.derived();
 }
+
+// One thing marked done, and back.
+void BM_OneThingEdit(benchmark::State& state) { runEdits(state, &Fixture::edited); }
 BENCHMARK(BM_OneThingEdit)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 2 : 20);
 
-// Each iteration is one rename: the thing's title changed, or back as it was.
-void BM_OneThingRename(benchmark::State& state) {
-  Fixture& f = shared();
-  bool renamed = false;
-  for (auto _ : state) {
-    renamed = !renamed;
-    f.model.setState(renamed ? f.renamed : f.state);
-    benchmark::DoNotOptimize(f.model.listing().entries.size());
-    benchmark::DoNotOptimize(f.model.derived().openBookings.size());
-  }
-  f.model.setState(f.state);
-  f.model.derived();
-}
+// The same thing renamed, and back.
+void BM_OneThingRename(benchmark::State& state) { runEdits(state, &Fixture::renamed); }
 BENCHMARK(BM_OneThingRename)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 2 : 20);
 
 // The heap in use, in MiB.
