@@ -4,7 +4,8 @@
 // (as when the agenda shows): building the Year frieze, the Month grid and the Week
 // grid as a switch to each builds them (the Month grid also right after an edit, when
 // nothing kept for the state before serves), and a one-thing edit (one thing marked done,
-// then back) followed by the listing and the derived agenda record it brings. Beside
+// then back; or renamed, then back) followed by the listing and the derived agenda record
+// it brings. Beside
 // them, as the reference of the same run, Engine::computeCycle over the same 10,000
 // things.
 // Goals at 10,000 things: Year switch under 100 ms, Month under 50 ms, Week under
@@ -73,6 +74,16 @@ GlobalState withOneThingDone(const GlobalState& state, CalendarDate today) {
   return edited;
 }
 
+// The other edit: the same thing given a new title.
+GlobalState withOneThingRenamed(const GlobalState& state) {
+  GlobalState edited = state;
+  const auto& row = std::next(state.trackers.begin(), state.trackers.size() / 2)->second;
+  Tracker tracker = row.value;
+  tracker.title = "Renamed " + tracker.title;
+  edited.trackers.set(tracker.id, row.replacing(tracker, "2026-12-01T10:00:00.000Z", "mac-1a2b3c4d"));
+  return edited;
+}
+
 struct Fixture {
   Fixture() : model(world.start()) {
     const auto seconds =
@@ -83,6 +94,7 @@ struct Fixture {
     model.reloadVisibleEvents();
     model.derived();
     edited = withOneThingDone(state, model.today());
+    renamed = withOneThingRenamed(state);
     for (const auto& [rowId, row] : state.trackers) {
       inputs.push_back(EngineInput{.today = model.today(),
                                    .tracker = row.value,
@@ -95,6 +107,7 @@ struct Fixture {
   AppModel& model;
   GlobalState state;
   GlobalState edited;
+  GlobalState renamed;
   std::vector<EngineInput> inputs;
 };
 
@@ -169,20 +182,27 @@ void BM_WeekSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_WeekSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 20);
 
-// Each iteration is one edit: the thing marked done, or back as it was.
-void BM_OneThingEdit(benchmark::State& state) {
+// Each iteration is one edit: the book made the fixture's `edited` state, or back as it was.
+void runEdits(benchmark::State& state, GlobalState Fixture::*edited) {
   Fixture& f = shared();
   bool done = false;
   for (auto _ : state) {
     done = !done;
-    f.model.setState(done ? f.edited : f.state);
+    f.model.setState(done ? f.*edited : f.state);
     benchmark::DoNotOptimize(f.model.listing().entries.size());
     benchmark::DoNotOptimize(f.model.derived().openBookings.size());
   }
   f.model.setState(f.state);
   f.model.derived();
 }
+
+// One thing marked done, and back.
+void BM_OneThingEdit(benchmark::State& state) { runEdits(state, &Fixture::edited); }
 BENCHMARK(BM_OneThingEdit)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 2 : 20);
+
+// The same thing renamed, and back.
+void BM_OneThingRename(benchmark::State& state) { runEdits(state, &Fixture::renamed); }
+BENCHMARK(BM_OneThingRename)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 2 : 20);
 
 // The heap in use, in MiB.
 double heapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }

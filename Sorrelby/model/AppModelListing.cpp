@@ -51,11 +51,13 @@ const AppModel::Listing& AppModel::listing() {
   // The listing before is given back to the keeper, which takes the entries of the
   // things that did not change from it.
   Listing before = listingCache_ ? std::move(listingCache_->listing) : Listing{};
+  const std::int64_t builds = listingCache_ ? listingCache_->builds + 1 : 1;
   listingCache_.reset();
   listingCache_ = ListingCache{.revision = stateRevision_,
                                .today = day,
                                .passing = passingRevision_,
-                               .listing = kept_->listing.update(state_, day, now(), std::move(before))};
+                               .listing = kept_->listing.update(state_, day, now(), std::move(before)),
+                               .builds = builds};
   const Listing& built = listingCache_->listing;
   // A thing left out of every list is named once per run and error.
   for (const auto& failure : built.failures) {

@@ -455,6 +455,8 @@ struct AppModelTypes {
     CalendarDate today;
     std::int64_t passing = 0;
     Listing listing;
+    // How many times the model made its listing, this one included.
+    std::int64_t builds = 0;
   };
 
   // The watch that wakes when the next planned moment passes.

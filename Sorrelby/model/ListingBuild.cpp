@@ -45,13 +45,12 @@ struct ListingKeeper::Kept {
   const Stamped<Tracker>* row = nullptr;
   // Whether it was worked out from the state the keeper holds.
   bool worked = false;
-  // Where its entry lies in the entries the last update gave (none: not listed).
-  std::size_t entryAt = noEntry;
-  static constexpr std::size_t noEntry = static_cast<std::size_t>(-1);
   // None when the cycle failed, with the error's code in `failure`.
   std::optional<Engine::ListedThing> listed;
   std::optional<Cycle> next;
   std::string failure;
+  // The moment its part of the booking display was made at.
+  LocalDateTime shownAt;
 };
 
 namespace {
@@ -140,8 +139,9 @@ void workOutAll(std::vector<Kept>& kept, const std::vector<std::size_t>& indexes
 // The listed things by id, the first in list order for an id listed twice. `before`
 // is the lookup of the listing given back: the entries of the things whose entry came
 // from that listing (`given`) stay in it, and the others are taken out or put in.
-std::map<std::string, Entry> lookup(const std::vector<Kept>& things, const std::vector<Entry>& entries,
-                                    const std::vector<bool>& given, std::map<std::string, Entry> before) {
+std::map<std::string, Entry> lookup(const std::vector<Kept>& things, const std::vector<std::size_t>& rank,
+                                    const std::vector<Entry>& entries, const std::vector<bool>& given,
+                                    std::map<std::string, Entry> before) {
   const auto idOf = [](const Kept& kept) -> const std::string& { return kept.row->value.id; };
   const bool twice =
       std::ranges::adjacent_find(things, [&](const Kept& a, const Kept& b) { return idOf(a) == idOf(b); }) !=
@@ -164,12 +164,46 @@ std::map<std::string, Entry> lookup(const std::vector<Kept>& things, const std::
       continue;
     }
     if (found) at = before.erase(at);
-    if (kept.listed) added.push_back(&entries[kept.entryAt]);
+    if (kept.listed) added.push_back(&entries[rank[i]]);
   }
   before.erase(at, before.end());
   for (const Entry* entry : added) before.emplace(entry->tracker.id, *entry);
   return before;
 }
+
+// Puts the listed things of `stale` in their places in `order` (positions in `things`,
+// in list order): the engine's order, ties in position order, as a stable sort leaves them.
+void putInOrder(std::vector<std::size_t>& order, const std::vector<Kept>& things,
+                const std::vector<std::size_t>& stale) {
+  const auto before = [&things](std::size_t a, std::size_t b) {
+    const Engine::ListedThing& x = *things[a].listed;
+    const Engine::ListedThing& y = *things[b].listed;
+    if (Engine::thingOrder(x.tracker, x.cycle, y.tracker, y.cycle)) return true;
+    if (Engine::thingOrder(y.tracker, y.cycle, x.tracker, x.cycle)) return false;
+    return a < b;
+  };
+  for (const std::size_t i : stale) {
+    if (things[i].listed) order.insert(std::ranges::lower_bound(order, i, before), i);
+  }
+}
+
+// The kept things as the lists keeper reads them: by tracker id (the things lie in id
+// order, no id twice) and by their place in list order.
+class KeptThings final : public Engine::ListsKeeper::Things {
+ public:
+  KeptThings(const std::vector<Kept>& things, const std::vector<std::size_t>& rank) : things_(things), rank_(rank) {}
+  const Engine::ListedThing& thing(std::string_view id) const override { return *things_[at(id)].listed; }
+  std::size_t place(std::string_view id) const override { return rank_[at(id)]; }
+  std::size_t at(std::string_view id) const {
+    return static_cast<std::size_t>(
+        std::ranges::partition_point(things_, [id](const Kept& kept) { return kept.row->value.id < id; }) -
+        things_.begin());
+  }
+
+ private:
+  const std::vector<Kept>& things_;
+  const std::vector<std::size_t>& rank_;
+};
 
 }  // namespace
 
@@ -181,8 +215,10 @@ ListingKeeper& ListingKeeper::operator=(ListingKeeper&&) noexcept = default;
 void ListingKeeper::forget() {
   kept_.clear();
   order_.clear();
+  rank_.clear();
   orderKept_ = false;
   idsUnique_ = false;
+  maskedOnce_ = false;
   held_ = GlobalState{};
   today_.reset();
   givenEntries_ = nullptr;
@@ -198,34 +234,9 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
   givenEntries_ = nullptr;
   givenCount_ = 0;
   try {
-    // The things in tracker id order, rows of one id in table order; each keeps what
-    // was worked out for its row.
     // Kept things were worked out from held_ (a failed update forgets them all).
     const bool primed = !kept_.empty();
-    std::vector<Kept> things;
-    if (state.trackers.sharesRowsWith(held_.trackers)) {
-      things = std::move(kept_);
-    } else {
-      std::vector<const Stamped<Tracker>*> rows;
-      rows.reserve(state.trackers.size());
-      for (const auto& [rowId, row] : state.trackers) rows.push_back(&row);
-      std::ranges::stable_sort(rows, [](const Stamped<Tracker>* a, const Stamped<Tracker>* b) {
-        return a->value.id < b->value.id;
-      });
-      std::unordered_map<const Stamped<Tracker>*, std::size_t> keptAt;
-      keptAt.reserve(kept_.size());
-      for (std::size_t i = 0; i < kept_.size(); ++i) keptAt.emplace(kept_[i].row, i);
-      things.reserve(rows.size());
-      for (const Stamped<Tracker>* row : rows) {
-        if (const auto found = keptAt.find(row); found != keptAt.end()) {
-          things.push_back(std::move(kept_[found->second]));
-        } else {
-          things.emplace_back().row = row;
-        }
-      }
-    }
-    kept_.clear();
-
+    const bool sameRows = state.trackers.sharesRowsWith(held_.trackers);
     // The things worked out from the held state whose occurrence or anchor records
     // changed since: read off the rows the two states do not share, so an edit of one
     // thing reads that thing's paths of the tables, not every record.
@@ -234,114 +245,320 @@ Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, Loca
       addTouchedTrackers(state.occurrences, held_.occurrences, touched);
       addTouchedTrackers(state.anchors, held_.anchors, touched);
     }
-    std::vector<std::size_t> stale;
-    for (std::size_t i = 0; i < things.size(); ++i) {
-      const Kept& kept = things[i];
-      if (!kept.worked || (!touched.empty() && touched.contains(kept.row->value.id))) stale.push_back(i);
+    // A few things changed, over the things of the last update and its listing: their
+    // parts are taken out and put back in. Many changed things, or ids listed twice, are
+    // made again over every thing.
+    const std::size_t most = std::max<std::size_t>(8, kept_.size() / 256);
+    TrackerChanges changes;
+    if (given && primed && orderKept_ && idsUnique_ && maskedOnce_ && touched.size() <= most &&
+        (sameRows || readTrackerChanges(state, most - touched.size(), changes))) {
+      return updateFew(state, now, touched, changes, std::move(previous));
     }
-    workOutAll(things, stale, state, today, now);
-    workedOut_ = stale.size();
-    // A thing worked out again, or new, takes no entry of the listing given back.
-    for (const std::size_t i : stale) things[i].entryAt = Kept::noEntry;
-    if (!given) {
-      for (Kept& kept : things) kept.entryAt = Kept::noEntry;
-    }
-
-    // The list order, as positions in `things`. Over the same things as the last
-    // update, the order it made is kept and only the things worked out again are
-    // taken out and put back in their places (with the engine's order, ties in
-    // position order, as a stable sort would leave them).
-    std::vector<std::size_t> order;
-    const bool sameThings = primed && state.trackers.sharesRowsWith(held_.trackers) && orderKept_;
-    if (sameThings) {
-      std::vector<bool> isStale(things.size());
-      for (const std::size_t i : stale) isStale[i] = true;
-      order.reserve(order_.size() + stale.size());
-      for (const std::size_t i : order_) {
-        if (!isStale[i]) order.push_back(i);
-      }
-      const auto before = [&things](std::size_t a, std::size_t b) {
-        const Engine::ListedThing& x = *things[a].listed;
-        const Engine::ListedThing& y = *things[b].listed;
-        if (Engine::thingOrder(x.tracker, x.cycle, y.tracker, y.cycle)) return true;
-        if (Engine::thingOrder(y.tracker, y.cycle, x.tracker, x.cycle)) return false;
-        return a < b;
-      };
-      for (const std::size_t i : stale) {
-        if (things[i].listed) order.insert(std::ranges::lower_bound(order, i, before), i);
-      }
-    }
-
-    Listing built;
-    // The listed things are lent to the lists and given back after.
-    std::vector<Engine::ListedThing> listed;
-    std::vector<std::size_t> lentFrom;
-    listed.reserve(things.size());
-    lentFrom.reserve(things.size());
-    for (std::size_t i = 0; i < things.size(); ++i) {
-      Kept& kept = things[i];
-      const std::string& id = kept.row->value.id;
-      if (!kept.listed) {
-        built.failures.emplace_back(id, kept.failure);
-        continue;
-      }
-      if (kept.next) built.nextTimes.emplace(id, *kept.next);
-      listed.push_back(std::move(*kept.listed));
-      lentFrom.push_back(i);
-    }
-    if (!sameThings) {
-      for (const std::size_t index : Engine::listOrder(listed)) order.push_back(lentFrom[index]);
-    }
-    std::vector<std::size_t> listedAt(things.size());
-    for (std::size_t index = 0; index < lentFrom.size(); ++index) listedAt[lentFrom[index]] = index;
-    // The order again, as positions in `listed`, for the lists.
-    std::vector<std::size_t> listedOrder;
-    listedOrder.reserve(order.size());
-    for (const std::size_t thing : order) listedOrder.push_back(listedAt[thing]);
-    built.entries.reserve(listed.size());
-    std::vector<bool> fromGiven(things.size());
-    for (const std::size_t thing : order) {
-      const std::size_t index = listedAt[thing];
-      Kept& kept = things[thing];
-      if (kept.entryAt < previous.entries.size() &&
-          previous.entries[kept.entryAt].tracker.id == kept.row->value.id) {
-        built.entries.push_back(std::move(previous.entries[kept.entryAt]));
-        fromGiven[lentFrom[index]] = true;
-      } else {
-        built.entries.push_back(Entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle});
-      }
-      kept.entryAt = built.entries.size() - 1;
-    }
-    built.lists = Engine::lists(listed, today, listedOrder);
-    built.display = BookingEvents::display(listed, today, now);
-    for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
-    if (given && sameThings && idsUnique_) {
-      // Only the things worked out again change their place in the lookup.
-      built.byId = std::move(previous.byId);
-      for (const std::size_t i : stale) {
-        const std::string& id = things[i].row->value.id;
-        built.byId.erase(id);
-        if (things[i].listed) built.byId.emplace(id, built.entries[things[i].entryAt]);
-      }
-    } else {
-      built.byId = lookup(things, built.entries, fromGiven,
-                          given ? std::move(previous.byId) : std::map<std::string, Entry>{});
-      idsUnique_ = std::ranges::adjacent_find(things, [](const Kept& a, const Kept& b) {
-                     return a.row->value.id == b.row->value.id;
-                   }) == things.end();
-    }
-
-    order_ = std::move(order);
-    orderKept_ = true;
-    kept_ = std::move(things);
-    held_ = state;
-    givenEntries_ = built.entries.data();
-    givenCount_ = built.entries.size();
-    return built;
+    return rebuild(state, now, touched, given, std::move(previous));
   } catch (...) {
     forget();  // what was lent may be lost: everything is worked out again next time
     throw;
   }
+}
+
+bool ListingKeeper::readTrackerChanges(const GlobalState& state, std::size_t most, TrackerChanges& changes) const {
+  const KeptThings things(kept_, rank_);
+  std::size_t count = 0;
+  const bool few = forEachRowChange(state.trackers, held_.trackers, [&](const auto* mine, const auto* theirs) {
+    if (++count > most) return false;
+    if (theirs != nullptr) {
+      const std::size_t at = things.at(theirs->second.value.id);
+      if (at == kept_.size() || kept_[at].row != &theirs->second) return false;
+      if (mine != nullptr && mine->second.value.id == theirs->second.value.id) {
+        changes.replaced.emplace_back(at, &mine->second);
+        return true;
+      }
+      changes.removed.push_back(at);
+    }
+    if (mine != nullptr) changes.added.push_back(&mine->second);
+    return true;
+  });
+  if (!few) return false;
+  // A new thing whose id another thing keeps would list the id twice.
+  std::ranges::sort(changes.added, {}, [](const Stamped<Tracker>* row) -> const std::string& { return row->value.id; });
+  for (std::size_t i = 0; i < changes.added.size(); ++i) {
+    const std::string& id = changes.added[i]->value.id;
+    if (i > 0 && changes.added[i - 1]->value.id == id) return false;
+    const std::size_t at = things.at(id);
+    if (at < kept_.size() && kept_[at].row->value.id == id && std::ranges::find(changes.removed, at) == changes.removed.end()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
+                                 const std::set<std::string, std::less<>>& touched, const TrackerChanges& changes,
+                                 Listing previous) {
+  std::vector<Kept>& things = kept_;
+  const CalendarDate today = *today_;
+  const KeptThings before(things, rank_);
+  // The things that change, as positions among the kept things before the new and
+  // removed ones come and go.
+  std::vector<std::size_t> stale;
+  for (const std::string& id : touched) {
+    const std::size_t at = before.at(id);
+    if (at < things.size() && things[at].row->value.id == id) stale.push_back(at);
+  }
+  for (const auto& [at, row] : changes.replaced) stale.push_back(at);
+  stale.insert(stale.end(), changes.removed.begin(), changes.removed.end());
+  std::ranges::sort(stale);
+  stale.erase(std::ranges::unique(stale).begin(), stale.end());
+  Listing built = std::move(previous);
+  // Each changed thing's part of the lists, the display and the entries goes out as
+  // it was listed, and comes back in as it is now.
+  Engine::ListsKeeper lists(built.lists, before, today);
+  std::vector<std::size_t> entriesOut;
+  for (const std::size_t i : stale) {
+    const Kept& kept = things[i];
+    if (!kept.listed) continue;
+    lists.takeOut(*kept.listed);
+    BookingEvents::takeOut(built.display, BookingEvents::displayOf(*kept.listed, today, kept.shownAt));
+    entriesOut.push_back(rank_[i]);
+  }
+  // The list order the last update made, without them.
+  std::vector<bool> isStale(things.size());
+  for (const std::size_t i : stale) isStale[i] = true;
+  std::erase_if(order_, [&isStale](std::size_t i) { return isStale[i]; });
+  const auto dropListed = [&built](const std::string& id) {
+    built.nextTimes.erase(id);
+    built.byId.erase(id);
+    const auto failed = std::ranges::lower_bound(built.failures, id, {}, [](const auto& f) -> const std::string& {
+      return f.first;
+    });
+    if (failed != built.failures.end() && failed->first == id) built.failures.erase(failed);
+  };
+
+  // Changed tracker rows: a row replaced in place, removed and new things taken out
+  // and put in by id, the positions of the others moved along.
+  for (const auto& [at, row] : changes.replaced) things[at].row = row;
+  if (!changes.removed.empty() || !changes.added.empty()) {
+    std::vector<bool> removed(things.size());
+    for (const std::size_t at : changes.removed) {
+      removed[at] = true;
+      dropListed(things[at].row->value.id);
+    }
+    std::vector<std::size_t> newAt(things.size(), noRank);
+    std::vector<Kept> moved;
+    moved.reserve(things.size() - changes.removed.size() + changes.added.size());
+    std::vector<std::size_t> added;
+    auto next = changes.added.begin();
+    for (std::size_t i = 0; i <= things.size(); ++i) {
+      while (next != changes.added.end() && (i == things.size() || (*next)->value.id < things[i].row->value.id)) {
+        added.push_back(moved.size());
+        moved.emplace_back().row = *next++;
+      }
+      if (i == things.size()) break;
+      if (removed[i]) continue;
+      newAt[i] = moved.size();
+      moved.push_back(std::move(things[i]));
+    }
+    things = std::move(moved);
+    for (std::size_t& i : order_) i = newAt[i];
+    std::vector<std::size_t> movedStale = std::move(added);
+    for (const std::size_t i : stale) {
+      if (newAt[i] != noRank) movedStale.push_back(newAt[i]);
+    }
+    std::ranges::sort(movedStale);
+    stale = std::move(movedStale);
+    rank_.assign(things.size(), noRank);
+  }
+  workedOut_ = stale.size();
+
+  workOutAll(things, stale, state, today, now);
+
+  // The things worked out again are put back in the order in their places (with the
+  // engine's order, ties in position order, as a stable sort would leave them).
+  putInOrder(order_, things, stale);
+  std::ranges::fill(rank_, noRank);
+  for (std::size_t place = 0; place < order_.size(); ++place) rank_[order_[place]] = place;
+
+  bool maskedOnce = true;
+  std::vector<std::size_t> entriesIn;
+  for (const std::size_t i : stale) {
+    Kept& kept = things[i];
+    const std::string& id = kept.row->value.id;
+    dropListed(id);
+    if (!kept.listed) {
+      built.failures.emplace(std::ranges::lower_bound(built.failures, id, {}, [](const auto& f) -> const std::string& {
+        return f.first;
+      }), id, kept.failure);
+      continue;
+    }
+    if (kept.next) built.nextTimes.emplace(id, *kept.next);
+    lists.putIn(*kept.listed);
+    kept.shownAt = now;
+    maskedOnce = BookingEvents::putIn(built.display, BookingEvents::displayOf(*kept.listed, today, now)) && maskedOnce;
+    entriesIn.push_back(i);
+  }
+  lists.finish();
+  auto& entries = built.entries;
+  const auto entryAt = [&entries](std::size_t at) { return entries.begin() + static_cast<std::ptrdiff_t>(at); };
+  if (entriesOut.size() == 1 && entriesIn.size() == 1) {
+    // One thing moved: only the entries between its two places move, by one.
+    const std::size_t from = entriesOut.front(), to = rank_[entriesIn.front()];
+    if (from < to) std::move(entryAt(from + 1), entryAt(to + 1), entryAt(from));
+    if (to < from) std::move_backward(entryAt(to), entryAt(from), entryAt(from + 1));
+    const Engine::ListedThing& listed = *things[entriesIn.front()].listed;
+    entries[to] = Entry{.tracker = listed.tracker, .cycle = listed.cycle};
+    built.byId.emplace(listed.tracker.id, entries[to]);
+  } else {
+    std::ranges::sort(entriesOut, std::greater<>());
+    for (const std::size_t at : entriesOut) entries.erase(entryAt(at));
+    std::ranges::sort(entriesIn, {}, [this](std::size_t i) { return rank_[i]; });
+    for (const std::size_t i : entriesIn) {
+      const Engine::ListedThing& listed = *things[i].listed;
+      entries.insert(entryAt(rank_[i]), Entry{.tracker = listed.tracker, .cycle = listed.cycle});
+      built.byId.emplace(listed.tracker.id, entries[rank_[i]]);
+    }
+  }
+  maskedOnce_ = maskedOnce;
+  held_ = state;
+  givenEntries_ = built.entries.data();
+  givenCount_ = built.entries.size();
+  return built;
+}
+
+Listing ListingKeeper::rebuild(const GlobalState& state, LocalDateTime now,
+                               const std::set<std::string, std::less<>>& touched, bool given, Listing previous) {
+  const CalendarDate today = *today_;
+  ++builds_;
+  const bool primed = !kept_.empty();
+  // The things in tracker id order, rows of one id in table order; each keeps what
+  // was worked out for its row, and where its entry lay in the listing given back.
+  std::vector<Kept> things;
+  std::vector<std::size_t> entryAt;
+  const bool sameRows = state.trackers.sharesRowsWith(held_.trackers);
+  if (sameRows) {
+    things = std::move(kept_);
+    entryAt = std::move(rank_);
+  } else {
+    std::vector<const Stamped<Tracker>*> rows;
+    rows.reserve(state.trackers.size());
+    for (const auto& [rowId, row] : state.trackers) rows.push_back(&row);
+    std::ranges::stable_sort(rows, [](const Stamped<Tracker>* a, const Stamped<Tracker>* b) {
+      return a->value.id < b->value.id;
+    });
+    std::unordered_map<const Stamped<Tracker>*, std::size_t> keptAt;
+    keptAt.reserve(kept_.size());
+    for (std::size_t i = 0; i < kept_.size(); ++i) keptAt.emplace(kept_[i].row, i);
+    things.reserve(rows.size());
+    entryAt.reserve(rows.size());
+    for (const Stamped<Tracker>* row : rows) {
+      if (const auto found = keptAt.find(row); found != keptAt.end()) {
+        things.push_back(std::move(kept_[found->second]));
+        entryAt.push_back(found->second < rank_.size() ? rank_[found->second] : noRank);
+      } else {
+        things.emplace_back().row = row;
+        entryAt.push_back(noRank);
+      }
+    }
+  }
+  kept_.clear();
+  rank_.clear();
+  entryAt.resize(things.size(), noRank);
+
+  std::vector<std::size_t> stale;
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    const Kept& kept = things[i];
+    if (!kept.worked || (!touched.empty() && touched.contains(kept.row->value.id))) stale.push_back(i);
+  }
+  workOutAll(things, stale, state, today, now);
+  workedOut_ = stale.size();
+  // A thing worked out again, or new, takes no entry of the listing given back.
+  for (const std::size_t i : stale) entryAt[i] = noRank;
+  if (!given) std::ranges::fill(entryAt, noRank);
+
+  // The list order, as positions in `things`. Over the same things as the last
+  // update, the order it made is kept and only the things worked out again are
+  // taken out and put back in their places (with the engine's order, ties in
+  // position order, as a stable sort would leave them).
+  std::vector<std::size_t> order;
+  const bool sameThings = primed && sameRows && orderKept_;
+  if (sameThings) {
+    std::vector<bool> isStale(things.size());
+    for (const std::size_t i : stale) isStale[i] = true;
+    order.reserve(order_.size() + stale.size());
+    for (const std::size_t i : order_) {
+      if (!isStale[i]) order.push_back(i);
+    }
+    putInOrder(order, things, stale);
+  }
+
+  Listing built;
+  // The listed things are lent to the lists and given back after.
+  std::vector<Engine::ListedThing> listed;
+  std::vector<std::size_t> lentFrom;
+  listed.reserve(things.size());
+  lentFrom.reserve(things.size());
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    Kept& kept = things[i];
+    const std::string& id = kept.row->value.id;
+    kept.shownAt = now;
+    if (!kept.listed) {
+      built.failures.emplace_back(id, kept.failure);
+      continue;
+    }
+    if (kept.next) built.nextTimes.emplace(id, *kept.next);
+    listed.push_back(std::move(*kept.listed));
+    lentFrom.push_back(i);
+  }
+  if (!sameThings) {
+    for (const std::size_t index : Engine::listOrder(listed)) order.push_back(lentFrom[index]);
+  }
+  std::vector<std::size_t> listedAt(things.size());
+  for (std::size_t index = 0; index < lentFrom.size(); ++index) listedAt[lentFrom[index]] = index;
+  // The order again, as positions in `listed`, for the lists.
+  std::vector<std::size_t> listedOrder;
+  listedOrder.reserve(order.size());
+  for (const std::size_t thing : order) listedOrder.push_back(listedAt[thing]);
+  built.entries.reserve(listed.size());
+  std::vector<bool> fromGiven(things.size());
+  std::vector<std::size_t> rank(things.size(), noRank);
+  for (const std::size_t thing : order) {
+    const std::size_t index = listedAt[thing];
+    const Kept& kept = things[thing];
+    const std::size_t at = entryAt[thing];
+    if (at < previous.entries.size() && previous.entries[at].tracker.id == kept.row->value.id) {
+      built.entries.push_back(std::move(previous.entries[at]));
+      fromGiven[lentFrom[index]] = true;
+    } else {
+      built.entries.push_back(Entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle});
+    }
+    rank[thing] = built.entries.size() - 1;
+  }
+  built.lists = Engine::lists(listed, today, listedOrder);
+  built.display = BookingEvents::display(listed, today, now, &maskedOnce_);
+  for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
+  if (given && sameThings && idsUnique_) {
+    // Only the things worked out again change their place in the lookup.
+    built.byId = std::move(previous.byId);
+    for (const std::size_t i : stale) {
+      const std::string& id = things[i].row->value.id;
+      built.byId.erase(id);
+      if (things[i].listed) built.byId.emplace(id, built.entries[rank[i]]);
+    }
+  } else {
+    built.byId = lookup(things, rank, built.entries, fromGiven,
+                        given ? std::move(previous.byId) : std::map<std::string, Entry>{});
+    idsUnique_ = std::ranges::adjacent_find(things, [](const Kept& a, const Kept& b) {
+                   return a.row->value.id == b.row->value.id;
+                 }) == things.end();
+  }
+
+  order_ = std::move(order);
+  rank_ = std::move(rank);
+  orderKept_ = true;
+  kept_ = std::move(things);
+  held_ = state;
+  givenEntries_ = built.entries.data();
+  givenCount_ = built.entries.size();
+  return built;
 }
 
 Listing buildListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {

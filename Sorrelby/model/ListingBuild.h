@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Sorrelby/model/AppModelTypes.h"
@@ -50,22 +52,49 @@ class ListingKeeper {
   void forget();
   // How many things the last update worked out.
   std::size_t workedOut() const noexcept { return workedOut_; }
+  // How many updates made the lists and the display again over every thing (a new
+  // today, a forget, changed tracker rows, many changed things, a listing not given back).
+  std::size_t builds() const noexcept { return builds_; }
 
   // What is kept of one thing (ListingBuild.cpp).
   struct Kept;
 
  private:
+  static constexpr std::size_t noRank = static_cast<std::size_t>(-1);
+  // Over the same things as the last update and its listing, a few of them changed:
+  // their parts of the listing are taken out and put back in.
+  // The tracker rows that changed since the held state: positions among the kept things.
+  struct TrackerChanges {
+    std::vector<std::pair<std::size_t, const Stamped<Tracker>*>> replaced;
+    std::vector<std::size_t> removed;
+    // In id order.
+    std::vector<const Stamped<Tracker>*> added;
+  };
+  // False when more than `most` rows changed, or a change would list an id twice.
+  bool readTrackerChanges(const GlobalState& state, std::size_t most, TrackerChanges& changes) const;
+  AppModelTypes::Listing updateFew(const GlobalState& state, LocalDateTime now,
+                                   const std::set<std::string, std::less<>>& touched, const TrackerChanges& changes,
+                                   AppModelTypes::Listing previous);
+  AppModelTypes::Listing rebuild(const GlobalState& state, LocalDateTime now,
+                                 const std::set<std::string, std::less<>>& touched, bool given,
+                                 AppModelTypes::Listing previous);
+
   // The state the kept things were worked out from: it holds the tracker rows they
   // point to, and the next update reads what changed against it.
   GlobalState held_;
   std::optional<CalendarDate> today_;
   std::vector<Kept> kept_;
-  // The list order the last update made, as positions in kept_.
+  // The list order the last update made, as positions in kept_, and each thing's place
+  // in it (noRank: not listed), which is where its entry lies.
   std::vector<std::size_t> order_;
+  std::vector<std::size_t> rank_;
   bool orderKept_ = false;
   // Whether no two kept things share an id.
   bool idsUnique_ = false;
+  // Whether no occurrence id is masked by two things in the display the last update gave.
+  bool maskedOnce_ = false;
   std::size_t workedOut_ = 0;
+  std::size_t builds_ = 0;
   // The entries the last update gave, known by where they lie, to know them given back.
   const void* givenEntries_ = nullptr;
   std::size_t givenCount_ = 0;

@@ -31,39 +31,114 @@ std::optional<AgendaChange> agendaChangeFromRawText(std::string_view text) {
   return detail::caseWithRawText(text, {AgendaChange::toSystem, AgendaChange::toSorrelby});
 }
 
-Display display(const std::vector<Engine::ListedThing>& things, CalendarDate today,
-                const std::optional<LocalDateTime>& now) {
-  std::set<std::string> masked;
-  std::vector<Done> done;
-  const auto markDone = [&](const Occurrence& o, const std::string& trackerId, CalendarDate day,
-                            const std::optional<std::string>& time) {
-    masked.insert(o.id);
-    done.push_back(Done{o.id, trackerId, day, time});
-  };
-  for (const Engine::ListedThing& thing : things) {
-    const std::optional<CalendarDate>& current = thing.cycle.appointmentDate;
-    for (const Occurrence& o : thing.occurrences) {
-      if (o.isOpen() && current) {
-        if (!o.appointmentDate) continue;
-        // The current booking masks its event, passed or not; once passed it also shows done.
-        if (*o.appointmentDate == *current) masked.insert(o.id);
-        if (Engine::isPast(o, today, now)) markDone(o, thing.tracker.id, *o.appointmentDate, o.appointmentTime);
-        continue;
-      }
-      if (!o.appointmentDate) {
-        if (o.isDone() && o.doneBy && o.completedOn) markDone(o, thing.tracker.id, *o.completedOn, std::nullopt);
-      } else if (o.isDone()) {
-        markDone(o, thing.tracker.id, *o.appointmentDate, o.appointmentTime);
-      } else if (o.isOpen() && Engine::isPast(o, today, now)) {
-        markDone(o, thing.tracker.id, *o.appointmentDate, o.appointmentTime);
-      }
+namespace {
+
+// Calls mask(o) for each occurrence of `thing` whose event the agenda masks, and
+// shown(o, day, time) for each it shows done, in stored order.
+template <class Mask, class Shown>
+void forEachShown(const Engine::ListedThing& thing, CalendarDate today, const std::optional<LocalDateTime>& now,
+                  Mask&& mask, Shown&& shown) {
+  const std::optional<CalendarDate>& current = thing.cycle.appointmentDate;
+  for (const Occurrence& o : thing.occurrences) {
+    if (o.isOpen() && current) {
+      if (!o.appointmentDate) continue;
+      // The current booking masks its event, passed or not; once passed it also shows done.
+      if (*o.appointmentDate == *current) mask(o);
+      if (Engine::isPast(o, today, now)) shown(o, *o.appointmentDate, o.appointmentTime);
+      continue;
+    }
+    if (!o.appointmentDate) {
+      if (o.isDone() && o.doneBy && o.completedOn) shown(o, *o.completedOn, std::nullopt);
+    } else if (o.isDone()) {
+      shown(o, *o.appointmentDate, o.appointmentTime);
+    } else if (o.isOpen() && Engine::isPast(o, today, now)) {
+      shown(o, *o.appointmentDate, o.appointmentTime);
     }
   }
-  std::stable_sort(done.begin(), done.end(), [](const Done& a, const Done& b) {
-    if (a.day != b.day) return a.day < b.day;
-    return a.occurrenceId < b.occurrenceId;
-  });
+}
+
+bool doneBefore(const Done& a, const Done& b) {
+  if (a.day != b.day) return a.day < b.day;
+  return a.occurrenceId < b.occurrenceId;
+}
+
+// Within rows of one day and occurrence id, the things' order: that of their tracker ids.
+bool doneBeforeByThing(const Done& a, const Done& b) {
+  if (a.day != b.day) return a.day < b.day;
+  if (const int order = a.occurrenceId.compare(b.occurrenceId); order != 0) return order < 0;
+  return a.trackerId < b.trackerId;
+}
+
+}  // namespace
+
+Display display(const std::vector<Engine::ListedThing>& things, CalendarDate today,
+                const std::optional<LocalDateTime>& now, bool* maskedOnce) {
+  std::set<std::string> masked;
+  std::vector<Done> done;
+  std::size_t maskedByThings = 0;
+  std::vector<std::string_view> thingMasked;
+  for (const Engine::ListedThing& thing : things) {
+    thingMasked.clear();
+    forEachShown(
+        thing, today, now,
+        [&](const Occurrence& o) {
+          masked.insert(o.id);
+          thingMasked.push_back(o.id);
+        },
+        [&](const Occurrence& o, CalendarDate day, const std::optional<std::string>& time) {
+          masked.insert(o.id);
+          thingMasked.push_back(o.id);
+          done.push_back(Done{o.id, thing.tracker.id, day, time});
+        });
+    if (maskedOnce != nullptr) {
+      std::ranges::sort(thingMasked);
+      maskedByThings += static_cast<std::size_t>(std::ranges::unique(thingMasked).begin() - thingMasked.begin());
+    }
+  }
+  std::stable_sort(done.begin(), done.end(), doneBefore);
+  if (maskedOnce != nullptr) *maskedOnce = maskedByThings == masked.size();
   return Display{sortedUnique(std::move(masked)), std::move(done)};
+}
+
+Display displayOf(const Engine::ListedThing& thing, CalendarDate today, const std::optional<LocalDateTime>& now) {
+  Display part;
+  forEachShown(
+      thing, today, now, [&](const Occurrence& o) { part.masked.push_back(o.id); },
+      [&](const Occurrence& o, CalendarDate day, const std::optional<std::string>& time) {
+        part.masked.push_back(o.id);
+        part.done.push_back(Done{o.id, thing.tracker.id, day, time});
+      });
+  std::ranges::sort(part.masked);
+  part.masked.erase(std::ranges::unique(part.masked).begin(), part.masked.end());
+  return part;
+}
+
+void takeOut(Display& display, const Display& part) {
+  for (const std::string& id : part.masked) {
+    const auto at = std::ranges::lower_bound(display.masked, id);
+    if (at != display.masked.end() && *at == id) display.masked.erase(at);
+  }
+  for (const Done& row : part.done) {
+    // Rows of one thing, day and occurrence lie together, in stored order.
+    const auto [from, to] = std::equal_range(display.done.begin(), display.done.end(), row, doneBeforeByThing);
+    if (const auto at = std::find(from, to, row); at != to) display.done.erase(at);
+  }
+}
+
+bool putIn(Display& display, const Display& part) {
+  bool once = true;
+  for (const std::string& id : part.masked) {
+    const auto at = std::ranges::lower_bound(display.masked, id);
+    if (at != display.masked.end() && *at == id) {
+      once = false;
+    } else {
+      display.masked.insert(at, id);
+    }
+  }
+  for (const Done& row : part.done) {
+    display.done.insert(std::upper_bound(display.done.begin(), display.done.end(), row, doneBeforeByThing), row);
+  }
+  return once;
 }
 
 Display displayForInputs(const std::vector<EngineInput>& inputs) {

@@ -112,8 +112,20 @@ struct Changes {
 // Which occurrences of the listed things stand for themselves on the agenda (their
 // events masked) and which show as done on a day. An open booking masks its event when
 // it is the cycle's appointment, and is shown done once it has passed (Engine::isPast).
+// `maskedOnce`, when given, tells whether no occurrence id is masked by two things.
 Display display(const std::vector<Engine::ListedThing>& things, CalendarDate today,
-                const std::optional<LocalDateTime>& now);
+                const std::optional<LocalDateTime>& now, bool* maskedOnce = nullptr);
+
+// One thing's part of the display: the occurrences it masks (ascending, without
+// repeats) and the rows it shows done, in stored order.
+Display displayOf(const Engine::ListedThing& thing, CalendarDate today, const std::optional<LocalDateTime>& now);
+
+// One thing's part (displayOf) taken out of, or put into, the display of things whose
+// tracker ids are unique, taken in tracker id order, and which mask no occurrence id
+// twice. putIn gives false when an id of the part was masked already: the display then
+// holds it once, and a later takeOut of either part would lose it.
+void takeOut(Display& display, const Display& part);
+bool putIn(Display& display, const Display& part);
 
 // The same, straight from engine inputs: a thing whose cycle does not compute is left
 // out; today and now are those of the first input.

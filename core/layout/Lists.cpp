@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "core/engine/Engine.h"
@@ -458,6 +459,162 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::spa
 std::vector<std::string> bandsList(const std::vector<ListedThing>& things) {
   if (things.empty()) return {};
   return bandIds(Lister(ordering(things, listOrder(things)).places));
+}
+
+namespace {
+
+// Each list of the places of one mark, in list order.
+template <class Visit>
+void forEachMarkedList(Lists& l, Visit&& visit) {
+  visit(toPlaceMark, l.toPlace);
+  visit(upcomingMark, l.upcoming);
+  visit(soonMark, l.coming.soon);
+  visit(quarterMark, l.coming.quarter);
+  visit(laterMark, l.coming.later);
+  visit(estimatedMark, l.estimated);
+  visit(todoNowMark, l.todo.now);
+  visit(todoMonthMark, l.todo.month);
+  visit(todoQuarterMark, l.todo.quarter);
+  visit(todoLaterMark, l.todo.later);
+  visit(yearMark, l.year);
+}
+
+constexpr int noSegment = -1;
+
+// Where a place stands in the bands: bookmarked to place, bookmarked upcoming, to place, upcoming.
+int bandSegment(std::uint32_t marks) {
+  const int base = (marks & bookmarkedMark) ? 0 : 2;
+  if (marks & toPlaceMark) return base;
+  if (marks & upcomingMark) return base + 1;
+  return noSegment;
+}
+
+// Where a place stands in moment: to place, then needing input.
+int momentSegment(std::uint32_t marks) {
+  if (marks & toPlaceMark) return 0;
+  if (marks & needsInputMark) return 1;
+  return noSegment;
+}
+
+// The first id whose key is not before `key`.
+template <class Key, class KeyOf>
+std::vector<std::string>::iterator firstNotBefore(std::vector<std::string>& ids, const Key& key, KeyOf&& keyOf) {
+  return std::partition_point(ids.begin(), ids.end(), [&](const std::string& other) { return keyOf(other) < key; });
+}
+
+template <class Key, class KeyOf>
+void takeOutId(std::vector<std::string>& ids, std::string_view id, const Key& key, KeyOf&& keyOf) {
+  auto at = firstNotBefore(ids, key, keyOf);
+  if (at == ids.end() || *at != id) at = std::find(ids.begin(), ids.end(), id);
+  if (at != ids.end()) ids.erase(at);
+}
+
+template <class Key, class KeyOf>
+void putInId(std::vector<std::string>& ids, std::string_view id, const Key& key, KeyOf&& keyOf) {
+  ids.emplace(firstNotBefore(ids, key, keyOf), id);
+}
+
+}  // namespace
+
+ListsKeeper::ListsKeeper(Lists& lists, const Things& things, CalendarDate today)
+    : lists_(lists), things_(things), today_(today), doneFrom_(today.addingMonths(-EngineConfig::doneListMonths)) {}
+
+void ListsKeeper::takeOut(const ListedThing& thing) { change(thing, false); }
+
+void ListsKeeper::putIn(const ListedThing& thing) { change(thing, true); }
+
+void ListsKeeper::change(const ListedThing& thing, bool in) {
+  const std::string& id = thing.tracker.id;
+  const std::uint32_t marks = marksOf(thing.cycle);
+  const std::size_t place = things_.place(id);
+  const auto apply = [&](std::vector<std::string>& ids, const auto& key, const auto& keyOf) {
+    if (in) {
+      putInId(ids, id, key, keyOf);
+    } else {
+      takeOutId(ids, id, key, keyOf);
+    }
+  };
+  const auto placeOf = [this](const std::string& other) { return things_.place(other); };
+  forEachMarkedList(lists_, [&](std::uint32_t mark, std::vector<std::string>& ids) {
+    if (marks & mark) apply(ids, place, placeOf);
+  });
+  const auto segmentedKey = [this](int (*segment)(std::uint32_t)) {
+    return [this, segment](const std::string& other) {
+      return std::pair(segment(marksOf(things_.thing(other).cycle)), things_.place(other));
+    };
+  };
+  if (const int segment = bandSegment(marks); segment != noSegment) {
+    apply(lists_.bands, std::pair(segment, place), segmentedKey(bandSegment));
+  }
+  if (const int segment = momentSegment(marks); segment != noSegment) {
+    apply(lists_.moment, std::pair(segment, place), segmentedKey(momentSegment));
+  }
+  if (marks & bookedMark) {
+    apply(lists_.planned, plannedKey(thing.cycle, place), [this](const std::string& other) {
+      return plannedKey(things_.thing(other).cycle, things_.place(other));
+    });
+  }
+  std::vector<FoundDone> found;
+  findDone(found, Place{&thing, id, marks}, place, doneFrom_, today_);
+  for (const FoundDone& row : found) {
+    const auto [from, to] = doneRange(row.day, place);
+    if (!in) {
+      lists_.done.erase(from, to);
+    } else if (row.occurrence != nullptr) {
+      // After the rows of the same day and place: those of this thing found before it.
+      lists_.done.insert(to, DoneTime{row.occurrence->id, id, row.day, false});
+    } else {
+      lists_.done.insert(to, DoneTime{"presumed-" + id, id, row.day, true});
+    }
+  }
+  const int by = in ? 1 : -1;
+  if (marks & actionableMark) lists_.actionable += by;
+  if (marks & lateMark) lists_.headline.late += by;
+  if (!in) {
+    if (lists_.headline.nextId == id) nextLost_ = true;
+    return;
+  }
+  const std::optional<CalendarDate>& day = thing.cycle.actionDate;
+  if (!nextLost_ && (marks & upcomingMark) && day &&
+      (!lists_.headline.nextDate || *day < *lists_.headline.nextDate ||
+       (*day == *lists_.headline.nextDate && place < things_.place(*lists_.headline.nextId)))) {
+    lists_.headline.nextId = id;
+    lists_.headline.nextDate = day;
+  }
+}
+
+void ListsKeeper::finish() {
+  lists_.headline.toPlace = static_cast<std::int64_t>(lists_.toPlace.size());
+  if (!nextLost_) return;
+  nextLost_ = false;
+  lists_.headline.nextId.reset();
+  lists_.headline.nextDate.reset();
+  for (const std::string& id : lists_.upcoming) {
+    const std::optional<CalendarDate>& day = things_.thing(id).cycle.actionDate;
+    if (day && (!lists_.headline.nextDate || *day < *lists_.headline.nextDate)) {
+      lists_.headline.nextId = id;
+      lists_.headline.nextDate = day;
+    }
+  }
+}
+
+std::tuple<CalendarDate, std::string_view, std::size_t> ListsKeeper::plannedKey(const Cycle& cycle,
+                                                                                std::size_t place) const {
+  return {cycle.appointmentDate.value_or(today_),
+          cycle.appointmentTime ? std::string_view(*cycle.appointmentTime) : std::string_view(), place};
+}
+
+std::pair<std::vector<DoneTime>::iterator, std::vector<DoneTime>::iterator> ListsKeeper::doneRange(
+    CalendarDate day, std::size_t place) {
+  // Most recent first, then by place.
+  auto& done = lists_.done;
+  const auto from = std::partition_point(done.begin(), done.end(), [&](const DoneTime& row) {
+    return row.day > day || (row.day == day && things_.place(row.trackerId) < place);
+  });
+  const auto to = std::partition_point(from, done.end(), [&](const DoneTime& row) {
+    return row.day == day && things_.place(row.trackerId) == place;
+  });
+  return {from, to};
 }
 
 Lists lists(const std::vector<EngineInput>& inputs) {

@@ -7,6 +7,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/engine/EngineInput.h"
@@ -111,6 +114,46 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today);
 // The same with the things' list order already known: `orderOfThings`, the positions of
 // `things` in the order listOrder(things) gives.
 Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings);
+
+// The lists kept through updates that change a few things, rather than made again
+// over every thing: each changed thing's part is taken out as it was listed and put
+// in as it is now, then finish() sets what depends on every thing. Gives what lists()
+// gives over the same things, as long as no tracker id is listed twice.
+class ListsKeeper {
+ public:
+  // What the keeper reads of the other things: a listed thing by its tracker id and
+  // its place in list order. During takeOut, as when the lists were made; during putIn
+  // and finish, as they are now (the things taken out and not put back answer nothing).
+  class Things {
+   public:
+    virtual const ListedThing& thing(std::string_view id) const = 0;
+    virtual std::size_t place(std::string_view id) const = 0;
+
+   protected:
+    ~Things() = default;
+  };
+
+  ListsKeeper(Lists& lists, const Things& things, CalendarDate today);
+  void takeOut(const ListedThing& thing);
+  void putIn(const ListedThing& thing);
+  void finish();
+
+ private:
+  // The part of `thing` put in, or taken out.
+  void change(const ListedThing& thing, bool in);
+  // The order of the planned list: appointment day, time text, place.
+  std::tuple<CalendarDate, std::string_view, std::size_t> plannedKey(const Cycle& cycle, std::size_t place) const;
+  // The done rows of one day and place.
+  std::pair<std::vector<DoneTime>::iterator, std::vector<DoneTime>::iterator> doneRange(CalendarDate day,
+                                                                                       std::size_t place);
+
+  Lists& lists_;
+  const Things& things_;
+  CalendarDate today_;
+  CalendarDate doneFrom_;
+  // Whether the headline's next thing went out: it is looked for again in finish().
+  bool nextLost_ = false;
+};
 
 // Lists::bands alone, for the agenda, which reads no other list: the same ids as
 // lists(things, today).bands, without the work of the others.

@@ -236,6 +236,8 @@ TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnly
         copy.byId.clear();
         given = std::move(copy);
       }
+      const std::size_t buildsBefore = keeper.builds();
+      const bool givenBack = step % 7 != 3;
       Listing kept = keeper.update(state, monday, nine, std::move(given));
       const Listing full = buildListing(state, monday, nine);
       expectSameListing(kept, full, where);
@@ -247,11 +249,68 @@ TEST(ListingKeeper, ListingAndDerivedEqualAFullBuildAfterEveryEditWorkingOutOnly
       if (touched != Edits::everything && step > 0) {
         EXPECT_LE(keeper.workedOut(), touched) << where;
         EXPECT_LE(derivedKeeper.rowsRead(), touched) << where;
+        // The listing given back takes the changed things without a rebuild.
+        if (givenBack) {
+          EXPECT_EQ(keeper.builds(), buildsBefore) << where;
+        }
       }
       given = std::move(kept);
       if (HasFailure()) return;
     }
   }
+}
+
+TEST(ListingKeeper, AnOccurrenceMaskedByTwoThingsStaysMaskedWhileEitherMasksIt) {
+  // Rows of two things come to hold one occurrence id, each the thing's current booking.
+  GlobalState state;
+  for (const char* id : {"a", "b", "c"}) add(state, thing(id));
+  const auto book = [&state](const std::string& trackerId, CalendarDate day) {
+    state.occurrences.set(trackerId + "-shared",
+                          Stamped<OccurrenceRecord>(OccurrenceRecord{trackerId, appointment("shared", day, "10:00")},
+                                                    "2026-01-02T10:00:00.000Z", "device-a"));
+  };
+  book("b", monday.adding(4));
+  ListingKeeper keeper;
+  Listing listing = keeper.update(state, monday, nine);
+  const auto step = [&](const std::string& name) {
+    listing = keeper.update(state, monday, nine, std::move(listing));
+    expectSameListing(listing, buildListing(state, monday, nine), name);
+  };
+  book("a", monday.adding(3));
+  step("a books it too");
+  ASSERT_EQ(listing.display.masked, std::vector<std::string>{"shared"});
+  book("a", monday.adding(5));
+  step("a moves it");
+  state.occurrences.erase("a-shared");
+  step("a drops it");
+  EXPECT_EQ(listing.display.masked, std::vector<std::string>{"shared"});
+  add(state, "c", appointment("c1", monday.adding(2), "09:00"));
+  step("c alone");
+}
+
+TEST(ListingKeeper, ATrackerIdHeldByTwoRowsIsListedByARebuild) {
+  GlobalState state;
+  for (const char* id : {"a", "b"}) {
+    add(state, thing(id));
+    add(state, id, appointment(std::string(id) + "1", monday.adding(2), "10:00"));
+  }
+  ListingKeeper keeper;
+  Listing listing = keeper.update(state, monday, nine);
+  const auto step = [&](const std::string& name) {
+    const std::size_t builds = keeper.builds();
+    listing = keeper.update(state, monday, nine, std::move(listing));
+    expectSameListing(listing, buildListing(state, monday, nine), name);
+    return keeper.builds() - builds;
+  };
+  state.trackers.set("a-again", Stamped<Tracker>(thing("a", Schedule::interval(DateDuration(0, 1, 0, 0)), "Other"),
+                                                 "2026-01-03T10:00:00.000Z", "device-a"));
+  EXPECT_EQ(step("a second row of a"), 1u);
+  add(state, "a", appointment("a2", monday.adding(4), "11:00"));
+  EXPECT_EQ(step("an edit of a"), 1u);
+  state.trackers.erase("a-again");
+  EXPECT_EQ(step("the second row gone"), 1u);
+  add(state, "b", appointment("b2", monday.adding(5)));
+  EXPECT_EQ(step("an edit of b"), 0u);
 }
 
 TEST(ListingKeeper, ANewTodayOrAForgetWorksOutEveryThingAgain) {

@@ -109,8 +109,11 @@ TEST(ListingBuild, ALargeBookListsEachThingAsItsOwnBookDoes) {
 
 class ListingModel : public ::testing::Test {
  protected:
-  // The listing's entries are new storage at each build, so their address tells a rebuild.
-  const void* built() { return model.listing().entries.data(); }
+  // How many times the model made its listing, as of a read now.
+  std::int64_t built() {
+    model.listing();
+    return model.listingCache()->builds;
+  }
 
   ModelWorld world;
   AppModel& model = world.start();
@@ -118,16 +121,16 @@ class ListingModel : public ::testing::Test {
 
 TEST_F(ListingModel, IsRebuiltOnlyWhenAKeyChanged) {
   model.setState(withBrokenThing());
-  const void* first = built();
+  const std::int64_t first = built();
   EXPECT_EQ(built(), first);
 
   model.setState(GlobalState(model.state()));  // equal, yet another installation
-  const void* second = built();
+  const std::int64_t second = built();
   EXPECT_NE(second, first);
 
   const CalendarDate tuesday = monday.adding(1);
   model.setTodayOverride(tuesday);
-  const void* third = built();
+  const std::int64_t third = built();
   EXPECT_NE(third, second);
   EXPECT_EQ(model.listingCache()->today, tuesday);
   EXPECT_EQ(model.now(), LocalDateTime(tuesday, 540));  // the override's day at the clock's minute

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -309,6 +310,97 @@ TEST(Lists, FromInputsLeavesOutOnlyTheInputWhoseCycleFails) {
   EXPECT_EQ(fromInputs, Engine::lists(things, today));
   EXPECT_EQ(fromInputs.year, (Ids{"a", "b"}));
   EXPECT_EQ(fromInputs.done, (std::vector<DoneTime>{{"c", "b", D("2025-05-01"), false}}));
+}
+
+// The kept lists against the lists made over every thing, over random things of every
+// kind (ties in the list order, shared appointment days and times, done rows of one
+// day) of which one to three change, go or come at each step.
+TEST(ListsKeeper, KeptListsEqualListsMadeOverEveryThingAfterEachChange) {
+  std::mt19937 random(20250614);
+  const auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+  const auto someDay = [&](int span) { return today.adding(pick(2 * span + 1) - span); };
+  const auto randomThing = [&](const std::string& id) {
+    const Status status = static_cast<Status>(pick(9));
+    const std::optional<Urgency> urgency =
+        pick(5) == 0 ? std::nullopt : std::optional<Urgency>(static_cast<Urgency>(pick(5)));
+    std::vector<Occurrence> occurrences;
+    for (int i = pick(4); i > 0; --i) {
+      occurrences.push_back(
+          Occurrence{.id = id + "-" + std::to_string(i), .outcome = Outcome::done, .completedOn = someDay(400)});
+    }
+    Engine::ListedThing listed = thing(
+        id, status, urgency,
+        [&](Cycle& c) {
+          c.snoozed = pick(4) == 0;
+          c.bookmarked = pick(4) == 0;
+          if (pick(3) != 0) c.dueDate = someDay(3);
+          if (pick(2) == 0) c.actionDate = someDay(3);
+          if (pick(2) == 0) c.appointmentDate = someDay(2);
+          if (pick(2) == 0) c.appointmentTime = pick(2) == 0 ? "09:00" : "10:30";
+          if (pick(4) == 0) {
+            c.presumedDone = true;
+            c.presumedDoneOn = someDay(400);
+          }
+        },
+        std::move(occurrences));
+    listed.tracker.title = std::string(1, static_cast<char>('a' + pick(3)));
+    return listed;
+  };
+
+  // The things' places in list order, by id.
+  class Places final : public Engine::ListsKeeper::Things {
+   public:
+    explicit Places(const std::vector<Engine::ListedThing>& things) : things_(things) { order(); }
+    void order() {
+      at_.clear();
+      place_.clear();
+      for (std::size_t i = 0; i < things_.size(); ++i) at_[things_[i].tracker.id] = i;
+      const std::vector<std::size_t> listed = Engine::listOrder(things_);
+      place_.resize(things_.size());
+      for (std::size_t p = 0; p < listed.size(); ++p) place_[listed[p]] = p;
+    }
+    const Engine::ListedThing& thing(std::string_view id) const override { return things_[at_.at(std::string(id))]; }
+    std::size_t place(std::string_view id) const override { return place_[at_.at(std::string(id))]; }
+
+   private:
+    const std::vector<Engine::ListedThing>& things_;
+    std::map<std::string, std::size_t> at_;
+    std::vector<std::size_t> place_;
+  };
+
+  std::vector<Engine::ListedThing> things;
+  int made = 0;
+  for (; made < 40; ++made) things.push_back(randomThing("t" + std::to_string(made)));
+  Lists lists = Engine::lists(things, today);
+  Places places(things);
+  for (int step = 0; step < 300; ++step) {
+    Engine::ListsKeeper keeper(lists, places, today);
+    std::vector<std::size_t> changed;
+    for (int i = 1 + pick(3); i > 0; --i) changed.push_back(static_cast<std::size_t>(pick(static_cast<int>(things.size()))));
+    std::ranges::sort(changed);
+    changed.erase(std::ranges::unique(changed).begin(), changed.end());
+    for (const std::size_t i : changed) keeper.takeOut(things[i]);
+    std::vector<std::string> putBack;
+    for (auto i = changed.rbegin(); i != changed.rend(); ++i) {
+      switch (things.size() > 20 ? pick(5) : 2) {
+        case 0:  // gone
+          things.erase(things.begin() + static_cast<std::ptrdiff_t>(*i));
+          break;
+        case 1:  // gone, and a new one
+          things.erase(things.begin() + static_cast<std::ptrdiff_t>(*i));
+          things.push_back(randomThing("t" + std::to_string(made++)));
+          putBack.push_back(things.back().tracker.id);
+          break;
+        default:
+          things[*i] = randomThing(things[*i].tracker.id);
+          putBack.push_back(things[*i].tracker.id);
+      }
+    }
+    places.order();
+    for (const std::string& id : putBack) keeper.putIn(places.thing(id));
+    keeper.finish();
+    ASSERT_EQ(lists, Engine::lists(things, today)) << "step " << step;
+  }
 }
 
 }  // namespace lists_test
