@@ -17,6 +17,7 @@
 #include "core/values/CowTable.h"
 #include "core/values/JSONCoding.h"
 #include "core/values/JSONValue.h"
+#include "core/values/OptionalJSON.h"
 
 namespace sorrelby {
 
@@ -29,7 +30,7 @@ struct Stamped {
   // The writer of the last change: a device id, or another writer's name.
   std::string updatedBy;
   // What the stored JSON held beyond what this version writes; absent when nothing.
-  std::optional<JSONValue> unknown;
+  OptionalJSON unknown;
 
   Stamped() = default;
   Stamped(T record, std::string at, std::string by)
