@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/values/JSONValue.h"
+#include "core/values/OptionalDate.h"
 #include "core/values/OptionalText.h"
 
 namespace sorrelby {
@@ -139,6 +140,10 @@ void put(JSONObject& object, std::string key, const std::optional<T>& value) {
 }
 
 inline void put(JSONObject& object, std::string key, const OptionalText& value) {
+  if (value) object.set(std::move(key), toJSON(*value));
+}
+
+inline void put(JSONObject& object, std::string key, const OptionalDate& value) {
   if (value) object.set(std::move(key), toJSON(*value));
 }
 
