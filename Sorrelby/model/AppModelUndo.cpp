@@ -112,7 +112,10 @@ std::set<std::string> AppModel::touchedTrackerIds(const GlobalState& first, cons
           touched.insert(other->value.trackerId);  // the first state's record
         }
       },
-      [&](const std::string& id) { touched.insert(first.occurrences.lookup(id)->value.trackerId); });
+      [&](const std::string& id) {
+        // A row gone from the second state is one the first state holds.
+        if (const auto* gone = first.occurrences.lookup(id)) touched.insert(gone->value.trackerId);
+      });
   return touched;
 }
 

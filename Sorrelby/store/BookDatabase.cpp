@@ -164,9 +164,10 @@ class RunReader {
   RunReader& operator=(const RunReader&) = delete;
   ~RunReader() { stop(); }
 
-  // The line's bytes must stay until finish().
+  // The line's bytes are copied into the run's own arena, which goes once the run is read.
   void add(std::string_view key, std::string_view text) {
-    filling_.emplace_back(key, text);
+    if (!fillingArena_) fillingArena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(arenaBlock);
+    filling_.emplace_back(keep(*fillingArena_, key), keep(*fillingArena_, text));
     if (filling_.size() == linesPerRun) publish();
   }
 
@@ -191,9 +192,13 @@ class RunReader {
 
  private:
   static constexpr std::size_t linesPerRun = 8192;
+  // The first block of a run's arena; later blocks grow from it.
+  static constexpr std::size_t arenaBlock = std::size_t{1} << 18;
 
   struct Run {
     Rows rows;
+    // The bytes of the rows: SQLite's texts live only until its next row.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena;
     BookLineReader reader;
     std::exception_ptr error;
   };
@@ -201,7 +206,7 @@ class RunReader {
   void publish() {
     {
       std::lock_guard lock(mutex_);
-      runs_.push_back(Run{std::move(filling_), BookLineReader(), nullptr});
+      runs_.push_back(Run{std::move(filling_), std::move(fillingArena_), BookLineReader(), nullptr});
     }
     filling_ = Rows();
     filling_.reserve(linesPerRun);
@@ -238,6 +243,9 @@ class RunReader {
     } catch (...) {
       run.error = std::current_exception();
     }
+    // The reader copied what it keeps: the run's bytes go now, not at the end of the book.
+    run.rows = Rows();
+    run.arena.reset();
   }
 
   // Lets the helpers go once the runs they are reading are read; they take no other.
@@ -252,6 +260,7 @@ class RunReader {
 
   const std::size_t helpers_;
   Rows filling_;
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> fillingArena_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Run> runs_;  // its elements stay where they are as it grows
@@ -498,13 +507,8 @@ bool BookDatabase::readLines(std::string_view column, Visit&& visit) {
 }
 
 std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
-  // SQLite's texts live only until the next row: each is copied once, into
-  // large blocks that all go at once when the lines have been read.
-  std::pmr::monotonic_buffer_resource arena(std::size_t{1} << 20);
   RunReader runs(options_.decodingThreads);
-  if (!readLines(column, [&](std::string_view key, std::string_view text) {
-        runs.add(keep(arena, key), keep(arena, text));
-      })) {
+  if (!readLines(column, [&](std::string_view key, std::string_view text) { runs.add(key, text); })) {
     return std::nullopt;
   }
   return std::move(runs).finish();

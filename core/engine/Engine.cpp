@@ -95,11 +95,11 @@ class History {
 // The fields the walks read, alike from a record and from a brief.
 const std::optional<Outcome>& outcomeOf(const Occurrence& o) { return o.outcome; }
 std::optional<Outcome> outcomeOf(const OccurrenceBrief& b) { return b.outcome(); }
-const std::optional<CalendarDate>& completedOnOf(const Occurrence& o) { return o.completedOn; }
+OptionalDate completedOnOf(const Occurrence& o) { return o.completedOn; }
 std::optional<CalendarDate> completedOnOf(const OccurrenceBrief& b) { return b.completedOn(); }
-const std::optional<CalendarDate>& dueDateOf(const Occurrence& o) { return o.dueDate; }
+OptionalDate dueDateOf(const Occurrence& o) { return o.dueDate; }
 std::optional<CalendarDate> dueDateOf(const OccurrenceBrief& b) { return b.dueDate(); }
-const std::optional<CalendarDate>& anchorValueOf(const Occurrence& o) { return o.anchorValue; }
+OptionalDate anchorValueOf(const Occurrence& o) { return o.anchorValue; }
 std::optional<CalendarDate> anchorValueOf(const OccurrenceBrief& b) { return b.anchorValue(); }
 bool closesAnotherOf(const Occurrence& o) { return o.closes.has_value(); }
 bool closesAnotherOf(const OccurrenceBrief& b) { return b.closesAnother(); }
@@ -430,7 +430,7 @@ Cycle cycleAfterClosing(const Context& ctx, const History& history, const Occurr
   if (history.readsBriefs()) {
     // The closed occurrence's brief, made from the fields it keeps and the two it changes.
     const std::optional<CalendarDate> anchorValue =
-        ctx.tracker.rule.schedule.ifAnchor() != nullptr ? ctx.anchorDay : open.anchorValue;
+        ctx.tracker.rule.schedule.ifAnchor() != nullptr ? ctx.anchorDay : std::optional<CalendarDate>(open.anchorValue);
     if (const auto closed = OccurrenceBrief::closedAsDone(open, open.appointmentDate, anchorValue)) {
       std::vector<OccurrenceBrief> briefs = history.briefs();
       for (OccurrenceBrief& b : briefs) {

@@ -81,6 +81,10 @@ template <>
 struct WithoutOptional<OptionalText> {
   using type = std::string;
 };
+template <>
+struct WithoutOptional<OptionalDate> {
+  using type = CalendarDate;
+};
 // Fields that the writer puts as a text or a boolean, never as an object.
 template <class Field>
 constexpr bool writtenAsNoObject = [] {
@@ -98,6 +102,7 @@ bool isWritten(const std::optional<T>& field) {
   return field.has_value();
 }
 bool isWritten(const OptionalText& field) { return field.has_value(); }
+bool isWritten(const OptionalDate& field) { return field.has_value(); }
 
 // An order of member names that is quick to search: by length, then by bytes.
 bool quickLess(std::string_view a, std::string_view b) noexcept {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/values/CalendarDate.h"
+#include "core/values/OptionalDate.h"
 #include "core/values/OptionalText.h"
 
 namespace sorrelby {
@@ -20,28 +21,29 @@ std::string_view rawText(Outcome outcome) noexcept;
 std::optional<Outcome> outcomeFromRawText(std::string_view text);
 
 // Every member has an initializer, so designated initializers may name only some.
-// The optional texts are OptionalText, one pointer each while absent.
+// The optional texts are OptionalText, one pointer each while absent; the optional
+// days are OptionalDate, one day number each.
 struct Occurrence {
   std::string id{};
   // The due day of the cycle when it was opened; a skipped cycle counts as closed on it.
-  std::optional<CalendarDate> dueDate{};
-  std::optional<CalendarDate> bookedOn{};
+  OptionalDate dueDate{};
+  OptionalDate bookedOn{};
   // An open occurrence with an appointment day is booked.
-  std::optional<CalendarDate> appointmentDate{};
+  OptionalDate appointmentDate{};
   // "HH:MM"; a text that does not read as a time of day counts as no time.
   OptionalText appointmentTime{};
   OptionalText appointmentPlace{};
   bool bookedAtExit = false;
   // For an anchor thing, the anchor day this cycle belonged to.
-  std::optional<CalendarDate> anchorValue{};
-  std::optional<CalendarDate> snoozedUntil{};
+  OptionalDate anchorValue{};
+  OptionalDate snoozedUntil{};
   // Present means bookmarked.
-  std::optional<CalendarDate> bookmarkedOn{};
-  std::optional<CalendarDate> plannedDate{};
+  OptionalDate bookmarkedOn{};
+  OptionalDate plannedDate{};
   OptionalText plannedTime{};
   // Absent while the cycle is open.
   std::optional<Outcome> outcome{};
-  std::optional<CalendarDate> completedOn{};
+  OptionalDate completedOn{};
   OptionalText note{};
   OptionalText calendarEventUid{};
   OptionalText eventId{};

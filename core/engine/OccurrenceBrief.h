@@ -84,7 +84,7 @@ class OccurrenceBrief {
     wideFlag = 1u << 4,
   };
 
-  void keep(const std::optional<CalendarDate>& day, std::int32_t& into, std::uint8_t flag) noexcept {
+  void keep(OptionalDate day, std::int32_t& into, std::uint8_t flag) noexcept {
     if (!day) return;
     flags_ |= flag;
     const std::int64_t n = day->dayNumber();
@@ -96,7 +96,7 @@ class OccurrenceBrief {
   }
 
   std::optional<CalendarDate> day(std::int32_t n, std::uint8_t flag,
-                                  std::optional<CalendarDate> Occurrence::*field) const noexcept {
+                                  OptionalDate Occurrence::*field) const noexcept {
     if ((flags_ & flag) == 0) return std::nullopt;
     if ((flags_ & wideFlag) != 0) return record_->*field;
     return CalendarDate(n);

@@ -196,6 +196,10 @@ struct BookLineReader::Pending {
   Rows<Tombstone> tombstones;
   std::map<std::string, Rows<OpaqueRecord>, std::less<>> opaque;
   std::vector<UnreadableLine> unreadable;
+  // The stamps read so far: rows written at one moment by one device hold their texts once.
+  TextSharing stamps;
+  // The tracker ids of the occurrences read so far, each held once.
+  TextSharing trackerIds;
   // The tree each line is read into: its texts and lists are read over by the
   // next line, so that lines of one shape cost allocations for their records only.
   JSONValue tree;
@@ -233,9 +237,14 @@ struct BookLineReader::Pending {
       using T = RecordOf<std::decay_t<decltype(GlobalState{}.*member)>>;
       ReadRecord<T> read = ReadRecord<T>::reading(json);
       switch (read.kind()) {
-        case ReadRecord<T>::Case::typed:
-          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(std::get<Stamped<T>>(read.record)));
+        case ReadRecord<T>::Case::typed: {
+          Stamped<T>& record = std::get<Stamped<T>>(read.record);
+          stamps.share(record.updatedAt);
+          stamps.share(record.updatedBy);
+          if constexpr (std::is_same_v<T, OccurrenceRecord>) trackerIds.share(record.value.trackerId);
+          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(record));
           break;
+        }
         case ReadRecord<T>::Case::opaque:
           addRow(carried(table), id, std::move(std::get<OpaqueRecord>(read.record)));
           break;

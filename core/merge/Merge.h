@@ -44,10 +44,10 @@ class Copy {
   const OpaqueRecord& opaqueRecord() const { return *std::get<const OpaqueRecord*>(record_); }
 
   const std::string& updatedAt() const {
-    return isTyped() ? typedRecord().updatedAt : opaqueRecord().updatedAt();
+    return isTyped() ? typedRecord().updatedAt.str() : opaqueRecord().updatedAt();
   }
   const std::string& updatedBy() const {
-    return isTyped() ? typedRecord().updatedBy : opaqueRecord().updatedBy();
+    return isTyped() ? typedRecord().updatedBy.str() : opaqueRecord().updatedBy();
   }
 
   // The UTF-8 bytes of the copy's canonical JSON text (stamps and kept unknown

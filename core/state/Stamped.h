@@ -17,6 +17,8 @@
 #include "core/values/CowTable.h"
 #include "core/values/JSONCoding.h"
 #include "core/values/JSONValue.h"
+#include "core/values/OptionalJSON.h"
+#include "core/values/SharedText.h"
 
 namespace sorrelby {
 
@@ -24,19 +26,20 @@ namespace sorrelby {
 template <class T>
 struct Stamped {
   T value{};
-  // The moment of the last change, as the store made it.
-  std::string updatedAt;
+  // The moment of the last change, as the store made it. The stamps of the rows
+  // a reader reads share their texts where they are equal.
+  SharedText updatedAt;
   // The writer of the last change: a device id, or another writer's name.
-  std::string updatedBy;
+  SharedText updatedBy;
   // What the stored JSON held beyond what this version writes; absent when nothing.
-  std::optional<JSONValue> unknown;
+  OptionalJSON unknown;
 
   Stamped() = default;
-  Stamped(T record, std::string at, std::string by)
+  Stamped(T record, SharedText at, SharedText by)
       : value(std::move(record)), updatedAt(std::move(at)), updatedBy(std::move(by)) {}
 
   // A new value and new stamps; the unknown part of this record stays.
-  Stamped replacing(T newValue, std::string newUpdatedAt, std::string newUpdatedBy) const {
+  Stamped replacing(T newValue, SharedText newUpdatedAt, SharedText newUpdatedBy) const {
     Stamped result(std::move(newValue), std::move(newUpdatedAt), std::move(newUpdatedBy));
     result.unknown = unknown;
     return result;

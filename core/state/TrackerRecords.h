@@ -7,14 +7,16 @@
 #include "core/engine/Occurrence.h"
 #include "core/values/CalendarDate.h"
 #include "core/values/CowTable.h"
+#include "core/values/SharedText.h"
 
 namespace sorrelby {
 
 class JSONValue;
 
-// One occurrence, with the tracker it belongs to.
+// One occurrence, with the tracker it belongs to. The occurrences of one
+// tracker that a reader reads share the text of its id.
 struct OccurrenceRecord {
-  std::string trackerId;
+  SharedText trackerId;
   Occurrence occurrence;
 
   friend bool operator==(const OccurrenceRecord&, const OccurrenceRecord&) = default;

@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "core/values/JSONValue.h"
+#include "core/values/OptionalDate.h"
 #include "core/values/OptionalText.h"
+#include "core/values/SharedText.h"
 
 namespace sorrelby {
 
 // Primitives. A boolean is never read as a number and a number never as a boolean.
 inline JSONValue toJSON(const std::string& s) { return JSONValue(s); }
 inline JSONValue toJSON(std::string_view s) { return JSONValue(s); }
+inline JSONValue toJSON(const SharedText& s) { return JSONValue(s.str()); }
 // Without this, a string literal would convert to bool and be written as true.
 inline JSONValue toJSON(const char* s) { return JSONValue(s); }
 inline JSONValue toJSON(bool b) { return JSONValue(b); }
@@ -33,6 +36,11 @@ inline JSONValue toJSON(int n) { return JSONValue(n); }
 inline JSONValue toJSON(const JSONValue& v) { return v; }
 
 void fromJSON(const JSONValue& json, std::string& out);
+inline void fromJSON(const JSONValue& json, SharedText& out) {
+  std::string text;
+  fromJSON(json, text);
+  out = SharedText(std::move(text));
+}
 void fromJSON(const JSONValue& json, bool& out);
 void fromJSON(const JSONValue& json, double& out);
 // An integral number within the 64-bit signed range; anything else fails.
@@ -139,6 +147,10 @@ void put(JSONObject& object, std::string key, const std::optional<T>& value) {
 }
 
 inline void put(JSONObject& object, std::string key, const OptionalText& value) {
+  if (value) object.set(std::move(key), toJSON(*value));
+}
+
+inline void put(JSONObject& object, std::string key, const OptionalDate& value) {
   if (value) object.set(std::move(key), toJSON(*value));
 }
 

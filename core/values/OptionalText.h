@@ -5,9 +5,8 @@
 // It reads like std::optional<std::string> (has_value, *, ->, value_or, ==) and
 // converts to and from it. The text lives in an immutable block shared by the
 // copies of a value (an occurrence is copied far more often than it is edited),
-// with an atomic count, so copies may live on different threads.
+// with an atomic count, so copies may live on different threads (SharedBlock).
 
-#include <atomic>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/values/SharedBlock.h"
+
 namespace sorrelby {
 
 class OptionalText {
@@ -26,103 +27,70 @@ class OptionalText {
 
   OptionalText() noexcept = default;
   OptionalText(std::nullopt_t) noexcept {}  // NOLINT(google-explicit-constructor): as std::optional
-  OptionalText(std::string text) : block_(new Block(std::move(text))) {}  // NOLINT(google-explicit-constructor)
+  OptionalText(std::string text) : block_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
   OptionalText(const char* text) : OptionalText(std::string(text)) {}     // NOLINT(google-explicit-constructor)
   OptionalText(std::string_view text) : OptionalText(std::string(text)) {}  // NOLINT(google-explicit-constructor)
   OptionalText(const std::optional<std::string>& text) {  // NOLINT(google-explicit-constructor)
-    if (text) block_ = new Block(*text);
+    if (text) block_ = SharedBlock<std::string>(*text);
   }
   OptionalText(std::optional<std::string>&& text) {  // NOLINT(google-explicit-constructor)
-    if (text) block_ = new Block(std::move(*text));
-  }
-
-  OptionalText(const OptionalText& other) noexcept : block_(other.block_) { retain(); }
-  OptionalText(OptionalText&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
-  OptionalText& operator=(const OptionalText& other) noexcept {
-    if (block_ != other.block_) {
-      OptionalText copy(other);
-      std::swap(block_, copy.block_);
-    }
-    return *this;
-  }
-  OptionalText& operator=(OptionalText&& other) noexcept {
-    if (this != &other) {
-      release();
-      block_ = std::exchange(other.block_, nullptr);
-    }
-    return *this;
+    if (text) block_ = SharedBlock<std::string>(std::move(*text));
   }
   OptionalText& operator=(std::nullopt_t) noexcept {
     reset();
     return *this;
   }
-  ~OptionalText() { release(); }
 
-  bool has_value() const noexcept { return block_ != nullptr; }
+  bool has_value() const noexcept { return static_cast<bool>(block_); }
   explicit operator bool() const noexcept { return has_value(); }
   // Only when a text is present.
-  const std::string& operator*() const noexcept { return block_->text; }
-  const std::string* operator->() const noexcept { return &block_->text; }
+  const std::string& operator*() const noexcept { return *block_; }
+  const std::string* operator->() const noexcept { return block_.get(); }
   // Throws std::bad_optional_access when absent.
   const std::string& value() const {
     if (!block_) throw std::bad_optional_access();
-    return block_->text;
+    return *block_;
   }
   std::string value_or(std::string_view fallback) const {
-    return block_ ? block_->text : std::string(fallback);
+    return block_ ? *block_ : std::string(fallback);
   }
-  void reset() noexcept {
-    release();
-    block_ = nullptr;
-  }
+  void reset() noexcept { block_.reset(); }
   template <class... Args>
   const std::string& emplace(Args&&... args) {
     *this = OptionalText(std::string(std::forward<Args>(args)...));
-    return block_->text;
+    return *block_;
   }
 
   operator std::optional<std::string>() const {  // NOLINT(google-explicit-constructor)
     if (!block_) return std::nullopt;
-    return block_->text;
+    return *block_;
   }
   // Valid while this value, or a copy of it, lives.
   operator std::optional<std::string_view>() const noexcept {  // NOLINT(google-explicit-constructor)
     if (!block_) return std::nullopt;
-    return std::string_view(block_->text);
+    return std::string_view(*block_);
   }
 
   friend bool operator==(const OptionalText& a, const OptionalText& b) noexcept {
-    if (a.block_ == b.block_) return true;
+    if (a.block_.sameBlock(b.block_)) return true;
     if (!a.block_ || !b.block_) return false;
-    return a.block_->text == b.block_->text;
+    return *a.block_ == *b.block_;
   }
   friend bool operator==(const OptionalText& a, std::nullopt_t) noexcept { return !a.block_; }
   friend bool operator==(const OptionalText& a, const std::optional<std::string>& b) noexcept {
     if (!a.block_ || !b) return !a.block_ && !b;
-    return a.block_->text == *b;
+    return *a.block_ == *b;
   }
   // Present and equal to the text, as std::optional compares with a value.
   template <class T>
     requires(std::is_convertible_v<const T&, std::string_view> && !std::is_same_v<T, OptionalText> &&
              !std::is_same_v<T, std::nullopt_t>)
   friend bool operator==(const OptionalText& a, const T& text) noexcept {
-    return a.block_ && std::string_view(a.block_->text) == std::string_view(text);
+    return a.block_ && std::string_view(*a.block_) == std::string_view(text);
   }
 
  private:
-  struct Block {
-    explicit Block(std::string t) : text(std::move(t)) {}
-    std::atomic<std::uint32_t> count{1};
-    const std::string text;
-  };
-  void retain() const noexcept {
-    if (block_) block_->count.fetch_add(1, std::memory_order_relaxed);
-  }
-  void release() noexcept {
-    if (block_ && block_->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
-  }
-
-  Block* block_ = nullptr;
+  SharedBlock<std::string> block_;
 };
 
 }  // namespace sorrelby

@@ -31,6 +31,28 @@ TEST(BookLines, StateWrittenAsLinesReadsBackEqual) {
   EXPECT_EQ(readBookLines({}).state, GlobalState());
 }
 
+// A reader holds the texts its rows repeat once: equal stamps, and the tracker
+// id of the occurrences of one tracker, whatever other lines come between.
+TEST(BookLines, ReadRowsShareTheirRepeatedStampsAndTrackerIds) {
+  const auto line = [](const char* tracker, const char* at) {
+    return std::string(R"({"updatedAt":")") + at + R"(","updatedBy":"mac-a","value":{"occurrence":{"id":"o"},)" +
+           R"("trackerId":")" + tracker + R"("}})";
+  };
+  const BookRead read = readBookLines({{"occurrences/o1", line("tr1", "2026-01-10T08:00:00.000Z")},
+                                       {"occurrences/o2", line("tr2", "2026-01-10T08:00:00.000Z")},
+                                       {"occurrences/o3", line("tr1", "2026-01-11T08:00:00.000Z")}});
+  ASSERT_TRUE(read.unreadable.empty());
+  const auto& o1 = *read.state.occurrences.lookup("o1");
+  const auto& o2 = *read.state.occurrences.lookup("o2");
+  const auto& o3 = *read.state.occurrences.lookup("o3");
+  EXPECT_TRUE(o3.value.trackerId.sharesWith(o1.value.trackerId));
+  EXPECT_FALSE(o2.value.trackerId.sharesWith(o1.value.trackerId));
+  EXPECT_TRUE(o2.updatedAt.sharesWith(o1.updatedAt));
+  EXPECT_FALSE(o3.updatedAt.sharesWith(o1.updatedAt));
+  EXPECT_TRUE(o3.updatedBy.sharesWith(o1.updatedBy));
+  EXPECT_EQ(o3.updatedAt, "2026-01-11T08:00:00.000Z");
+}
+
 // Random states with records of every kind and shape, unknown members, carried
 // rows, tombstones and non-ASCII ids (composed and not): one reader reads all
 // the lines of a state, the state it gives writes the very same lines back, and
