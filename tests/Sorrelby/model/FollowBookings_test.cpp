@@ -91,12 +91,12 @@ TEST(FollowBookings, TheStoredLinksFollowEveryChangeOfThePasses) {
   };
   const Step steps[] = {
       {"nothing", [] {}},
-      {"the event moved", [&] { ASSERT_TRUE(w.model.calendar().moveEvent(w.event.id, day(8), 870, 30)); }},
+      {"the event moved", [&] { ASSERT_TRUE(w.world.services().calendar().moveEvent(w.event.id, day(8), 870, 30)); }},
       {"nothing again", [] {}},
       {"the booking moved", [&] {
          ASSERT_TRUE(w.model.applyTrackerChange(Action::reschedule(day(9), "11:00"), "t1", true));
        }},
-      {"the event removed", [&] { w.model.calendar().removeEvent(w.event.id); }},
+      {"the event removed", [&] { w.world.services().calendar().removeEvent(w.event.id); }},
       {"nothing at last", [] {}},
   };
   for (const Step& step : steps) {
