@@ -79,7 +79,7 @@ TEST(ListingBuild, ALargeBookListsEachThingAsItsOwnBookDoes) {
   GlobalState state;
   std::vector<GlobalState> alone;
   for (int i = 0; i < 3000; ++i) {
-    char id[8];
+    char id[16];
     std::snprintf(id, sizeof id, "t%04d", i);
     GlobalState own;
     for (GlobalState* book : {&state, &own}) {
