@@ -27,12 +27,13 @@
 #include <string_view>
 
 #include "bench/BenchSmoke.h"
-#include "bench/GeneratedBook.h"
+#include "bench/ProgramDesktop.h"
 #include "tests/support/ProgramWindow.h"
 
 namespace {
 
 using namespace sorrelby;
+using bench::desktopWithBook;
 using Clock = std::chrono::steady_clock;
 
 struct View {
@@ -43,18 +44,6 @@ struct View {
 constexpr View kWeek{2, "Week", "Mon"};
 constexpr View kMonth{3, "Month", "MON"};
 constexpr View kYear{4, "Year", "your year at a glance"};
-
-// A desktop with a generated book of `things` things (none for 0), made once per size.
-TestDesktop& desktopWithBook(int things) {
-  static std::map<int, std::unique_ptr<TestDesktop>> made;
-  auto& desktop = made[things];
-  if (!desktop) {
-    desktop = std::make_unique<TestDesktop>(SORRELBY_EXECUTABLE);
-    std::filesystem::create_directories(desktop->dataFolder());
-    if (things > 0) bench::writeGeneratedBook(desktop->book(), things);
-  }
-  return *desktop;
-}
 
 double residentMiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -25,29 +25,17 @@
 #include <system_error>
 
 #include "bench/BenchSmoke.h"
-#include "bench/GeneratedBook.h"
+#include "bench/ProgramDesktop.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/Subprocess.h"
 
 namespace {
 
 using namespace sorrelby;
+using bench::desktopWithBook;
 using Clock = std::chrono::steady_clock;
 
 int floorThings() { return benchSmoke() ? 100 : 10'000; }
-
-// A desktop with a generated book of `things` things in its data folder (none for 0),
-// made once per size.
-TestDesktop& desktopWithBook(int things) {
-  static std::map<int, std::unique_ptr<TestDesktop>> made;
-  auto& desktop = made[things];
-  if (!desktop) {
-    desktop = std::make_unique<TestDesktop>(SORRELBY_EXECUTABLE);
-    std::filesystem::create_directories(desktop->dataFolder());
-    if (things > 0) bench::writeGeneratedBook(desktop->book(), things);
-  }
-  return *desktop;
-}
 
 double sqliteSeconds = 0;
 double helloSeconds = 0;
