@@ -19,10 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
