@@ -1668,11 +1668,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Reminders and listing ----
   // Wires the listing's change signal and the clicks on notifications (start).
   void startReminders();
-  // A thing's occurrences by tracker id, as GlobalState::occurrencesOf gives them,
-  // for one state revision.
-  const std::map<std::string, std::vector<Occurrence>, std::less<>>& occurrencesByTracker();
-  std::int64_t occurrencesRevision_ = -1;
-  std::map<std::string, std::vector<Occurrence>, std::less<>> occurrencesByTracker_;
   Cancellable listingDayObserver_;
   // ---- Agenda operations ----
   // Today as the projections last read it; forgotten at each change of the override,

@@ -19,17 +19,6 @@
 
 namespace sorrelby {
 
-const std::map<std::string, std::vector<Occurrence>, std::less<>>& AppModel::occurrencesByTracker() {
-  if (occurrencesRevision_ == stateRevision_) return occurrencesByTracker_;
-  // Copies read off the state's index, in occurrencesOf's order.
-  occurrencesByTracker_.clear();
-  state_.occurrences.index().forEachTracker([&](std::string_view trackerId, const OccurrenceIndex::Range& range) {
-    occurrencesByTracker_.emplace(trackerId, range.copies());
-  });
-  occurrencesRevision_ = stateRevision_;
-  return occurrencesByTracker_;
-}
-
 CalendarDate AppModel::listingDay() {
   if (todayOverride_) return *todayOverride_;
   // Today read through the calendar once per second of the clock: a redraw reads the

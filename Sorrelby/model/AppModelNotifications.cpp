@@ -119,13 +119,14 @@ std::string AppModel::reminderDeviceId() const {
 NotificationPlanner::Input AppModel::notificationInput(LocalDateTime now) {
   NotificationPlanner::Input input{.now = now};
   const Listing& current = listing();
-  const auto& occurrences = occurrencesByTracker();
-  static const std::vector<Occurrence> noOccurrences;
   input.things.reserve(current.entries.size());
+  // Each thing's occurrences read in place off the state's index, none copied.
+  std::vector<const Occurrence*> occurrences;
   for (const Entry& entry : current.entries) {
-    const auto found = occurrences.find(entry.tracker.id);
+    occurrences.clear();
+    for (const Occurrence& occurrence : state_.occurrenceRangeOf(entry.tracker.id)) occurrences.push_back(&occurrence);
     input.things.push_back(NotificationPlanner::Thing::forTracker(
-        entry.tracker, entry.cycle, found != occurrences.end() ? found->second : noOccurrences, announcedDone_));
+        entry.tracker, entry.cycle, std::span<const Occurrence* const>(occurrences), announcedDone_));
   }
 
   // In contact order (only the first profile of an id counts, so the order decides

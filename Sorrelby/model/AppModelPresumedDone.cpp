@@ -31,13 +31,10 @@ void AppModel::announcePresumedDone() {
     }
   }
   if (candidates.empty()) return;
-  const auto& occurrences = occurrencesByTracker();
   std::vector<Engine::ListedThing> things;
   for (const Entry& listed : current.entries) {
     if (!candidates.contains(listed.tracker.id)) continue;
-    const auto found = occurrences.find(listed.tracker.id);
-    things.emplace_back(listed.tracker, listed.cycle,
-                        found == occurrences.end() ? std::vector<Occurrence>{} : found->second);
+    things.emplace_back(listed.tracker, listed.cycle, state_.occurrencesOf(listed.tracker.id));
   }
   const PresumedTelling telling = Engine::presumedToTell(things, today(), announcedDone_);
   if (!telling.trackerId || !telling.day) return;

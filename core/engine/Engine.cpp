@@ -667,6 +667,10 @@ std::vector<Occurrence> counting(std::span<const Occurrence> occurrences) {
   return result;
 }
 
+std::vector<const Occurrence*> counting(std::span<const Occurrence* const> occurrences) {
+  return counted(History(std::vector<const Occurrence*>(occurrences.begin(), occurrences.end()))).pointers();
+}
+
 bool isPast(const Occurrence& occurrence, CalendarDate today, const std::optional<LocalDateTime>& now) {
   if (!occurrence.appointmentDate) return false;
   const CalendarDate day = *occurrence.appointmentDate;

@@ -95,6 +95,8 @@ std::optional<Cycle> next(const EngineInput& input);
 
 // The occurrences without the open ones that a done occurrence `closes`.
 std::vector<Occurrence> counting(std::span<const Occurrence> occurrences);
+// The same over occurrences read in place: the ones that count, in their order.
+std::vector<const Occurrence*> counting(std::span<const Occurrence* const> occurrences);
 
 // Whether the occurrence's appointment has passed: with a readable time and a moment,
 // from the minute after it; otherwise once its day is over.

@@ -10,15 +10,23 @@ namespace sorrelby::NotificationPlanner {
 
 Thing Thing::forTracker(const Tracker& tracker, const Cycle& cycle, std::span<const Occurrence> occurrences,
                         const std::set<std::string>& told) {
-  const std::vector<Occurrence> counting = Engine::counting(occurrences);
+  std::vector<const Occurrence*> pointers;
+  pointers.reserve(occurrences.size());
+  for (const Occurrence& o : occurrences) pointers.push_back(&o);
+  return forTracker(tracker, cycle, std::span<const Occurrence* const>(pointers), told);
+}
+
+Thing Thing::forTracker(const Tracker& tracker, const Cycle& cycle, std::span<const Occurrence* const> occurrences,
+                        const std::set<std::string>& told) {
+  const std::vector<const Occurrence*> counting = Engine::counting(occurrences);
   // The open appointment the cycle is about: while presumed done, the one on the presumed day.
-  const auto appointment = std::find_if(counting.begin(), counting.end(), [&](const Occurrence& o) {
-    if (!o.isOpen() || !o.appointmentDate) return false;
-    return !cycle.presumedDone || o.appointmentDate == cycle.presumedDoneOn;
+  const auto appointment = std::find_if(counting.begin(), counting.end(), [&](const Occurrence* o) {
+    if (!o->isOpen() || !o->appointmentDate) return false;
+    return !cycle.presumedDone || o->appointmentDate == cycle.presumedDoneOn;
   });
   std::optional<CalendarDate> lastDone;
-  for (const Occurrence& o : counting) {
-    if (o.isDone() && o.completedOn && (!lastDone || *o.completedOn > *lastDone)) lastDone = o.completedOn;
+  for (const Occurrence* o : counting) {
+    if (o->isDone() && o->completedOn && (!lastDone || *o->completedOn > *lastDone)) lastDone = o->completedOn;
   }
 
   const bool booked = cycle.status == Status::booked;
@@ -38,7 +46,7 @@ Thing Thing::forTracker(const Tracker& tracker, const Cycle& cycle, std::span<co
     thing.appointmentTime = cycle.appointmentTime;
   }
   if (cycle.presumedDone) thing.presumedDoneOn = cycle.presumedDoneOn;
-  thing.told = appointment != counting.end() && told.contains(appointment->id);
+  thing.told = appointment != counting.end() && told.contains((*appointment)->id);
   if (cycle.status == Status::needsInput) {
     thing.needsInputSince = lastDone && *lastDone > tracker.startDate ? *lastDone : tracker.startDate;
   }

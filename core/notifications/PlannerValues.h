@@ -76,6 +76,9 @@ struct Thing {
   // occurrences already told as presumed done. Never fails.
   static Thing forTracker(const Tracker& tracker, const Cycle& cycle, std::span<const Occurrence> occurrences,
                           const std::set<std::string>& told);
+  // The same over occurrences read in place (the state's index), none copied.
+  static Thing forTracker(const Tracker& tracker, const Cycle& cycle, std::span<const Occurrence* const> occurrences,
+                          const std::set<std::string>& told);
   // forTracker of the input's tracker with Engine::computeCycle of the input; throws that
   // computation's EngineError unchanged.
   static Thing forInput(const EngineInput& input, const std::set<std::string>& told);

@@ -426,6 +426,14 @@ TEST(EngineCounting, OnlyOpenOccurrencesNamedByADoneOneAreDropped) {
   for (const auto& o : counted) ids.push_back(o.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"b", "c", "d", "e", "f"}));
   EXPECT_EQ(Engine::counting(std::vector<Occurrence>(list.begin() + 1, list.end() - 1)).size(), 4u);
+
+  // Read in place: the same records, pointed at rather than copied.
+  std::vector<const Occurrence*> pointers;
+  for (const Occurrence& o : list) pointers.push_back(&o);
+  const auto inPlace = Engine::counting(std::span<const Occurrence* const>(pointers));
+  ASSERT_EQ(inPlace.size(), counted.size());
+  for (std::size_t i = 0; i < inPlace.size(); ++i) EXPECT_EQ(*inPlace[i], counted[i]) << i;
+  EXPECT_EQ(inPlace.front(), &list[1]);
 }
 
 TEST(EngineIsPast, TimesOfDay) {
