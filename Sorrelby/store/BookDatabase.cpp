@@ -152,11 +152,48 @@ std::size_t usableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// The blocks of the run arenas, kept once a run is read for the runs after it: the
+// copy of each line then goes to pages already made, and most often still cached,
+// not to fresh ones that fault one by one. All go with the pool.
+class BlockPool final : public std::pmr::memory_resource {
+ public:
+  BlockPool() = default;
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+  ~BlockPool() override {
+    for (const auto& [size, block] : free_) std::pmr::new_delete_resource()->deallocate(block, size.first, size.second);
+  }
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (const auto kept = free_.find({bytes, alignment}); kept != free_.end()) {
+        void* block = kept->second;
+        free_.erase(kept);
+        return block;
+      }
+    }
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  }
+  void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
+    std::lock_guard lock(mutex_);
+    free_.emplace(std::pair(bytes, alignment), block);
+  }
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::mutex mutex_;
+  // (bytes, alignment) of each kept block.
+  std::multimap<std::pair<std::size_t, std::size_t>, void*> free_;
+};
+
 // Reads stored lines into a state while they are still being read from the
 // file: the lines are cut into runs of consecutive keys, and each run, once
 // whole, is read on a helper thread (pure work, no SQLite) while the file gives
 // the next; the runs' states are joined in key order at the end. A book of one
-// run is read on the calling thread alone.
+// run is read on the calling thread alone. When more runs wait than there are
+// helpers, the calling thread reads one before it goes on: the runs waiting, and
+// the bytes they hold, stay few, and their arenas' blocks serve again.
 class RunReader {
  public:
   explicit RunReader(std::size_t threads) : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1) {}
@@ -166,7 +203,7 @@ class RunReader {
 
   // The line's bytes are copied into the run's own arena, which goes once the run is read.
   void add(std::string_view key, std::string_view text) {
-    if (!fillingArena_) fillingArena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(arenaBlock);
+    if (!fillingArena_) fillingArena_ = std::make_unique<std::pmr::monotonic_buffer_resource>(arenaBlock, &blocks_);
     filling_.emplace_back(keep(*fillingArena_, key), keep(*fillingArena_, text));
     if (filling_.size() == linesPerRun) publish();
   }
@@ -215,6 +252,12 @@ class RunReader {
       for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
     }
     ready_.notify_one();
+    Run* run = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (runs_.size() - next_ > std::max<std::size_t>(1, helpers_)) run = &runs_[next_++];
+    }
+    if (run != nullptr) read(*run);
   }
 
   // Reads runs until none is left and no more will come.
@@ -259,6 +302,8 @@ class RunReader {
   }
 
   const std::size_t helpers_;
+  // First: the arenas give their blocks back to it.
+  BlockPool blocks_;
   Rows filling_;
   std::unique_ptr<std::pmr::monotonic_buffer_resource> fillingArena_;
   std::mutex mutex_;
