@@ -157,7 +157,17 @@ void YearFriezeModel::setCardWidth(qreal width) {
   place();
 }
 
+void YearFriezeModel::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown_ && rowsStale_) buildRows();
+  if (shown_ && eventsStale_) measureEvents();
+  emit shownChanged();
+}
+
 void YearFriezeModel::buildRows() {
+  rowsStale_ = !shown_;
+  if (rowsStale_) return;
   const AppModel::Listing& listing = model_.listing();
   const GlobalState& state = model_.state();
   YearRowBuilder builder(axis_.start(), axis_.end(), CategoryStyles::shared(), texts_);
@@ -231,6 +241,8 @@ void YearFriezeModel::buildRows() {
 }
 
 void YearFriezeModel::measureEvents() {
+  eventsStale_ = !shown_;
+  if (eventsStale_) return;
   const bool masked = model_.maskAgendaTitles() || model_.maskedForCapture();
   titles_ = measureYearEvents(model_.yearEvents(), masked, measure_);
   const bool hadEvents = hasEvents_;
