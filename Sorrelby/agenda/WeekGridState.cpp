@@ -128,7 +128,7 @@ WeekGridState::WeekGridState(AppModel* model, QObject* parent)
     // a mode of its own alone, once shown.
     disconnect(model, &AppModel::agendaModeChanged, this, nullptr);
     connect(model, &AppModel::agendaModeChanged, this, [this] {
-      if (shown_ && model_ && model_->agendaMode() != builtMode_) scheduleRebuild();
+      if (shown() && modeChanged()) scheduleRebuild();
     });
     connect(model, &AppModel::isFloatingLaneFoldedChanged, this, [this] { scheduleRebuild(); });
     connect(model, &AppModel::selectionChanged, this, &WeekGridState::updateChosenKey);
@@ -173,25 +173,21 @@ void WeekGridState::setGridHeight(double height) {
   scheduleRebuild();
 }
 
-void WeekGridState::scheduleRebuild() {
-  if (shown_) {
-    queuedRebuild_.ask();
-  } else {
-    stale_ = true;
-  }
+void WeekGridState::scheduleRebuild() { rebuildRun_.ask(); }
+
+bool WeekGridState::modeChanged() const {
+  const AppModel* model = model_.data();
+  return model != nullptr && model->agendaMode() != builtMode_;
 }
 
 void WeekGridState::setShown(bool shown) {
-  if (shown == shown_) return;
-  shown_ = shown;
-  if (shown_ && (stale_ || (model_ && model_->agendaMode() != builtMode_))) rebuild();
-  emit shownChanged();
+  // A mode left and come back to needs no build; another mode of the grid does.
+  if (rebuildRun_.setShown(shown, modeChanged())) emit shownChanged();
 }
 
 void WeekGridState::rebuild() {
   AppModel* model = model_.data();
-  queuedRebuild_.running();
-  stale_ = false;
+  rebuildRun_.running();
   ++builds_;
   // The lists tell their own changes; the rest is told only when it changed, so that the
   // views are not made again for nothing.

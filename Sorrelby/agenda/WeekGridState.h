@@ -32,7 +32,7 @@
 
 #include "Sorrelby/agenda/RowsModel.h"
 #include "Sorrelby/agenda/TextMeasure.h"
-#include "Sorrelby/common/QueuedRun.h"
+#include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "core/layout/Lane.h"
@@ -164,7 +164,7 @@ class WeekGridState : public QObject {
   void setLaneWidth(double width);
   double gridHeight() const noexcept { return gridHeight_; }
   void setGridHeight(double height);
-  bool shown() const noexcept { return shown_; }
+  bool shown() const noexcept { return rebuildRun_.shown(); }
   void setShown(bool shown);
   // How many times the grid was built, for the tests.
   std::int64_t builds() const noexcept { return builds_; }
@@ -184,6 +184,8 @@ class WeekGridState : public QObject {
   };
 
   void scheduleRebuild();
+  // Whether the model's mode is not the one of the last build.
+  bool modeChanged() const;
   void buildDays();
   void buildBlocks();
   void buildWholeDay();
@@ -194,14 +196,7 @@ class WeekGridState : public QObject {
 
   QPointer<AppModel> model_;
   std::shared_ptr<const TextMeasure> measure_;
-  QueuedRun queuedRebuild_{this, [this] {
-    if (shown_) return rebuild();
-    queuedRebuild_.running();
-    stale_ = true;
-  }};
-  bool shown_ = true;
-  // A change came while hidden.
-  bool stale_ = false;
+  ShownRun rebuildRun_{this, [this] { rebuild(); }};
   // The mode of the last build.
   std::optional<AppModelTypes::AgendaMode> builtMode_;
   std::int64_t builds_ = 0;

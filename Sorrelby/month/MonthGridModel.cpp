@@ -135,19 +135,10 @@ QVariantList MonthGridModel::weekList() const {
 
 QAbstractListModel* MonthGridModel::weekRows() const noexcept { return weekRows_; }
 
-void MonthGridModel::scheduleRebuild() {
-  if (shown_) {
-    queuedRebuild_.ask();
-  } else {
-    stale_ = true;
-  }
-}
+void MonthGridModel::scheduleRebuild() { rebuildRun_.ask(); }
 
 void MonthGridModel::setShown(bool shown) {
-  if (shown == shown_) return;
-  shown_ = shown;
-  if (shown_ && stale_) rebuild();
-  emit shownChanged();
+  if (rebuildRun_.setShown(shown)) emit shownChanged();
 }
 
 std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const {
@@ -229,8 +220,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
 }
 
 void MonthGridModel::rebuild() {
-  queuedRebuild_.running();
-  stale_ = false;
+  rebuildRun_.running();
   ++builds_;
   // Told only when what the grid shows changed, so that its cells are not made again
   // for nothing (under the pointer, in a drag).

@@ -22,7 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "Sorrelby/common/QueuedRun.h"
+#include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "core/calendar/AgendaEvent.h"
@@ -103,7 +103,7 @@ class MonthGridModel : public QObject {
   // The weeks as QML reads them: each a MonthWeekRow.
   QVariantList weekList() const;
   QAbstractListModel* weekRows() const noexcept;
-  bool shown() const noexcept { return shown_; }
+  bool shown() const noexcept { return rebuildRun_.shown(); }
   void setShown(bool shown);
   // How many times the grid was built, for the tests.
   std::int64_t builds() const noexcept { return builds_; }
@@ -139,14 +139,7 @@ class MonthGridModel : public QObject {
   void scheduleRebuild();
 
   QPointer<AppModel> model_;
-  QueuedRun queuedRebuild_{this, [this] {
-    if (shown_) return rebuild();
-    queuedRebuild_.running();
-    stale_ = true;
-  }};
-  bool shown_ = true;
-  // A change came while hidden.
-  bool stale_ = false;
+  ShownRun rebuildRun_{this, [this] { rebuild(); }};
   std::int64_t builds_ = 0;
   QStringList header_;
   int month_ = 1;
