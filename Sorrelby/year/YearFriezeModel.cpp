@@ -73,11 +73,14 @@ QHash<int, QByteArray> YearFriezeRows::roleNames() const {
 }
 
 void YearFriezeRows::reset(std::vector<YearRow> rows, const YearAxis& axis) {
+  std::vector<YearRowGeometry> geometry;
+  geometry.reserve(rows.size());
+  for (const YearRow& row : rows) geometry.push_back(placeYearRow(row, axis));
+  // The same rows at the same places: the list's rows stay as they are.
+  if (rows == rows_ && geometry == geometry_) return;
   beginResetModel();
   rows_ = std::move(rows);
-  geometry_.clear();
-  geometry_.reserve(rows_.size());
-  for (const YearRow& row : rows_) geometry_.push_back(placeYearRow(row, axis));
+  geometry_ = std::move(geometry);
   endResetModel();
 }
 

@@ -59,7 +59,8 @@ class YearFriezeRows final : public QAbstractListModel {
   const std::vector<YearRow>& rows() const noexcept { return rows_; }
   const std::vector<YearRowGeometry>& geometry() const noexcept { return geometry_; }
 
-  // A new list of rows, placed on the axis: one reset.
+  // A new list of rows, placed on the axis: one reset, none when rows and places are
+  // those the list holds.
   void reset(std::vector<YearRow> rows, const YearAxis& axis);
   // The same rows on another axis: the geometry roles of every row change.
   void place(const YearAxis& axis);

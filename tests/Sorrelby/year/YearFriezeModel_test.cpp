@@ -158,6 +158,27 @@ TEST_F(YearFriezeTest, AHiddenFriezeBuildsOnceWhenShownAgain) {
   EXPECT_EQ(frieze.start(), fresh.start());
 }
 
+// A build that makes the rows the list holds, at the same places, leaves the list's
+// rows (and the views made for them) as they are; another row resets it.
+TEST(YearFriezeRows, ResetsOnlyForOtherRowsOrPlaces) {
+  YearFriezeRows rows;
+  QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+  const YearAxis axis(D("2026-01-01"), 365);
+  std::vector<YearRow> list(2);
+  list[0].trackerId = "a";
+  list[1].trackerId = "b";
+  list[1].appointment = D("2026-03-02");
+  rows.reset(list, axis);
+  rows.reset(list, axis);
+  EXPECT_EQ(resets.count(), 1);
+  rows.reset(list, YearAxis(D("2026-02-01"), 365));
+  EXPECT_EQ(resets.count(), 2) << "the marker moved";
+  list[0].nextText = QStringLiteral("Soon");
+  rows.reset(list, YearAxis(D("2026-02-01"), 365));
+  EXPECT_EQ(resets.count(), 3);
+  EXPECT_EQ(rows.rows(), list);
+}
+
 TEST(YearRow, AThingWhoseWindowsFailKeepsItsRowAndMarker) {
   Tracker tracker = listing::thing("far", Schedule::interval(DateDuration(0, 3, 0, 0)));
   Cycle cycle("far", Status::booked);
