@@ -243,7 +243,8 @@ TEST_F(AgendaViewTest, ADoubleClickOnABlockOpensItAndNoNewEventUnderIt) {
 }
 
 // A click on a block gives the week the keyboard: the arrows walk the week's items and
-// the pile beside it, which follows the chosen thing, never takes them.
+// the pile beside it, which follows the chosen thing, never takes them; another mode
+// takes it back.
 TEST_F(AgendaViewTest, AfterAClickOnABlockTheArrowsStayWithTheWeek) {
   ViewsFixture views;
   const BoilerWeek week = loadBoilerWeek(views);
@@ -259,6 +260,15 @@ TEST_F(AgendaViewTest, AfterAClickOnABlockTheArrowsStayWithTheWeek) {
     EXPECT_TRUE(isInside(window->activeFocusItem(), grid)) << key;
     EXPECT_FALSE(views.model().selectedTrackerId().has_value()) << key;
   }
+  // The week left gives up the keyboard and, shown again, has it no more than a week
+  // made anew: the arrows are its own once it is clicked again.
+  views.model().setAgendaModeText("month");
+  settle();
+  EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
+  views.model().setAgendaModeText("week");
+  settle();
+  EXPECT_EQ(findItem(week.view, "weekGrid"), grid);
+  EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
 }
 
 // The items under `item` of that object name, shown or hidden.
@@ -345,24 +355,6 @@ TEST_F(AgendaViewTest, AModeShownAgainKeepsItsBodyAndShowsTheChangesMeanwhile) {
   EXPECT_GT(weekState->builds(), weekBuilds);
   EXPECT_FALSE(showsText(week, "Lunch at the old mill"));
   EXPECT_EQ(view->property("body").value<QQuickItem*>(), week);
-}
-
-// A body that hides gives up the keyboard, as a body made anew has not got it: back in
-// the week, the arrows are not the week's until it is clicked again.
-TEST_F(AgendaViewTest, AModeLeftGivesUpTheKeyboard) {
-  ViewsFixture views;
-  const BoilerWeek week = loadBoilerWeek(views);
-  ASSERT_NE(week.block, nullptr) << "a booked thing in the week shown";
-  QQuickWindow* window = week.block->window();
-  QQuickItem* grid = findItem(week.view, "weekGrid");
-  ASSERT_NE(grid, nullptr);
-  QTest::mouseClick(window, Qt::LeftButton, {}, week.centre);
-  ASSERT_TRUE(waitUntil([&] { return isInside(window->activeFocusItem(), grid); }));
-  setMode(views, "month");
-  EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
-  setMode(views, "week");
-  EXPECT_EQ(findItem(week.view, "weekGrid"), grid);
-  EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
 }
 
 }  // namespace
