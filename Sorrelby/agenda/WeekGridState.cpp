@@ -124,6 +124,12 @@ WeekGridState::WeekGridState(AppModel* model, QObject* parent)
              "label"}) {
   if (model != nullptr) {
     AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
+    // A mode the grid does not show (the month, the year) hides it: the grid builds for
+    // a mode of its own alone, once shown.
+    disconnect(model, &AppModel::agendaModeChanged, this, nullptr);
+    connect(model, &AppModel::agendaModeChanged, this, [this] {
+      if (shown() && modeChanged()) scheduleRebuild();
+    });
     connect(model, &AppModel::isFloatingLaneFoldedChanged, this, [this] { scheduleRebuild(); });
     connect(model, &AppModel::selectionChanged, this, &WeekGridState::updateChosenKey);
   }
@@ -167,11 +173,22 @@ void WeekGridState::setGridHeight(double height) {
   scheduleRebuild();
 }
 
-void WeekGridState::scheduleRebuild() { queuedRebuild_.ask(); }
+void WeekGridState::scheduleRebuild() { rebuildRun_.ask(); }
+
+bool WeekGridState::modeChanged() const {
+  const AppModel* model = model_.data();
+  return model != nullptr && model->agendaMode() != builtMode_;
+}
+
+void WeekGridState::setShown(bool shown) {
+  // A mode left and come back to needs no build; another mode of the grid does.
+  if (rebuildRun_.setShown(shown, modeChanged())) emit shownChanged();
+}
 
 void WeekGridState::rebuild() {
   AppModel* model = model_.data();
-  queuedRebuild_.running();
+  rebuildRun_.running();
+  ++builds_;
   // The lists tell their own changes; the rest is told only when it changed, so that the
   // views are not made again for nothing.
   const QVariantList oldDays = days_;
@@ -192,6 +209,7 @@ void WeekGridState::rebuild() {
       default:
         break;
     }
+    builtMode_ = model->agendaMode();
     isFolded_ = model->isFloatingLaneFolded();
     // The derived record before any event is read: it hides the events that stand for things.
     model->derived();

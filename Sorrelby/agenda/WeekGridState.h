@@ -16,6 +16,7 @@
 // The lane depends on the grid's size, which the views set (laneWidth, gridHeight), and
 // on the chip widths, which a TextMeasure gives.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +32,7 @@
 
 #include "Sorrelby/agenda/RowsModel.h"
 #include "Sorrelby/agenda/TextMeasure.h"
-#include "Sorrelby/common/QueuedRun.h"
+#include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "core/layout/Lane.h"
@@ -112,6 +113,9 @@ class WeekGridState : public QObject {
   // of the grid's visible area.
   Q_PROPERTY(double laneWidth READ laneWidth WRITE setLaneWidth NOTIFY sizeChanged)
   Q_PROPERTY(double gridHeight READ gridHeight WRITE setGridHeight NOTIFY sizeChanged)
+  // Whether the grid is on screen. A hidden grid only notes the changes it follows and
+  // builds again once shown, before it is drawn.
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
  public:
   // The chip gap of the lane's lines, in points.
@@ -160,11 +164,16 @@ class WeekGridState : public QObject {
   void setLaneWidth(double width);
   double gridHeight() const noexcept { return gridHeight_; }
   void setGridHeight(double height);
+  bool shown() const noexcept { return rebuildRun_.shown(); }
+  void setShown(bool shown);
+  // How many times the grid was built, for the tests.
+  std::int64_t builds() const noexcept { return builds_; }
 
  signals:
   void rebuilt();
   void chosenKeyChanged();
   void sizeChanged();
+  void shownChanged();
 
  private:
   // What a click or key acts on, by key.
@@ -175,6 +184,8 @@ class WeekGridState : public QObject {
   };
 
   void scheduleRebuild();
+  // Whether the model's mode is not the one of the last build.
+  bool modeChanged() const;
   void buildDays();
   void buildBlocks();
   void buildWholeDay();
@@ -185,7 +196,10 @@ class WeekGridState : public QObject {
 
   QPointer<AppModel> model_;
   std::shared_ptr<const TextMeasure> measure_;
-  QueuedRun queuedRebuild_{this, [this] { rebuild(); }};
+  ShownRun rebuildRun_{this, [this] { rebuild(); }};
+  // The mode of the last build.
+  std::optional<AppModelTypes::AgendaMode> builtMode_;
+  std::int64_t builds_ = 0;
 
   std::vector<CalendarDate> shownDays_;
   QVariantList days_;

@@ -1,6 +1,8 @@
 #include "Sorrelby/month/MonthGridModel.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include <QMetaObject>
 
@@ -77,12 +79,67 @@ QVariantList MonthDayRow::itemList() const { return variantsOf(items); }
 
 QVariantList MonthWeekRow::dayList() const { return variantsOf(days); }
 
-MonthGridModel::MonthGridModel(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
-  if (model != nullptr) AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
+int MonthWeekRows::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(weeks_.size());
+}
+
+QVariant MonthWeekRows::data(const QModelIndex& index, int role) const {
+  if (role != weekRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= weeks_.size()) return {};
+  return QVariant::fromValue(weeks_[static_cast<std::size_t>(index.row())]);
+}
+
+QHash<int, QByteArray> MonthWeekRows::roleNames() const { return {{weekRole, "week"}}; }
+
+bool MonthWeekRows::update(std::vector<MonthWeekRow> weeks) {
+  const std::size_t kept = std::min(weeks.size(), weeks_.size());
+  bool changed = false;
+  if (weeks_.size() > kept) {
+    beginRemoveRows({}, static_cast<int>(kept), static_cast<int>(weeks_.size()) - 1);
+    weeks_.erase(weeks_.begin() + static_cast<std::ptrdiff_t>(kept), weeks_.end());
+    endRemoveRows();
+    changed = true;
+  }
+  for (std::size_t i = 0; i < kept; ++i) {
+    if (weeks_[i] == weeks[i]) continue;
+    weeks_[i] = std::move(weeks[i]);
+    const QModelIndex at = index(static_cast<int>(i));
+    emit dataChanged(at, at, {weekRole});
+    changed = true;
+  }
+  if (weeks.size() > kept) {
+    beginInsertRows({}, static_cast<int>(kept), static_cast<int>(weeks.size()) - 1);
+    std::move(weeks.begin() + static_cast<std::ptrdiff_t>(kept), weeks.end(), std::back_inserter(weeks_));
+    endInsertRows();
+    changed = true;
+  }
+  return changed;
+}
+
+MonthGridModel::MonthGridModel(AppModel* model, QObject* parent)
+    : QObject(parent), model_(model), weekRows_(new MonthWeekRows(this)) {
+  if (model != nullptr) {
+    AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
+    // The grid shows the same whatever the mode: another mode only hides it.
+    disconnect(model, &AppModel::agendaModeChanged, this, nullptr);
+  }
   rebuild();
 }
 
-void MonthGridModel::scheduleRebuild() { queuedRebuild_.ask(); }
+const std::vector<MonthWeekRow>& MonthGridModel::weeks() const noexcept { return weekRows_->weeks(); }
+
+QVariantList MonthGridModel::weekList() const {
+  QVariantList list;
+  for (const MonthWeekRow& week : weeks()) list.push_back(QVariant::fromValue(week));
+  return list;
+}
+
+QAbstractListModel* MonthGridModel::weekRows() const noexcept { return weekRows_; }
+
+void MonthGridModel::scheduleRebuild() { rebuildRun_.ask(); }
+
+void MonthGridModel::setShown(bool shown) {
+  if (rebuildRun_.setShown(shown)) emit shownChanged();
+}
 
 std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const {
   std::vector<Item> result;
@@ -163,21 +220,21 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
 }
 
 void MonthGridModel::rebuild() {
-  queuedRebuild_.running();
+  rebuildRun_.running();
+  ++builds_;
   // Told only when what the grid shows changed, so that its cells are not made again
   // for nothing (under the pointer, in a drag).
   const QStringList oldHeader = header_;
-  const std::vector<MonthWeekRow> oldWeeks = std::move(weeks_);
   const int oldMonth = month_;
   const QString oldToday = today_;
+  std::vector<MonthWeekRow> weeks;
   const auto finish = [&] {
-    if (header_ == oldHeader && weeks_ == oldWeeks && month_ == oldMonth && today_ == oldToday) return;
-    weekList_.clear();
-    for (const MonthWeekRow& week : weeks_) weekList_.push_back(QVariant::fromValue(week));
-    emit rebuilt();
+    const bool weeksChanged = weekRows_->update(std::move(weeks));
+    const bool headerChanged = header_ != oldHeader;
+    if (headerChanged) emit this->headerChanged();
+    if (headerChanged || weeksChanged || month_ != oldMonth || today_ != oldToday) emit rebuilt();
   };
   header_.clear();
-  weeks_.clear();
   weekSources_.clear();
   itemsById_.clear();
   AppModel* current = model_.data();
@@ -231,7 +288,7 @@ void MonthGridModel::rebuild() {
       sources.push_back(band.band);
     }
     weekSources_.push_back(std::move(sources));
-    weeks_.push_back(std::move(week));
+    weeks.push_back(std::move(week));
   }
   finish();
 }
@@ -352,7 +409,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
-  const QList<MonthDayRow>& days = weeks_[index].days;
+  const QList<MonthDayRow>& days = weeks()[index].days;
   const bool listsItems = std::ranges::any_of(days, [](const MonthDayRow& day) { return !day.items.isEmpty(); });
   MonthLayout::WeekRow row = MonthLayout::weekRow(height, width, static_cast<std::int64_t>(days.size()),
                                                   weekSources_[index], listsItems);
@@ -378,7 +435,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
   }
   // The drawn maps of the shown and hidden bands, by id.
   std::map<QString, QVariantMap> byId;
-  for (const QVariant& band : weeks_[index].bands) {
+  for (const QVariant& band : weeks()[index].bands) {
     const QVariantMap map = band.toMap();
     byId.emplace(map.value("id").toString(), map);
   }

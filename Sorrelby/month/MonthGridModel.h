@@ -8,11 +8,13 @@
 // start minute. Rebuilt when the listing, the visible events, today, the focus or the
 // masking change, never per frame.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,7 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "Sorrelby/common/QueuedRun.h"
+#include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "core/calendar/AgendaEvent.h"
@@ -44,16 +46,23 @@ bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& 
                       double markWidth);
 
 struct MonthWeekRow;
+class MonthWeekRows;
 
 class MonthGridModel : public QObject {
   Q_OBJECT
   // The abbreviated weekday of each of the first seven days, upper-cased.
-  Q_PROPERTY(QStringList header READ header NOTIFY rebuilt)
+  Q_PROPERTY(QStringList header READ header NOTIFY headerChanged)
   // The month shown (1 to 12) and today's day text.
   Q_PROPERTY(int month READ month NOTIFY rebuilt)
   Q_PROPERTY(QString today READ today NOTIFY rebuilt)
   // The weeks, in order: `MonthWeekRow`s (below).
   Q_PROPERTY(QVariantList weeks READ weekList NOTIFY rebuilt)
+  // The same weeks as the grid's rows (MonthWeekRows, below): a build tells the weeks
+  // that changed alone.
+  Q_PROPERTY(QAbstractListModel* weekRows READ weekRows CONSTANT)
+  // Whether the grid is on screen. A hidden grid only notes the changes it follows and
+  // builds again once shown, before it is drawn.
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
  public:
   // What a line of a day cell stands for: a planned slot, a done slot, a whole-day
@@ -90,9 +99,14 @@ class MonthGridModel : public QObject {
   const QStringList& header() const noexcept { return header_; }
   int month() const noexcept { return month_; }
   const QString& today() const noexcept { return today_; }
-  const std::vector<MonthWeekRow>& weeks() const noexcept { return weeks_; }
+  const std::vector<MonthWeekRow>& weeks() const noexcept;
   // The weeks as QML reads them: each a MonthWeekRow.
-  const QVariantList& weekList() const noexcept { return weekList_; }
+  QVariantList weekList() const;
+  QAbstractListModel* weekRows() const noexcept;
+  bool shown() const noexcept { return rebuildRun_.shown(); }
+  void setShown(bool shown);
+  // How many times the grid was built, for the tests.
+  std::int64_t builds() const noexcept { return builds_; }
 
   // A click on an item: choose selects it (and chooses its thing); open opens the
   // thing's detail, or the event sheet of its event.
@@ -118,17 +132,19 @@ class MonthGridModel : public QObject {
 
  signals:
   void rebuilt();
+  void headerChanged();
+  void shownChanged();
 
  private:
   void scheduleRebuild();
 
   QPointer<AppModel> model_;
-  QueuedRun queuedRebuild_{this, [this] { rebuild(); }};
+  ShownRun rebuildRun_{this, [this] { rebuild(); }};
+  std::int64_t builds_ = 0;
   QStringList header_;
   int month_ = 1;
   QString today_;
-  std::vector<MonthWeekRow> weeks_;
-  QVariantList weekList_;
+  MonthWeekRows* weekRows_;
   // The bands of each week, for its layout.
   std::vector<std::vector<AgendaBand>> weekSources_;
   std::map<QString, Item> itemsById_;
@@ -221,6 +237,29 @@ struct MonthWeekRow {
 
   QVariantList dayList() const;
   bool operator==(const MonthWeekRow&) const = default;
+};
+
+// The weeks of the grid as a list with one role, `week` (a MonthWeekRow). A new list
+// tells the rows added or taken at the end and the weeks that differ, so that the grid
+// makes again the cells of those weeks alone.
+class MonthWeekRows final : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  enum Role { weekRole = Qt::UserRole + 1 };
+
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  const std::vector<MonthWeekRow>& weeks() const noexcept { return weeks_; }
+  // Whether anything changed.
+  bool update(std::vector<MonthWeekRow> weeks);
+
+ private:
+  std::vector<MonthWeekRow> weeks_;
 };
 
 }  // namespace sorrelby

@@ -73,11 +73,14 @@ QHash<int, QByteArray> YearFriezeRows::roleNames() const {
 }
 
 void YearFriezeRows::reset(std::vector<YearRow> rows, const YearAxis& axis) {
+  std::vector<YearRowGeometry> geometry;
+  geometry.reserve(rows.size());
+  for (const YearRow& row : rows) geometry.push_back(placeYearRow(row, axis));
+  // The same rows at the same places: the list's rows stay as they are.
+  if (rows == rows_ && geometry == geometry_) return;
   beginResetModel();
   rows_ = std::move(rows);
-  geometry_.clear();
-  geometry_.reserve(rows_.size());
-  for (const YearRow& row : rows_) geometry_.push_back(placeYearRow(row, axis));
+  geometry_ = std::move(geometry);
   endResetModel();
 }
 
@@ -157,7 +160,17 @@ void YearFriezeModel::setCardWidth(qreal width) {
   place();
 }
 
+void YearFriezeModel::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (shown_ && rowsStale_) buildRows();
+  if (shown_ && eventsStale_) measureEvents();
+  emit shownChanged();
+}
+
 void YearFriezeModel::buildRows() {
+  rowsStale_ = !shown_;
+  if (rowsStale_) return;
   const AppModel::Listing& listing = model_.listing();
   const GlobalState& state = model_.state();
   YearRowBuilder builder(axis_.start(), axis_.end(), CategoryStyles::shared(), texts_);
@@ -231,6 +244,8 @@ void YearFriezeModel::buildRows() {
 }
 
 void YearFriezeModel::measureEvents() {
+  eventsStale_ = !shown_;
+  if (eventsStale_) return;
   const bool masked = model_.maskAgendaTitles() || model_.maskedForCapture();
   titles_ = measureYearEvents(model_.yearEvents(), masked, measure_);
   const bool hadEvents = hasEvents_;

@@ -59,7 +59,8 @@ class YearFriezeRows final : public QAbstractListModel {
   const std::vector<YearRow>& rows() const noexcept { return rows_; }
   const std::vector<YearRowGeometry>& geometry() const noexcept { return geometry_; }
 
-  // A new list of rows, placed on the axis: one reset.
+  // A new list of rows, placed on the axis: one reset, none when rows and places are
+  // those the list holds.
   void reset(std::vector<YearRow> rows, const YearAxis& axis);
   // The same rows on another axis: the geometry roles of every row change.
   void place(const YearAxis& axis);
@@ -98,6 +99,9 @@ class YearFriezeModel final : public QObject {
   // The rows' next texts, each once: what the card measures for its next-line column
   // without making a row for each thing.
   Q_PROPERTY(QStringList nextTexts READ nextTexts NOTIFY nextTextsChanged)
+  // Whether the frieze is on screen. A hidden frieze only notes the changes of the rows
+  // and of the events it follows and works them out once shown, before it is drawn.
+  Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
  public:
   // The width of a text in the caption-2 font, in points.
@@ -116,6 +120,8 @@ class YearFriezeModel final : public QObject {
   void setStartText(const QString& text);
   qreal cardWidth() const noexcept { return cardWidth_; }
   void setCardWidth(qreal width);
+  bool shown() const noexcept { return shown_; }
+  void setShown(bool shown);
 
   const YearAxis& axis() const noexcept { return axis_; }
   qreal trackWidth() const noexcept { return axis_.trackWidth(); }
@@ -148,6 +154,7 @@ class YearFriezeModel final : public QObject {
   void geometryChanged();
   void nextTextsChanged();
   void legendChanged();
+  void shownChanged();
 
  private:
   CalendarDate focusMonth() const;
@@ -195,6 +202,10 @@ class YearFriezeModel final : public QObject {
   YearEventBand band_;
   bool hasEvents_ = false;
   std::int64_t rowBuilds_ = 0;
+  bool shown_ = true;
+  // Changes that came while hidden.
+  bool rowsStale_ = false;
+  bool eventsStale_ = false;
   std::optional<KeptRows> kept_;
 };
 

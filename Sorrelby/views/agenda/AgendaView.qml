@@ -7,6 +7,11 @@ import Sorrelby
 // grid, the year frieze) with the pile panel beside it when the width leaves the agenda
 // its least width beside the panel, else below it. The Delete keys act on the
 // agenda's selection while the screen shows.
+//
+// Each body is made the first time its mode shows and is then kept, hidden while
+// another mode shows: a switch back shows it at once, its model brought up to date with
+// what changed meanwhile. A body that hides gives up the keyboard, as a new one has not
+// got it.
 Item {
     id: agendaView
     objectName: "agendaView"
@@ -15,7 +20,7 @@ Item {
     readonly property string mode: AppModel.agendaMode
     readonly property bool pileBeside: !isCompact && screenModel.pileBeside(width)
     readonly property alias screenState: screenModel
-    readonly property Item body: bodyLoader.item
+    readonly property Item body: mode === "month" ? monthLoader.item : mode === "year" ? yearLoader.item : weekLoader.item
 
     AgendaScreenModel { id: screenModel }
 
@@ -67,15 +72,29 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Loader {
-                id: bodyLoader
+            Item {
+                id: bodyArea
                 objectName: "agendaBody"
                 x: 0
                 y: 0
                 width: agendaView.pileBeside ? area.width - pile.width : area.width
                 height: agendaView.pileBeside ? area.height : area.height - pile.height
-                sourceComponent: agendaView.mode === "month" ? monthBody
-                                 : agendaView.mode === "year" ? yearBody : weekBody
+
+                BodyLoader {
+                    id: weekLoader
+                    current: agendaView.mode !== "month" && agendaView.mode !== "year"
+                    sourceComponent: weekBody
+                }
+                BodyLoader {
+                    id: monthLoader
+                    current: agendaView.mode === "month"
+                    sourceComponent: monthBody
+                }
+                BodyLoader {
+                    id: yearLoader
+                    current: agendaView.mode === "year"
+                    sourceComponent: yearBody
+                }
             }
 
             PilePanel {
@@ -85,6 +104,27 @@ Item {
                 y: agendaView.pileBeside ? 0 : area.height - height
                 width: agendaView.pileBeside ? screenModel.pileWidth : area.width
                 height: agendaView.pileBeside ? area.height : Math.round(area.height * screenModel.pileHeightShare)
+            }
+        }
+    }
+
+    // A body's place: made once its mode shows, then kept; shown only for its mode. A
+    // body that hides drops the focus inside it: the keyboard goes back to the window.
+    component BodyLoader: Loader {
+        id: bodyLoader
+        property bool current: false
+        property bool made: false
+        anchors.fill: parent
+        active: current || made
+        visible: current
+        onLoaded: made = true
+        onCurrentChanged: if (!current && item) dropFocus(item)
+        function dropFocus(within) {
+            for (let i = 0; i < within.children.length; ++i) {
+                const child = within.children[i]
+                if (child.focus)
+                    child.focus = false
+                dropFocus(child)
             }
         }
     }

@@ -92,7 +92,11 @@ Item {
         id: gridModel
         laneWidth: grid.dayWidth * grid.dayCount
         gridHeight: grid.height
+        shown: grid.visible
     }
+
+    // Shown again, the hours stand at their top, as when the grid is made.
+    onVisibleChanged: if (visible) hours.contentY = 0
 
     KeyboardWalk {
         id: walk

@@ -17,7 +17,13 @@ Item {
     // bar's while the weeks scroll, so that the bar stands beside Sunday, not over it.
     readonly property real columnsWidth: Math.max(0, card.width - 2 - (weeksBar.visible ? weeksBar.width : 0))
 
-    MonthGridState { id: monthModel }
+    MonthGridState {
+        id: monthModel
+        shown: monthGrid.visible
+    }
+
+    // Shown again, the weeks stand at their top, as when the grid is made.
+    onVisibleChanged: if (visible) weeksView.contentY = 0
 
     Rectangle {
         id: card
@@ -78,13 +84,17 @@ Item {
                 ColumnLayout {
                     id: weeksColumn
                     width: monthGrid.columnsWidth
-                    height: Math.max(weeksView.height, monthModel.weeks.length * 53)
+                    height: Math.max(weeksView.height, weekRepeater.count * 53)
                     spacing: 0
 
+                    // A change of the grid makes again the cells of the weeks it
+                    // touched alone.
                     Repeater {
-                        model: monthModel.weeks
+                        id: weekRepeater
+                        model: monthModel.weekRows
                         delegate: ColumnLayout {
-                            required property var modelData
+                            id: weekItem
+                            required property var week
                             required property int index
                             Layout.fillWidth: true
                             Layout.fillHeight: true
@@ -94,8 +104,8 @@ Item {
                                 Layout.fillWidth: true
                                 Layout.fillHeight: true
                                 Layout.minimumHeight: 52
-                                week: modelData
-                                weekIndex: index
+                                week: weekItem.week
+                                weekIndex: weekItem.index
                                 gridModel: monthModel
                             }
                             Rectangle {

@@ -15,6 +15,15 @@ Rectangle {
 
     Binding {
         target: card.frieze
+        property: "shown"
+        value: card.visible
+        when: card.frieze !== null
+    }
+    // Shown again, the rows stand at their top, as when the frieze is made.
+    onVisibleChanged: if (visible) canvas.positionViewAtBeginning()
+
+    Binding {
+        target: card.frieze
         property: "start"
         value: card.start
         when: card.frieze !== null

@@ -1,10 +1,13 @@
 // The month grid's state over the model on fakes: what a day cell lists and in which
 // order, the time and dot of a planned line, masked titles, what a click, a double
-// click and a drop do, the weekday header, and the weeks of a month. Today is Monday
-// 2026-01-05 in UTC.
+// click and a drop do, the weekday header, the weeks of a month, and a hidden grid
+// brought up to date once shown. Today is Monday 2026-01-05 in UTC.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -345,6 +348,47 @@ TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
 
 // The last band row of a full week row shows its bands with the mark after them where
 // the mark fits there; a last row whose band runs to Sunday keeps the mark alone.
+// A hidden grid builds nothing for the changes it follows and builds once when shown;
+// its week rows then tell the one week the change touched, not a new list.
+TEST_F(MonthGridModelTest, AHiddenGridBuildsOnceWhenShownAndTellsTheWeekThatChanged) {
+  MonthGridModel grid(&model());
+  QAbstractListModel& rows = *grid.weekRows();
+  const int weekCount = rows.rowCount();
+  ASSERT_GE(weekCount, 4);
+  grid.setShown(false);
+  const std::int64_t builds = grid.builds();
+  GlobalState state = model().state();
+  addEvent(state, ownEvent("e5", "Late lunch", thursday, "13:00", "14:00"));
+  model().setState(state);
+  model().reloadVisibleEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid.builds(), builds);
+
+  std::vector<int> changed;
+  QObject::connect(&rows, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& from, const QModelIndex& to) {
+                     for (int row = from.row(); row <= to.row(); ++row) changed.push_back(row);
+                   });
+  bool reset = false;
+  QObject::connect(&rows, &QAbstractItemModel::modelReset, [&] { reset = true; });
+  grid.setShown(true);
+  EXPECT_EQ(grid.builds(), builds + 1);
+  EXPECT_FALSE(reset);
+  EXPECT_EQ(rows.rowCount(), weekCount);
+  ASSERT_EQ(changed.size(), 1u);
+  const auto week = grid.weeks()[static_cast<std::size_t>(changed.front())];
+  const auto lunch = std::ranges::find_if(week.days, [](const MonthDayRow& day) {
+    return std::ranges::any_of(day.items, [](const MonthItemRow& item) { return item.title == "Late lunch"; });
+  });
+  ASSERT_NE(lunch, week.days.end());
+  EXPECT_EQ(lunch->day, QString::fromStdString(thursday.description()));
+  EXPECT_EQ(rows.data(rows.index(changed.front()), MonthWeekRows::weekRole).value<MonthWeekRow>(), week);
+  // Nothing new: nothing told.
+  changed.clear();
+  grid.rebuild();
+  EXPECT_TRUE(changed.empty());
+}
+
 TEST(ShowMarkRowBands, ShowsTheLastRowsBandsWhenTheMarkFitsAfterThem) {
   using bandfixtures::band;
   using bandfixtures::rowed;

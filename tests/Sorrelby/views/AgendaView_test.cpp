@@ -1,8 +1,9 @@
 // The agenda screen offscreen over the demonstration state: every mode with and without
 // calendar access, light and dark, at the default text size and the largest, without a
 // warning; the connect bar asks for access once; a block's double click opens its thing
-// and nothing under it, and its click gives the week the arrow keys; pictures where
-// SORRELBY_SHOTS says.
+// and nothing under it, and its click gives the week the arrow keys; a mode shown again
+// shows the body made the first time, brought up to date, without the keyboard;
+// pictures where SORRELBY_SHOTS says.
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -11,7 +12,13 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/month/MonthGridModel.h"
 #include "Sorrelby/views/agenda/AgendaTypes.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -236,7 +243,8 @@ TEST_F(AgendaViewTest, ADoubleClickOnABlockOpensItAndNoNewEventUnderIt) {
 }
 
 // A click on a block gives the week the keyboard: the arrows walk the week's items and
-// the pile beside it, which follows the chosen thing, never takes them.
+// the pile beside it, which follows the chosen thing, never takes them; another mode
+// takes it back.
 TEST_F(AgendaViewTest, AfterAClickOnABlockTheArrowsStayWithTheWeek) {
   ViewsFixture views;
   const BoilerWeek week = loadBoilerWeek(views);
@@ -252,6 +260,101 @@ TEST_F(AgendaViewTest, AfterAClickOnABlockTheArrowsStayWithTheWeek) {
     EXPECT_TRUE(isInside(window->activeFocusItem(), grid)) << key;
     EXPECT_FALSE(views.model().selectedTrackerId().has_value()) << key;
   }
+  // The week left gives up the keyboard and, shown again, has it no more than a week
+  // made anew: the arrows are its own once it is clicked again.
+  views.model().setAgendaModeText("month");
+  settle();
+  EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
+  views.model().setAgendaModeText("week");
+  settle();
+  EXPECT_EQ(findItem(week.view, "weekGrid"), grid);
+  EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
+}
+
+// The items under `item` of that object name, shown or hidden.
+void namedItems(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& found) {
+  if (item->objectName() == name) found.push_back(item);
+  for (QQuickItem* child : item->childItems()) namedItems(child, name, found);
+}
+
+QQuickItem* onlyNamed(QQuickItem* view, const QString& name) {
+  std::vector<QQuickItem*> found;
+  namedItems(view, name, found);
+  return found.size() == 1 ? found.front() : nullptr;
+}
+
+// Whether a shown text under `item` reads `text`.
+bool showsText(QQuickItem* item, const QString& text) {
+  std::vector<QQuickItem*> texts;
+  shownTexts(item, texts);
+  return std::ranges::any_of(texts,
+                             [&](const QQuickItem* shown) { return shown->property("text").toString().contains(text); });
+}
+
+void setMode(ViewsFixture& views, const char* mode) {
+  views.model().setAgendaModeText(QString::fromLatin1(mode));
+  settle();
+}
+
+// Each mode's body is made once: a switch back shows the same body, which shows what
+// changed while it was hidden; a hidden grid does not build for each change, and builds
+// once when shown again.
+TEST_F(AgendaViewTest, AModeShownAgainKeepsItsBodyAndShowsTheChangesMeanwhile) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  auto* view = qobject_cast<QQuickItem*>(views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760));
+  ASSERT_NE(view, nullptr);
+  for (const char* mode : {"month", "year", "week"}) setMode(views, mode);
+  QQuickItem* week = onlyNamed(view, "weekGrid");
+  QQuickItem* month = onlyNamed(view, "monthGrid");
+  ASSERT_NE(week, nullptr);
+  ASSERT_NE(month, nullptr);
+  EXPECT_FALSE(month->isVisible());
+  auto* monthState = qobject_cast<MonthGridModel*>(month->property("gridModel").value<QObject*>());
+  auto* weekState = qobject_cast<WeekGridState*>(week->property("gridState").value<QObject*>());
+  ASSERT_NE(monthState, nullptr);
+  ASSERT_NE(weekState, nullptr);
+
+  // Two changes while the month is hidden: it builds for neither.
+  const std::int64_t monthBuilds = monthState->builds();
+  GlobalState state = views.model().state();
+  Event lunch;
+  lunch.id = "hidden-lunch";
+  lunch.title = "Lunch at the mill";
+  lunch.startDate = ViewsFixture::today();
+  lunch.endDate = lunch.startDate;
+  lunch.startTime = "12:30";
+  lunch.endTime = "13:30";
+  lunch.tz = "Europe/Paris";
+  state.events.set(lunch.id, Stamped<Event>(lunch, "2025-03-05T09:00:00.000Z", "device-a"));
+  views.model().setState(state);
+  settle();
+  ASSERT_TRUE(waitUntil([&] { return showsText(week, lunch.title.c_str()); })) << "the week shows the new event";
+  lunch.title = "Lunch at the old mill";
+  state.events.set(lunch.id, Stamped<Event>(lunch, "2025-03-05T09:01:00.000Z", "device-a"));
+  views.model().setState(state);
+  settle();
+  EXPECT_EQ(monthState->builds(), monthBuilds);
+
+  setMode(views, "month");
+  EXPECT_EQ(onlyNamed(view, "monthGrid"), month) << "the month made before, and no second one";
+  EXPECT_TRUE(month->isVisible());
+  EXPECT_FALSE(week->isVisible());
+  EXPECT_GT(monthState->builds(), monthBuilds);
+  EXPECT_TRUE(waitUntil([&] { return showsText(month, "Lunch at the old mill"); })) << "today's cell shows the edit";
+
+  // And the other way: the week hidden behind the month builds once, when shown.
+  const std::int64_t weekBuilds = weekState->builds();
+  state.events.erase(lunch.id);
+  views.model().setState(state);
+  settle();
+  ASSERT_TRUE(waitUntil([&] { return !showsText(month, "Lunch at the old mill"); }));
+  EXPECT_EQ(weekState->builds(), weekBuilds);
+  setMode(views, "week");
+  EXPECT_EQ(onlyNamed(view, "weekGrid"), week);
+  EXPECT_GT(weekState->builds(), weekBuilds);
+  EXPECT_FALSE(showsText(week, "Lunch at the old mill"));
+  EXPECT_EQ(view->property("body").value<QQuickItem*>(), week);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The year frieze's view model over the model on fakes: rows of the year list, the
-// event band placed by measured titles, the legend and the click actions. Today is
-// Monday 2026-01-05, so the frieze runs from 2026-01-01 to 2027-01-01.
+// event band placed by measured titles, the legend, the click actions and a hidden frieze
+// brought up to date once shown. Today is Monday 2026-01-05, so the frieze runs from
+// 2026-01-01 to 2027-01-01.
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,51 @@ TEST_F(YearFriezeTest, RowsKeptAcrossEditsEqualAFreshBuild) {
           << name << " " << row.trackerId;
     }
   }
+}
+
+// A hidden frieze builds nothing for the changes it follows; shown again, it builds
+// once and its rows, first month and today line are those of a new frieze.
+TEST_F(YearFriezeTest, AHiddenFriezeBuildsOnceWhenShownAgain) {
+  YearFriezeModel frieze(model, measure());
+  frieze.setCardWidth(230 + 130 + 365);
+  frieze.setShown(false);
+  const std::int64_t builds = frieze.rowBuilds();
+  for (const char* title : {"Passport", "Passport renewal"}) {
+    GlobalState more = model.state();
+    add(more, thing("c", Schedule::once(), title));
+    model.setState(more);
+  }
+  model.setFocusDay(Y(2026, 5, 10));
+  EXPECT_EQ(frieze.rowBuilds(), builds);
+  frieze.setShown(true);
+  EXPECT_EQ(frieze.rowBuilds(), builds + 1);
+  YearFriezeModel fresh(model, measure());
+  fresh.setCardWidth(230 + 130 + 365);
+  EXPECT_EQ(frieze.rowList().rows(), fresh.rowList().rows());
+  EXPECT_EQ(frieze.todayX(), fresh.todayX());
+  EXPECT_EQ(frieze.start(), D("2026-05-01"));
+  EXPECT_EQ(frieze.start(), fresh.start());
+}
+
+// A build that makes the rows the list holds, at the same places, leaves the list's
+// rows (and the views made for them) as they are; another row resets it.
+TEST(YearFriezeRows, ResetsOnlyForOtherRowsOrPlaces) {
+  YearFriezeRows rows;
+  QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+  const YearAxis axis(D("2026-01-01"), 365);
+  std::vector<YearRow> list(2);
+  list[0].trackerId = "a";
+  list[1].trackerId = "b";
+  list[1].appointment = D("2026-03-02");
+  rows.reset(list, axis);
+  rows.reset(list, axis);
+  EXPECT_EQ(resets.count(), 1);
+  rows.reset(list, YearAxis(D("2026-02-01"), 365));
+  EXPECT_EQ(resets.count(), 2) << "the marker moved";
+  list[0].nextText = QStringLiteral("Soon");
+  rows.reset(list, YearAxis(D("2026-02-01"), 365));
+  EXPECT_EQ(resets.count(), 3);
+  EXPECT_EQ(rows.rows(), list);
 }
 
 TEST(YearRow, AThingWhoseWindowsFailKeepsItsRowAndMarker) {
