@@ -44,6 +44,11 @@ Item {
         color: Theme.secondaryLabel
     }
     TapHandler { onTapped: list.open() }
+    // The list goes with the week when another mode shows.
+    onVisibleChanged: {
+        if (!visible)
+            list.close()
+    }
 
     Popup {
         id: list

@@ -10,6 +10,13 @@ Loader {
 
     active: false
 
+    // A menu over a view that hides (another agenda mode shows, the view kept for
+    // later) goes with it.
+    onVisibleChanged: {
+        if (!visible && menu !== null)
+            menu.close()
+    }
+
     // Opens the menu at the pointer, or at (x, y) in `over` when given.
     function popup(over, x, y) {
         active = true

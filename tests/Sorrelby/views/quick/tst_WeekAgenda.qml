@@ -3,7 +3,8 @@ import QtTest
 import Sorrelby
 
 // A block of the week grid: a click chooses it through the grid's state (one choice per
-// click), a right click opens the thing's rows over the agenda item's entries.
+// click), a right click opens the thing's rows over the agenda item's entries, which
+// close when the week hides.
 Item {
     id: host
     width: 400
@@ -58,6 +59,15 @@ Item {
             verify(block.menu.count > 1)
             block.menu.close()
             tryCompare(block.menu, "opened", false, patience)
+        }
+
+        // The week is kept while another mode shows: its open menu goes with it.
+        function test_theMenuClosesWhenTheWeekHides() {
+            mouseClick(block, 40, 40, Qt.RightButton)
+            tryCompare(block.menu, "opened", true, patience)
+            block.visible = false
+            tryCompare(block.menu, "opened", false, patience)
+            block.visible = true
         }
     }
 }
