@@ -14,7 +14,7 @@ SettingsForm {
 
     function hourRows(options) {
         return options.map(function(option) {
-            return { kind: "option", text: option.text, value: String(option.hour) }
+            return { kind: PickerRow.Option, text: option.text, value: String(option.hour) }
         })
     }
 
