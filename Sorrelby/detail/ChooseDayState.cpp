@@ -19,14 +19,9 @@ constexpr std::int64_t initialDaySpan = 14;
 
 std::string timePhrase(WallTime time) { return formatTimeText(wallTimeText(time)); }
 
-QString blockKind(DayBlock::Kind kind) {
-  switch (kind) {
-    case DayBlock::Kind::appointment: return QStringLiteral("appointment");
-    case DayBlock::Kind::done: return QStringLiteral("done");
-    case DayBlock::Kind::agenda: break;
-  }
-  return QStringLiteral("agenda");
-}
+static_assert(int(ChooseDayState::Appointment) == int(DayBlock::Kind::appointment) &&
+              int(ChooseDayState::Done) == int(DayBlock::Kind::done) &&
+              int(ChooseDayState::Agenda) == int(DayBlock::Kind::agenda));
 
 }  // namespace
 
@@ -237,7 +232,7 @@ QVariantList ChooseDayState::rowList() const {
       blocks.push_back(QVariantMap{
           {"title", qt(block.title)},
           {"range", qt(timePhrase(block.start) + " \u2013 " + timePhrase(block.end))},
-          {"kind", blockKind(block.kind)},
+          {"kind", static_cast<int>(block.kind)},
           {"colorKey", qt(styles.style(block.category).colorKey)},
       });
     }

@@ -44,7 +44,7 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   // this year's).
   Q_PROPERTY(QString monthsTitle READ monthsTitleText NOTIFY changed)
   // The shown day's rows: hour, label, isFree, time (the free button's), accessibleName,
-  // opacity, blocks ({title, range, kind: "appointment", "done" or "agenda", colorKey}).
+  // opacity, blocks ({title, range, kind (a BlockKind), colorKey}).
   Q_PROPERTY(QVariantList rows READ rowList NOTIFY changed)
   // The palette key of the thing's category, which tints the free hours.
   Q_PROPERTY(QString colorKey READ colorKeyText CONSTANT)
@@ -53,6 +53,9 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   Q_PROPERTY(QVariantMap confirmation READ confirmationMap NOTIFY confirmationChanged)
 
  public:
+  // What takes the time of a block of the shown day.
+  enum BlockKind { Appointment, Done, Agenda };
+  Q_ENUM(BlockKind)
   // Confirmation kinds, in the order the form takes them over.
   enum class Kept { place, move, completion };
 

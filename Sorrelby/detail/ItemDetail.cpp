@@ -4,18 +4,6 @@
 
 namespace sorrelby::ItemDetail {
 
-std::string_view rawText(Content content) noexcept {
-  switch (content) {
-    case Content::editor: return "editor";
-    case Content::book: return "book";
-    case Content::chooseDay: return "chooseDay";
-    case Content::alreadyDone: return "alreadyDone";
-    case Content::presumedDone: return "presumedDone";
-    case Content::share: return "share";
-  }
-  return "editor";
-}
-
 Layout content(std::optional<AppModel::ThingQuestion> question, bool isCompact) {
   if (!question) return Layout{Content::editor, 600, isCompact ? 0.0 : 24.0};
   Content form = Content::book;

@@ -15,9 +15,6 @@ namespace sorrelby::ItemDetail {
 // The editor, or the form of one question.
 enum class Content { editor, book, chooseDay, alreadyDone, presumedDone, share };
 
-// "editor", or the question's raw text ("chooseDay").
-std::string_view rawText(Content content) noexcept;
-
 struct Layout {
   Content content = Content::editor;
   // Points: the content's fixed width, and its margin on every side.

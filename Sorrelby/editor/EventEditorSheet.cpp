@@ -260,14 +260,8 @@ void EventEditorSheet::setEndTimeText(const QString& time) {
   if (const auto read = wallTimeFromText(time.toStdString())) setEnd(at(draft_.end, std::nullopt, read));
 }
 
-QString EventEditorSheet::spanText() const {
-  return span_ == CalendarService::Span::futureEvents ? QStringLiteral("futureEvents") : QStringLiteral("thisEvent");
-}
-
-void EventEditorSheet::setSpanText(const QString& text) {
-  if (text == QLatin1String("futureEvents")) setSpan(CalendarService::Span::futureEvents);
-  else if (text == QLatin1String("thisEvent")) setSpan(CalendarService::Span::thisEvent);
-}
+static_assert(int(EventEditorSheet::ThisEvent) == int(CalendarService::Span::thisEvent) &&
+              int(EventEditorSheet::FutureEvents) == int(CalendarService::Span::futureEvents));
 
 QString EventEditorSheet::calendarColorText() const {
   const AgendaEvent* event = edited();

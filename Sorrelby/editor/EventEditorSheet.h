@@ -39,8 +39,8 @@ class EventEditorSheet final : public QObject {
   Q_PROPERTY(QString endDay READ endDayText WRITE setEndDayText NOTIFY draftChanged)
   Q_PROPERTY(QString endTime READ endTimeText WRITE setEndTimeText NOTIFY draftChanged)
   Q_PROPERTY(QString location READ locationText WRITE setLocationText NOTIFY draftChanged)
-  // "thisEvent" or "futureEvents".
-  Q_PROPERTY(QString span READ spanText WRITE setSpanText NOTIFY spanChanged)
+  // What a change of a repeating event reaches.
+  Q_PROPERTY(EventSpan span READ eventSpan WRITE setEventSpan NOTIFY spanChanged)
   Q_PROPERTY(bool canSave READ canSave NOTIFY draftChanged)
   Q_PROPERTY(bool isNew READ isNew CONSTANT)
   Q_PROPERTY(bool isEditable READ isEditable CONSTANT)
@@ -66,6 +66,10 @@ class EventEditorSheet final : public QObject {
   Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
 
  public:
+  // This event alone, or this one and those after it.
+  enum EventSpan { ThisEvent, FutureEvents };
+  Q_ENUM(EventSpan)
+
   // The linked thing is selected this long after the sheet closed.
   static constexpr double linkedThingDelay = 0.35;
 
@@ -138,8 +142,8 @@ class EventEditorSheet final : public QObject {
   void setEndTimeText(const QString& time);
   QString locationText() const { return QString::fromStdString(draft_.location); }
   void setLocationText(const QString& text) { setLocation(text.toStdString()); }
-  QString spanText() const;
-  void setSpanText(const QString& text);
+  EventSpan eventSpan() const noexcept { return static_cast<EventSpan>(span_); }
+  void setEventSpan(EventSpan span) { setSpan(static_cast<CalendarService::Span>(span)); }
   QString headerKeyText() const { return QString::fromStdString(headerKey()); }
   QString calendarColorText() const;
   QString calendarNameText() const { return QString::fromStdString(calendarName()); }

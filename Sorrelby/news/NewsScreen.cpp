@@ -55,9 +55,9 @@ int NewsScreen::columnCount(double width) {
   return columns >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(columns);
 }
 
-QString NewsScreen::body() const {
-  if (articles_.count() > 0) return QStringLiteral("articles");
-  return articles_.hasArticles() ? QStringLiteral("noResult") : QStringLiteral("empty");
+NewsScreen::Body NewsScreen::body() const {
+  if (articles_.count() > 0) return Articles;
+  return articles_.hasArticles() ? NoResult : Empty;
 }
 
 void NewsScreen::setSystemRegion(const QString& region) {
@@ -77,15 +77,15 @@ std::optional<std::string> NewsScreen::suggested() const {
   return DeviceRegion::normalized(systemRegion_.toStdString());
 }
 
-QString NewsScreen::countryNotice() const {
-  if (!model_) return QStringLiteral("none");
+NewsScreen::CountryNotice NewsScreen::countryNotice() const {
+  if (!model_) return NoNotice;
   const std::optional<std::string> country = model_->state().readerProfile().country;
   switch (CountryContent::notice(country, CountryData::countryCodes()).kind()) {
-    case CountryContent::Notice::Case::chooseCountry: return QStringLiteral("chooseCountry");
-    case CountryContent::Notice::Case::noData: return QStringLiteral("noData");
+    case CountryContent::Notice::Case::chooseCountry: return ChooseCountry;
+    case CountryContent::Notice::Case::noData: return NoData;
     case CountryContent::Notice::Case::none: break;
   }
-  return QStringLiteral("none");
+  return NoNotice;
 }
 
 QString NewsScreen::countryText() const {

@@ -26,13 +26,13 @@ class NewsScreen : public QObject {
   Q_PROPERTY(QString chosen READ chosen WRITE choose NOTIFY chosenChanged)
   Q_PROPERTY(qreal gridWidth READ gridWidth WRITE setGridWidth NOTIFY gridWidthChanged)
   Q_PROPERTY(int columnCount READ columnCount NOTIFY gridWidthChanged)
-  // "articles" (the hero and the grid), "noResult" (the search keeps none) or "empty".
-  Q_PROPERTY(QString body READ body NOTIFY readerChanged)
+  // What the body shows.
+  Q_PROPERTY(Body body READ body NOTIFY readerChanged)
   // The system's region code ("FR"), as the locale has it; tests set their own.
   Q_PROPERTY(QString systemRegion READ systemRegion WRITE setSystemRegion NOTIFY readerChanged)
 
-  // The country strip: "none" (not shown), "chooseCountry" or "noData".
-  Q_PROPERTY(QString countryNotice READ countryNotice NOTIFY readerChanged)
+  // What the country strip says.
+  Q_PROPERTY(CountryNotice countryNotice READ countryNotice NOTIFY readerChanged)
   Q_PROPERTY(QString countryText READ countryText NOTIFY readerChanged)
   // The suggested country's code and name; empty without a suggestion.
   Q_PROPERTY(QString suggestedCountry READ suggestedCountry NOTIFY readerChanged)
@@ -44,6 +44,13 @@ class NewsScreen : public QObject {
   Q_PROPERTY(QString profileText READ profileText NOTIFY readerChanged)
 
  public:
+  // The hero and the grid, that the search keeps none, or that there are none.
+  enum Body { Articles, NoResult, Empty };
+  Q_ENUM(Body)
+  // The country strip: not shown, asking for a country, or that none of its data exists.
+  enum CountryNotice { NoNotice, ChooseCountry, NoData };
+  Q_ENUM(CountryNotice)
+
   // The grid's columns are at least this wide, this far apart.
   static constexpr double columnWidth = 300;
   static constexpr double columnSpacing = 16;
@@ -67,14 +74,14 @@ class NewsScreen : public QObject {
   int columnCount() const { return columnCount(gridWidth_); }
   static int columnCount(double width);
 
-  QString body() const;
+  Body body() const;
 
   QString systemRegion() const { return systemRegion_; }
   void setSystemRegion(const QString& region);
   // The region of the system's locale; empty when it names none.
   static QString localeRegion();
 
-  QString countryNotice() const;
+  CountryNotice countryNotice() const;
   QString countryText() const;
   QString suggestedCountry() const;
   QString suggestedCountryName() const;

@@ -12,7 +12,7 @@ namespace {
 KeyedListModel::Row entryRow(const AppModel::Entry& entry, const std::optional<std::string>& highlight,
                              const std::string& section = {}, bool first = false) {
   const QString id = qt(entry.tracker.id);
-  return {id, {"entry", id, highlight == entry.tracker.id, qt(section), first}};
+  return {id, {int{PileListModel::Entry}, id, highlight == entry.tracker.id, qt(section), first}};
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::vector<KeyedListModel::Row> PileListModel::rowsFor(AppModel& model) {
       for (const DoneList::Section& section : DoneList::sections(model.doneItems())) {
         for (const AppModel::DoneItem& item : section.items) {
           rows.push_back({qt(item.id),
-                          {"done", qt(item.entry.tracker.id), false, qt(section.title), section.isFirst}});
+                          {int{Done}, qt(item.entry.tracker.id), false, qt(section.title), section.isFirst}});
         }
       }
       break;

@@ -7,7 +7,7 @@
 // selection, the rows are worked out again on the next turn of the event loop, and
 // only what differs is told.
 //
-// Roles: key, kind ("entry" or "done"), trackerId, full, section, sectionFirst.
+// Roles: key, kind (a RowKind), trackerId, full, section, sectionFirst.
 
 #include <QPointer>
 
@@ -22,6 +22,10 @@ class PileListModel : public KeyedListModel {
   Q_OBJECT
 
  public:
+  // A thing of the view, or a done item.
+  enum RowKind { Entry, Done };
+  Q_ENUM(RowKind)
+
   // Follows `model` when given (it must outlive this list, or be destroyed first).
   explicit PileListModel(AppModel* model = nullptr, QObject* parent = nullptr);
 

@@ -190,9 +190,12 @@ std::optional<AgendaSettings::MainAgendaChoice> AgendaSettings::choiceFromValue(
   return std::nullopt;
 }
 
-QString AgendaSettings::accessText() const {
+AgendaSettings::Access AgendaSettings::access() const {
+  static_assert(int(NotDetermined) == int(CalendarService::Access::notDetermined) &&
+                int(Granted) == int(CalendarService::Access::granted) &&
+                int(Denied) == int(CalendarService::Access::denied));
   AppModel* const model = model_.data();
-  return QString::fromUtf8(rawText(model ? model->agendaAccess() : CalendarService::Access::notDetermined));
+  return model ? static_cast<Access>(model->agendaAccess()) : NotDetermined;
 }
 
 QVariantList AgendaSettings::optionList() const { return pickerRowList(options()); }

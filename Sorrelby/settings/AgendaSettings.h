@@ -33,8 +33,8 @@ namespace sorrelby {
 class AgendaSettings : public QObject {
   Q_OBJECT
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
-  // "granted", "notDetermined" or "denied": the form of the main-agenda row.
-  Q_PROPERTY(QString access READ accessText NOTIFY changed)
+  // The form of the main-agenda row.
+  Q_PROPERTY(Access access READ access NOTIFY changed)
   Q_PROPERTY(QVariantList options READ optionList NOTIFY changed)
   // The value of the option the picker shows.
   Q_PROPERTY(QString choice READ choiceText NOTIFY changed)
@@ -54,6 +54,10 @@ class AgendaSettings : public QObject {
   Q_PROPERTY(QVariantList endOptions READ endOptionList NOTIFY changed)
 
  public:
+  // Whether the agenda may read the calendars, as the calendar service says.
+  enum Access { NotDetermined, Granted, Denied };
+  Q_ENUM(Access)
+
   using MainAgendaChoice = AppModelTypes::MainAgendaChoice;
 
   // Over the model's calendar service, which outlives the settings (none: no calendars).
@@ -90,7 +94,7 @@ class AgendaSettings : public QObject {
   static std::string choiceValue(const MainAgendaChoice& choice);
   static std::optional<MainAgendaChoice> choiceFromValue(std::string_view value);
 
-  QString accessText() const;
+  Access access() const;
   QVariantList optionList() const;
   QString choiceText() const;
   Q_INVOKABLE void chooseValue(const QString& value);

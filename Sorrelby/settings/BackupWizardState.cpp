@@ -84,37 +84,17 @@ void BackupWizardState::setTypedSignin(const QString& text) {
 
 BackupWizardState::Step BackupWizardState::step() const {
   const CloudSync* driver = cloud();
-  if (driver && driver->phase() == SyncStatus::Phase::on) return Step::signedIn;
-  if (!isSigningUp_) return isUsingSigninCode_ ? Step::signinCode : Step::login;
-  if (!driver || !driver->signup()) return Step::signupEmail;
+  if (driver && driver->phase() == SyncStatus::Phase::on) return Step::SignedIn;
+  if (!isSigningUp_) return isUsingSigninCode_ ? Step::SigninCode : Step::Login;
+  if (!driver || !driver->signup()) return Step::SignupEmail;
   return std::visit(
       [](const auto& step) {
         using S = std::decay_t<decltype(step)>;
-        if constexpr (std::is_same_v<S, CloudSync::Signup::CodeSent>) return Step::signupCode;
-        if constexpr (std::is_same_v<S, CloudSync::Signup::NewAccount>) return Step::newPassword;
-        return Step::existingPassword;
+        if constexpr (std::is_same_v<S, CloudSync::Signup::CodeSent>) return Step::SignupCode;
+        if constexpr (std::is_same_v<S, CloudSync::Signup::NewAccount>) return Step::NewPassword;
+        return Step::ExistingPassword;
       },
       driver->signup()->step);
-}
-
-QString BackupWizardState::stepText() const {
-  switch (step()) {
-    case Step::login:
-      return "login";
-    case Step::signinCode:
-      return "signinCode";
-    case Step::signupEmail:
-      return "signupEmail";
-    case Step::signupCode:
-      return "signupCode";
-    case Step::newPassword:
-      return "newPassword";
-    case Step::existingPassword:
-      return "existingPassword";
-    case Step::signedIn:
-      return "signedIn";
-  }
-  return {};
 }
 
 QString BackupWizardState::title() const {
@@ -124,11 +104,11 @@ QString BackupWizardState::title() const {
 QString BackupWizardState::counter() const {
   if (!isSigningUp_) return {};
   switch (step()) {
-    case Step::signupEmail:
-    case Step::signupCode:
+    case Step::SignupEmail:
+    case Step::SignupCode:
       return qt(localizedFormat("backup.wizard.step", {"1", "2"}));
-    case Step::newPassword:
-    case Step::existingPassword:
+    case Step::NewPassword:
+    case Step::ExistingPassword:
       return qt(localizedFormat("backup.wizard.step", {"2", "2"}));
     default:
       return {};
@@ -137,7 +117,7 @@ QString BackupWizardState::counter() const {
 
 QString BackupWizardState::failureText() const {
   if (!model_ || !model_->backupFailure()) return {};
-  return qt(backupFailureText(model_->backupFailure()->code(), step() == Step::signinCode));
+  return qt(backupFailureText(model_->backupFailure()->code(), step() == Step::SigninCode));
 }
 
 QString BackupWizardState::memoryOnlyWarning() const {

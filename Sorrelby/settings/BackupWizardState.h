@@ -38,7 +38,7 @@ class BackupWizardState : public QObject {
   Q_PROPERTY(QString typedSignin READ typedSignin WRITE setTypedSignin NOTIFY changed)
   Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
   // What shows.
-  Q_PROPERTY(QString step READ stepText NOTIFY changed)
+  Q_PROPERTY(Step step READ step NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
   // "Step 1 of 2" on the sign-up steps; empty elsewhere.
   Q_PROPERTY(QString counter READ counter NOTIFY changed)
@@ -61,7 +61,8 @@ class BackupWizardState : public QObject {
   Q_PROPERTY(QString otherAccountMessage READ otherAccountMessage NOTIFY changed)
 
  public:
-  enum class Step { login, signinCode, signupEmail, signupCode, newPassword, existingPassword, signedIn };
+  enum class Step { Login, SigninCode, SignupEmail, SignupCode, NewPassword, ExistingPassword, SignedIn };
+  Q_ENUM(Step)
   // The sign-up code's length.
   static constexpr std::size_t codeLength = 6;
 
@@ -92,7 +93,6 @@ class BackupWizardState : public QObject {
 
   // ---- What shows ----
   Step step() const;
-  QString stepText() const;
   QString title() const;
   QString counter() const;
   QString failureText() const;

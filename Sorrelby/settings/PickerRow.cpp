@@ -4,13 +4,14 @@
 
 namespace sorrelby {
 
+static_assert(int(PickerRowKind::Option) == int(PickerRow::Kind::option) &&
+              int(PickerRowKind::Header) == int(PickerRow::Kind::header) &&
+              int(PickerRowKind::Separator) == int(PickerRow::Kind::separator));
+
 QVariantList pickerRowList(const std::vector<PickerRow>& rows) {
   QVariantList list;
   for (const auto& row : rows) {
-    const char* kind = row.kind == PickerRow::Kind::option   ? "option"
-                       : row.kind == PickerRow::Kind::header ? "header"
-                                                             : "separator";
-    list.append(QVariantMap{{"kind", kind},
+    list.append(QVariantMap{{"kind", static_cast<int>(row.kind)},
                             {"text", QString::fromStdString(row.text)},
                             {"value", QString::fromStdString(row.value)}});
   }

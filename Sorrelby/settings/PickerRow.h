@@ -5,9 +5,17 @@
 #include <string>
 #include <vector>
 
+#include <QObject>
 #include <QVariantList>
 
 namespace sorrelby {
+
+// The kinds of rows as the views compare them, case for case PickerRow::Kind's.
+namespace PickerRowKind {
+Q_NAMESPACE
+enum Kind { Option, Header, Separator };
+Q_ENUM_NS(Kind)
+}  // namespace PickerRowKind
 
 struct PickerRow {
   enum class Kind { option, header, separator };
@@ -25,7 +33,7 @@ struct PickerRow {
   friend bool operator==(const PickerRow&, const PickerRow&) = default;
 };
 
-// Each row as {kind: "option" | "header" | "separator", text, value}.
+// Each row as {kind (a PickerRowKind::Kind), text, value}.
 QVariantList pickerRowList(const std::vector<PickerRow>& rows);
 
 }  // namespace sorrelby

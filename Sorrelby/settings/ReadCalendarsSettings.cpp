@@ -78,9 +78,12 @@ void ReadCalendarsSettings::setCalendarShown(const QString& calendarId, bool sho
   if (model) model->setCalendarShown(shown, calendarId);
 }
 
-QString ReadCalendarsSettings::accessText() const {
+ReadCalendarsSettings::Access ReadCalendarsSettings::access() const {
+  static_assert(int(NotDetermined) == int(CalendarService::Access::notDetermined) &&
+                int(Granted) == int(CalendarService::Access::granted) &&
+                int(Denied) == int(CalendarService::Access::denied));
   AppModel* const model = model_.data();
-  return QString::fromUtf8(rawText(model ? model->agendaAccess() : CalendarService::Access::notDetermined));
+  return model ? static_cast<Access>(model->agendaAccess()) : NotDetermined;
 }
 
 QString ReadCalendarsSettings::noCalendarsText() const {

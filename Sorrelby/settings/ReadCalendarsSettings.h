@@ -25,8 +25,8 @@ namespace sorrelby {
 class ReadCalendarsSettings : public QObject {
   Q_OBJECT
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
-  // "granted", "notDetermined" or "denied".
-  Q_PROPERTY(QString access READ accessText NOTIFY changed)
+  // Whether the accounts can be listed.
+  Q_PROPERTY(Access access READ access NOTIFY changed)
   // Each account as {id, symbol, name, help, shown, calendars: [{id, color, title,
   // isMain, checked, enabled, greyed, tooltip}]}.
   Q_PROPERTY(QVariantList accounts READ accountList NOTIFY changed)
@@ -37,6 +37,10 @@ class ReadCalendarsSettings : public QObject {
   Q_PROPERTY(QString noCalendarsText READ noCalendarsText NOTIFY changed)
 
  public:
+  // Whether the agenda may read the calendars, as the calendar service says.
+  enum Access { NotDetermined, Granted, Denied };
+  Q_ENUM(Access)
+
   struct Box {
     std::string id;
     DisplayColor color;
@@ -74,7 +78,7 @@ class ReadCalendarsSettings : public QObject {
   Q_INVOKABLE void setAccountShown(const QString& accountId, bool shown);
   Q_INVOKABLE void setCalendarShown(const QString& calendarId, bool shown);
 
-  QString accessText() const;
+  Access access() const;
   QString noCalendarsText() const;
   QVariantList accountList() const;
 

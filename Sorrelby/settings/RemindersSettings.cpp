@@ -260,6 +260,12 @@ QString RemindersSettings::digestText() const {
   return QString::fromUtf8(NotificationPlanner::rawText(settings().digest.frequency));
 }
 
+RemindersSettings::DigestFrequency RemindersSettings::digestFrequency() const {
+  static_assert(int(Weekly) == int(Frequency::weekly) && int(Monthly) == int(Frequency::monthly) &&
+                int(Off) == int(Frequency::off));
+  return static_cast<DigestFrequency>(settings().digest.frequency);
+}
+
 QVariantList RemindersSettings::weekdayOptionList() const {
   std::vector<PickerRow> rows;
   for (int day = 1; day <= 7; ++day) rows.push_back(PickerRow::option(weekdayName(day), std::to_string(day)));

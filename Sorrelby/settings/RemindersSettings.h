@@ -56,8 +56,10 @@ class RemindersSettings : public QObject {
   Q_PROPERTY(QVariantList timeOptions READ timeOptionList NOTIFY changed)
   Q_PROPERTY(QString reminderTime READ reminderTime NOTIFY changed)
   Q_PROPERTY(QVariantList digestOptions READ digestOptionList NOTIFY changed)
-  // "weekly", "monthly" or "off".
+  // The digest's frequency as the picker's value ("weekly", "monthly" or "off"), and
+  // as a case, which tells which of the day pickers shows.
   Q_PROPERTY(QString digest READ digestText NOTIFY changed)
+  Q_PROPERTY(DigestFrequency digestFrequency READ digestFrequency NOTIFY changed)
   Q_PROPERTY(QVariantList weekdayOptions READ weekdayOptionList NOTIFY changed)
   Q_PROPERTY(int weekday READ weekday NOTIFY changed)
   Q_PROPERTY(QVariantList monthdayOptions READ monthdayOptionList NOTIFY changed)
@@ -70,6 +72,9 @@ class RemindersSettings : public QObject {
   Q_PROPERTY(bool weekBefore READ weekBefore NOTIFY changed)
 
  public:
+  enum DigestFrequency { Weekly, Monthly, Off };
+  Q_ENUM(DigestFrequency)
+
   using Settings = NotificationPlanner::Settings;
   using Authorization = NotificationService::Authorization;
 
@@ -149,6 +154,7 @@ class RemindersSettings : public QObject {
   QString reminderTime() const;
   QVariantList digestOptionList() const;
   QString digestText() const;
+  DigestFrequency digestFrequency() const;
   QVariantList weekdayOptionList() const;
   int weekday() const;
   QVariantList monthdayOptionList() const;

@@ -12,18 +12,10 @@
 #include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
-namespace {
-
-QString contentText(TodoListView::Content content) {
-  switch (content) {
-    case TodoListView::Content::empty: return QStringLiteral("empty");
-    case TodoListView::Content::noResult: return QStringLiteral("noResult");
-    case TodoListView::Content::list: break;
-  }
-  return QStringLiteral("list");
-}
-
-}  // namespace
+// The list's contents are the screen's, case for case.
+static_assert(int(TodoListModel::Empty) == int(TodoListView::Content::empty) &&
+              int(TodoListModel::NoResult) == int(TodoListView::Content::noResult) &&
+              int(TodoListModel::List) == int(TodoListView::Content::list));
 
 TodoListModel::TodoListModel(AppModel* model, QObject* parent)
     : KeyedListModel({"trackerId", "groupId", "groupTitle", "category", "categoryName", "symbol", "status",
@@ -66,7 +58,7 @@ TodoListModel::Shown TodoListModel::shownFor(AppModel& model, bool dark) {
       result.walkOrder.append(id);
     }
   }
-  result.content = contentText(TodoListView::content(groups, shown));
+  result.content = static_cast<Content>(TodoListView::content(groups, shown));
   result.showsOfferCard = model.shouldOfferBackup() && ListSearch::isBlank(model.search());
   return result;
 }

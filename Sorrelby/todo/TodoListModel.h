@@ -21,8 +21,8 @@ class AppModel;
 
 class TodoListModel : public KeyedListModel {
   Q_OBJECT
-  // "empty", "noResult" or "list".
-  Q_PROPERTY(QString content READ content NOTIFY refreshed)
+  // What the screen shows.
+  Q_PROPERTY(Content content READ content NOTIFY refreshed)
   // The tracker ids of the rows, in order.
   Q_PROPERTY(QStringList walkOrder READ walkOrder NOTIFY refreshed)
   // The backup offer card above the groups: offered, and no search under way.
@@ -31,12 +31,16 @@ class TodoListModel : public KeyedListModel {
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
 
  public:
+  // Nothing to do at all (whatever the search), the search leaving nothing, or the rows.
+  enum Content { Empty, NoResult, List };
+  Q_ENUM(Content)
+
   // Follows `model` when given (it must outlive this list, or be destroyed first).
   explicit TodoListModel(AppModel* model = nullptr, QObject* parent = nullptr);
 
   struct Shown {
     std::vector<Row> rows;
-    QString content;
+    Content content = Empty;
     QStringList walkOrder;
     bool showsOfferCard = false;
   };
@@ -44,7 +48,7 @@ class TodoListModel : public KeyedListModel {
   // Works the rows out again now.
   Q_INVOKABLE void refresh();
 
-  QString content() const { return content_; }
+  Content content() const noexcept { return content_; }
   QStringList walkOrder() const { return walkOrder_; }
   bool showsOfferCard() const noexcept { return showsOfferCard_; }
   bool dark() const noexcept { return dark_; }
@@ -60,7 +64,7 @@ class TodoListModel : public KeyedListModel {
   void scheduleRefresh();
 
   QPointer<AppModel> model_;
-  QString content_ = QStringLiteral("empty");
+  Content content_ = Empty;
   QStringList walkOrder_;
   bool showsOfferCard_ = false;
   bool dark_ = false;

@@ -63,7 +63,7 @@ Item {
                     id: entry
                     required property var modelData
                     required property int index
-                    readonly property bool isDivider: modelData.role === "divider"
+                    readonly property bool isDivider: modelData.role === Interactions.Divider
                     text: modelData.label
                     enabled: !isDivider
                     height: isDivider ? 9 : implicitHeight
@@ -75,7 +75,7 @@ Item {
                             visible: !entry.isDivider
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.text
-                            color: entry.modelData.role === "destructive" ? Theme.coralText : Theme.label
+                            color: entry.modelData.role === Interactions.Destructive ? Theme.coralText : Theme.label
                         }
                         Rectangle {
                             visible: entry.isDivider

@@ -37,13 +37,12 @@ Interactions::Interactions(QObject* parent) : QObject(parent) {
 
 AppModel* Interactions::model() const { return AppModelSingleton::create(nullptr, nullptr); }
 
-QString Interactions::clickAction(int tapCount, bool hasChoose) const {
-  switch (ItemClicks::action(tapCount, hasChoose)) {
-    case ItemClicks::Action::open: return QStringLiteral("open");
-    case ItemClicks::Action::choose: return QStringLiteral("choose");
-    case ItemClicks::Action::none: break;
-  }
-  return {};
+static_assert(int(Interactions::Pass) == int(ItemClicks::Action::none) &&
+              int(Interactions::Choose) == int(ItemClicks::Action::choose) &&
+              int(Interactions::Open) == int(ItemClicks::Action::open));
+
+Interactions::ItemAction Interactions::clickAction(int tapCount, bool hasChoose) const {
+  return static_cast<ItemAction>(ItemClicks::action(tapCount, hasChoose));
 }
 
 QVariantMap Interactions::walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
@@ -55,12 +54,10 @@ QVariantMap Interactions::walkAnswer(int key, const QVariantList& order, const Q
   }
   const auto answer = KeyboardWalk::answer(key, ids, current, leading, columns);
   using Kind = KeyboardWalk::Answer<QVariant>::Kind;
-  switch (answer.kind) {
-    case Kind::pass: return {{QStringLiteral("kind"), QStringLiteral("pass")}};
-    case Kind::choose: return {{QStringLiteral("kind"), QStringLiteral("choose")}, {QStringLiteral("id"), *answer.id}};
-    case Kind::open: return {{QStringLiteral("kind"), QStringLiteral("open")}, {QStringLiteral("id"), *answer.id}};
-  }
-  return {};
+  static_assert(int(Pass) == int(Kind::pass) && int(Choose) == int(Kind::choose) && int(Open) == int(Kind::open));
+  QVariantMap map{{QStringLiteral("kind"), static_cast<int>(answer.kind)}};
+  if (answer.id) map.insert(QStringLiteral("id"), *answer.id);
+  return map;
 }
 
 std::optional<AppModelTypes::Selection> Interactions::selectionFrom(const QVariantMap& map) const {
@@ -108,14 +105,13 @@ QVariantList Interactions::menuEntries(const QVariantMap& selection, const QVari
   if (!eventId.isEmpty()) event = shownEvent(*current, eventId.toStdString());
   menu_ = AgendaItemMenu::entries(*current, selectionFrom(selection), titleText, event);
   QVariantList entries;
+  static_assert(int(Normal) == int(MenuEntry::Role::normal) && int(Destructive) == int(MenuEntry::Role::destructive) &&
+                int(Divider) == int(MenuEntry::Role::divider));
   for (const auto& entry : menu_) {
-    const char* role = entry.role == MenuEntry::Role::divider       ? "divider"
-                       : entry.role == MenuEntry::Role::destructive ? "destructive"
-                                                                    : "normal";
     entries.append(QVariantMap{{QStringLiteral("label"), entry.role == MenuEntry::Role::divider
                                                               ? QString()
                                                               : fromStd(entry.label())},
-                               {QStringLiteral("role"), QString::fromLatin1(role)}});
+                               {QStringLiteral("role"), static_cast<int>(entry.role)}});
   }
   return entries;
 }

@@ -34,16 +34,24 @@ class Interactions : public QObject {
   Q_PROPERTY(bool hasTimeGrid READ hasTimeGrid NOTIFY hasTimeGridChanged)
 
  public:
+  // What a click or a key of the walk does: nothing (a key goes on to whatever else
+  // takes keys), choose the item, or open it.
+  enum ItemAction { Pass, Choose, Open };
+  Q_ENUM(ItemAction)
+  // An entry of an item's context menu.
+  enum MenuRole { Normal, Destructive, Divider };
+  Q_ENUM(MenuRole)
+
   explicit Interactions(QObject* parent = nullptr);
 
-  // "open", "choose" or "" for a click of that count.
-  Q_INVOKABLE QString clickAction(int tapCount, bool hasChoose) const;
-  // The walk's answer to a key: {kind: "pass"} or {kind: "choose" | "open", id}.
+  // What a click of that count does.
+  Q_INVOKABLE sorrelby::Interactions::ItemAction clickAction(int tapCount, bool hasChoose) const;
+  // The walk's answer to a key: {kind: Pass} or {kind: Choose or Open, id}.
   Q_INVOKABLE QVariantMap walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
                                      int columns) const;
 
   Q_INVOKABLE void select(const QVariantMap& selection);
-  // The context menu of the item: [{label, role ("normal", "destructive", "divider")}];
+  // The context menu of the item: [{label, role (a MenuRole)}];
   // runMenuEntry(index) runs an entry of the menu built last.
   Q_INVOKABLE QVariantList menuEntries(const QVariantMap& selection, const QVariant& title, const QString& eventId);
   Q_INVOKABLE void runMenuEntry(int index);

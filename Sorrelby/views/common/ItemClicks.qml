@@ -17,9 +17,9 @@ TapHandler {
 
     onTapped: {
         const action = Interactions.clickAction(tapCount, typeof choose === "function")
-        if (action === "open" && typeof open === "function")
+        if (action === Interactions.Open && typeof open === "function")
             open()
-        else if (action === "choose")
+        else if (action === Interactions.Choose)
             choose()
     }
 }

@@ -129,12 +129,12 @@ FocusScope {
 
     Keys.onPressed: event => {
         const answer = Interactions.walkAnswer(event.key, order, _hasId(chosen) ? chosen : null, leading, columns)
-        if (answer.kind === "pass") {
+        if (answer.kind === Interactions.Pass) {
             event.accepted = false
             return
         }
         event.accepted = true
-        if (answer.kind === "open") {
+        if (answer.kind === Interactions.Open) {
             if (typeof open === "function")
                 open(answer.id)
         } else if (typeof choose === "function") {

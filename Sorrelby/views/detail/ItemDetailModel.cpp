@@ -26,8 +26,12 @@ void ItemDetailModel::setIsCompact(bool isCompact) {
 QVariantMap ItemDetailModel::layout() const {
   AppModel* model = sharedAppModel();
   const auto layout = model ? ItemDetail::content(*model, trackerId_.toStdString(), isCompact_) : std::nullopt;
-  if (!layout) return {{"kind", QString()}, {"width", 0.0}, {"margin", 0.0}};
-  return {{"kind", QString::fromUtf8(ItemDetail::rawText(layout->content).data())},
+  using Form = ItemDetail::Content;
+  static_assert(int(Editor) == int(Form::editor) && int(Book) == int(Form::book) &&
+                int(ChooseDay) == int(Form::chooseDay) && int(AlreadyDone) == int(Form::alreadyDone) &&
+                int(PresumedDone) == int(Form::presumedDone) && int(Share) == int(Form::share));
+  if (!layout) return {{"kind", int{NoContent}}, {"width", 0.0}, {"margin", 0.0}};
+  return {{"kind", static_cast<int>(layout->content)},
           {"width", layout->width},
           {"margin", layout->margin}};
 }

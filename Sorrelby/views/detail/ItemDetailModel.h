@@ -20,13 +20,16 @@ class ItemDetailModel : public QObject {
   Q_PROPERTY(QString trackerId READ trackerId WRITE setTrackerId NOTIFY trackerIdChanged)
   // The sheet is laid out for the window's compact layout.
   Q_PROPERTY(bool isCompact READ isCompact WRITE setIsCompact NOTIFY isCompactChanged)
-  // The content: kind ("editor", "book", "chooseDay", "alreadyDone", "presumedDone",
-  // "share"; empty for a thing not listed), width and margin in points.
+  // The content: kind (a Content), width and margin in points.
   Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
   // The for-whom line; empty for the user alone.
   Q_PROPERTY(QString forWhom READ forWhom NOTIFY changed)
 
  public:
+  // What the sheet holds: the editor, a question's form, or nothing (a thing not listed).
+  enum Content { Editor, Book, ChooseDay, AlreadyDone, PresumedDone, Share, NoContent };
+  Q_ENUM(Content)
+
   explicit ItemDetailModel(QObject* parent = nullptr);
 
   const QString& trackerId() const noexcept { return trackerId_; }

@@ -30,9 +30,9 @@ Item {
     }
     readonly property var layout: detailModel.layout
 
-    implicitWidth: layout.kind === "" ? 0 : Math.round(Theme.scaled(layout.width)) + 2 * margin
-    implicitHeight: layout.kind === "" ? 0 : content.implicitHeight + 2 * margin
-    readonly property real margin: layout.kind === "" ? 0 : Math.round(Theme.scaled(layout.margin))
+    implicitWidth: layout.kind === ItemDetailModel.NoContent ? 0 : Math.round(Theme.scaled(layout.width)) + 2 * margin
+    implicitHeight: layout.kind === ItemDetailModel.NoContent ? 0 : content.implicitHeight + 2 * margin
+    readonly property real margin: layout.kind === ItemDetailModel.NoContent ? 0 : Math.round(Theme.scaled(layout.margin))
 
     Loader {
         id: content
@@ -41,7 +41,7 @@ Item {
         width: view.width - 2 * view.margin
         height: Math.max(0, view.height - 2 * view.margin)
         // A new form for each question: its kept values start afresh.
-        sourceComponent: view.layout.kind === "" ? null : view.layout.kind === "editor" ? editorContent : questionContent
+        sourceComponent: view.layout.kind === ItemDetailModel.NoContent ? null : view.layout.kind === ItemDetailModel.Editor ? editorContent : questionContent
     }
 
     Component {
@@ -107,11 +107,11 @@ Item {
                 Layout.fillHeight: true
                 sourceComponent: {
                     switch (view.layout.kind) {
-                    case "book": return bookForm
-                    case "chooseDay": return chooseDayForm
-                    case "alreadyDone": return alreadyDoneForm
-                    case "presumedDone": return presumedDoneForm
-                    case "share": return shareForm
+                    case ItemDetailModel.Book: return bookForm
+                    case ItemDetailModel.ChooseDay: return chooseDayForm
+                    case ItemDetailModel.AlreadyDone: return alreadyDoneForm
+                    case ItemDetailModel.PresumedDone: return presumedDoneForm
+                    case ItemDetailModel.Share: return shareForm
                     }
                     return null
                 }

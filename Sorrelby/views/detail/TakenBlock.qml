@@ -16,9 +16,9 @@ Rectangle {
     radius: Math.round(Theme.scaled(Theme.radiusRegular))
     color: {
         const kind = taken.block.kind
-        const base = kind === "appointment" ? Theme.categoryColor(taken.block.colorKey)
-                   : kind === "done" ? Theme.secondaryLabel : Theme.agendaGrey
-        return Qt.rgba(base.r, base.g, base.b, kind === "appointment" ? 0.2 : 0.12)
+        const base = kind === ChooseDayState.Appointment ? Theme.categoryColor(taken.block.colorKey)
+                   : kind === ChooseDayState.Done ? Theme.secondaryLabel : Theme.agendaGrey
+        return Qt.rgba(base.r, base.g, base.b, kind === ChooseDayState.Appointment ? 0.2 : 0.12)
     }
 
     RowLayout {

@@ -204,15 +204,15 @@ SheetFrame {
                     objectName: "spanThis"
                     text: Texts.plain("event.spanThis")
                     font: Theme.font("body")
-                    checked: sheet.state.span === "thisEvent"
-                    onClicked: sheet.state.span = "thisEvent"
+                    checked: sheet.state.span === EventEditorState.ThisEvent
+                    onClicked: sheet.state.span = EventEditorState.ThisEvent
                 }
                 StyledRadioButton {
                     objectName: "spanFuture"
                     text: Texts.plain("event.spanFuture")
                     font: Theme.font("body")
-                    checked: sheet.state.span === "futureEvents"
-                    onClicked: sheet.state.span = "futureEvents"
+                    checked: sheet.state.span === EventEditorState.FutureEvents
+                    onClicked: sheet.state.span = EventEditorState.FutureEvents
                 }
             }
         }

@@ -144,7 +144,7 @@ FocusScope {
                     id: hero
                     objectName: "hero"
                     Layout.fillWidth: true
-                    visible: view.screen.body === "articles"
+                    visible: view.screen.body === NewsScreen.Articles
                     Repeater {
                         model: view.screen.articles
                         delegate: newsCard
@@ -156,7 +156,7 @@ FocusScope {
                     id: gridHolder
                     Layout.fillWidth: true
                     implicitHeight: grid.height
-                    visible: view.screen.body === "articles"
+                    visible: view.screen.body === NewsScreen.Articles
                     onWidthChanged: view.screen.gridWidth = width
 
                     Grid {
@@ -180,7 +180,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.topMargin: 40
                     Layout.bottomMargin: 40
-                    visible: view.screen.body === "noResult"
+                    visible: view.screen.body === NewsScreen.NoResult
                     symbol: "magnifyingglass"
                     title: Texts.plain("news.noResult")
                 }
@@ -190,7 +190,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.topMargin: 40
                     Layout.bottomMargin: 40
-                    visible: view.screen.body === "empty"
+                    visible: view.screen.body === NewsScreen.Empty
                     symbol: "newspaper"
                     title: Texts.plain("news.empty")
                 }

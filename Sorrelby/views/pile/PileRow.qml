@@ -8,7 +8,7 @@ Item {
     id: row
 
     required property string key
-    required property string kind
+    required property int kind
     required property string trackerId
     required property bool full
 
@@ -19,14 +19,14 @@ Item {
     // the pointer is over the row (it grabs its picture once shown); the card's buttons
     // keep their own clicks.
     ItemModifiers {
-        enabled: row.kind === "entry"
+        enabled: row.kind === PileListModel.Entry
         visible: enabled
         trackerId: row.trackerId
     }
     HoverHandler { id: hover }
     Loader {
         anchors.fill: parent
-        active: row.kind === "entry" && hover.hovered
+        active: row.kind === PileListModel.Entry && hover.hovered
         sourceComponent: WeekDrag {
             trackerId: row.trackerId
             fromPanel: true
@@ -36,7 +36,7 @@ Item {
     Loader {
         id: loader
         width: row.width
-        sourceComponent: row.kind === "done" ? doneRow : row.full ? fullCard : compactCard
+        sourceComponent: row.kind === PileListModel.Done ? doneRow : row.full ? fullCard : compactCard
     }
 
     Component {

@@ -10,11 +10,11 @@ SettingsForm {
     id: tab
 
     readonly property AgendaSettings settings: AgendaSettings { model: AppModel }
-    readonly property bool granted: settings.access === "granted"
+    readonly property bool granted: settings.access === AgendaSettings.Granted
 
     function hourRows(options) {
         return options.map(function(option) {
-            return { kind: "option", text: option.text, value: String(option.hour) }
+            return { kind: PickerRow.Option, text: option.text, value: String(option.hour) }
         })
     }
 
@@ -60,7 +60,7 @@ SettingsForm {
 
         SettingsValueRow {
             objectName: "connect"
-            visible: tab.settings.access === "notDetermined"
+            visible: tab.settings.access === AgendaSettings.NotDetermined
             label: Texts.plain("agenda.connectTitle")
 
             StyledButton {
@@ -73,7 +73,7 @@ SettingsForm {
 
         StyledText {
             Layout.fillWidth: true
-            visible: tab.settings.access === "denied"
+            visible: tab.settings.access === AgendaSettings.Denied
             text: Texts.plain("agenda.denied")
             wrapMode: Text.WordWrap
         }

@@ -17,7 +17,7 @@ SheetFrame {
         model: AppModel
         onDismissRequested: wizard.close()
     }
-    readonly property string step: state.step
+    readonly property int step: state.step
 
     signal dismissed()
 
@@ -33,18 +33,18 @@ SheetFrame {
     Component.onCompleted: if (presented) open()
 
     // The code field takes the keyboard when it comes up empty, on the next turn.
-    onStepChanged: if (step === "signinCode") Qt.callLater(() => { if (signinField.text === "") signinField.forceActiveFocus() })
-    onOpened: if (step === "signinCode") Qt.callLater(() => { if (signinField.text === "") signinField.forceActiveFocus() })
+    onStepChanged: if (step === BackupWizardState.SigninCode) Qt.callLater(() => { if (signinField.text === "") signinField.forceActiveFocus() })
+    onOpened: if (step === BackupWizardState.SigninCode) Qt.callLater(() => { if (signinField.text === "") signinField.forceActiveFocus() })
 
     // The main button of each step: its title, its action and its condition.
     readonly property var main: ({
-        "login": { key: "backup.login.submit", run: () => state.logIn(), can: state.canLogIn },
-        "signinCode": { key: "backup.signin.verify", run: () => state.verifySigninCode(), can: state.canVerifySignin },
-        "signupEmail": { key: "backup.email.send", run: () => state.sendCode(), can: state.canSendCode },
-        "signupCode": { key: "backup.code.verify", run: () => state.verifyCode(), can: state.canVerifyCode },
-        "newPassword": { key: "backup.password.create", run: () => state.createAccount(), can: state.canCreateAccount },
-        "existingPassword": { key: "backup.login.submit", run: () => state.signInExisting(), can: state.canSignInExisting },
-        "signedIn": { key: "", run: () => {}, can: false }
+        [BackupWizardState.Login]: { key: "backup.login.submit", run: () => state.logIn(), can: state.canLogIn },
+        [BackupWizardState.SigninCode]: { key: "backup.signin.verify", run: () => state.verifySigninCode(), can: state.canVerifySignin },
+        [BackupWizardState.SignupEmail]: { key: "backup.email.send", run: () => state.sendCode(), can: state.canSendCode },
+        [BackupWizardState.SignupCode]: { key: "backup.code.verify", run: () => state.verifyCode(), can: state.canVerifyCode },
+        [BackupWizardState.NewPassword]: { key: "backup.password.create", run: () => state.createAccount(), can: state.canCreateAccount },
+        [BackupWizardState.ExistingPassword]: { key: "backup.login.submit", run: () => state.signInExisting(), can: state.canSignInExisting },
+        [BackupWizardState.SignedIn]: { key: "", run: () => {}, can: false }
     })
 
     ColumnLayout {
@@ -87,7 +87,7 @@ SheetFrame {
             ColumnLayout {
                 objectName: "login"
                 Layout.fillWidth: true
-                visible: wizard.step === "login"
+                visible: wizard.step === BackupWizardState.Login
                 spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
@@ -147,7 +147,7 @@ SheetFrame {
             ColumnLayout {
                 objectName: "signinCode"
                 Layout.fillWidth: true
-                visible: wizard.step === "signinCode"
+                visible: wizard.step === BackupWizardState.SigninCode
                 spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
@@ -183,7 +183,7 @@ SheetFrame {
             ColumnLayout {
                 objectName: "signupEmail"
                 Layout.fillWidth: true
-                visible: wizard.step === "signupEmail"
+                visible: wizard.step === BackupWizardState.SignupEmail
                 spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
@@ -210,7 +210,7 @@ SheetFrame {
             ColumnLayout {
                 objectName: "signupCode"
                 Layout.fillWidth: true
-                visible: wizard.step === "signupCode"
+                visible: wizard.step === BackupWizardState.SignupCode
                 spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
@@ -268,7 +268,7 @@ SheetFrame {
             ColumnLayout {
                 objectName: "newPassword"
                 Layout.fillWidth: true
-                visible: wizard.step === "newPassword"
+                visible: wizard.step === BackupWizardState.NewPassword
                 spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
@@ -310,7 +310,7 @@ SheetFrame {
             ColumnLayout {
                 objectName: "existingPassword"
                 Layout.fillWidth: true
-                visible: wizard.step === "existingPassword"
+                visible: wizard.step === BackupWizardState.ExistingPassword
                 spacing: Theme.spacingRelaxed
                 StyledText {
                     Layout.fillWidth: true
@@ -373,7 +373,7 @@ SheetFrame {
             }
             ActionButton {
                 objectName: "mainButton"
-                visible: wizard.step !== "signedIn"
+                visible: wizard.step !== BackupWizardState.SignedIn
                 answerRole: "default"
                 text: wizard.main[wizard.step].key === "" ? "" : Texts.plain(wizard.main[wizard.step].key)
                 enabled: wizard.main[wizard.step].can

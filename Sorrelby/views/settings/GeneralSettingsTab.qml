@@ -27,7 +27,7 @@ SettingsForm {
             objectName: "language"
             label: Texts.plain("general.language")
             rows: tab.settings.entries.map(function(entry) {
-                return { kind: "option", text: entry.text, value: entry.code }
+                return { kind: PickerRow.Option, text: entry.text, value: entry.code }
             })
             value: tab.settings.chosen
             onPicked: function(code) { tab.settings.pick(code) }

@@ -26,7 +26,7 @@ SettingsForm {
         footer: tab.settings.noCalendarsText === "" ? Texts.plain("settings.readCalendarsHelp") : ""
 
         Repeater {
-            model: tab.settings.access === "granted" ? tab.settings.accounts : []
+            model: tab.settings.access === ReadCalendarsSettings.Granted ? tab.settings.accounts : []
             AccountRow {
                 required property var modelData
                 account: modelData
@@ -38,7 +38,7 @@ SettingsForm {
         RowLayout {
             objectName: "connect"
             Layout.fillWidth: true
-            visible: tab.settings.access === "notDetermined"
+            visible: tab.settings.access === ReadCalendarsSettings.NotDetermined
             spacing: Theme.spacingLarge
             StyledText {
                 Layout.fillWidth: true
@@ -55,7 +55,7 @@ SettingsForm {
         }
         StyledText {
             Layout.fillWidth: true
-            visible: tab.settings.access === "denied"
+            visible: tab.settings.access === ReadCalendarsSettings.Denied
             text: Texts.plain("agenda.denied")
             wrapMode: Text.WordWrap
         }

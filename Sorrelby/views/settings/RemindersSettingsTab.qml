@@ -71,14 +71,14 @@ SettingsForm {
             onPicked: function(frequency) { tab.settings.setDigest(frequency) }
         }
         SettingsPicker {
-            visible: tab.settings.digest === "weekly"
+            visible: tab.settings.digestFrequency === RemindersSettings.Weekly
             label: Texts.plain("reminders.digestWeekday")
             rows: tab.settings.weekdayOptions
             value: String(tab.settings.weekday)
             onPicked: function(day) { tab.settings.setWeekday(Number(day)) }
         }
         SettingsPicker {
-            visible: tab.settings.digest === "monthly"
+            visible: tab.settings.digestFrequency === RemindersSettings.Monthly
             label: Texts.plain("reminders.digestMonthday")
             rows: tab.settings.monthdayOptions
             value: String(tab.settings.monthday)

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// A labelled picker of a settings form. Its rows are {kind, text, value}: "option"
-// rows can be chosen; "header" and "separator" rows only group them and cannot be.
+// A labelled picker of a settings form. Its rows are {kind, text, value}: option rows
+// can be chosen; header and separator rows only group them and cannot be.
 // It shows the option whose value is `value`, and tells `picked` with the value of
 // the option the user chooses (the model then sets `value`). The label and the box are
 // anchored, not laid out: a row layout left them where a first, narrower pass put them
@@ -20,7 +20,7 @@ Item {
 
     function indexOf(value) {
         for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].kind === "option" && rows[i].value === value)
+            if (rows[i].kind === PickerRow.Option && rows[i].value === value)
                 return i
         }
         return -1
@@ -54,7 +54,7 @@ Item {
 
         onActivated: function(index) {
             const row = picker.rows[index]
-            if (row && row.kind === "option" && row.value !== picker.value)
+            if (row && row.kind === PickerRow.Option && row.value !== picker.value)
                 picker.picked(row.value)
             // The shown option is the model's, whatever was pressed.
             currentIndex = Qt.binding(function() { return picker.indexOf(picker.value) })
@@ -65,16 +65,16 @@ Item {
             required property var modelData
             required property int index
             width: box.popup.width
-            enabled: modelData.kind === "option"
+            enabled: modelData.kind === PickerRow.Option
             highlighted: box.highlightedIndex === index
-            padding: modelData.kind === "separator" ? 0 : 6
-            leftPadding: modelData.kind === "option" && picker.hasHeaders ? 22 : 10
-            implicitHeight: modelData.kind === "separator" ? 9 : implicitContentHeight + topPadding + bottomPadding
+            padding: modelData.kind === PickerRow.Separator ? 0 : 6
+            leftPadding: modelData.kind === PickerRow.Option && picker.hasHeaders ? 22 : 10
+            implicitHeight: modelData.kind === PickerRow.Separator ? 9 : implicitContentHeight + topPadding + bottomPadding
             contentItem: Item {
                 implicitWidth: caption.implicitWidth
-                implicitHeight: row.modelData.kind === "separator" ? 1 : caption.implicitHeight
+                implicitHeight: row.modelData.kind === PickerRow.Separator ? 1 : caption.implicitHeight
                 Rectangle {
-                    visible: row.modelData.kind === "separator"
+                    visible: row.modelData.kind === PickerRow.Separator
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
                     height: Theme.strokeHairline
@@ -82,13 +82,13 @@ Item {
                 }
                 StyledText {
                     id: caption
-                    visible: row.modelData.kind !== "separator"
+                    visible: row.modelData.kind !== PickerRow.Separator
                     width: parent.width
                     text: row.modelData.text
                     elide: Text.ElideRight
-                    textStyle: row.modelData.kind === "header" ? "subheadline" : "body"
-                    weight: row.modelData.kind === "header" ? Font.DemiBold : -1
-                    color: row.modelData.kind === "header" ? Theme.secondaryLabel
+                    textStyle: row.modelData.kind === PickerRow.Header ? "subheadline" : "body"
+                    weight: row.modelData.kind === PickerRow.Header ? Font.DemiBold : -1
+                    color: row.modelData.kind === PickerRow.Header ? Theme.secondaryLabel
                          : row.highlighted ? Theme.onAccentFill : Theme.label
                 }
             }
@@ -98,7 +98,7 @@ Item {
 
     readonly property bool hasHeaders: {
         for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].kind === "header")
+            if (rows[i].kind === PickerRow.Header)
                 return true
         }
         return false

@@ -71,6 +71,13 @@ class RemindersSettingsView : public RemindersSettings {
   }
 };
 
+// The picker rows' kinds, compared as PickerRow.Option, PickerRow.Header, PickerRow.Separator.
+namespace PickerRowKindForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(sorrelby::PickerRowKind)
+QML_NAMED_ELEMENT(PickerRow)
+}  // namespace PickerRowKindForeign
+
 struct ProfileSettingsType {
   Q_GADGET
   QML_FOREIGN(sorrelby::ProfileSettings)

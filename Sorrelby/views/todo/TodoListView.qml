@@ -29,7 +29,7 @@ FocusScope {
         objectName: "todoEmpty"
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, Math.round(Theme.scaled(420)))
-        visible: rowsModel.content === "empty"
+        visible: rowsModel.content === TodoListModel.Empty
         spacing: Math.round(Theme.scaled(Theme.spacingInset))
 
         ContentUnavailable {
@@ -40,7 +40,7 @@ FocusScope {
         }
         Loader {
             Layout.alignment: Qt.AlignHCenter
-            active: rowsModel.content === "empty" && rowsModel.count >= 0 && AppModel.showsReturningUser()
+            active: rowsModel.content === TodoListModel.Empty && rowsModel.count >= 0 && AppModel.showsReturningUser()
             sourceComponent: ReturningUserBlock {}
         }
     }
@@ -49,7 +49,7 @@ FocusScope {
         objectName: "todoNoResult"
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, implicitWidth)
-        visible: rowsModel.content === "noResult"
+        visible: rowsModel.content === TodoListModel.NoResult
     }
 
     // Delete or Backspace on a chosen row says how a thing is deleted (from its form);
@@ -65,7 +65,7 @@ FocusScope {
     KeyboardWalk {
         id: walk
         anchors.fill: parent
-        visible: rowsModel.content === "list"
+        visible: rowsModel.content === TodoListModel.List
         focus: true
         order: rowsModel.walkOrder
         leading: 0

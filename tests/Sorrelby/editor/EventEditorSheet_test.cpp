@@ -241,7 +241,7 @@ TEST_F(EventEditorSheetTest, DeletingARepeatingEventHandsTheSpanOver) {
   const Instant start = paris(day(2024, 6, 5), 600);
   const AgendaEvent event = systemEvent("work", start, start.adding(3600), true);
   EventEditorSheet sheet(model(), calendars(), AppModel::EventSheet::edit(event));
-  sheet.setSpanText("futureEvents");
+  sheet.setEventSpan(EventEditorSheet::FutureEvents);
   EXPECT_EQ(sheet.span(), CalendarService::Span::futureEvents);
   QSignalSpy closed(&sheet, &EventEditorSheet::closed);
   EXPECT_TRUE(sheet.deleteEvent());

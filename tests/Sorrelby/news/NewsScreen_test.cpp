@@ -116,13 +116,13 @@ TEST_F(NewsScreenTest, CardValues) {
 
 TEST_F(NewsScreenTest, TheBodyShown) {
   model().setTodayOverride(CalendarDate::fromYearMonthDay(2000, 1, 1));
-  EXPECT_EQ(screen.body(), "empty");
+  EXPECT_EQ(screen.body(), NewsScreen::Empty);
 
   model().setTodayOverride(CalendarDate::fromYearMonthDay(2030, 1, 1));
   ASSERT_GT(shown().count(), 1);
-  EXPECT_EQ(screen.body(), "articles");
+  EXPECT_EQ(screen.body(), NewsScreen::Articles);
   model().setSearch("zzqqxx");
-  EXPECT_EQ(screen.body(), "noResult");
+  EXPECT_EQ(screen.body(), NewsScreen::NoResult);
   EXPECT_EQ(shown().count(), 0);
   model().setSearch("");
 
@@ -139,7 +139,7 @@ TEST_F(NewsScreenTest, TheBodyShown) {
     }
   }
   ASSERT_TRUE(single.has_value());
-  EXPECT_EQ(screen.body(), "articles");
+  EXPECT_EQ(screen.body(), NewsScreen::Articles);
 }
 
 TEST_F(NewsScreenTest, ChoosingAndOpening) {
@@ -168,28 +168,28 @@ TEST_F(NewsScreenTest, TheCountryStrip) {
   struct Case {
     std::optional<std::string> country;
     QString region;
-    QString notice;
+    NewsScreen::CountryNotice notice;
     QString text;
     QString suggested;
   };
   const std::vector<Case> cases = {
-      {"FR", "DE", "none", "", ""},
-      {std::nullopt, "FR", "chooseCountry", "Choose your country so the news and suggested things fit where you live.",
+      {"FR", "DE", NewsScreen::NoNotice, "", ""},
+      {std::nullopt, "FR", NewsScreen::ChooseCountry, "Choose your country so the news and suggested things fit where you live.",
        "France"},
-      {std::nullopt, "", "chooseCountry", "Choose your country so the news and suggested things fit where you live.", ""},
-      {std::nullopt, "ZZ", "chooseCountry", "Choose your country so the news and suggested things fit where you live.",
+      {std::nullopt, "", NewsScreen::ChooseCountry, "Choose your country so the news and suggested things fit where you live.", ""},
+      {std::nullopt, "ZZ", NewsScreen::ChooseCountry, "Choose your country so the news and suggested things fit where you live.",
        ""},
-      {std::nullopt, "F1", "chooseCountry", "Choose your country so the news and suggested things fit where you live.",
+      {std::nullopt, "F1", NewsScreen::ChooseCountry, "Choose your country so the news and suggested things fit where you live.",
        ""},
-      {"DE", "FR", "noData", "There is no news of its own for Germany yet: you are reading the general selection.", ""},
-      {"QN", "FR", "noData", "There is no news of its own for QN yet: you are reading the general selection.", ""},
+      {"DE", "FR", NewsScreen::NoData, "There is no news of its own for Germany yet: you are reading the general selection.", ""},
+      {"QN", "FR", NewsScreen::NoData, "There is no news of its own for QN yet: you are reading the general selection.", ""},
   };
   for (const Case& c : cases) {
     setProfile(std::nullopt, c.country);
     screen.setSystemRegion(c.region);
     EXPECT_EQ(screen.countryNotice(), c.notice) << c.country.value_or("-") << " " << c.region.toStdString();
     EXPECT_EQ(screen.countryText(), c.text) << c.country.value_or("-");
-    if (c.notice == "chooseCountry") {
+    if (c.notice == NewsScreen::ChooseCountry) {
       EXPECT_EQ(screen.suggestedCountryName(), c.suggested) << c.region.toStdString();
     }
   }
@@ -202,10 +202,10 @@ TEST_F(NewsScreenTest, ChoosingTheSuggestedCountryAndUndoingIt) {
   screen.chooseCountry(screen.suggestedCountry());
   EXPECT_EQ(model().state().readerProfile().country, "FR");
   EXPECT_EQ(model().state().readerProfile().birthYear, 1990);  // the rest kept
-  EXPECT_EQ(screen.countryNotice(), "none");
+  EXPECT_EQ(screen.countryNotice(), NewsScreen::NoNotice);
   ASSERT_TRUE(model().undo());
   EXPECT_EQ(model().state().readerProfile().country, std::nullopt);
-  EXPECT_EQ(screen.countryNotice(), "chooseCountry");
+  EXPECT_EQ(screen.countryNotice(), NewsScreen::ChooseCountry);
 
   screen.openProfileSettings();
   EXPECT_EQ(model().settingsTab(), AppModel::SettingsTab::profile);

@@ -62,7 +62,7 @@ TEST_F(PileRows, RowsOfEachView) {
   rows.refresh();
   ASSERT_EQ(rows.count(), 2);
   EXPECT_EQ(rows.rows()[0].key, "d1-1");
-  EXPECT_EQ(rows.value("d1-1", "kind").toString(), "done");
+  EXPECT_EQ(rows.value("d1-1", "kind").toInt(), PileListModel::Done);
   EXPECT_EQ(rows.value("d1-1", "trackerId").toString(), "d1");
   EXPECT_TRUE(rows.value("d1-1", "sectionFirst").toBool());
   EXPECT_FALSE(rows.value("e1-1", "sectionFirst").toBool());  // December, a month of its own

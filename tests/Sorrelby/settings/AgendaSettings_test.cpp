@@ -191,11 +191,11 @@ TEST_F(AgendaSettingsTest, ConnectIsAnsweredLater) {
   settings_->connect();
   EXPECT_EQ(world_.calendarStore.heldRequests(), 1u);
   world_.main.runPosted();
-  EXPECT_EQ(settings_->accessText(), "notDetermined");
+  EXPECT_EQ(settings_->access(), AgendaSettings::NotDetermined);
 
   world_.calendarStore.answerAccess(true);
   world_.main.runPosted();
-  EXPECT_EQ(settings_->accessText(), "granted");
+  EXPECT_EQ(settings_->access(), AgendaSettings::Granted);
   EXPECT_GE(changed.count(), 1);
   EXPECT_EQ(settings_->choiceText(), "systemDefault");
 }

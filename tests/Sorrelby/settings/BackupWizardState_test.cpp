@@ -45,15 +45,15 @@ TEST(BackupWizardState, TheStepAndItsCounter) {
     const char* counter;  // the step's number, "" for none
   };
   const Case cases[] = {
-      {"password", false, false, std::nullopt, Step::login, ""},
-      {"code", false, true, std::nullopt, Step::signinCode, ""},
+      {"password", false, false, std::nullopt, Step::Login, ""},
+      {"code", false, true, std::nullopt, Step::SigninCode, ""},
       {"a sign-up under way does not show while signing in", false, false, Signup{Signup::CodeSent{"b@x.org"}},
-       Step::login, ""},
-      {"e-mail", true, false, std::nullopt, Step::signupEmail, "1"},
-      {"the code flag is not looked at while signing up", true, true, std::nullopt, Step::signupEmail, "1"},
-      {"code sent", true, false, Signup{Signup::CodeSent{"b@x.org"}}, Step::signupCode, "1"},
-      {"new account", true, false, Signup{Signup::NewAccount{"b@x.org", "ref"}}, Step::newPassword, "2"},
-      {"existing account", true, false, Signup{Signup::ExistingAccount{"b@x.org"}}, Step::existingPassword, "2"},
+       Step::Login, ""},
+      {"e-mail", true, false, std::nullopt, Step::SignupEmail, "1"},
+      {"the code flag is not looked at while signing up", true, true, std::nullopt, Step::SignupEmail, "1"},
+      {"code sent", true, false, Signup{Signup::CodeSent{"b@x.org"}}, Step::SignupCode, "1"},
+      {"new account", true, false, Signup{Signup::NewAccount{"b@x.org", "ref"}}, Step::NewPassword, "2"},
+      {"existing account", true, false, Signup{Signup::ExistingAccount{"b@x.org"}}, Step::ExistingPassword, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +72,7 @@ TEST(BackupWizardState, TheStepAndItsCounter) {
   state.setModel(world.model.get());
   QSignalSpy dismissals(&state, &BackupWizardState::dismissRequested);
   state.open(true);
-  EXPECT_EQ(state.step(), Step::signedIn);
+  EXPECT_EQ(state.step(), Step::SignedIn);
   EXPECT_EQ(state.counter(), "");
   // Opened while signed in, it closes at once.
   EXPECT_EQ(dismissals.count(), 1);
@@ -107,18 +107,18 @@ TEST(BackupWizardState, ShowingAndHiding) {
     BackupWorld world;
     Wizard wizard(world);
     world.model->setSigninCode("ABCDEFGH");
-    EXPECT_EQ(wizard.state.step(), Step::signinCode);
+    EXPECT_EQ(wizard.state.step(), Step::SigninCode);
     EXPECT_EQ(wizard.state.typedSignin(), "ABCD-EFGH");
     EXPECT_EQ(world.model->signinCode(), std::nullopt);
     wizard.state.openSignup();
     world.model->setSigninCode("JKMNPQRS");
     EXPECT_EQ(wizard.state.typedSignin(), "JKMN-PQRS");
-    EXPECT_EQ(wizard.state.step(), Step::signupEmail);
+    EXPECT_EQ(wizard.state.step(), Step::SignupEmail);
     // A code waiting when the wizard opens is taken at once.
     wizard.state.hide();
     world.model->setSigninCode("ABCDEFGH");
     Wizard later(world);
-    EXPECT_EQ(later.state.step(), Step::signinCode);
+    EXPECT_EQ(later.state.step(), Step::SigninCode);
   }
   {
     SCOPED_TRACE("closing during a sign-up starts it over; the password goes");
@@ -256,19 +256,19 @@ TEST(BackupWizardState, SigningUpOverTheService) {
   wizard.state.setEmail(QString::fromStdString(" " + bob + " "));
   wizard.state.sendCode();
   wizard.settle();
-  EXPECT_EQ(wizard.state.step(), Step::signupCode);
+  EXPECT_EQ(wizard.state.step(), Step::SignupCode);
   EXPECT_TRUE(wizard.state.codeSentText().contains("bob@example.org"));
   // Again: the service asks to wait, the step stays.
   world.service.advance(61);
   wizard.state.sendCode();
   wizard.settle();
-  EXPECT_EQ(wizard.state.step(), Step::signupCode);
+  EXPECT_EQ(wizard.state.step(), Step::SignupCode);
 
   // Another address: the e-mail stays, the code and the failure go.
   wizard.state.setCode("999999");
   world.model->setBackupFailure(CloudError("code_invalid", 422));
   wizard.state.useOtherAddress();
-  EXPECT_EQ(wizard.state.step(), Step::signupEmail);
+  EXPECT_EQ(wizard.state.step(), Step::SignupEmail);
   EXPECT_EQ(wizard.state.emailText(), " " + bob + " ");
   EXPECT_EQ(wizard.state.code(), "");
   EXPECT_EQ(world.model->backupFailure(), std::nullopt);
@@ -279,7 +279,7 @@ TEST(BackupWizardState, SigningUpOverTheService) {
   wizard.state.setCode(QString::fromStdString(*world.service.signupCode(bob)));
   wizard.state.verifyCode();
   wizard.settle();
-  ASSERT_EQ(wizard.state.step(), Step::newPassword);
+  ASSERT_EQ(wizard.state.step(), Step::NewPassword);
 
   // The address was taken meanwhile: the existing account's step, failure and password kept.
   world.service.addAccount(bob, "bob's horse");
@@ -287,7 +287,7 @@ TEST(BackupWizardState, SigningUpOverTheService) {
   wizard.state.setNewsConsent(true);
   wizard.state.createAccount();
   wizard.settle();
-  EXPECT_EQ(wizard.state.step(), Step::existingPassword);
+  EXPECT_EQ(wizard.state.step(), Step::ExistingPassword);
   EXPECT_EQ(world.model->backupFailure()->code(), "account_exists");
   EXPECT_EQ(wizard.state.password(), "a new password");
   EXPECT_TRUE(wizard.state.newsConsent());
@@ -313,12 +313,12 @@ TEST(BackupWizardState, ASignupThatExpiredGoesBackToTheAddress) {
   wizard.state.setCode(QString::fromStdString(*world.service.signupCode(cleo)));
   wizard.state.verifyCode();
   wizard.settle();
-  ASSERT_EQ(wizard.state.step(), Step::newPassword);
+  ASSERT_EQ(wizard.state.step(), Step::NewPassword);
   world.service.failNext(1, {422, "signup_invalid", std::nullopt, std::string("signup/password")});
   wizard.state.setPassword("long enough");
   wizard.state.createAccount();
   wizard.settle();
-  EXPECT_EQ(wizard.state.step(), Step::signupEmail);
+  EXPECT_EQ(wizard.state.step(), Step::SignupEmail);
   EXPECT_EQ(world.model->backupFailure()->code(), "signup_invalid");
   EXPECT_EQ(wizard.state.code().size(), 6);  // kept for the next code step
 }

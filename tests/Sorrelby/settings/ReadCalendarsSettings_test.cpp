@@ -110,7 +110,7 @@ TEST(ReadCalendarsSettings, NoAccountsWithoutAccess) {
     ReadCalendarsSettings settings(&world.services().calendar());
     settings.setModel(&model);
     EXPECT_TRUE(settings.accounts().empty());
-    EXPECT_NE(settings.accessText(), "granted");
+    EXPECT_NE(settings.access(), ReadCalendarsSettings::Granted);
   }
 }
 
@@ -160,7 +160,7 @@ TEST(ReadCalendarsSettings, ShowingCalendarsWithNoneFoundIsToldOnTheAgendaAndThe
 
   model.requestCalendarAccess();
   world.main.runPosted();
-  ASSERT_EQ(settings.accessText(), "granted");
+  ASSERT_EQ(settings.access(), ReadCalendarsSettings::Granted);
   EXPECT_FALSE(model.showsDemoAgenda());
   EXPECT_GE(notes.count(), 1);
   EXPECT_EQ(agenda.agendaNote().toStdString(), localizedFormat("agenda.noCalendars", {root}));

@@ -177,10 +177,13 @@ TEST_F(RemindersSettingsTest, DigestRuleKeepsTheRestOfTheRecord) {
   settings_.setDigest("monthly");
   EXPECT_EQ(stored().digest, (NotificationPlanner::Digest{Frequency::monthly, std::nullopt, 1}));
   EXPECT_EQ(settings_.monthday(), 1);
+  EXPECT_EQ(settings_.digestFrequency(), RemindersSettings::Monthly);
   settings_.setDigest("weekly");
   EXPECT_EQ(stored().digest, (NotificationPlanner::Digest{Frequency::weekly, 1, std::nullopt}));
+  EXPECT_EQ(settings_.digestFrequency(), RemindersSettings::Weekly);
   settings_.setDigest("off");
   EXPECT_EQ(stored().digest, (NotificationPlanner::Digest{Frequency::off, std::nullopt, std::nullopt}));
+  EXPECT_EQ(settings_.digestFrequency(), RemindersSettings::Off);
   // The time and the appointment parts are untouched by the digest's changes.
   EXPECT_EQ(stored().reminderTime, "10:30");
   EXPECT_TRUE(stored().appointmentReminders.weekBefore);

@@ -175,11 +175,11 @@ TEST_F(TodoRowsTest, RowsFollowTheSearchAndTheChoiceWithoutReset) {
   EXPECT_EQ(rows.rows()[0].key, "gift");
   EXPECT_EQ(removed, 3);
   EXPECT_FALSE(rows.showsOfferCard());  // no card while searching
-  EXPECT_EQ(rows.content(), "list");
+  EXPECT_EQ(rows.content(), TodoListModel::List);
 
   model.setSearch("zzz");
   EXPECT_TRUE(processEventsUntil([&] { return rows.count() == 0; }));
-  EXPECT_EQ(rows.content(), "noResult");
+  EXPECT_EQ(rows.content(), TodoListModel::NoResult);
   EXPECT_EQ(resets.count(), 0);
 }
 

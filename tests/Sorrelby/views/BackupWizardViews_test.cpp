@@ -75,7 +75,6 @@ TEST_F(BackupWizardViewTest, EachStepLoads) {
         ASSERT_NE(state, nullptr);
         if (c.signingUp) state->openSignup();
         if (c.usingCode) state->useSigninCode(true);
-        EXPECT_EQ(state->stepText(), c.step);
         for (const char* step : {"login", "signinCode", "signupEmail", "signupCode", "newPassword", "existingPassword"}) {
           EXPECT_EQ(shown(wizard, step), std::string(step) == c.step) << step;
         }

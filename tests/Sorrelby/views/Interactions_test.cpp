@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/common/Interactions.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
@@ -173,8 +174,8 @@ Row {
   const QVariantList entries = menu->property("entries").toList();
   ASSERT_GE(entries.size(), 3);
   EXPECT_EQ(entries.front().toMap().value("label").toString(), "Ouvrir « Dentiste »");
-  EXPECT_EQ(entries.back().toMap().value("role").toString(), "destructive");
-  EXPECT_EQ(entries[entries.size() - 2].toMap().value("role").toString(), "divider");
+  EXPECT_EQ(entries.back().toMap().value("role").toInt(), Interactions::Destructive);
+  EXPECT_EQ(entries[entries.size() - 2].toMap().value("role").toInt(), Interactions::Divider);
   views.grab();
   QMetaObject::invokeMethod(menu, "close");
 }

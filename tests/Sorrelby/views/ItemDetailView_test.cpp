@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/detail/ItemDetailModel.h"
 #include "tests/Sorrelby/views/ViewGrabs.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
@@ -36,20 +38,21 @@ SheetFrame {
 void saveGrab(ViewsFixture& views, const std::string& name) { saveViewGrab(views, "detail-" + name); }
 
 TEST_F(ItemDetailViewTest, TheEditorAndEachQuestionInEachLanguageAndLook) {
-  const std::vector<std::pair<std::string, std::optional<AppModel::ThingQuestion>>> contents = {
-      {"editor", std::nullopt},
-      {"book", AppModel::ThingQuestion::book},
-      {"chooseDay", AppModel::ThingQuestion::chooseDay},
-      {"alreadyDone", AppModel::ThingQuestion::alreadyDone},
-      {"presumedDone", AppModel::ThingQuestion::presumedDone},
-      {"share", AppModel::ThingQuestion::share},
-  };
+  const std::vector<std::tuple<std::string, std::optional<AppModel::ThingQuestion>, ItemDetailModel::Content>>
+      contents = {
+          {"editor", std::nullopt, ItemDetailModel::Editor},
+          {"book", AppModel::ThingQuestion::book, ItemDetailModel::Book},
+          {"chooseDay", AppModel::ThingQuestion::chooseDay, ItemDetailModel::ChooseDay},
+          {"alreadyDone", AppModel::ThingQuestion::alreadyDone, ItemDetailModel::AlreadyDone},
+          {"presumedDone", AppModel::ThingQuestion::presumedDone, ItemDetailModel::PresumedDone},
+          {"share", AppModel::ThingQuestion::share, ItemDetailModel::Share},
+      };
   for (const std::string appearance : {"light", "dark"}) {
     for (const std::string language : {"fr", "en"}) {
       SCOPED_TRACE(language + " " + appearance);
       ViewsFixture views({"-appearance", appearance});
       views.setLanguage(language);
-      for (const auto& [name, question] : contents) {
+      for (const auto& [name, question, kind] : contents) {
         SCOPED_TRACE(name);
         views.model().setSelectedTrackerId("demo-eyes");
         views.model().setThingQuestion(question);
@@ -57,7 +60,7 @@ TEST_F(ItemDetailViewTest, TheEditorAndEachQuestionInEachLanguageAndLook) {
         ASSERT_NE(sheet, nullptr);
         auto* view = sheet->property("view").value<QQuickItem*>();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->property("layout").toMap().value("kind").toString().toStdString(), name);
+        EXPECT_EQ(view->property("layout").toMap().value("kind").toInt(), kind);
         saveGrab(views, name + "-" + language + "-" + appearance);
       }
     }

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/todo/TodoListModel.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
       QQuickItem* screen = loadList(views);
       ASSERT_NE(screen, nullptr);
       QObject* rows = rowsOf(screen);
-      EXPECT_EQ(rows->property("content").toString(), "list");
+      EXPECT_EQ(rows->property("content").toInt(), TodoListModel::List);
       EXPECT_GT(rows->property("count").toInt(), 1);
       EXPECT_EQ(visibleNamed(screen, "cardActions"), 1);
       EXPECT_EQ(visibleNamed(screen, "share"), 1);
@@ -84,14 +85,14 @@ TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
 
       model.setSearchText("zzzz qqqq");
       QCoreApplication::processEvents();
-      EXPECT_EQ(rows->property("content").toString(), "noResult");
+      EXPECT_EQ(rows->property("content").toInt(), TodoListModel::NoResult);
       EXPECT_TRUE(findItem(screen, "todoNoResult")->isVisible());
       EXPECT_FALSE(findItem(screen, "todoList")->isVisible());
       saveShot(views, "todo-none" + suffix);
 
       model.setState(GlobalState{});
       QCoreApplication::processEvents();
-      EXPECT_EQ(rows->property("content").toString(), "empty");  // whatever the search
+      EXPECT_EQ(rows->property("content").toInt(), TodoListModel::Empty);  // whatever the search
       EXPECT_TRUE(findItem(screen, "todoEmpty")->isVisible());
       EXPECT_FALSE(findItem(screen, "todoNoResult")->isVisible());
       saveShot(views, "todo-empty" + suffix);

@@ -102,7 +102,7 @@ Item {
             AppModel.selectedTrackerId = ""
             AppModel.chosenTrackerId = ""
             AppModel.search = ""
-            tryVerify(() => screen.rows.count > 2 && screen.rows.content === "list", patience)
+            tryVerify(() => screen.rows.count > 2 && screen.rows.content === TodoListModel.List, patience)
         }
         function cleanupTestCase() {
             AppModel.selectedTrackerId = ""
