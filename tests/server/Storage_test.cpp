@@ -305,6 +305,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StorageTest, ::testing::ValuesIn(storageKinds())
 // transaction wrote before it threw is not.
 class DurableStorageTest : public StorageTest {};
 
+// Two services over two openings of one storage, as two server processes over
+// one database, and an account made through the first.
+struct TwoProcesses {
+  static constexpr const char* password = "correct horse battery";
+  static ServiceSettings quick() {
+    ServiceSettings settings;
+    settings.passwordCost = PasswordCost::quickest();
+    return settings;
+  }
+  static Instant clock() { return Instant::fromSeconds(1772442000); }
+  TwoProcesses(Storage& first, std::unique_ptr<Storage> opened)
+      : second(std::move(opened)),
+        one(first, quick(), clock, [](const CodeMessage&) {}),
+        two(*second, quick(), clock, [](const CodeMessage&) {}) {
+    one.addAccount("ana@example.org", password, "fr");
+  }
+  std::unique_ptr<Storage> second;
+  Service one;
+  Service two;
+};
+
 TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
   if (GetParam().name == "Memory") GTEST_SKIP() << "memory keeps nothing across openings";
   run([](Transaction& tx) {
@@ -337,13 +358,10 @@ namespace storage_test {
 // none is lost.
 TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
   if (GetParam().name == "Memory") GTEST_SKIP() << "two openings of memory share nothing";
-  std::unique_ptr<Storage> second = GetParam().open(folder_.path());
-  ServiceSettings settings;
-  settings.passwordCost = PasswordCost::quickest();
-  const auto clock = [] { return Instant::fromSeconds(1772442000); };
-  Service one(*storage_, settings, clock, [](const CodeMessage&) {});
-  Service two(*second, settings, clock, [](const CodeMessage&) {});
-  one.addAccount("ana@example.org", "correct horse battery", "fr");
+  TwoProcesses processes(*storage_, GetParam().open(folder_.path()));
+  Service& one = processes.one;
+  Service& two = processes.two;
+  Storage* second = processes.second.get();
 
   constexpr int perThread = 25;
   std::vector<std::thread> threads;
@@ -465,14 +483,11 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
 TEST_P(DurableStorageTest, TwoProcessesNumberAnAccountsAppendsWithoutGapsInCommitOrder) {
   if (GetParam().name != "Postgres") GTEST_SKIP() << "only PostgreSQL serves two processes";
   using Json = nlohmann::json;
-  std::unique_ptr<Storage> second = GetParam().open(folder_.path());
-  ServiceSettings settings;
-  settings.passwordCost = PasswordCost::quickest();
-  const auto clock = [] { return Instant::fromSeconds(1772442000); };
-  Service one(*storage_, settings, clock, [](const CodeMessage&) {});
-  Service two(*second, settings, clock, [](const CodeMessage&) {});
-  const std::string password = "correct horse battery";
-  one.addAccount("ana@example.org", password, "fr");
+  TwoProcesses processes(*storage_, GetParam().open(folder_.path()));
+  Service& one = processes.one;
+  Service& two = processes.two;
+  Storage* second = processes.second.get();
+  const std::string password = TwoProcesses::password;
   const auto serviceOf = [&](int n) -> Service& { return n % 2 == 0 ? one : two; };
 
   constexpr int devices = 6;
