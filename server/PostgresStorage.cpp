@@ -102,6 +102,15 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
   "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
 
+// The append of a batch numbered one above the head, with a condition of its own.
+#define SORRELBY_APPEND(condition)                                                                          \
+  "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "                 \
+  "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next" condition " RETURNING seq), "   \
+  "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "                \
+  "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "                         \
+  "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "                \
+  "SELECT seq FROM added"
+
 }  // namespace
 
 struct PostgresStorage::Connection : Transaction {
@@ -761,20 +770,32 @@ struct PostgresStorage::Connection : Transaction {
   }
   std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
                            std::int64_t day) override {
+    // The lock comes in the batch's round trip: held from its number to the commit.
+    const std::string key = "account:" + email;
     Parameters p;
     p << email << deviceId << Bytes{data} << day << std::int64_t(data.size());
-    // The lock comes in the batch's round trip: held from its number to the commit.
-    const std::vector<Result> r = locking(
-        "account:" + email,
-        {{"WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "
-          "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next RETURNING seq), "
-          "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "
-          "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
-          "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "
-          "SELECT seq FROM added",
+    const auto found = reading || locked.contains(key) ? unchecked.end() : unchecked.find(key);
+    if (found == unchecked.end()) {
+      const std::vector<Result> r = locking(key, {{SORRELBY_APPEND(""), p}});
+      if (r.front().rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
+      return r.front().integer(0, 0);
+    }
+    // The session read before checks itself in the append: the batch is added
+    // while the session, of this device, is not revoked and its account is there,
+    // all an append depends on; when not, the transaction runs again and sees why.
+    const Unchecked check = std::move(found->second);
+    unchecked.erase(found);
+    Parameters keyParameters;
+    keyParameters << key;
+    p << check.tokenHash;
+    const std::vector<Result> r = pipeline(
+        {{lockQuery, keyParameters},
+         {SORRELBY_APPEND(" WHERE EXISTS (SELECT 1 FROM sessions s JOIN accounts a ON a.email = s.email "
+                          "WHERE s.token_hash = $6 AND s.email = $1 AND s.device_id = $2 AND NOT s.revoked)"),
           p}});
-    if (r.front().rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
-    return r.front().integer(0, 0);
+    locked.insert(key);
+    if (r[1].rows() != 1) throw Conflict{};
+    return r[1].integer(0, 0);
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;

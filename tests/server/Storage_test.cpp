@@ -403,30 +403,36 @@ TEST_P(DurableStorageTest, ReadingRunsAlongsideAnOpenWrite) {
   storage_->read([](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), 2); });
 }
 
-// A writing transaction that read a session reads it again, with its account,
-// once it takes the account's lock, rather than holding the lock from the read
-// on: another process's change to either in between runs it again, and it then
-// sees that change; a change to the session's last use alone does not.
+// A writing transaction that read a session checks it, with its account, once
+// it takes the account's lock, rather than holding the lock from the read on:
+// another process's change in between runs it again, and it then sees that
+// change. An append checks what it depends on (the session, of its device, not
+// revoked, and the account there); another write checks that neither changed
+// but for the session's last use.
 TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeItsLock) {
   if (GetParam().name != "Postgres") GTEST_SKIP() << "only PostgreSQL takes a session's lock after reading it";
   const std::string ana = "ana@example.org";
+  const auto scheduleDeletion = [&](Transaction& tx) {
+    AccountRecord account = *tx.account(ana);
+    account.deletionScheduledAt = "2026-04-01T09:00:00Z";
+    tx.putAccount(account);
+  };
   struct Case {
     const char* what;
     std::function<void(Transaction&)> meanwhile;
+    bool append;
     int runs;
   };
   const std::vector<Case> cases{
-      {"the device removed", [&](Transaction& tx) { tx.revokeSessions(ana, "d1"); }, 2},
-      {"the account erased", [&](Transaction& tx) { tx.eraseAccount(ana); }, 2},
-      {"its deletion scheduled",
-       [&](Transaction& tx) {
-         AccountRecord account = *tx.account(ana);
-         account.deletionScheduledAt = "2026-04-01T09:00:00Z";
-         tx.putAccount(account);
-       },
-       2},
-      {"the session's last use", [&](Transaction& tx) { tx.touchSession("token", 2000.0); }, 1},
-      {"another account's session", [&](Transaction& tx) { tx.revokeSessions("ben@example.org", "d1"); }, 1},
+      {"the device removed, then an append", [&](Transaction& tx) { tx.revokeSessions(ana, "d1"); }, true, 2},
+      {"the account erased, then an append", [&](Transaction& tx) { tx.eraseAccount(ana); }, true, 2},
+      {"its deletion scheduled, then an append", scheduleDeletion, true, 1},
+      {"its deletion scheduled, then another write", scheduleDeletion, false, 2},
+      {"the device removed, then another write", [&](Transaction& tx) { tx.revokeSessions(ana, "d1"); }, false, 2},
+      {"the session's last use, then another write", [&](Transaction& tx) { tx.touchSession("token", 2000.0); },
+       false, 1},
+      {"another account's session, then an append",
+       [&](Transaction& tx) { tx.revokeSessions("ben@example.org", "d1"); }, true, 1},
   };
   std::unique_ptr<Storage> second = GetParam().open(folder_.path());
   for (const Case& c : cases) {
@@ -453,7 +459,11 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
         other.get();
       }
       if (sessions.back()->revoked) return;
-      tx.appendBatch(ana, "d1", "batch", 100);
+      if (c.append) {
+        tx.appendBatch(ana, "d1", "batch", 100);
+      } else {
+        tx.putDevice(ana, {"d1", "Laptop", "linux", std::nullopt, "2026-03-01T09:00:00Z", std::nullopt, false});
+      }
     });
     EXPECT_EQ(runs, c.runs);
     std::optional<SessionRecord> sessionAfter;
@@ -470,7 +480,7 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
         EXPECT_EQ(accounts.back(), accountAfter);
       }
     }
-    const bool appended = sessionAfter && accountAfter && !sessionAfter->revoked;
+    const bool appended = c.append && sessionAfter && accountAfter && !sessionAfter->revoked;
     EXPECT_EQ(batchesAfter.size(), appended ? 1u : 0u) << "nothing appended past a removal or an erasure";
   }
 }
