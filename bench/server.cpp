@@ -17,11 +17,14 @@
 // --server runs another build of sorrelby-server (an earlier one, to compare
 // with in the same run, on the same machine's load).
 //
-// Pinned, each part runs on cores of its own, so that one part cannot take the
-// others' time: by default, of the first eight cores this program may use, the
-// server process on the first (the second process of "postgres2" on the second),
-// PostgreSQL on the third to sixth, this client on the last two, and the SQLite
-// server, with no PostgreSQL beside it, on the first six. A LIST is "0-5" or
+// Pinned, the server processes run on cores of their own, so that nothing else
+// takes their time: by default, of the first eight cores this program may use,
+// the server process on the first (the second process of "postgres2" on the
+// second), PostgreSQL and this client together on the last six, and the SQLite
+// server, with no PostgreSQL beside it, on the first six. PostgreSQL takes more
+// than twice the server's processor time per request, and the client about half
+// of it: with four cores of PostgreSQL's own, PostgreSQL held one server process
+// back already, and a second one had nothing to gain. A LIST is "0-5" or
 // "2,3"; --server-cores, once for each server process, replaces the server's
 // cores on every storage. "--pin auto" (the default) pins where there are eight
 // cores or more. Each process is pinned from its start (it inherits the cores of
@@ -31,7 +34,7 @@
 // How to read it: judge latency (p99) unpinned, where every part may use every
 // core as in service; judge scaling (postgres2 against postgres) pinned, where a
 // second server process gains a core of its own and PostgreSQL and the client
-// keep theirs, rather than all of them sharing a machine that one process
+// keep the ones they share, rather than all of them sharing a machine that one process
 // already fills. The processor time per request of each part (server, PostgreSQL,
 // client) tells which part a core more would help.
 //
@@ -480,8 +483,8 @@ int main(int argc, char** argv) {
     };
     placement.server = askedServer.empty() ? std::vector<Cores>{nth({0}), nth({1})} : askedServer;
     placement.sqliteServer = askedServer.empty() ? nth({0, 1, 2, 3, 4, 5}) : askedServer.front();
-    placement.postgres = askedPostgres.value_or(nth({2, 3, 4, 5}));
-    placement.client = askedClient.value_or(nth({6, 7}));
+    placement.postgres = askedPostgres.value_or(nth({2, 3, 4, 5, 6, 7}));
+    placement.client = askedClient.value_or(nth({2, 3, 4, 5, 6, 7}));
     if (!pinHere(placement.client)) {
       std::fprintf(stderr, "cannot run on the client's cores: %s\n", std::strerror(errno));
       return 2;

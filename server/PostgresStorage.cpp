@@ -102,6 +102,15 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
   "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
 
+// The append of a batch numbered one above the head, with a condition of its own.
+#define SORRELBY_APPEND(condition)                                                                          \
+  "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "                 \
+  "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next" condition " RETURNING seq), "   \
+  "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "                \
+  "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "                         \
+  "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "                \
+  "SELECT seq FROM added"
+
 }  // namespace
 
 struct PostgresStorage::Connection : Transaction {
@@ -227,7 +236,7 @@ struct PostgresStorage::Connection : Transaction {
   // Sends the pending BEGIN, when there is one, and the statements at once, in
   // one round trip, and gives the statements' results in order. A statement
   // that fails ends the transaction, and the ones after it do not run.
-  std::vector<Result> pipeline(std::initializer_list<Statement> statements) {
+  std::vector<Result> pipeline(const std::vector<Statement>& statements) {
     std::vector<const std::string*> names;
     for (const Statement& statement : statements) {
       names.push_back(&preparedName(statement.sql, int(statement.parameters.values.size())));
@@ -348,12 +357,80 @@ struct PostgresStorage::Connection : Transaction {
 
   // Holds the key's lock to the end of the transaction.
   void lock(const std::string& key) {
-    if (reading || !locked.insert(key).second) return;
-    Parameters p;
-    p << key;
-    query("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", p);
+    if (reading || locked.contains(key)) return;
+    locking(key, {});
   }
   void lockAccount(const std::string& email) { lock("account:" + email); }
+
+  // A session and its account as a writing transaction read them before it held
+  // the account's lock: checked again once it does.
+  struct Unchecked {
+    std::string tokenHash;
+    SessionRecord session;
+    std::optional<AccountRecord> account;
+  };
+  // By the key of the account's lock.
+  std::map<std::string, Unchecked> unchecked;
+
+  static constexpr const char* lockQuery = "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))";
+  static constexpr const char* sessionQuery =
+      "SELECT s.email, s.device_id, s.revoked, s.last_used_at, a.email IS NOT NULL, a.password_hash, a.lang, "
+      "a.deletion_scheduled_at, a.last_seen_at FROM sessions s LEFT JOIN accounts a ON a.email = s.email "
+      "WHERE s.token_hash = $1";
+  static std::optional<std::pair<SessionRecord, std::optional<AccountRecord>>> sessionOf(const Result& r) {
+    if (r.rows() == 0) return std::nullopt;
+    SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
+    std::optional<AccountRecord> account;
+    if (r.flag(0, 4)) {
+      account = AccountRecord{session.email, r.text(0, 5), r.text(0, 6), r.optionalText(0, 7), r.optionalReal(0, 8)};
+    }
+    return std::pair{std::move(session), std::move(account)};
+  }
+
+  // Takes the key's lock, when this transaction does not hold it yet, in one round
+  // trip with `after`, whose statements then see what was committed once the lock
+  // was held, and gives their results. A session and account read before, without
+  // the lock, are read again with it: when another transaction changed them
+  // meanwhile (revoked the session, erased or changed the account), this one runs
+  // again. A session's last use alone may differ: nothing is decided on it that
+  // another transaction could change.
+  std::vector<Result> locking(const std::string& key, const std::vector<Statement>& after) {
+    const bool taking = !reading && !locked.contains(key);
+    Parameters keyParameters;
+    Parameters tokenParameters;
+    std::optional<Unchecked> check;
+    std::vector<Statement> statements;
+    if (taking) {
+      keyParameters << key;
+      statements.push_back({lockQuery, keyParameters});
+      if (auto found = unchecked.find(key); found != unchecked.end()) {
+        check = std::move(found->second);
+        unchecked.erase(found);
+        tokenParameters << check->tokenHash;
+        statements.push_back({sessionQuery, tokenParameters});
+      }
+    }
+    for (const Statement& statement : after) statements.push_back(statement);
+    std::vector<Result> results = pipeline(statements);
+    if (taking) locked.insert(key);
+    if (check) {
+      const auto now = sessionOf(results[1]);
+      if (!now || now->first.email != check->session.email || now->first.deviceId != check->session.deviceId ||
+          now->first.revoked != check->session.revoked || now->second != check->account) {
+        throw Conflict{};
+      }
+    }
+    std::vector<Result> theirs;
+    theirs.reserve(after.size());
+    for (std::size_t at = statements.size() - after.size(); at < statements.size(); ++at) {
+      theirs.push_back(std::move(results[at]));
+    }
+    return theirs;
+  }
+  // Takes the locks of the accounts of the sessions read so far, checking them.
+  void checkSessionsRead() {
+    while (!unchecked.empty()) lock(unchecked.begin()->first);
+  }
 
   std::optional<AccountRecord> account(const std::string& email) override {
     // Read with the session: once, as a write may follow.
@@ -456,45 +533,20 @@ struct PostgresStorage::Connection : Transaction {
   std::optional<SessionRecord> session(const std::string& tokenHash) override {
     Parameters p;
     p << tokenHash;
-    if (reading) {
-      // The account comes along: a request reads it next.
-      const Result r = query(
-          "SELECT s.email, s.device_id, s.revoked, s.last_used_at, a.email IS NOT NULL, a.password_hash, a.lang, "
-          "a.deletion_scheduled_at, a.last_seen_at FROM sessions s LEFT JOIN accounts a ON a.email = s.email "
-          "WHERE s.token_hash = $1",
-          p);
-      if (r.rows() == 0) return std::nullopt;
-      SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
-      std::optional<AccountRecord> account;
-      if (r.flag(0, 4)) {
-        account = AccountRecord{session.email, r.text(0, 5), r.text(0, 6), r.optionalText(0, 7), r.optionalReal(0, 8)};
-      }
-      accountAhead.emplace(session.email, std::move(account));
-      return session;
-    }
-    // The lock of its account comes along, and the account, which a request reads
-    // next, in a statement of its own: it sees what was committed once the lock was
-    // held.
-    const std::vector<Result> both = pipeline(
-        {{"SELECT email, device_id, revoked, last_used_at, "
-          "pg_advisory_xact_lock(hashtextextended('account:' || email, 0)) FROM sessions WHERE token_hash = $1",
-          p},
-         {"SELECT a.email, a.password_hash, a.lang, a.deletion_scheduled_at, a.last_seen_at FROM accounts a "
-          "JOIN sessions s ON s.email = a.email WHERE s.token_hash = $1",
-          p}});
-    const Result& r = both[0];
-    if (r.rows() == 0) return std::nullopt;
-    SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
-    locked.insert("account:" + session.email);
-    const Result& a = both[1];
-    std::optional<AccountRecord> account;
-    if (a.rows() == 1 && a.text(0, 0) == session.email) {
-      account = AccountRecord{session.email, a.text(0, 1), a.text(0, 2), a.optionalText(0, 3), a.optionalReal(0, 4)};
-    }
+    // The account comes along: a request reads it next. A writing transaction
+    // takes the account's lock later, when it first needs it, and checks then that
+    // neither changed: a journal append holds it from the batch's number to its
+    // commit alone, rather than from the request's authentication on.
+    auto read = sessionOf(query(sessionQuery, p));
+    if (!read) return std::nullopt;
+    auto& [session, account] = *read;
+    const std::string key = "account:" + session.email;
+    if (!reading && !locked.contains(key)) unchecked[key] = Unchecked{tokenHash, session, account};
     accountAhead.emplace(session.email, std::move(account));
     return session;
   }
   void putSession(const std::string& tokenHash, const SessionRecord& s) override {
+    checkSessionsRead();
     Parameters p;
     p << tokenHash << s.email << s.deviceId << s.revoked << s.lastUsedAt;
     query("INSERT INTO sessions (token_hash, email, device_id, revoked, last_used_at) VALUES ($1, $2, $3, $4, $5) "
@@ -509,6 +561,7 @@ struct PostgresStorage::Connection : Transaction {
     query("UPDATE sessions SET last_used_at = $1 WHERE token_hash = $2", p);
   }
   std::int64_t eraseSessionsUnusedBefore(double before) override {
+    checkSessionsRead();
     Parameters p;
     p << before;
     const Result r = query("DELETE FROM sessions WHERE last_used_at < $1 RETURNING 1", p);
@@ -717,19 +770,32 @@ struct PostgresStorage::Connection : Transaction {
   }
   std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
                            std::int64_t day) override {
-    lockAccount(email);
+    // The lock comes in the batch's round trip: held from its number to the commit.
+    const std::string key = "account:" + email;
     Parameters p;
     p << email << deviceId << Bytes{data} << day << std::int64_t(data.size());
-    const Result r = query(
-        "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "
-        "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next RETURNING seq), "
-        "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "
-        "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
-        "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "
-        "SELECT seq FROM added",
-        p);
-    if (r.rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
-    return r.integer(0, 0);
+    const auto found = reading || locked.contains(key) ? unchecked.end() : unchecked.find(key);
+    if (found == unchecked.end()) {
+      const std::vector<Result> r = locking(key, {{SORRELBY_APPEND(""), p}});
+      if (r.front().rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
+      return r.front().integer(0, 0);
+    }
+    // The session read before checks itself in the append: the batch is added
+    // while the session, of this device, is not revoked and its account is there,
+    // all an append depends on; when not, the transaction runs again and sees why.
+    const Unchecked check = std::move(found->second);
+    unchecked.erase(found);
+    Parameters keyParameters;
+    keyParameters << key;
+    p << check.tokenHash;
+    const std::vector<Result> r = pipeline(
+        {{lockQuery, keyParameters},
+         {SORRELBY_APPEND(" WHERE EXISTS (SELECT 1 FROM sessions s JOIN accounts a ON a.email = s.email "
+                          "WHERE s.token_hash = $6 AND s.email = $1 AND s.device_id = $2 AND NOT s.revoked)"),
+          p}});
+    locked.insert(key);
+    if (r[1].rows() != 1) throw Conflict{};
+    return r[1].integer(0, 0);
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
@@ -1034,6 +1100,7 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
   connection->readUnread();
   for (int attempt = 1;; ++attempt) {
     connection->locked.clear();
+    connection->unchecked.clear();
     connection->accountAhead.reset();
     connection->voidsAhead.reset();
     try {

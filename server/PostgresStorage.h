@@ -4,7 +4,12 @@
 // advisory lock on every key it reads or writes (an account, a code, a counter
 // of attempts), so two requests on one account, in one process or in two, run
 // one after the other and never lose an update; a deadlock or a serialization
-// failure between them runs the transaction again. A reading transaction takes
+// failure between them runs the transaction again. A session and its account
+// are read without the lock and checked again when the lock is first needed
+// (by a journal append, in its own statement), the transaction running again
+// when they changed meanwhile: a journal append holds its account's lock from
+// its batch's number to its commit alone, so that a batch numbered higher is
+// always committed later. A reading transaction takes
 // no locks: it reads one snapshot of what was committed when it began.
 
 #include <condition_variable>

@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "core/values/Digest.h"
 #include "server/Service.h"
 #include "server/SqliteStorage.h"
 
@@ -300,6 +305,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StorageTest, ::testing::ValuesIn(storageKinds())
 // transaction wrote before it threw is not.
 class DurableStorageTest : public StorageTest {};
 
+// Two services over two openings of one storage, as two server processes over
+// one database, and an account made through the first.
+struct TwoProcesses {
+  static constexpr const char* password = "correct horse battery";
+  static ServiceSettings quick() {
+    ServiceSettings settings;
+    settings.passwordCost = PasswordCost::quickest();
+    return settings;
+  }
+  static Instant clock() { return Instant::fromSeconds(1772442000); }
+  TwoProcesses(Storage& first, std::unique_ptr<Storage> opened)
+      : second(std::move(opened)),
+        one(first, quick(), clock, [](const CodeMessage&) {}),
+        two(*second, quick(), clock, [](const CodeMessage&) {}) {
+    one.addAccount("ana@example.org", password, "fr");
+  }
+  std::unique_ptr<Storage> second;
+  Service one;
+  Service two;
+};
+
 TEST_P(DurableStorageTest, KeepsCommittedAndDropsRolledBackWork) {
   if (GetParam().name == "Memory") GTEST_SKIP() << "memory keeps nothing across openings";
   run([](Transaction& tx) {
@@ -332,13 +358,10 @@ namespace storage_test {
 // none is lost.
 TEST_P(DurableStorageTest, TwoOpeningsAppendingAtOnceLoseNothing) {
   if (GetParam().name == "Memory") GTEST_SKIP() << "two openings of memory share nothing";
-  std::unique_ptr<Storage> second = GetParam().open(folder_.path());
-  ServiceSettings settings;
-  settings.passwordCost = PasswordCost::quickest();
-  const auto clock = [] { return Instant::fromSeconds(1772442000); };
-  Service one(*storage_, settings, clock, [](const CodeMessage&) {});
-  Service two(*second, settings, clock, [](const CodeMessage&) {});
-  one.addAccount("ana@example.org", "correct horse battery", "fr");
+  TwoProcesses processes(*storage_, GetParam().open(folder_.path()));
+  Service& one = processes.one;
+  Service& two = processes.two;
+  Storage* second = processes.second.get();
 
   constexpr int perThread = 25;
   std::vector<std::thread> threads;
@@ -378,6 +401,194 @@ TEST_P(DurableStorageTest, ReadingRunsAlongsideAnOpenWrite) {
   EXPECT_THROW(storage_->read([](Transaction& tx) { tx.putBatch("ana@example.org", {3, "d1", "no", 100}); }),
                StorageError);
   storage_->read([](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), 2); });
+}
+
+// A writing transaction that read a session checks it, with its account, once
+// it takes the account's lock, rather than holding the lock from the read on:
+// another process's change in between runs it again, and it then sees that
+// change. An append checks what it depends on (the session, of its device, not
+// revoked, and the account there); another write checks that neither changed
+// but for the session's last use.
+TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeItsLock) {
+  if (GetParam().name != "Postgres") GTEST_SKIP() << "only PostgreSQL takes a session's lock after reading it";
+  const std::string ana = "ana@example.org";
+  const auto scheduleDeletion = [&](Transaction& tx) {
+    AccountRecord account = *tx.account(ana);
+    account.deletionScheduledAt = "2026-04-01T09:00:00Z";
+    tx.putAccount(account);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Transaction&)> meanwhile;
+    bool append;
+    int runs;
+  };
+  const std::vector<Case> cases{
+      {"the device removed, then an append", [&](Transaction& tx) { tx.revokeSessions(ana, "d1"); }, true, 2},
+      {"the account erased, then an append", [&](Transaction& tx) { tx.eraseAccount(ana); }, true, 2},
+      {"its deletion scheduled, then an append", scheduleDeletion, true, 1},
+      {"its deletion scheduled, then another write", scheduleDeletion, false, 2},
+      {"the device removed, then another write", [&](Transaction& tx) { tx.revokeSessions(ana, "d1"); }, false, 2},
+      {"the session's last use, then another write", [&](Transaction& tx) { tx.touchSession("token", 2000.0); },
+       false, 1},
+      {"another account's session, then an append",
+       [&](Transaction& tx) { tx.revokeSessions("ben@example.org", "d1"); }, true, 1},
+  };
+  std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run([&](Transaction& tx) {
+      tx.eraseAccount(ana);
+      tx.putAccount({ana, "$argon2id$x", "fr", std::nullopt, 1000.0});
+      tx.putSession("token", {ana, "d1", false, 1000.0});
+      tx.putSession("ben-token", {"ben@example.org", "d1", false, 1000.0});
+    });
+    int runs = 0;
+    std::vector<std::optional<SessionRecord>> sessions;
+    std::vector<std::optional<AccountRecord>> accounts;
+    run([&](Transaction& tx) {
+      ++runs;
+      sessions.push_back(tx.session("token"));
+      if (!sessions.back()) return;
+      accounts.push_back(tx.account(ana));
+      if (runs == 1) {
+        // Another process, meanwhile: it does not wait for this transaction.
+        auto other = std::async(std::launch::async, [&] { second->transact(c.meanwhile); });
+        ASSERT_EQ(other.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << "reading the session held its account";
+        other.get();
+      }
+      if (sessions.back()->revoked) return;
+      if (c.append) {
+        tx.appendBatch(ana, "d1", "batch", 100);
+      } else {
+        tx.putDevice(ana, {"d1", "Laptop", "linux", std::nullopt, "2026-03-01T09:00:00Z", std::nullopt, false});
+      }
+    });
+    EXPECT_EQ(runs, c.runs);
+    std::optional<SessionRecord> sessionAfter;
+    std::optional<AccountRecord> accountAfter;
+    std::vector<BatchRecord> batchesAfter;
+    second->transact([&](Transaction& tx) {
+      sessionAfter = tx.session("token");
+      accountAfter = tx.account(ana);
+      batchesAfter = tx.batches(ana, 0, highest);
+    });
+    if (c.runs == 2) {
+      EXPECT_EQ(sessions.back(), sessionAfter) << "the last run saw the change";
+      if (sessionAfter) {
+        EXPECT_EQ(accounts.back(), accountAfter);
+      }
+    }
+    const bool appended = c.append && sessionAfter && accountAfter && !sessionAfter->revoked;
+    EXPECT_EQ(batchesAfter.size(), appended ? 1u : 0u) << "nothing appended past a removal or an erasure";
+  }
+}
+
+// Two server processes over one PostgreSQL take appends for one account from
+// devices signed in to either, while a reader on each lists the journal: the
+// numbers run from 1 without a gap, each device's batches are numbered in the
+// order it sent them (one after the other, each committed when answered), and
+// no listing shows a number before every lower one is committed.
+TEST_P(DurableStorageTest, TwoProcessesNumberAnAccountsAppendsWithoutGapsInCommitOrder) {
+  if (GetParam().name != "Postgres") GTEST_SKIP() << "only PostgreSQL serves two processes";
+  using Json = nlohmann::json;
+  TwoProcesses processes(*storage_, GetParam().open(folder_.path()));
+  Service& one = processes.one;
+  Service& two = processes.two;
+  Storage* second = processes.second.get();
+  const std::string password = TwoProcesses::password;
+  const auto serviceOf = [&](int n) -> Service& { return n % 2 == 0 ? one : two; };
+
+  constexpr int devices = 6;
+  constexpr int perDevice = 40;
+  std::vector<std::string> tokens;
+  for (int d = 0; d < devices; ++d) {
+    const Json body = {{"email", "ana@example.org"},
+                       {"password", password},
+                       {"device", {{"id", "d" + std::to_string(d)}, {"name", "Laptop"}, {"platform", "linux"}}}};
+    const HttpResponse answer = serviceOf(d).handle(
+        requestOf("POST", "/auth/login", {{"Content-Type", "application/json"}}, body.dump(), "192.0.2.1"));
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    tokens.push_back(Json::parse(answer.body)["token"]);
+  }
+
+  std::atomic<int> writing{devices};
+  std::mutex mutex;
+  std::vector<std::string> faults;
+  const auto fault = [&](std::string text) {
+    std::lock_guard lock(mutex);
+    if (faults.size() < 10) faults.push_back(std::move(text));
+  };
+  // What each device sent, by the number it was given.
+  std::vector<std::vector<std::int64_t>> numbered(devices);
+  std::vector<std::thread> threads;
+  for (int d = 0; d < devices; ++d) {
+    threads.emplace_back([&, d] {
+      for (int i = 0; i < perDevice; ++i) {
+        const std::string batch = "d" + std::to_string(d) + "-" + std::to_string(i);
+        const HttpResponse answer = serviceOf(d).handle(
+            requestOf("POST", "/journal",
+                      {{"Content-Type", "application/octet-stream"},
+                       {"Content-Digest", contentDigest(batch)},
+                       {"Authorization", "Bearer " + tokens[std::size_t(d)]}},
+                      batch, "192.0.2.1"));
+        if (answer.status != 200) {
+          fault("append " + batch + ": " + std::to_string(answer.status) + " " + answer.body);
+          break;
+        }
+        numbered[std::size_t(d)].push_back(Json::parse(answer.body)["seq"].get<std::int64_t>());
+      }
+      --writing;
+    });
+  }
+  std::atomic<int> listings{0};
+  for (int r = 0; r < 2; ++r) {
+    threads.emplace_back([&, r] {
+      std::int64_t lastHead = 0;
+      while (writing > 0) {
+        const HttpResponse answer = serviceOf(r).handle(requestOf(
+            "GET", "/journal?after=0", {{"Authorization", "Bearer " + tokens[std::size_t(r)]}}, "", "192.0.2.1"));
+        if (answer.status != 200) {
+          fault("listing: " + std::to_string(answer.status));
+          return;
+        }
+        const Json body = Json::parse(answer.body);
+        std::int64_t expected = 1;
+        for (const Json& batch : body["batches"]) {
+          if (batch["seq"].get<std::int64_t>() != expected) {
+            fault("a listing shows " + batch["seq"].dump() + " where " + std::to_string(expected) + " was due");
+            break;
+          }
+          ++expected;
+        }
+        if (body["head"].get<std::int64_t>() != expected - 1) fault("a listing's head is not its last batch");
+        if (expected - 1 < lastHead) fault("a later listing shows fewer batches");
+        lastHead = expected - 1;
+        ++listings;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_GT(listings.load(), 0);
+
+  std::map<std::int64_t, std::string> sent;
+  for (int d = 0; d < devices; ++d) {
+    const auto& numbers = numbered[std::size_t(d)];
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << "device " << d << " numbered out of order";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      EXPECT_TRUE(sent.emplace(numbers[i], "d" + std::to_string(d) + "-" + std::to_string(i)).second)
+          << numbers[i] << " given twice";
+    }
+  }
+  std::vector<BatchRecord> kept;
+  second->transact([&](Transaction& tx) { kept = tx.batches("ana@example.org", 0, highest); });
+  ASSERT_EQ(kept.size(), std::size_t(devices * perDevice));
+  for (std::size_t at = 0; at < kept.size(); ++at) {
+    EXPECT_EQ(kept[at].seq, std::int64_t(at + 1));
+    EXPECT_EQ(kept[at].data, sent[kept[at].seq]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DurableStorageTest, ::testing::ValuesIn(storageKinds()), KindName());
