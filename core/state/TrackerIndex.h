@@ -160,27 +160,29 @@ class TrackerIndex {
   // either null; and the index of a whole table at once.
   void update(const RowPtr& before, const RowPtr& after) {
     if (before && after && before->row.second.value.trackerId == after->row.second.value.trackerId) {
-      Entries entries = without(before);
-      insert(entries, after);
-      setList(after->row.second.value.trackerId, std::move(entries));
+      List list = without(before);
+      insert(list, after);
+      setList(after->row.second.value.trackerId, std::move(list));
       return;
     }
     if (before) {
-      Entries entries = without(before);
-      if (entries.empty()) {
+      List list = without(before);
+      if (list.entries.empty()) {
         byTracker_.erase(before->row.second.value.trackerId);
       } else {
-        setList(before->row.second.value.trackerId, std::move(entries));
+        setList(before->row.second.value.trackerId, std::move(list));
       }
     }
     if (after) {
-      Entries entries;
+      List list;
       if (const List* held = byTracker_.lookup(after->row.second.value.trackerId)) {
-        entries.reserve(held->entries.size() + 1);
-        entries.assign(held->entries.begin(), held->entries.end());
+        list.entries.reserve(held->entries.size() + 1);
+        list.entries.assign(held->entries.begin(), held->entries.end());
+        list.briefs.reserve(held->briefs.size() + 1);
+        list.briefs.assign(held->briefs.begin(), held->briefs.end());
       }
-      insert(entries, after);
-      setList(after->row.second.value.trackerId, std::move(entries));
+      insert(list, after);
+      setList(after->row.second.value.trackerId, std::move(list));
     }
   }
 
@@ -270,15 +272,21 @@ class TrackerIndex {
     bool operator()(std::string_view a, const Entry& b) const noexcept { return a < b.trackerId(); }
   };
 
-  // Files `entries`, all of one list, under `key`, the tracker id of one of them.
-  void setList(const std::string& key, Entries entries) {
-    List list = listOf(key, std::move(entries));
+  // Files `list`, whose entries (with their briefs beside them) are all of one tracker,
+  // under `key`, the tracker id of one of them.
+  void setList(const std::string& key, List list) {
+    list.spelledAsKey = spelledAs(key, list.entries);
+    if constexpr (TrackerIndexed<Record>::briefed) list.tally = Engine::tally(list.briefs);
     byTracker_.set(key, std::move(list));
   }
 
+  // Sorted by exact id first: the first and last records spell the id alike when all do.
+  static bool spelledAs(std::string_view key, const Entries& entries) {
+    return entries.front().trackerId() == key && entries.back().trackerId() == key;
+  }
+
   static List listOf(std::string_view key, Entries entries) {
-    // Sorted by exact id first: the first and last records spell the id alike when all do.
-    const bool spelledAsKey = entries.front().trackerId() == key && entries.back().trackerId() == key;
+    const bool spelledAsKey = spelledAs(key, entries);
     List list{std::move(entries), {}, spelledAsKey, {}};
     if constexpr (TrackerIndexed<Record>::briefed) {
       list.briefs.reserve(list.entries.size());
@@ -297,22 +305,31 @@ class TrackerIndex {
                  whole ? &list.tally : nullptr);
   }
 
-  // The list of `row`'s tracker without `row`.
-  Entries without(const RowPtr& row) const {
-    Entries entries;
+  // The list of `row`'s tracker without `row`: its other entries, with their briefs as
+  // they were made (a record never changes once filed), so that no record is read again.
+  List without(const RowPtr& row) const {
+    List list;
     if (const List* held = byTracker_.lookup(row->row.second.value.trackerId)) {
-      entries.reserve(held->entries.size() + 1);
-      for (const Entry& entry : held->entries) {
-        if (entry.row != row) entries.push_back(entry);
+      list.entries.reserve(held->entries.size() + 1);
+      list.briefs.reserve(held->briefs.size() + 1);
+      for (std::size_t i = 0; i < held->entries.size(); ++i) {
+        if (held->entries[i].row == row) continue;
+        list.entries.push_back(held->entries[i]);
+        if (!held->briefs.empty()) list.briefs.push_back(held->briefs[i]);
       }
     }
-    return entries;
+    return list;
   }
 
-  static void insert(Entries& entries, const RowPtr& row) {
+  // Files `row` in its place in `list`, with its brief beside it.
+  static void insert(List& list, const RowPtr& row) {
     Entry entry(row);
-    const auto at = std::upper_bound(entries.begin(), entries.end(), entry);
-    entries.insert(at, std::move(entry));
+    const auto at = std::upper_bound(list.entries.begin(), list.entries.end(), entry);
+    const auto offset = at - list.entries.begin();
+    if constexpr (TrackerIndexed<Record>::briefed) {
+      list.briefs.insert(list.briefs.begin() + offset, OccurrenceBrief(entry.item()));
+    }
+    list.entries.insert(at, std::move(entry));
   }
 
   CowTable<List> byTracker_;
