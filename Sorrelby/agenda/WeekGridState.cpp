@@ -126,7 +126,6 @@ WeekGridState::WeekGridState(AppModel* model, QObject* parent)
     AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
     // A mode the grid does not show (the month, the year) hides it: the grid builds for
     // a mode of its own alone, once shown.
-    disconnect(model, &AppModel::agendaModeChanged, this, nullptr);
     connect(model, &AppModel::agendaModeChanged, this, [this] {
       if (shown() && modeChanged()) scheduleRebuild();
     });

@@ -117,11 +117,8 @@ bool MonthWeekRows::update(std::vector<MonthWeekRow> weeks) {
 
 MonthGridModel::MonthGridModel(AppModel* model, QObject* parent)
     : QObject(parent), model_(model), weekRows_(new MonthWeekRows(this)) {
-  if (model != nullptr) {
-    AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
-    // The grid shows the same whatever the mode: another mode only hides it.
-    disconnect(model, &AppModel::agendaModeChanged, this, nullptr);
-  }
+  // The grid shows the same whatever the mode: another mode only hides it.
+  if (model != nullptr) AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
   rebuild();
 }
 

@@ -32,7 +32,7 @@ std::optional<CalendarDate> dayFromText(std::string_view text) {
 
 void followAgendaChanges(AppModel& model, QObject& receiver, const std::function<void()>& changed) {
   for (auto signal : {&AppModel::listingChanged, &AppModel::stateChanged, &AppModel::visibleEventsChanged,
-                      &AppModel::focusDayChanged, &AppModel::agendaModeChanged, &AppModel::currentDayChanged,
+                      &AppModel::focusDayChanged, &AppModel::currentDayChanged,
                       &AppModel::maskedForCaptureChanged, &AppModel::calendarsRevisionChanged,
                       &AppModel::passingRevisionChanged}) {
     QObject::connect(&model, signal, &receiver, changed);

@@ -28,8 +28,9 @@ std::string colorHex(DisplayColor color);
 std::optional<CalendarDate> dayFromText(std::string_view text);
 
 // Calls `changed` at each change of what the agenda's grids show (the listing and state,
-// the visible events, the focus, the mode, today, the masking, the calendars, a passed
-// moment), for as long as `receiver` lives.
+// the visible events, the focus, today, the masking, the calendars, a passed moment),
+// for as long as `receiver` lives. The mode is not among them: a grid kept for another
+// mode is only hidden, and each grid follows the mode as it needs.
 void followAgendaChanges(AppModel& model, QObject& receiver, const std::function<void()>& changed);
 
 }  // namespace sorrelby::AgendaTexts
