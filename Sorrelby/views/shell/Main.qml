@@ -30,10 +30,12 @@ ThemedWindow {
     }
 
     // The menu bar, once the shell has commands (there are none without a book).
+    // Named by its file, not written inline: an inline component would load its
+    // types, and the whole program's under RootView, before the first frame.
     menuBar: Loader {
         objectName: "menuBarLoader"
         active: Shell.commands !== null
-        sourceComponent: AppMenuBar {}
+        source: "AppMenuBar.qml"
     }
 
     // The frame of the screens, their sheets and the settings window, over the book's model.
@@ -41,7 +43,20 @@ ThemedWindow {
         objectName: "splitLayoutSlot"
         anchors.fill: parent
         active: Shell.hasModel
-        sourceComponent: RootView { objectName: "rootView" }
+        source: "RootView.qml"
+        onLoaded: item.objectName = "rootView"
+    }
+
+    // Once the window is drawn, the screens' types load on the engine's loading
+    // thread while the book is read, so the loaders above find them ready.
+    property var preparedTypes: []
+    Connections {
+        target: window
+        enabled: window.preparedTypes.length === 0
+        function onFrameSwapped() {
+            window.preparedTypes = [Qt.createComponent("RootView.qml", Component.Asynchronous),
+                                    Qt.createComponent("AppMenuBar.qml", Component.Asynchronous)]
+        }
     }
 
     // Without a book: the program's name and why, or that the book is being read.
