@@ -153,7 +153,7 @@ TEST_F(Pile, EstimatedGroupsKeepOnlyEstimatedThings) {
   EXPECT_EQ(model.estimatedEntries().size(), 1u);
   // A booked thing coming soon is not estimated.
   for (const auto& group : groups) {
-    for (const auto& entry : group.entries) EXPECT_NE(entry.tracker.id, "b");
+    for (const auto* entry : group.entries) EXPECT_NE(entry->tracker.id, "b");
   }
 }
 
