@@ -1177,6 +1177,8 @@ class AppModel final : public QObject, public AppModelTypes {
   bool panelViewContains(PanelView view, const std::string& trackerId);
   // The done list: the listing's done records whose thing is listed, in their order.
   std::vector<DoneItem> doneItems();
+  // The first of them with the id, without making the others.
+  std::optional<DoneItem> doneItem(const std::string& id);
   // The tab to switch to so that the chosen thing shows; none when the current one does.
   std::optional<PanelView> suggestedPanelView();
   // The tabs that list the chosen thing when the current one does not, in tab order.

@@ -75,6 +75,17 @@ std::vector<AppModel::DoneItem> AppModel::doneItems() {
   return items;
 }
 
+std::optional<AppModel::DoneItem> AppModel::doneItem(const std::string& id) {
+  const Listing& current = listing();
+  for (const DoneTime& done : current.lists.done) {
+    if (done.id != id) continue;
+    if (const Entry* found = current.entryOf(done.trackerId)) {
+      return DoneItem{.id = done.id, .entry = *found, .day = done.day, .isPresumed = done.isPresumed};
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<AppModel::PanelView> AppModel::suggestedPanelView() {
   if (!chosenTrackerId_) return std::nullopt;
   const std::vector<PanelView> views = panelViewsListing(*chosenTrackerId_);
