@@ -290,8 +290,8 @@ void WeekGridState::buildBlocks() {
         const QString key = qt(day.description()) + QLatin1Char('/') + qt(block.id);
         bool planned = false;
         if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
-          if (const auto entry = listing.byId.find(appointment->trackerId); entry != listing.byId.end()) {
-            planned = entry->second.cycle.status == Status::scheduled && !block.linksBoth;
+          if (const AppModel::Entry* entry = listing.entryOf(appointment->trackerId)) {
+            planned = entry->cycle.status == Status::scheduled && !block.linksBoth;
           }
         }
         // A block drawn as it was by the rebuild before keeps its row.

@@ -1141,6 +1141,9 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // The listing's entries of the ids, in the ids' order; unknown ids are skipped.
   std::vector<Entry> entriesForIds(const std::vector<std::string>& trackerIds);
+  // The same entries where the listing holds them, to read at once: they live until the
+  // listing is made again.
+  std::vector<const Entry*> listedEntries(const std::vector<std::string>& trackerIds);
   // The cycle after the thing's booked appointment; none without one.
   std::optional<Cycle> nextTime(const std::string& trackerId);
   // The stored tracker of the booking (read from the state, not the listing).
@@ -1174,6 +1177,8 @@ class AppModel final : public QObject, public AppModelTypes {
   bool panelViewContains(PanelView view, const std::string& trackerId);
   // The done list: the listing's done records whose thing is listed, in their order.
   std::vector<DoneItem> doneItems();
+  // The first of them with the id, without making the others.
+  std::optional<DoneItem> doneItem(const std::string& id);
   // The tab to switch to so that the chosen thing shows; none when the current one does.
   std::optional<PanelView> suggestedPanelView();
   // The tabs that list the chosen thing when the current one does not, in tab order.
@@ -1188,8 +1193,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // when `showsDone` and it is there), and records a new followedChange.
   void followChange(const std::string& trackerId, bool showsDone);
   // The estimated tab's groups "soon", "quarter", "later", the empty ones left out.
+  // Their entries live until the listing is made again.
   std::vector<EstimatedGroup> estimatedGroups();
-  std::vector<Entry> estimatedEntries();
+  std::vector<const Entry*> estimatedEntries();
   // The thing the pile highlights in the current tab.
   std::optional<std::string> pileHighlightId();
 

@@ -46,9 +46,8 @@ std::string AppModel::addThing(const NewTracker& newTracker, const std::optional
   });
 
   const Listing& current = listing();
-  const std::vector<Entry> toPlace = entriesForIds(current.lists.toPlace);
   std::string text;
-  if (std::ranges::any_of(toPlace, [&](const Entry& entry) { return entry.tracker.id == id; })) {
+  if (std::ranges::find(current.lists.toPlace, id) != current.lists.toPlace.end() && current.holds(id)) {
     text = localizedFormat("toast.added", {tracker.title});
   } else if (const std::optional<Entry> found = entry(id); !found) {
     text = localizedFormat("toast.addedAny", {tracker.title});

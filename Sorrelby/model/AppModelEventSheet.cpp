@@ -136,9 +136,9 @@ bool AppModel::deleteSelection() {
 
 AppModel::TakeBack AppModel::takeBackBooking(const std::string& trackerId) {
   const Listing& current = listing();
-  const auto found = current.byId.find(trackerId);
-  if (found == current.byId.end()) return TakeBack::nothingDone;
-  const Entry& thing = found->second;
+  const Entry* found = current.entryOf(trackerId);
+  if (found == nullptr) return TakeBack::nothingDone;
+  const Entry& thing = *found;
   const auto drop = Engine::offers(thing.cycle, thing.tracker.rule).panelDrop;
   if (!drop || !thing.cycle.appointmentDate) return TakeBack::nothingDone;
   const Action action = *drop == PanelDrop::notDone ? Action::notDone() : Action::cancelAppointment();
@@ -176,10 +176,10 @@ void AppModel::hintForSelection() {
 
 void AppModel::explainCannotPlace(const std::string& trackerId) {
   const Listing& current = listing();
-  const auto found = current.byId.find(trackerId);
-  if (found == current.byId.end()) return;
+  const Entry* found = current.entryOf(trackerId);
+  if (found == nullptr) return;
   const char* key = hasTimeGrid() ? "drag.nothingToPlace" : "drag.needsTimeGrid";
-  showToast(localizedFormat(key, {found->second.tracker.title}), std::nullopt, Toast::Button::none);
+  showToast(localizedFormat(key, {found->tracker.title}), std::nullopt, Toast::Button::none);
 }
 
 }  // namespace sorrelby

@@ -60,18 +60,23 @@ const AppModel::Listing& AppModel::listing() {
 
 std::optional<AppModel::Entry> AppModel::entry(const std::optional<std::string>& trackerId) {
   if (!trackerId) return std::nullopt;
-  const Listing& current = listing();
-  const auto found = current.byId.find(*trackerId);
-  if (found == current.byId.end()) return std::nullopt;
-  return found->second;
+  if (const Entry* found = listing().entryOf(*trackerId)) return *found;
+  return std::nullopt;
 }
 
 std::vector<AppModel::Entry> AppModel::entriesForIds(const std::vector<std::string>& trackerIds) {
-  const Listing& current = listing();
   std::vector<Entry> entries;
   entries.reserve(trackerIds.size());
+  for (const Entry* entry : listedEntries(trackerIds)) entries.push_back(*entry);
+  return entries;
+}
+
+std::vector<const AppModel::Entry*> AppModel::listedEntries(const std::vector<std::string>& trackerIds) {
+  const Listing& current = listing();
+  std::vector<const Entry*> entries;
+  entries.reserve(trackerIds.size());
   for (const std::string& id : trackerIds) {
-    if (const auto found = current.byId.find(id); found != current.byId.end()) entries.push_back(found->second);
+    if (const Entry* found = current.entryOf(id)) entries.push_back(found);
   }
   return entries;
 }

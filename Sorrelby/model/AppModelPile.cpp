@@ -46,7 +46,7 @@ bool AppModel::panelViewContains(PanelView view, const std::string& trackerId) {
   switch (view) {
     case PanelView::done:
       // A done record counts only when its thing is listed, as in doneItems.
-      return current.byId.contains(trackerId) &&
+      return current.holds(trackerId) &&
              std::ranges::any_of(current.lists.done, [&](const DoneTime& done) { return done.trackerId == trackerId; });
     case PanelView::toPlace: return holds(current.lists.moment, trackerId);
     case PanelView::planned: return holds(current.lists.planned, trackerId);
@@ -68,11 +68,22 @@ std::vector<AppModel::DoneItem> AppModel::doneItems() {
   std::vector<DoneItem> items;
   items.reserve(current.lists.done.size());
   for (const DoneTime& done : current.lists.done) {
-    const auto found = current.byId.find(done.trackerId);
-    if (found == current.byId.end()) continue;
-    items.push_back(DoneItem{.id = done.id, .entry = found->second, .day = done.day, .isPresumed = done.isPresumed});
+    const Entry* found = current.entryOf(done.trackerId);
+    if (found == nullptr) continue;
+    items.push_back(DoneItem{.id = done.id, .entry = *found, .day = done.day, .isPresumed = done.isPresumed});
   }
   return items;
+}
+
+std::optional<AppModel::DoneItem> AppModel::doneItem(const std::string& id) {
+  const Listing& current = listing();
+  for (const DoneTime& done : current.lists.done) {
+    if (done.id != id) continue;
+    if (const Entry* found = current.entryOf(done.trackerId)) {
+      return DoneItem{.id = done.id, .entry = *found, .day = done.day, .isPresumed = done.isPresumed};
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<AppModel::PanelView> AppModel::suggestedPanelView() {
@@ -111,7 +122,7 @@ std::optional<std::string> AppModel::chosenDoneItemInPile() {
   for (const DoneTime& done : listing().lists.done) {
     if (done.trackerId == *chosenTrackerId_) ids.push_back(done.id);
   }
-  if (ids.empty() || !listing().byId.contains(*chosenTrackerId_)) return std::nullopt;
+  if (ids.empty() || !listing().holds(*chosenTrackerId_)) return std::nullopt;
   if (const auto* selected = doneSelection(selection_); selected && holds(ids, selected->occurrenceId)) {
     return selected->occurrenceId;
   }
@@ -161,15 +172,15 @@ std::vector<AppModel::EstimatedGroup> AppModel::estimatedGroups() {
   for (const auto& row : table) {
     std::vector<std::string> ids;
     std::ranges::copy_if(row.ids, std::back_inserter(ids), [&](const std::string& id) { return estimated.contains(id); });
-    std::vector<Entry> entries = entriesForIds(ids);
+    std::vector<const Entry*> entries = listedEntries(ids);
     if (entries.empty()) continue;
     groups.push_back(EstimatedGroup{.id = row.id, .title = localizedString(row.titleKey), .entries = std::move(entries)});
   }
   return groups;
 }
 
-std::vector<AppModel::Entry> AppModel::estimatedEntries() {
-  std::vector<Entry> entries;
+std::vector<const AppModel::Entry*> AppModel::estimatedEntries() {
+  std::vector<const Entry*> entries;
   for (EstimatedGroup& group : estimatedGroups()) {
     std::ranges::move(group.entries, std::back_inserter(entries));
   }
@@ -177,21 +188,21 @@ std::vector<AppModel::Entry> AppModel::estimatedEntries() {
 }
 
 std::optional<std::string> AppModel::pileHighlightId() {
-  std::vector<Entry> entries;
+  std::vector<const Entry*> entries;
   switch (panelView_) {
     case PanelView::done: return std::nullopt;
-    case PanelView::toPlace: entries = entriesForIds(listing().lists.moment); break;
-    case PanelView::planned: entries = entriesForIds(listing().lists.planned); break;
+    case PanelView::toPlace: entries = listedEntries(listing().lists.moment); break;
+    case PanelView::planned: entries = listedEntries(listing().lists.planned); break;
     case PanelView::estimated: entries = estimatedEntries(); break;
   }
   const auto listsChosen = [&] {
     return chosenTrackerId_ &&
-           std::ranges::any_of(entries, [&](const Entry& entry) { return entry.tracker.id == *chosenTrackerId_; });
+           std::ranges::any_of(entries, [&](const Entry* entry) { return entry->tracker.id == *chosenTrackerId_; });
   };
   if (panelView_ == PanelView::toPlace) {
     if (chosenTrackerId_) return listsChosen() ? chosenTrackerId_ : std::nullopt;
     if (selection_ || entries.empty()) return std::nullopt;
-    return entries.front().tracker.id;
+    return entries.front()->tracker.id;
   }
   return listsChosen() ? chosenTrackerId_ : std::nullopt;
 }

@@ -171,9 +171,9 @@ bool AppModel::markDoneItemNotDone(const std::string& occurrenceId, const std::s
 
 void AppModel::toggleBookmark(const std::string& trackerId) {
   const Listing& current = listing();
-  const auto found = current.byId.find(trackerId);
-  if (found == current.byId.end()) return;
-  const bool bookmarked = found->second.cycle.bookmarked;
+  const Entry* found = current.entryOf(trackerId);
+  if (found == nullptr) return;
+  const bool bookmarked = found->cycle.bookmarked;
   bool applied = false;
   {
     const AnimatedChange animated(animatesChange_);

@@ -7,6 +7,7 @@
 // Text-backed enumerations read and write their raw texts exactly (letter case
 // included): rawText(value) and <type>FromRawText(text), declared below the struct.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -345,13 +346,24 @@ struct AppModelTypes {
   struct Listing {
     // In the order of the engine's thing order.
     std::vector<Entry> entries;
-    std::map<std::string, Entry> byId;
+    // The listed things by id: positions in `entries`, in id order (of an id listed
+    // twice, the first in list order).
+    std::vector<std::size_t> byId;
     Lists lists;
     BookingEvents::Display display;
     // By tracker id, the cycle that follows a booked appointment.
     std::map<std::string, Cycle> nextTimes;
     // The trackers left out because their cycle failed, with the error's code, in id order.
     std::vector<std::pair<std::string, std::string>> failures;
+
+    // The entry of the listed thing `trackerId`, or null: it lives as long as this listing.
+    const Entry* entryOf(std::string_view trackerId) const {
+      const auto found = std::ranges::lower_bound(byId, trackerId, {}, [this](std::size_t at) -> std::string_view {
+        return entries[at].tracker.id;
+      });
+      return found != byId.end() && entries[*found].tracker.id == trackerId ? &entries[*found] : nullptr;
+    }
+    bool holds(std::string_view trackerId) const { return entryOf(trackerId) != nullptr; }
   };
 
   // One group of the pile's estimated tab, identified by id.
@@ -359,7 +371,8 @@ struct AppModelTypes {
     // "soon", "quarter" or "later".
     std::string id;
     std::string title;
-    std::vector<Entry> entries;
+    // Where the listing holds them.
+    std::vector<const Entry*> entries;
     friend bool operator==(const EstimatedGroup&, const EstimatedGroup&) = default;
   };
 

@@ -136,39 +136,28 @@ void workOutAll(std::vector<Kept>& kept, const std::vector<std::size_t>& indexes
   }
 }
 
-// The listed things by id, the first in list order for an id listed twice. `before`
-// is the lookup of the listing given back: the entries of the things whose entry came
-// from that listing (`given`) stay in it, and the others are taken out or put in.
-std::map<std::string, Entry> lookup(const std::vector<Kept>& things, const std::vector<std::size_t>& rank,
-                                    const std::vector<Entry>& entries, const std::vector<bool>& given,
-                                    std::map<std::string, Entry> before) {
-  const auto idOf = [](const Kept& kept) -> const std::string& { return kept.row->value.id; };
-  const bool twice =
-      std::ranges::adjacent_find(things, [&](const Kept& a, const Kept& b) { return idOf(a) == idOf(b); }) !=
-      things.end();
-  if (before.empty() || twice) {
-    std::map<std::string, Entry> byId;
-    for (const Entry& entry : entries) byId.emplace(entry.tracker.id, entry);
-    return byId;
-  }
-  // Both in id order: one walk side by side.
-  auto at = before.begin();
-  std::vector<const Entry*> added;
+// The listed things by id, as positions of their entries (`rank`: each thing's place in
+// list order, `unlisted` for none); of an id listed twice, the first in list order.
+// Things lie in id order, so one walk gives the id order. `byId` is the lookup made
+// before, whose room is used again.
+constexpr std::size_t unlisted = static_cast<std::size_t>(-1);  // the keeper's noRank
+
+std::vector<std::size_t> lookup(const std::vector<Kept>& things, const std::vector<std::size_t>& rank,
+                                std::vector<std::size_t> byId) {
+  byId.clear();
+  byId.reserve(things.size());
+  const std::string* last = nullptr;
   for (std::size_t i = 0; i < things.size(); ++i) {
-    const Kept& kept = things[i];
-    const std::string& id = idOf(kept);
-    while (at != before.end() && at->first < id) at = before.erase(at);
-    const bool found = at != before.end() && at->first == id;
-    if (found && given[i]) {
-      ++at;
+    if (rank[i] == unlisted) continue;
+    const std::string& id = things[i].row->value.id;
+    if (last != nullptr && *last == id) {
+      byId.back() = std::min(byId.back(), rank[i]);
       continue;
     }
-    if (found) at = before.erase(at);
-    if (kept.listed) added.push_back(&entries[rank[i]]);
+    byId.push_back(rank[i]);
+    last = &id;
   }
-  before.erase(at, before.end());
-  for (const Entry* entry : added) before.emplace(entry->tracker.id, *entry);
-  return before;
+  return byId;
 }
 
 // Puts the listed things of `stale` in their places in `order` (positions in `things`,
@@ -327,7 +316,6 @@ Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
   std::erase_if(order_, [&isStale](std::size_t i) { return isStale[i]; });
   const auto dropListed = [&built](const std::string& id) {
     built.nextTimes.erase(id);
-    built.byId.erase(id);
     const auto failed = std::ranges::lower_bound(built.failures, id, {}, [](const auto& f) -> const std::string& {
       return f.first;
     });
@@ -406,7 +394,6 @@ Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
     if (to < from) std::move_backward(entryAt(to), entryAt(from), entryAt(from + 1));
     const Engine::ListedThing& listed = *things[entriesIn.front()].listed;
     entries[to] = Entry{.tracker = listed.tracker, .cycle = listed.cycle};
-    built.byId.emplace(listed.tracker.id, entries[to]);
   } else {
     std::ranges::sort(entriesOut, std::greater<>());
     for (const std::size_t at : entriesOut) entries.erase(entryAt(at));
@@ -414,9 +401,9 @@ Listing ListingKeeper::updateFew(const GlobalState& state, LocalDateTime now,
     for (const std::size_t i : entriesIn) {
       const Engine::ListedThing& listed = *things[i].listed;
       entries.insert(entryAt(rank_[i]), Entry{.tracker = listed.tracker, .cycle = listed.cycle});
-      built.byId.emplace(listed.tracker.id, entries[rank_[i]]);
     }
   }
+  built.byId = lookup(things, rank_, std::move(built.byId));
   maskedOnce_ = maskedOnce;
   held_ = state;
   givenEntries_ = built.entries.data();
@@ -518,7 +505,6 @@ Listing ListingKeeper::rebuild(const GlobalState& state, LocalDateTime now,
   listedOrder.reserve(order.size());
   for (const std::size_t thing : order) listedOrder.push_back(listedAt[thing]);
   built.entries.reserve(listed.size());
-  std::vector<bool> fromGiven(things.size());
   std::vector<std::size_t> rank(things.size(), noRank);
   for (const std::size_t thing : order) {
     const std::size_t index = listedAt[thing];
@@ -526,7 +512,6 @@ Listing ListingKeeper::rebuild(const GlobalState& state, LocalDateTime now,
     const std::size_t at = entryAt[thing];
     if (at < previous.entries.size() && previous.entries[at].tracker.id == kept.row->value.id) {
       built.entries.push_back(std::move(previous.entries[at]));
-      fromGiven[lentFrom[index]] = true;
     } else {
       built.entries.push_back(Entry{.tracker = listed[index].tracker, .cycle = listed[index].cycle});
     }
@@ -535,21 +520,10 @@ Listing ListingKeeper::rebuild(const GlobalState& state, LocalDateTime now,
   built.lists = Engine::lists(listed, today, listedOrder);
   built.display = BookingEvents::display(listed, today, now, &maskedOnce_);
   for (std::size_t i = 0; i < listed.size(); ++i) things[lentFrom[i]].listed.emplace(std::move(listed[i]));
-  if (given && sameThings && idsUnique_) {
-    // Only the things worked out again change their place in the lookup.
-    built.byId = std::move(previous.byId);
-    for (const std::size_t i : stale) {
-      const std::string& id = things[i].row->value.id;
-      built.byId.erase(id);
-      if (things[i].listed) built.byId.emplace(id, built.entries[rank[i]]);
-    }
-  } else {
-    built.byId = lookup(things, rank, built.entries, fromGiven,
-                        given ? std::move(previous.byId) : std::map<std::string, Entry>{});
-    idsUnique_ = std::ranges::adjacent_find(things, [](const Kept& a, const Kept& b) {
-                   return a.row->value.id == b.row->value.id;
-                 }) == things.end();
-  }
+  built.byId = lookup(things, rank, std::move(previous.byId));
+  idsUnique_ = std::ranges::adjacent_find(things, [](const Kept& a, const Kept& b) {
+                 return a.row->value.id == b.row->value.id;
+               }) == things.end();
 
   order_ = std::move(order);
   rank_ = std::move(rank);

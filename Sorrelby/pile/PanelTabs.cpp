@@ -10,7 +10,7 @@ namespace sorrelby {
 namespace PanelTabs {
 
 std::vector<Tab> tabs(AppModel& model) {
-  const auto count = static_cast<std::int64_t>(model.entriesForIds(model.listing().lists.moment).size());
+  const auto count = static_cast<std::int64_t>(model.listedEntries(model.listing().lists.moment).size());
   const auto elsewhere = model.suggestedPanelView();
   std::vector<Tab> tabs;
   for (const AppModel::PanelView view : AppModel::allPanelViews) {

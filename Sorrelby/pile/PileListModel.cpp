@@ -33,15 +33,15 @@ std::vector<KeyedListModel::Row> PileListModel::rowsFor(AppModel& model) {
   const std::optional<std::string> highlight = model.pileHighlightId();
   switch (model.panelView()) {
     case View::toPlace:
-      for (const auto& entry : model.entriesForIds(model.listing().lists.moment)) rows.push_back(entryRow(entry, highlight));
+      for (const auto* entry : model.listedEntries(model.listing().lists.moment)) rows.push_back(entryRow(*entry, highlight));
       break;
     case View::planned:
-      for (const auto& entry : model.entriesForIds(model.listing().lists.planned)) rows.push_back(entryRow(entry, highlight));
+      for (const auto* entry : model.listedEntries(model.listing().lists.planned)) rows.push_back(entryRow(*entry, highlight));
       break;
     case View::estimated: {
       bool first = true;
       for (const AppModel::EstimatedGroup& group : model.estimatedGroups()) {
-        for (const auto& entry : group.entries) rows.push_back(entryRow(entry, highlight, group.title, first));
+        for (const auto* entry : group.entries) rows.push_back(entryRow(*entry, highlight, group.title, first));
         first = false;
       }
       break;

@@ -10,10 +10,10 @@ namespace {
 
 using View = AppModel::PanelView;
 
-std::vector<std::string> idsOf(const std::vector<AppModel::Entry>& entries) {
+std::vector<std::string> idsOf(const std::vector<const AppModel::Entry*>& entries) {
   std::vector<std::string> ids;
   ids.reserve(entries.size());
-  for (const AppModel::Entry& entry : entries) ids.push_back(entry.tracker.id);
+  for (const AppModel::Entry* entry : entries) ids.push_back(entry->tracker.id);
   return ids;
 }
 
@@ -29,8 +29,8 @@ std::size_t stepped(std::optional<std::size_t> current, int step, std::size_t co
 std::vector<std::string> orderedIds(AppModel& model) {
   switch (model.panelView()) {
     case View::done: return {};
-    case View::toPlace: return idsOf(model.entriesForIds(model.listing().lists.moment));
-    case View::planned: return idsOf(model.entriesForIds(model.listing().lists.planned));
+    case View::toPlace: return idsOf(model.listedEntries(model.listing().lists.moment));
+    case View::planned: return idsOf(model.listedEntries(model.listing().lists.planned));
     case View::estimated: return idsOf(model.estimatedEntries());
   }
   return {};

@@ -26,8 +26,8 @@ WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band) {
   const CategoryStyles& styles = CategoryStyles::shared();
   WeekGrid::Band drawnBand;
   drawnBand.band = band;
-  if (const auto found = listing.byId.find(band.trackerId); found != listing.byId.end()) {
-    const Tracker& tracker = found->second.tracker;
+  if (const AppModel::Entry* found = listing.entryOf(band.trackerId)) {
+    const Tracker& tracker = found->tracker;
     drawnBand.title = tracker.title;
     drawnBand.category = tracker.category;
     drawnBand.colorKey = styles.style(tracker.category).colorKey;

@@ -205,9 +205,9 @@ void YearFriezeModel::buildRows() {
   std::vector<YearRow> rows;
   rows.reserve(listing.lists.year.size());
   for (const std::string& id : listing.lists.year) {
-    const auto found = listing.byId.find(id);
-    if (found == listing.byId.end()) continue;
-    const AppModel::Entry& entry = found->second;
+    const AppModel::Entry* found = listing.entryOf(id);
+    if (found == nullptr) continue;
+    const AppModel::Entry& entry = *found;
     const Run occurrences = runOf(occurrenceRuns, id);
     const Run anchors = runOf(anchorRuns, id);
     KeptRow& kept = kept_->rows[id];

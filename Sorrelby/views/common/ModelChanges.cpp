@@ -21,6 +21,13 @@ std::span<const ModelChanges::Signal> ModelChanges::pile() {
   return followed;
 }
 
+std::span<const ModelChanges::Signal> ModelChanges::panel() {
+  static constexpr Signal followed[] = {&AppModel::listingChanged,         &AppModel::panelViewChanged,
+                                       &AppModel::currentDayChanged,      &AppModel::chosenTrackerIdChanged,
+                                       &AppModel::chosenDoneItemIdChanged, &AppModel::selectionChanged};
+  return followed;
+}
+
 std::span<const ModelChanges::Signal> ModelChanges::listing() {
   static constexpr Signal followed[] = {&AppModel::listingChanged};
   return followed;

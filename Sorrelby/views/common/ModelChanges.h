@@ -26,6 +26,9 @@ class ModelChanges : public QObject {
   // What the pile shows follows: the listing, the agenda mode, the pile's view, today,
   // the chosen thing and done item, the selection.
   static std::span<const Signal> pile();
+  // What the panel around the pile's rows shows follows the same but the agenda mode,
+  // which none of it reads.
+  static std::span<const Signal> panel();
   // What a thing's marks (its bookmark) follow: the listing.
   static std::span<const Signal> listing();
   // What a thing's detail sheet follows: the listing and the question asked of it.

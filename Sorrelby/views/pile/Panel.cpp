@@ -186,11 +186,8 @@ bool Panel::performDrop(bool hasText, const QString& text) const {
 QVariantMap Panel::doneItem(const QString& doneId, bool dark) const {
   AppModel* shared = sharedAppModel();
   if (!shared) return {};
-  const std::string id = doneId.toStdString();
-  for (const AppModel::DoneItem& item : shared->doneItems()) {
-    if (item.id == id) return doneItemMap(*shared, item, dark);
-  }
-  return {};
+  const auto item = shared->doneItem(doneId.toStdString());
+  return item ? doneItemMap(*shared, *item, dark) : QVariantMap();
 }
 
 void Panel::newTracker() const {

@@ -1,7 +1,7 @@
 #pragma once
 // What the pile panel shows around its rows (the QML type PanelModel): its tabs and
 // hint, the elsewhere strip, the empty pile, the done list and the backup offer. Each
-// property follows the model (ModelChanges::pile) and the appearance asked for.
+// property follows the model (ModelChanges::panel) and the appearance asked for.
 
 #include <QObject>
 #include <QString>
@@ -59,7 +59,7 @@ class PanelModel : public QObject {
   void changed();
 
  private:
-  ModelChanges changes_{ModelChanges::pile()};
+  ModelChanges changes_{ModelChanges::panel()};
   bool dark_ = false;
 };
 

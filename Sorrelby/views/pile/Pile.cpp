@@ -25,11 +25,7 @@ QString rich(const std::optional<TextRuns>& runs, bool dark) {
 std::optional<AppModel::DoneItem> doneItemOf(const QString& doneId) {
   AppModel* shared = sharedAppModel();
   if (!shared) return std::nullopt;
-  const std::string id = doneId.toStdString();
-  for (AppModel::DoneItem& item : shared->doneItems()) {
-    if (item.id == id) return std::move(item);
-  }
-  return std::nullopt;
+  return shared->doneItem(doneId.toStdString());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(WeekGridStateTest, BandsForSpanAreTheCoreBandsWithTheirThings) {
   ASSERT_EQ(bands.size(), core.size());
   for (std::size_t i = 0; i < bands.size(); ++i) {
     EXPECT_EQ(bands[i].band, core[i]);
-    EXPECT_EQ(bands[i].title, model().listing().byId.at(core[i].trackerId).tracker.title);
+    EXPECT_EQ(bands[i].title, model().listing().entryOf(core[i].trackerId)->tracker.title);
     EXPECT_EQ(bands[i].category, "health");
     EXPECT_FALSE(bands[i].colorKey.empty());
   }

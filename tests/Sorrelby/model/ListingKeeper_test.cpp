@@ -77,8 +77,13 @@ Listing plainListing(const GlobalState& state, CalendarDate today, LocalDateTime
   }
   for (const std::size_t index : Engine::listOrder(things)) {
     listing.entries.push_back({.tracker = things[index].tracker, .cycle = things[index].cycle});
-    listing.byId.emplace(things[index].tracker.id, listing.entries.back());
   }
+  // The lookup: every position in id order, of an id listed twice the first.
+  const auto idAt = [&listing](std::size_t at) -> const std::string& { return listing.entries[at].tracker.id; };
+  for (std::size_t at = 0; at < listing.entries.size(); ++at) listing.byId.push_back(at);
+  std::ranges::stable_sort(listing.byId, {}, idAt);
+  const auto twice = std::ranges::unique(listing.byId, {}, idAt);
+  listing.byId.erase(twice.begin(), twice.end());
   listing.lists = Engine::lists(things, today);
   listing.display = BookingEvents::display(things, today, now);
   return listing;

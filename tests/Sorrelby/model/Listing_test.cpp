@@ -40,7 +40,7 @@ TEST(ListingBuild, AThingWhoseCycleFailsIsLeftOutOfEverythingAndNamed) {
   const Listing listing = buildListing(withBrokenThing(), monday, LocalDateTime(monday, 540));
   const std::vector<std::string> listed = idsOf(listing.entries);
   EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), (std::set<std::string>{"a", "c"}));
-  EXPECT_FALSE(listing.byId.contains("b"));
+  EXPECT_FALSE(listing.holds("b"));
   EXPECT_FALSE(listing.nextTimes.contains("b"));
   EXPECT_TRUE(listing.nextTimes.contains("a"));
   EXPECT_EQ(std::ranges::count(listing.lists.year, "b"), 0);
@@ -60,8 +60,8 @@ TEST(ListingBuild, ABookedThingWithoutANextCycleIsListedWithoutANextTime) {
   add(state, "far", appointment("f1", monday.adding(3), "10:00"));
   add(state, "once", appointment("o1", monday.adding(3), "10:00"));
   const Listing listing = buildListing(state, monday, LocalDateTime(monday, 540));
-  EXPECT_TRUE(listing.byId.contains("far"));
-  EXPECT_TRUE(listing.byId.contains("once"));
+  EXPECT_TRUE(listing.holds("far"));
+  EXPECT_TRUE(listing.holds("once"));
   EXPECT_TRUE(listing.nextTimes.empty());
   EXPECT_TRUE(listing.failures.empty());
 }
@@ -96,9 +96,10 @@ TEST(ListingBuild, ALargeBookListsEachThingAsItsOwnBookDoes) {
   for (const GlobalState& own : alone) {
     const Listing single = buildListing(own, monday, now);
     failures.insert(failures.end(), single.failures.begin(), single.failures.end());
-    for (const auto& [id, entry] : single.byId) {
-      ASSERT_TRUE(listing.byId.contains(id)) << id;
-      EXPECT_EQ(listing.byId.at(id).cycle, entry.cycle) << id;
+    for (const std::size_t at : single.byId) {
+      const std::string& id = single.entries[at].tracker.id;
+      ASSERT_TRUE(listing.holds(id)) << id;
+      EXPECT_EQ(listing.entryOf(id)->cycle, single.entries[at].cycle) << id;
       EXPECT_EQ(listing.nextTimes.contains(id), single.nextTimes.contains(id)) << id;
     }
   }

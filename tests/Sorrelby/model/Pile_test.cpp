@@ -120,6 +120,9 @@ TEST_F(Pile, ChoosingDoneItems) {
   const auto item = [&](const std::string& id) {
     return *std::ranges::find_if(items, [&](const auto& done) { return done.id == id; });
   };
+  // One done item asked for by its id is the one of the list.
+  for (const auto& done : items) EXPECT_EQ(model.doneItem(done.id), done) << done.id;
+  EXPECT_FALSE(model.doneItem("b1").has_value());
   model.chooseDoneItem(item("d1"));  // on the agenda: selected there
   EXPECT_EQ(model.selection(), Selection::done("d1"));
   EXPECT_EQ(model.chosenTrackerId(), "d");
@@ -153,7 +156,7 @@ TEST_F(Pile, EstimatedGroupsKeepOnlyEstimatedThings) {
   EXPECT_EQ(model.estimatedEntries().size(), 1u);
   // A booked thing coming soon is not estimated.
   for (const auto& group : groups) {
-    for (const auto& entry : group.entries) EXPECT_NE(entry.tracker.id, "b");
+    for (const auto* entry : group.entries) EXPECT_NE(entry->tracker.id, "b");
   }
 }
 
