@@ -33,10 +33,10 @@ CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NO
   made_at DOUBLE PRECISION NOT NULL);
 CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start DOUBLE PRECISION NOT NULL,
   count BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL,
-  live_bytes BIGINT NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL);
+-- bytes_through: the size of the account's batches numbered up to this one, this one's included.
 CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq BIGINT NOT NULL, device_id TEXT NOT NULL,
-  data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
+  data BYTEA NOT NULL, day BIGINT NOT NULL, bytes_through BIGINT NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS snapshots (email TEXT NOT NULL, seq BIGINT NOT NULL, epoch BIGINT NOT NULL,
   skipped TEXT NOT NULL, data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
@@ -56,16 +56,20 @@ CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT N
 CREATE TABLE IF NOT EXISTS erased_journals (id INTEGER PRIMARY KEY CHECK (id = 1), highest_epoch BIGINT NOT NULL);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS last_seen_at DOUBLE PRECISION;
 ALTER TABLE sessions ADD COLUMN IF NOT EXISTS last_used_at DOUBLE PRECISION;
+-- The bytes since the snapshot were once kept in the journal's row, updated by
+-- every batch: each batch now carries the running size of its journal.
 DO $$ BEGIN
   IF NOT EXISTS (SELECT 1 FROM information_schema.columns
-                 WHERE table_schema = current_schema() AND table_name = 'journals' AND column_name = 'live_bytes') THEN
-    ALTER TABLE journals ADD COLUMN live_bytes BIGINT NOT NULL DEFAULT 0;
-    UPDATE journals SET live_bytes = (SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b
-      WHERE b.email = journals.email
-        AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = journals.email)
-        AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = journals.email AND v.seq = b.seq));
+                 WHERE table_schema = current_schema() AND table_name = 'batches'
+                   AND column_name = 'bytes_through') THEN
+    ALTER TABLE batches ADD COLUMN bytes_through BIGINT;
+    UPDATE batches b SET bytes_through = t.total FROM
+      (SELECT email, seq, SUM(LENGTH(data)) OVER (PARTITION BY email ORDER BY seq) AS total FROM batches) t
+      WHERE b.email = t.email AND b.seq = t.seq;
+    ALTER TABLE batches ALTER COLUMN bytes_through SET NOT NULL;
   END IF;
 END $$;
+ALTER TABLE journals DROP COLUMN IF EXISTS live_bytes;
 -- Batches come as the devices wrote them, compressed and sealed: not worth compressing again.
 DO $$ BEGIN
   IF (SELECT attstorage FROM pg_attribute WHERE attrelid = 'batches'::regclass AND attname = 'data') <> 'e' THEN
@@ -95,21 +99,13 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   return skipped;
 }
 
-// The size of the batches of journal `email` above its last snapshot that are
-// not void: what journals.live_bytes keeps as batches come.
-#define SORRELBY_LIVE_BYTES(email)                                                                        \
-  "(SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b WHERE b.email = " email                       \
-  " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
-  "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
-
-// The append of a batch numbered one above the head, with a condition of its own.
-#define SORRELBY_APPEND(condition)                                                                          \
-  "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "                 \
-  "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next" condition " RETURNING seq), "   \
-  "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "                \
-  "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "                         \
-  "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "                \
-  "SELECT seq FROM added"
+// The append of a batch numbered one above the head, with a condition of its
+// own, its running size one batch on from the head's.
+#define SORRELBY_APPEND(condition)                                                                             \
+  "INSERT INTO batches (email, seq, device_id, data, day, bytes_through) "                                     \
+  "SELECT $1, COALESCE(h.seq, 0) + 1, $2, $3, $4, COALESCE(h.bytes_through, 0) + $5 FROM (SELECT 1) k "        \
+  "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = $1 ORDER BY seq DESC LIMIT 1) h ON true"    \
+  condition " RETURNING seq"
 
 }  // namespace
 
@@ -679,22 +675,21 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << c.epoch << c.trimmedThrough;
-    query("INSERT INTO journals (email, epoch, trimmed_through, live_bytes) VALUES ($1, $2, $3, "
-          SORRELBY_LIVE_BYTES("$1") ") ON CONFLICT (email) DO UPDATE SET "
-          "epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
+    query("INSERT INTO journals (email, epoch, trimmed_through) VALUES ($1, $2, $3) ON CONFLICT (email) DO UPDATE "
+          "SET epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
           p);
   }
-  // Adds up the bytes since the snapshot again, after a change other than a new batch.
-  void recountLiveBytes(const std::string& email) {
-    Parameters p;
-    p << email;
-    query("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("$1") " WHERE email = $1", p);
-  }
+  // The bytes since the snapshot: the head's running size less the one through
+  // the snapshot's number, less the void batches above it.
   static constexpr const char* stateQuery =
-      "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
-      "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") "), "
+      "SELECT j.epoch, j.trimmed_through, COALESCE(h.seq, 0), COALESCE(s.seq, 0), COALESCE(s.size, 0), "
+      "COALESCE(h.bytes_through, 0) - COALESCE((SELECT bytes_through FROM batches WHERE email = $1 "
+      "AND seq <= COALESCE(s.seq, 0) ORDER BY seq DESC LIMIT 1), 0) - (SELECT COALESCE(SUM(LENGTH(b.data)), 0) "
+      "FROM void_numbers v JOIN batches b ON b.email = v.email AND b.seq = v.seq "
+      "WHERE v.email = $1 AND v.seq > COALESCE(s.seq, 0)), "
       "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
       "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
+      "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = $1 ORDER BY seq DESC LIMIT 1) h ON true "
       "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
       "ON true";
   static JournalState stateOf(const Result& r) {
@@ -757,15 +752,15 @@ struct PostgresStorage::Connection : Transaction {
     p << email << day;
     return query("SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1 AND day <= $2", p).integer(0, 0);
   }
+  // A batch under the head (not the service's way) moves the running sizes above it.
   void putBatch(const std::string& email, const BatchRecord& b) override {
     lockAccount(email);
     Parameters p;
-    p << email << b.seq << b.deviceId << Bytes{b.data} << b.day;
-    p << std::int64_t(b.data.size());
-    query("WITH added AS (INSERT INTO batches VALUES ($1, $2, $3, $4, $5)) "
-          "UPDATE journals SET live_bytes = live_bytes + $6 WHERE email = $1 "
-          "AND $2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
-          "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
+    p << email << b.seq << b.deviceId << Bytes{b.data} << b.day << std::int64_t(b.data.size());
+    query("WITH added AS (INSERT INTO batches (email, seq, device_id, data, day, bytes_through) "
+          "SELECT $1, $2, $3, $4, $5, COALESCE((SELECT bytes_through FROM batches WHERE email = $1 AND seq < $2 "
+          "ORDER BY seq DESC LIMIT 1), 0) + $6) "
+          "UPDATE batches SET bytes_through = bytes_through + $6 WHERE email = $1 AND seq > $2",
           p);
   }
   std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
@@ -814,7 +809,6 @@ struct PostgresStorage::Connection : Transaction {
       p << email << n;
       query("INSERT INTO void_numbers VALUES ($1, $2) ON CONFLICT DO NOTHING", p);
     }
-    recountLiveBytes(email);
   }
   std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
     lockAccount(email);
@@ -835,7 +829,6 @@ struct PostgresStorage::Connection : Transaction {
     query("INSERT INTO snapshots VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (email, seq) DO UPDATE SET "
           "epoch = excluded.epoch, skipped = excluded.skipped, data = excluded.data, day = excluded.day",
           p);
-    recountLiveBytes(email);
   }
   void clearJournal(const std::string& email) override {
     lockAccount(email);
@@ -844,7 +837,6 @@ struct PostgresStorage::Connection : Transaction {
     query("DELETE FROM batches WHERE email = $1", p);
     query("DELETE FROM void_numbers WHERE email = $1", p);
     query("DELETE FROM snapshots WHERE email = $1", p);
-    query("UPDATE journals SET live_bytes = 0 WHERE email = $1", p);
   }
   std::int64_t highestErasedEpoch() override {
     lock("erased-journals");
