@@ -8,8 +8,11 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace sorrelby::server {
@@ -70,6 +73,14 @@ DO $$ BEGIN
   END IF;
 END $$;
 ALTER TABLE journals DROP COLUMN IF EXISTS live_bytes;
+-- id: the row's own number, never given twice, as a batch's bytes kept in a
+-- server's memory are known by it.
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                 WHERE table_schema = current_schema() AND table_name = 'batches' AND column_name = 'id') THEN
+    ALTER TABLE batches ADD COLUMN id BIGSERIAL;
+  END IF;
+END $$;
 -- Batches come as the devices wrote them, compressed and sealed: not worth compressing again.
 DO $$ BEGIN
   IF (SELECT attstorage FROM pg_attribute WHERE attrelid = 'batches'::regclass AND attname = 'data') <> 'e' THEN
@@ -105,12 +116,67 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   "INSERT INTO batches (email, seq, device_id, data, day, bytes_through) "                                     \
   "SELECT $1, COALESCE(h.seq, 0) + 1, $2, $3, $4, COALESCE(h.bytes_through, 0) + $5 FROM (SELECT 1) k "        \
   "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = $1 ORDER BY seq DESC LIMIT 1) h ON true"    \
-  condition " RETURNING seq"
+  condition " RETURNING seq, id"
 
 }  // namespace
 
+// Batches never change once written: a row's id names its bytes for good. Kept
+// to a bound, the oldest going first; a listing asks PostgreSQL for the bytes of
+// the rows whose ids it does not hold.
+class PostgresStorage::BatchCache {
+ public:
+  static constexpr std::size_t most = std::size_t(32) << 20;
+  using Bytes = std::shared_ptr<const std::string>;
+
+  void put(const std::string& email, std::int64_t seq, std::int64_t id, Bytes data) {
+    std::lock_guard lock(mutex_);
+    auto& entry = entries_[{email, seq}];
+    if (entry.data && entry.id == id) return;
+    if (entry.data) held_ -= entry.data->size();
+    held_ += data->size();
+    entry = Entry{id, std::move(data)};
+    order_.emplace_back(email, seq, id);
+    // Bound too the places of batches of journals started again.
+    while ((held_ > most || order_.size() > 2 * entries_.size() + 64) && !order_.empty()) {
+      const auto& [oldEmail, oldSeq, oldId] = order_.front();
+      const auto found = entries_.find({oldEmail, oldSeq});
+      if (found != entries_.end() && found->second.id == oldId) {
+        held_ -= found->second.data->size();
+        entries_.erase(found);
+      }
+      order_.pop_front();
+    }
+  }
+  // The journal's batches held above `after`, by id: the last ones, as many as
+  // a listing names at most.
+  std::map<std::int64_t, Bytes> above(const std::string& email, std::int64_t after) {
+    static constexpr std::size_t named = 256;
+    std::lock_guard lock(mutex_);
+    std::map<std::int64_t, Bytes> held;
+    const auto first = entries_.lower_bound({email, after + 1});
+    for (auto it = entries_.lower_bound({email, std::numeric_limits<std::int64_t>::max()});
+         it != first && held.size() < named;) {
+      --it;
+      held.emplace(it->second.id, it->second.data);
+    }
+    return held;
+  }
+
+ private:
+  struct Entry {
+    std::int64_t id = 0;
+    Bytes data;
+  };
+  std::mutex mutex_;
+  std::map<std::pair<std::string, std::int64_t>, Entry> entries_;
+  // In the order they came: (email, seq, id).
+  std::deque<std::tuple<std::string, std::int64_t, std::int64_t>> order_;
+  std::size_t held_ = 0;
+};
+
 struct PostgresStorage::Connection : Transaction {
   PGconn* db = nullptr;
+  BatchCache* cache = nullptr;
   // The keys this transaction holds locks on.
   std::set<std::string> locked;
   // A reading transaction sees one snapshot and takes no locks.
@@ -718,19 +784,41 @@ struct PostgresStorage::Connection : Transaction {
     if (reading) voidsAhead.emplace(email, skippedOf(r.text(0, 6)));
     return stateOf(r);
   }
-  // The state and the batches in one round trip.
+  // The state and the batches in one round trip, the bytes of the ones held in
+  // memory left in PostgreSQL.
   JournalListing journalListing(const std::string& email, std::int64_t after) override {
     lockAccount(email);
     Parameters state;
     state << email;
+    const std::map<std::int64_t, BatchCache::Bytes> held = cache->above(email, after);
+    std::string ids = "{";
+    for (const auto& [id, data] : held) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+    ids += '}';
     Parameters range;
-    range << email << after;
+    range << email << after << ids;
     const std::vector<Result> both = pipeline(
         {{stateQuery, state},
-         {"SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > GREATEST($2, "
+         {"SELECT seq, device_id, CASE WHEN id = ANY($3::BIGINT[]) THEN NULL ELSE data END, day, id FROM batches "
+          "WHERE email = $1 AND seq > GREATEST($2, "
           "(SELECT COALESCE(MAX(trimmed_through), 0) FROM journals WHERE email = $1)) ORDER BY seq",
           range, true}});
-    return JournalListing{stateOf(both[0]), skippedOf(both[0].text(0, 6)), batchesOf(both[1])};
+    const Result& rows = both[1];
+    std::vector<BatchRecord> batches;
+    batches.reserve(std::size_t(rows.rows()));
+    for (int i = 0; i < rows.rows(); ++i) {
+      BatchRecord batch{rows.binaryInteger(i, 0), rows.text(i, 1), {}, rows.binaryInteger(i, 3)};
+      const std::int64_t id = rows.binaryInteger(i, 4);
+      if (rows.null(i, 2)) {
+        const auto found = held.find(id);
+        if (found == held.end()) throw StorageError("PostgreSQL: a batch's bytes are missing");
+        batch.data = *found->second;
+      } else {
+        batch.data = rows.text(i, 2);
+        cache->put(email, batch.seq, id, std::make_shared<const std::string>(batch.data));
+      }
+      batches.push_back(std::move(batch));
+    }
+    return JournalListing{stateOf(both[0]), skippedOf(both[0].text(0, 6)), std::move(batches)};
   }
   std::int64_t journalHead(const std::string& email) override {
     lockAccount(email);
@@ -773,7 +861,7 @@ struct PostgresStorage::Connection : Transaction {
     if (found == unchecked.end()) {
       const std::vector<Result> r = locking(key, {{SORRELBY_APPEND(""), p}});
       if (r.front().rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
-      return r.front().integer(0, 0);
+      return added(email, r.front(), data);
     }
     // The session read before checks itself in the append: the batch is added
     // while the session, of this device, is not revoked and its account is there,
@@ -790,7 +878,14 @@ struct PostgresStorage::Connection : Transaction {
           p}});
     locked.insert(key);
     if (r[1].rows() != 1) throw Conflict{};
-    return r[1].integer(0, 0);
+    return added(email, r[1], data);
+  }
+  // The number of the batch an append added, its bytes held for the listings to
+  // come (an id rolled back is never met again).
+  std::int64_t added(const std::string& email, const Result& r, const std::string& data) {
+    const std::int64_t seq = r.integer(0, 0);
+    cache->put(email, seq, r.integer(0, 1), std::make_shared<const std::string>(data));
+    return seq;
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
@@ -1011,7 +1106,7 @@ struct PostgresStorage::Connection : Transaction {
 };
 
 PostgresStorage::PostgresStorage(std::string connection, int connections)
-    : connectionText_(std::move(connection)), most_(std::max(1, connections)) {
+    : batchCache_(std::make_unique<BatchCache>()), connectionText_(std::move(connection)), most_(std::max(1, connections)) {
   auto first = acquire();
   // Two processes starting at once make the tables one after the other.
   first->exec("BEGIN");
@@ -1051,6 +1146,7 @@ std::unique_ptr<PostgresStorage::Connection> PostgresStorage::acquire() {
 // Opens a connection counted in open_ already.
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::open() {
   auto connection = std::make_unique<Connection>();
+  connection->cache = batchCache_.get();
   connection->db = PQconnectdb(connectionText_.c_str());
   if (PQstatus(connection->db) != CONNECTION_OK) {
     const std::string why = PQerrorMessage(connection->db);

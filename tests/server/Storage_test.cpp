@@ -411,6 +411,40 @@ TEST_P(DurableStorageTest, ReadingRunsAlongsideAnOpenWrite) {
   storage_->read([](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), 2); });
 }
 
+// A listing gives the bytes of the batch its number holds now, whatever an
+// opening wrote or read before under that number: an append rolled back, or a
+// journal started again by another opening.
+TEST_P(DurableStorageTest, AListingGivesTheBytesItsNumbersHoldNow) {
+  if (GetParam().name == "Memory") GTEST_SKIP() << "memory keeps nothing across openings";
+  const std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  const std::string a = "ana@example.org";
+  const auto listed = [&](Storage& storage) {
+    std::vector<std::string> data;
+    storage.read([&](Transaction& tx) {
+      for (const BatchRecord& batch : tx.journalListing(a, 0).batches) data.push_back(batch.data);
+    });
+    return data;
+  };
+  using Listed = std::vector<std::string>;
+  EXPECT_THROW(run([&](Transaction& tx) {
+                 tx.appendBatch(a, "d1", "rolled back", 100);
+                 throw std::runtime_error("given up");
+               }),
+               std::runtime_error);
+  second->transact([&](Transaction& tx) { tx.appendBatch(a, "d2", "second's", 100); });
+  EXPECT_EQ(listed(*storage_), (Listed{"second's"}));
+  run([&](Transaction& tx) { tx.appendBatch(a, "d1", "first's", 100); });
+  EXPECT_EQ(listed(*storage_), (Listed{"second's", "first's"}));
+  EXPECT_EQ(listed(*second), (Listed{"second's", "first's"}));
+  second->transact([&](Transaction& tx) {
+    tx.clearJournal(a);
+    tx.appendBatch(a, "d2", "again", 101);
+    tx.appendBatch(a, "d2", "and again", 101);
+  });
+  EXPECT_EQ(listed(*storage_), (Listed{"again", "and again"}));
+  EXPECT_EQ(listed(*second), (Listed{"again", "and again"}));
+}
+
 // A writing transaction that read a session checks it, with its account, once
 // it takes the account's lock, rather than holding the lock from the read on:
 // another process's change in between runs it again, and it then sees that
