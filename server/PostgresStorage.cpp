@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace sorrelby::server {
@@ -33,10 +36,10 @@ CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NO
   made_at DOUBLE PRECISION NOT NULL);
 CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start DOUBLE PRECISION NOT NULL,
   count BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL,
-  live_bytes BIGINT NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL);
+-- bytes_through: the size of the account's batches numbered up to this one, this one's included.
 CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq BIGINT NOT NULL, device_id TEXT NOT NULL,
-  data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
+  data BYTEA NOT NULL, day BIGINT NOT NULL, bytes_through BIGINT NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS snapshots (email TEXT NOT NULL, seq BIGINT NOT NULL, epoch BIGINT NOT NULL,
   skipped TEXT NOT NULL, data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));
@@ -56,14 +59,26 @@ CREATE TABLE IF NOT EXISTS presence (id BIGSERIAL PRIMARY KEY, report TEXT NOT N
 CREATE TABLE IF NOT EXISTS erased_journals (id INTEGER PRIMARY KEY CHECK (id = 1), highest_epoch BIGINT NOT NULL);
 ALTER TABLE accounts ADD COLUMN IF NOT EXISTS last_seen_at DOUBLE PRECISION;
 ALTER TABLE sessions ADD COLUMN IF NOT EXISTS last_used_at DOUBLE PRECISION;
+-- The bytes since the snapshot were once kept in the journal's row, updated by
+-- every batch: each batch now carries the running size of its journal.
 DO $$ BEGIN
   IF NOT EXISTS (SELECT 1 FROM information_schema.columns
-                 WHERE table_schema = current_schema() AND table_name = 'journals' AND column_name = 'live_bytes') THEN
-    ALTER TABLE journals ADD COLUMN live_bytes BIGINT NOT NULL DEFAULT 0;
-    UPDATE journals SET live_bytes = (SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b
-      WHERE b.email = journals.email
-        AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = journals.email)
-        AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = journals.email AND v.seq = b.seq));
+                 WHERE table_schema = current_schema() AND table_name = 'batches'
+                   AND column_name = 'bytes_through') THEN
+    ALTER TABLE batches ADD COLUMN bytes_through BIGINT;
+    UPDATE batches b SET bytes_through = t.total FROM
+      (SELECT email, seq, SUM(LENGTH(data)) OVER (PARTITION BY email ORDER BY seq) AS total FROM batches) t
+      WHERE b.email = t.email AND b.seq = t.seq;
+    ALTER TABLE batches ALTER COLUMN bytes_through SET NOT NULL;
+  END IF;
+END $$;
+ALTER TABLE journals DROP COLUMN IF EXISTS live_bytes;
+-- id: the row's own number, never given twice, as a batch's bytes kept in a
+-- server's memory are known by it.
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                 WHERE table_schema = current_schema() AND table_name = 'batches' AND column_name = 'id') THEN
+    ALTER TABLE batches ADD COLUMN id BIGSERIAL;
   END IF;
 END $$;
 -- Batches come as the devices wrote them, compressed and sealed: not worth compressing again.
@@ -95,26 +110,73 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   return skipped;
 }
 
-// The size of the batches of journal `email` above its last snapshot that are
-// not void: what journals.live_bytes keeps as batches come.
-#define SORRELBY_LIVE_BYTES(email)                                                                        \
-  "(SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b WHERE b.email = " email                       \
-  " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
-  "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
-
-// The append of a batch numbered one above the head, with a condition of its own.
-#define SORRELBY_APPEND(condition)                                                                          \
-  "WITH next AS (SELECT COALESCE(MAX(seq), 0) + 1 AS seq FROM batches WHERE email = $1), "                 \
-  "added AS (INSERT INTO batches SELECT $1, next.seq, $2, $3, $4 FROM next" condition " RETURNING seq), "   \
-  "counted AS (UPDATE journals SET live_bytes = live_bytes + $5 FROM next WHERE email = $1 "                \
-  "AND next.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "                         \
-  "AND NOT EXISTS (SELECT 1 FROM void_numbers v WHERE v.email = $1 AND v.seq = next.seq)) "                \
-  "SELECT seq FROM added"
+// The append of a batch numbered one above the head, with a condition of its
+// own, its running size one batch on from the head's.
+#define SORRELBY_APPEND(condition)                                                                             \
+  "INSERT INTO batches (email, seq, device_id, data, day, bytes_through) "                                     \
+  "SELECT $1, COALESCE(h.seq, 0) + 1, $2, $3, $4, COALESCE(h.bytes_through, 0) + $5 FROM (SELECT 1) k "        \
+  "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = $1 ORDER BY seq DESC LIMIT 1) h ON true"    \
+  condition " RETURNING seq, id"
 
 }  // namespace
 
+// Batches never change once written: a row's id names its bytes for good. Kept
+// to a bound, the oldest going first; a listing asks PostgreSQL for the bytes of
+// the rows whose ids it does not hold.
+class PostgresStorage::BatchCache {
+ public:
+  static constexpr std::size_t most = std::size_t(32) << 20;
+  using Bytes = std::shared_ptr<const std::string>;
+
+  void put(const std::string& email, std::int64_t seq, std::int64_t id, Bytes data) {
+    std::lock_guard lock(mutex_);
+    auto& entry = entries_[{email, seq}];
+    if (entry.data && entry.id == id) return;
+    if (entry.data) held_ -= entry.data->size();
+    held_ += data->size();
+    entry = Entry{id, std::move(data)};
+    order_.emplace_back(email, seq, id);
+    // Bound too the places of batches of journals started again.
+    while ((held_ > most || order_.size() > 2 * entries_.size() + 64) && !order_.empty()) {
+      const auto& [oldEmail, oldSeq, oldId] = order_.front();
+      const auto found = entries_.find({oldEmail, oldSeq});
+      if (found != entries_.end() && found->second.id == oldId) {
+        held_ -= found->second.data->size();
+        entries_.erase(found);
+      }
+      order_.pop_front();
+    }
+  }
+  // The journal's batches held above `after`, by id: the last ones, as many as
+  // a listing names at most.
+  std::map<std::int64_t, Bytes> above(const std::string& email, std::int64_t after) {
+    static constexpr std::size_t named = 256;
+    std::lock_guard lock(mutex_);
+    std::map<std::int64_t, Bytes> held;
+    const auto first = entries_.lower_bound({email, after + 1});
+    for (auto it = entries_.lower_bound({email, std::numeric_limits<std::int64_t>::max()});
+         it != first && held.size() < named;) {
+      --it;
+      held.emplace(it->second.id, it->second.data);
+    }
+    return held;
+  }
+
+ private:
+  struct Entry {
+    std::int64_t id = 0;
+    Bytes data;
+  };
+  std::mutex mutex_;
+  std::map<std::pair<std::string, std::int64_t>, Entry> entries_;
+  // In the order they came: (email, seq, id).
+  std::deque<std::tuple<std::string, std::int64_t, std::int64_t>> order_;
+  std::size_t held_ = 0;
+};
+
 struct PostgresStorage::Connection : Transaction {
   PGconn* db = nullptr;
+  BatchCache* cache = nullptr;
   // The keys this transaction holds locks on.
   std::set<std::string> locked;
   // A reading transaction sees one snapshot and takes no locks.
@@ -679,22 +741,21 @@ struct PostgresStorage::Connection : Transaction {
     lockAccount(email);
     Parameters p;
     p << email << c.epoch << c.trimmedThrough;
-    query("INSERT INTO journals (email, epoch, trimmed_through, live_bytes) VALUES ($1, $2, $3, "
-          SORRELBY_LIVE_BYTES("$1") ") ON CONFLICT (email) DO UPDATE SET "
-          "epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
+    query("INSERT INTO journals (email, epoch, trimmed_through) VALUES ($1, $2, $3) ON CONFLICT (email) DO UPDATE "
+          "SET epoch = excluded.epoch, trimmed_through = excluded.trimmed_through",
           p);
   }
-  // Adds up the bytes since the snapshot again, after a change other than a new batch.
-  void recountLiveBytes(const std::string& email) {
-    Parameters p;
-    p << email;
-    query("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("$1") " WHERE email = $1", p);
-  }
+  // The bytes since the snapshot: the head's running size less the one through
+  // the snapshot's number, less the void batches above it.
   static constexpr const char* stateQuery =
-      "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1), "
-      "COALESCE(s.seq, 0), COALESCE(s.size, 0), COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("$1") "), "
+      "SELECT j.epoch, j.trimmed_through, COALESCE(h.seq, 0), COALESCE(s.seq, 0), COALESCE(s.size, 0), "
+      "COALESCE(h.bytes_through, 0) - COALESCE((SELECT bytes_through FROM batches WHERE email = $1 "
+      "AND seq <= COALESCE(s.seq, 0) ORDER BY seq DESC LIMIT 1), 0) - (SELECT COALESCE(SUM(LENGTH(b.data)), 0) "
+      "FROM void_numbers v JOIN batches b ON b.email = v.email AND b.seq = v.seq "
+      "WHERE v.email = $1 AND v.seq > COALESCE(s.seq, 0)), "
       "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
       "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
+      "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = $1 ORDER BY seq DESC LIMIT 1) h ON true "
       "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
       "ON true";
   static JournalState stateOf(const Result& r) {
@@ -723,19 +784,41 @@ struct PostgresStorage::Connection : Transaction {
     if (reading) voidsAhead.emplace(email, skippedOf(r.text(0, 6)));
     return stateOf(r);
   }
-  // The state and the batches in one round trip.
+  // The state and the batches in one round trip, the bytes of the ones held in
+  // memory left in PostgreSQL.
   JournalListing journalListing(const std::string& email, std::int64_t after) override {
     lockAccount(email);
     Parameters state;
     state << email;
+    const std::map<std::int64_t, BatchCache::Bytes> held = cache->above(email, after);
+    std::string ids = "{";
+    for (const auto& [id, data] : held) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
+    ids += '}';
     Parameters range;
-    range << email << after;
+    range << email << after << ids;
     const std::vector<Result> both = pipeline(
         {{stateQuery, state},
-         {"SELECT seq, device_id, data, day FROM batches WHERE email = $1 AND seq > GREATEST($2, "
+         {"SELECT seq, device_id, CASE WHEN id = ANY($3::BIGINT[]) THEN NULL ELSE data END, day, id FROM batches "
+          "WHERE email = $1 AND seq > GREATEST($2, "
           "(SELECT COALESCE(MAX(trimmed_through), 0) FROM journals WHERE email = $1)) ORDER BY seq",
           range, true}});
-    return JournalListing{stateOf(both[0]), skippedOf(both[0].text(0, 6)), batchesOf(both[1])};
+    const Result& rows = both[1];
+    std::vector<BatchRecord> batches;
+    batches.reserve(std::size_t(rows.rows()));
+    for (int i = 0; i < rows.rows(); ++i) {
+      BatchRecord batch{rows.binaryInteger(i, 0), rows.text(i, 1), {}, rows.binaryInteger(i, 3)};
+      const std::int64_t id = rows.binaryInteger(i, 4);
+      if (rows.null(i, 2)) {
+        const auto found = held.find(id);
+        if (found == held.end()) throw StorageError("PostgreSQL: a batch's bytes are missing");
+        batch.data = *found->second;
+      } else {
+        batch.data = rows.text(i, 2);
+        cache->put(email, batch.seq, id, std::make_shared<const std::string>(batch.data));
+      }
+      batches.push_back(std::move(batch));
+    }
+    return JournalListing{stateOf(both[0]), skippedOf(both[0].text(0, 6)), std::move(batches)};
   }
   std::int64_t journalHead(const std::string& email) override {
     lockAccount(email);
@@ -757,15 +840,15 @@ struct PostgresStorage::Connection : Transaction {
     p << email << day;
     return query("SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = $1 AND day <= $2", p).integer(0, 0);
   }
+  // A batch under the head (not the service's way) moves the running sizes above it.
   void putBatch(const std::string& email, const BatchRecord& b) override {
     lockAccount(email);
     Parameters p;
-    p << email << b.seq << b.deviceId << Bytes{b.data} << b.day;
-    p << std::int64_t(b.data.size());
-    query("WITH added AS (INSERT INTO batches VALUES ($1, $2, $3, $4, $5)) "
-          "UPDATE journals SET live_bytes = live_bytes + $6 WHERE email = $1 "
-          "AND $2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = $1) "
-          "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = $1 AND seq = $2)",
+    p << email << b.seq << b.deviceId << Bytes{b.data} << b.day << std::int64_t(b.data.size());
+    query("WITH added AS (INSERT INTO batches (email, seq, device_id, data, day, bytes_through) "
+          "SELECT $1, $2, $3, $4, $5, COALESCE((SELECT bytes_through FROM batches WHERE email = $1 AND seq < $2 "
+          "ORDER BY seq DESC LIMIT 1), 0) + $6) "
+          "UPDATE batches SET bytes_through = bytes_through + $6 WHERE email = $1 AND seq > $2",
           p);
   }
   std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
@@ -778,7 +861,7 @@ struct PostgresStorage::Connection : Transaction {
     if (found == unchecked.end()) {
       const std::vector<Result> r = locking(key, {{SORRELBY_APPEND(""), p}});
       if (r.front().rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
-      return r.front().integer(0, 0);
+      return added(email, r.front(), data);
     }
     // The session read before checks itself in the append: the batch is added
     // while the session, of this device, is not revoked and its account is there,
@@ -795,7 +878,14 @@ struct PostgresStorage::Connection : Transaction {
           p}});
     locked.insert(key);
     if (r[1].rows() != 1) throw Conflict{};
-    return r[1].integer(0, 0);
+    return added(email, r[1], data);
+  }
+  // The number of the batch an append added, its bytes held for the listings to
+  // come (an id rolled back is never met again).
+  std::int64_t added(const std::string& email, const Result& r, const std::string& data) {
+    const std::int64_t seq = r.integer(0, 0);
+    cache->put(email, seq, r.integer(0, 1), std::make_shared<const std::string>(data));
+    return seq;
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     if (reading && voidsAhead && voidsAhead->first == email) return voidsAhead->second;
@@ -814,7 +904,6 @@ struct PostgresStorage::Connection : Transaction {
       p << email << n;
       query("INSERT INTO void_numbers VALUES ($1, $2) ON CONFLICT DO NOTHING", p);
     }
-    recountLiveBytes(email);
   }
   std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
     lockAccount(email);
@@ -835,7 +924,6 @@ struct PostgresStorage::Connection : Transaction {
     query("INSERT INTO snapshots VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (email, seq) DO UPDATE SET "
           "epoch = excluded.epoch, skipped = excluded.skipped, data = excluded.data, day = excluded.day",
           p);
-    recountLiveBytes(email);
   }
   void clearJournal(const std::string& email) override {
     lockAccount(email);
@@ -844,7 +932,6 @@ struct PostgresStorage::Connection : Transaction {
     query("DELETE FROM batches WHERE email = $1", p);
     query("DELETE FROM void_numbers WHERE email = $1", p);
     query("DELETE FROM snapshots WHERE email = $1", p);
-    query("UPDATE journals SET live_bytes = 0 WHERE email = $1", p);
   }
   std::int64_t highestErasedEpoch() override {
     lock("erased-journals");
@@ -1019,7 +1106,7 @@ struct PostgresStorage::Connection : Transaction {
 };
 
 PostgresStorage::PostgresStorage(std::string connection, int connections)
-    : connectionText_(std::move(connection)), most_(std::max(1, connections)) {
+    : batchCache_(std::make_unique<BatchCache>()), connectionText_(std::move(connection)), most_(std::max(1, connections)) {
   auto first = acquire();
   // Two processes starting at once make the tables one after the other.
   first->exec("BEGIN");
@@ -1059,6 +1146,7 @@ std::unique_ptr<PostgresStorage::Connection> PostgresStorage::acquire() {
 // Opens a connection counted in open_ already.
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::open() {
   auto connection = std::make_unique<Connection>();
+  connection->cache = batchCache_.get();
   connection->db = PQconnectdb(connectionText_.c_str());
   if (PQstatus(connection->db) != CONNECTION_OK) {
     const std::string why = PQerrorMessage(connection->db);

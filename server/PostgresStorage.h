@@ -13,6 +13,7 @@
 // no locks: it reads one snapshot of what was committed when it began.
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,11 @@ class PostgresStorage : public Storage {
     bool mayOpen = false;
   };
   std::unique_ptr<Connection> open();
+
+  // The bytes of batches this process wrote or read lately, by their rows' ids,
+  // so that a listing reads from PostgreSQL only the bytes it lacks.
+  class BatchCache;
+  std::unique_ptr<BatchCache> batchCache_;
 
   std::string connectionText_;
   int most_;

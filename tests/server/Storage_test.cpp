@@ -23,6 +23,13 @@
 #include "server/Service.h"
 #include "server/SqliteStorage.h"
 
+#ifdef SORRELBY_SERVER_POSTGRES
+#include <libpq-fe.h>
+
+#include "server/PostgresStorage.h"
+#include "tests/support/PrivatePostgres.h"
+#endif
+
 #include "tests/server/StorageKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitLimits.h"
@@ -138,8 +145,9 @@ TEST_P(StorageTest, JournalRangesVoidsSnapshotsAndDays) {
     EXPECT_EQ(tx.lastSnapshot(a, 101)->seq, 1);
     EXPECT_FALSE(tx.lastSnapshot(a, 99));
     EXPECT_EQ(tx.journalState(a), (JournalState{{1, 0}, 3, 3, 3, 0})) << "only what came after the snapshot counts";
-    tx.putBatch(a, {4, "d2", "dddd", 102});
+    // Under the head too: what comes above it moves on.
     tx.putBatch(a, {5, "d2", "eeeee", 102});
+    tx.putBatch(a, {4, "d2", "dddd", 102});
     tx.addVoidNumbers(a, {5});
     EXPECT_EQ(tx.journalState(a), (JournalState{{1, 0}, 5, 3, 3, 4}));
     EXPECT_EQ(tx.journalState("ben@example.org"), (JournalState{{1, 0}, 1, 0, 0, 5})) << "with no counters kept";
@@ -401,6 +409,40 @@ TEST_P(DurableStorageTest, ReadingRunsAlongsideAnOpenWrite) {
   EXPECT_THROW(storage_->read([](Transaction& tx) { tx.putBatch("ana@example.org", {3, "d1", "no", 100}); }),
                StorageError);
   storage_->read([](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), 2); });
+}
+
+// A listing gives the bytes of the batch its number holds now, whatever an
+// opening wrote or read before under that number: an append rolled back, or a
+// journal started again by another opening.
+TEST_P(DurableStorageTest, AListingGivesTheBytesItsNumbersHoldNow) {
+  if (GetParam().name == "Memory") GTEST_SKIP() << "memory keeps nothing across openings";
+  const std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  const std::string a = "ana@example.org";
+  const auto listed = [&](Storage& storage) {
+    std::vector<std::string> data;
+    storage.read([&](Transaction& tx) {
+      for (const BatchRecord& batch : tx.journalListing(a, 0).batches) data.push_back(batch.data);
+    });
+    return data;
+  };
+  using Listed = std::vector<std::string>;
+  EXPECT_THROW(run([&](Transaction& tx) {
+                 tx.appendBatch(a, "d1", "rolled back", 100);
+                 throw std::runtime_error("given up");
+               }),
+               std::runtime_error);
+  second->transact([&](Transaction& tx) { tx.appendBatch(a, "d2", "second's", 100); });
+  EXPECT_EQ(listed(*storage_), (Listed{"second's"}));
+  run([&](Transaction& tx) { tx.appendBatch(a, "d1", "first's", 100); });
+  EXPECT_EQ(listed(*storage_), (Listed{"second's", "first's"}));
+  EXPECT_EQ(listed(*second), (Listed{"second's", "first's"}));
+  second->transact([&](Transaction& tx) {
+    tx.clearJournal(a);
+    tx.appendBatch(a, "d2", "again", 101);
+    tx.appendBatch(a, "d2", "and again", 101);
+  });
+  EXPECT_EQ(listed(*storage_), (Listed{"again", "and again"}));
+  EXPECT_EQ(listed(*second), (Listed{"again", "and again"}));
 }
 
 // A writing transaction that read a session checks it, with its account, once
@@ -715,6 +757,45 @@ TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
     });
   }
 }
+
+#ifdef SORRELBY_SERVER_POSTGRES
+// A database of the layout that kept the bytes since the snapshot in the
+// journal's row: each batch gets its running size, and the journal goes on.
+TEST(PostgresStorageLayout, OpensADatabaseOfTheEarlierLayout) {
+  auto& postgres = sorrelby::testing::PrivatePostgres::shared();
+  if (!postgres.unavailable().empty()) GTEST_SKIP() << postgres.unavailable();
+  const std::string connection = postgres.newDatabase();
+  PGconn* db = PQconnectdb(connection.c_str());
+  PGresult* made = PQexec(
+      db,
+      "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch BIGINT NOT NULL, trimmed_through BIGINT NOT NULL, "
+      "live_bytes BIGINT NOT NULL DEFAULT 0);"
+      "CREATE TABLE batches (email TEXT NOT NULL, seq BIGINT NOT NULL, device_id TEXT NOT NULL, "
+      "data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));"
+      "CREATE TABLE void_numbers (email TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY (email, seq));"
+      "CREATE TABLE snapshots (email TEXT NOT NULL, seq BIGINT NOT NULL, epoch BIGINT NOT NULL, "
+      "skipped TEXT NOT NULL, data BYTEA NOT NULL, day BIGINT NOT NULL, PRIMARY KEY (email, seq));"
+      "INSERT INTO journals VALUES ('ana@example.org', 2, 1, 7), ('ben@example.org', 1, 0, 2);"
+      "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', 'abc', 100), ('ana@example.org', 2, 'd1', 'de', 100),"
+      " ('ana@example.org', 3, 'd2', 'fghij', 101), ('ben@example.org', 1, 'd9', 'xy', 100);"
+      "INSERT INTO void_numbers VALUES ('ana@example.org', 3);"
+      "INSERT INTO snapshots VALUES ('ana@example.org', 1, 2, '', 'snap', 100);");
+  const bool ready = PQresultStatus(made) == PGRES_COMMAND_OK;
+  PQclear(made);
+  PQfinish(db);
+  ASSERT_TRUE(ready);
+
+  for (int opening = 0; opening < 2; ++opening) {
+    PostgresStorage storage(connection, 2);
+    storage.transact([&](Transaction& tx) {
+      // Above the snapshot: 2 bytes, 3 void, and one more batch of 4 each opening.
+      EXPECT_EQ(tx.journalState("ana@example.org"), (JournalState{{2, 1}, 3 + opening, 1, 4, 2 + 4 * opening}));
+      EXPECT_EQ(tx.journalState("ben@example.org"), (JournalState{{1, 0}, 1, 0, 0, 2}));
+      EXPECT_EQ(tx.appendBatch("ana@example.org", "d1", "klmn", 102), 4 + opening);
+    });
+  }
+}
+#endif
 
 }  // namespace storage_test
 }  // namespace sorrelby::server::testing
