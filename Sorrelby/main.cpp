@@ -46,7 +46,7 @@
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
-#include "Sorrelby/views/editor/AddSheetView.h"
+#include "Sorrelby/views/editor/AddSheets.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/views/shell/Views.h"

@@ -68,7 +68,9 @@ QVariantList AgendaScreenState::modes() const {
   QVariantList list;
   using Modes = AppModelTypes::AgendaMode;
   for (const Modes each : {Modes::day, Modes::week, Modes::month, Modes::year}) {
-    list.push_back(QVariantMap{{"mode", qt(std::string(rawText(each)))}, {"title", qt(AppModel::title(each))}});
+    list.push_back(QVariantMap{{"mode", qt(std::string(rawText(each)))},
+                               {"kind", static_cast<int>(each)},
+                               {"title", qt(AppModel::title(each))}});
   }
   return list;
 }

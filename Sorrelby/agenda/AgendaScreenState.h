@@ -24,7 +24,7 @@ class AgendaScreenState : public QObject {
   Q_PROPERTY(QString title READ title NOTIFY changed)
   // The same, shorter, for a narrow header: abbreviated month and weekday names.
   Q_PROPERTY(QString shortTitle READ shortTitle NOTIFY changed)
-  // The four modes: maps {mode ("day", "week", "month", "year"), title}.
+  // The four modes: maps {mode ("day", "week", "month", "year"), kind (UiState::AgendaMode), title}.
   Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
   // The shown period holds today (the today button hides then).
   Q_PROPERTY(bool showsToday READ showsToday NOTIFY changed)

@@ -37,9 +37,21 @@ AddSheetState::AddSheetState(AppModel& model, ThingAssistant& assistant, Catalog
   availabilityWatch_ = assistant_.observeAvailability([this] {
     if (isShown_) updateCanAssist();
   });
+  for (auto signal : {&AddSheetState::queryChanged, &AddSheetState::filtersChanged, &AddSheetState::canAssistChanged,
+                      &AddSheetState::readingChanged, &AddSheetState::isSearchingChanged,
+                      &AddSheetState::textsChanged}) {
+    connect(this, signal, this, &AddSheetState::changed);
+  }
+  connect(this, &AddSheetState::formChanged, this, &AddSheetState::followForm);
+  connect(this, &AddSheetState::proposedChanged, this, &AddSheetState::followForm);
+  // The catalogue (the country) and the styles (the categories) live in the state.
+  connect(&model_, &AppModel::stateChanged, this, &AddSheetState::changed);
 }
 
-AddSheetState::~AddSheetState() = default;
+AddSheetState::~AddSheetState() {
+  delete form_.data();
+  delete retired_.data();
+}
 
 // ---- State ----
 
@@ -288,6 +300,96 @@ QString AddSheetState::addButtonText() const { return qt(addButton().text()); }
 QString AddSheetState::noMatchNoteText() const {
   const auto note = noMatchNote();
   return note ? qt(note->text()) : QString();
+}
+
+// ---- The views' values ----
+
+bool AddSheetState::addsTyped() const { return !isReading() && !trimmedQuery().empty(); }
+
+QVariantList AddSheetState::kindChipList() const {
+  QVariantList chips;
+  for (const KindChip& chip : kindChips()) {
+    chips.append(QVariantMap{{"id", qt(chip.id.value_or(""))},
+                             {"title", qt(chip.title)},
+                             {"symbol", qt(chip.symbol)},
+                             {"colorName", chip.color ? qt(chip.color->name) : QString()},
+                             {"isSelected", chip.isSelected}});
+  }
+  return chips;
+}
+
+QVariantList AddSheetState::groupList() const {
+  const CategoryStyles& shown = styles();
+  QVariantList list;
+  for (const SuggestionGroup& group : groups()) {
+    QVariantList tiles;
+    for (const TrackerTemplate& suggestion : group.templates) {
+      const SuggestionLabel label = suggestionLabel(suggestion, shown);
+      tiles.append(QVariantMap{{"id", qt(suggestion.id)},
+                               {"title", qt(label.title)},
+                               {"symbol", qt(label.symbol)},
+                               {"colorName", qt(label.color.name)},
+                               {"image", qt(label.image.value_or(""))}});
+    }
+    list.append(QVariantMap{{"category", qt(group.category)},
+                            {"name", qt(shown.style(group.category).name)},
+                            {"symbol", qt(shown.symbolName(group.category))},
+                            {"tiles", tiles}});
+  }
+  return list;
+}
+
+void AddSheetState::submitTyped() {
+  if (!trimmedQuery().empty()) submit();
+}
+
+void AddSheetState::toggleChip(const QString& id) {
+  toggleFilter(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
+}
+
+void AddSheetState::choose(const QString& suggestionId) {
+  for (const SuggestionGroup& group : groups()) {
+    for (const TrackerTemplate& suggestion : group.templates) {
+      if (suggestion.id == suggestionId.toStdString()) {
+        choose(suggestion);
+        return;
+      }
+    }
+  }
+}
+
+void AddSheetState::followForm() {
+  const std::optional<FormStart> start = formStart();
+  if (start && form_ && start->identity == formIdentity_) return;
+  // Another identity (or none): the form there was goes, and a fresh one starts. The
+  // form that goes outlives the views still drawn over it until the next change.
+  if (ThingFormState* old = form_.data()) {
+    form_ = nullptr;
+    delete retired_.data();
+    retired_ = old;
+  }
+  formIdentity_.clear();
+  if (start) {
+    ThingForm::NewOrigin origin;
+    origin.templateValue = start->chosenTemplate;
+    origin.initialTitle = start->initialTitle;
+    origin.initialCategory = start->initialCategory;
+    origin.preset = start->preset;
+    ThingFormState::Given given;
+    given.origin = std::move(origin);
+    given.proposed = start->proposed;
+    if (start->offer) {
+      given.offer = ThingForm::Offer{start->offer->title, [this, entry = start->offer->entry] { takeEntry(entry); }};
+    }
+    if (start->ownInstead) given.ownInstead = [this] { startOwn(); };
+    given.isCompact = isCompact_;
+    auto* form = new ThingFormState(model_, std::move(given), this);
+    connect(form, &ThingFormState::back, this, &AddSheetState::backToList);
+    connect(form, &ThingFormState::done, this, &AddSheetState::close);
+    form_ = form;
+    formIdentity_ = start->identity;
+  }
+  emit thingFormChanged();
 }
 
 }  // namespace sorrelby

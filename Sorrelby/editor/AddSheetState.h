@@ -18,6 +18,11 @@
 // the sheet cancels it; a cancelled reading changes nothing of the sheet, so the
 // proposal of a sentence the user has left never reaches the next form.
 //
+// The views read it as the QML type AddSheetState: its texts, kind chips and
+// suggestion groups as plain values, and the thing form while it shows: a new form
+// each time the form's identity (the suggestion's id, or "own") changes, the same form
+// while it stays.
+//
 // Main thread only.
 
 #include <functional>
@@ -26,10 +31,13 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/editor/CatalogSearch.h"
+#include "Sorrelby/editor/ThingFormState.h"
 #include "Sorrelby/resources/Catalog.h"
 #include "Sorrelby/theme/ThemeColor.h"
 #include "core/state/Categories.h"
@@ -55,6 +63,17 @@ class AddSheetState final : public QObject {
   Q_PROPERTY(QString fieldPrompt READ fieldPromptText NOTIFY textsChanged)
   Q_PROPERTY(QString addButton READ addButtonText NOTIFY textsChanged)
   Q_PROPERTY(QString noMatchNote READ noMatchNoteText NOTIFY textsChanged)
+  // The compact layout.
+  Q_PROPERTY(bool isCompact READ isCompact CONSTANT)
+  // The add button shows the typed text on one line.
+  Q_PROPERTY(bool addsTyped READ addsTyped NOTIFY changed)
+  // [{id, title, symbol, colorName, isSelected}]: the all-kinds chip (empty id, symbol
+  // and colour name), then one per kind. colorName is a palette key for Theme.categoryColor.
+  Q_PROPERTY(QVariantList kindChips READ kindChipList NOTIFY changed)
+  // [{category, name, symbol, tiles: [{id, title, symbol, colorName, image}]}].
+  Q_PROPERTY(QVariantList groups READ groupList NOTIFY changed)
+  // The thing form while it shows, else null; owned by the sheet.
+  Q_PROPERTY(sorrelby::ThingFormState* form READ form NOTIFY thingFormChanged)
 
  public:
   // A text of the string tables with its arguments; a typed text passed as an
@@ -198,6 +217,22 @@ class AddSheetState final : public QObject {
   Q_INVOKABLE void appear();
   // Each time the sheet goes.
   Q_INVOKABLE void disappear();
+  // Return in the field: submits a typed text that is not blank, else nothing.
+  Q_INVOKABLE void submitTyped();
+  // A chip: an empty id clears the filters, a kind's toggles it.
+  Q_INVOKABLE void toggleChip(const QString& id);
+  // A tile: the form opens on the suggestion of that id.
+  Q_INVOKABLE void choose(const QString& suggestionId);
+  // The footer's cancel.
+  Q_INVOKABLE void cancel() { emit close(); }
+
+  // ---- The views' values ----
+
+  bool isCompact() const noexcept { return isCompact_; }
+  bool addsTyped() const;
+  QVariantList kindChipList() const;
+  QVariantList groupList() const;
+  ThingFormState* form() const { return form_; }
 
   // ---- Raw texts for the Q_PROPERTYs ----
 
@@ -219,6 +254,10 @@ class AddSheetState final : public QObject {
   void isSearchingChanged();
   void formChanged();
   void textsChanged();
+  // Any of the above, or the model's state (the catalogue, the styles).
+  void changed();
+  // Another form object (or none).
+  void thingFormChanged();
 
  private:
   void setChosenTemplate(std::optional<TrackerTemplate> suggestion);
@@ -227,6 +266,8 @@ class AddSheetState final : public QObject {
   void readingEnded(const std::string& sentence, ThingAssistant::Outcome outcome);
   // Asks the assistant whether it can read, and prewarms it when it can.
   void updateCanAssist();
+  // Makes, keeps or drops the form after a change of what it starts from.
+  void followForm();
 
   AppModel& model_;
   ThingAssistant& assistant_;
@@ -244,6 +285,10 @@ class AddSheetState final : public QObject {
   // Between appear and disappear.
   bool isShown_ = false;
   Cancellable availabilityWatch_;
+  QPointer<ThingFormState> form_;
+  // The form that went last.
+  QPointer<ThingFormState> retired_;
+  std::string formIdentity_;
   // Last: stopped first.
   std::optional<ThingAssistant::Reading> reading_;
 };

@@ -31,6 +31,18 @@ bool isAnchor(const Rule& rule) { return rule.schedule.kind() == Schedule::Kind:
 
 ThingFormState::ThingFormState(AppModel& model, Given given, ModelCalls calls, QObject* parent)
     : QObject(parent), model_(model), given_(std::move(given)), calls_(std::move(calls)) {
+  // The views' maps are read again after any change; this runs before any view hears of it.
+  connect(this, &ThingFormState::formChanged, this, [this] { read_ = {}; });
+  given_.onDone = [this, onDone = std::move(given_.onDone)] {
+    if (onDone) onDone();
+    emit done();
+  };
+  if (auto* origin = std::get_if<NewOrigin>(&given_.origin)) {
+    origin->onBack = [this, onBack = std::move(origin->onBack)] {
+      if (onBack) onBack();
+      emit back();
+    };
+  }
   const FormRules& formRules = ThingForm::rules();
   rhythm_ = Rhythm::usual(formRules.rhythm.defaultValue);
   waitDays_ = formRules.waitDays.defaultValue;
@@ -608,13 +620,5 @@ bool ThingFormState::hasStandingGuess() const {
   return isTitleGuessed() || isCategoryGuessed() || isComesBackGuessed() || rhythmMatchesGuess() ||
          isModeGuessed() || dateMatchesGuess();
 }
-
-// ---- Raw texts ----
-
-QString ThingFormState::titleText() const { return QString::fromStdString(title_); }
-void ThingFormState::setTitleText(const QString& text) { setTitle(text.toStdString()); }
-QString ThingFormState::noteTextText() const { return QString::fromStdString(noteText_); }
-void ThingFormState::setNoteTextText(const QString& text) { setNoteText(text.toStdString()); }
-QString ThingFormState::previewText() const { return QString::fromStdString(preview().value_or("")); }
 
 }  // namespace sorrelby

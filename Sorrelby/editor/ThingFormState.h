@@ -8,6 +8,13 @@
 // by every change of an answer and by the model's listing, today and styles, so the
 // views read them again.
 //
+// The views read it as the QML type ThingFormState (ThingFormProperties.cpp): its
+// answers, lists and texts as plain values (steps and ways by name, days as
+// "YYYY-MM-DD", options as {label, checked} rows picked by their index). The form is
+// done (saved, cancelled, closed, deleted): `done`, after the given onDone. Back from
+// the first page of a new thing: `back`, after the origin's onBack. The host answers
+// both (removes the form, shows the add sheet's list).
+//
 // Main thread only.
 
 #include <cstddef>
@@ -21,10 +28,14 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include "Sorrelby/editor/ThingForm.h"
 #include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/TypesSheetMode.h"
+#include "Sorrelby/model/UiState.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/engine/Cycle.h"
 #include "core/engine/EngineInput.h"
@@ -40,12 +51,108 @@ class AppModel;
 
 class ThingFormState final : public QObject {
   Q_OBJECT
+
+  // The arrangement shown (Layout).
+  Q_PROPERTY(Layout layout READ layout NOTIFY formChanged)
+  Q_PROPERTY(bool isCompact READ isCompact WRITE setCompact NOTIFY formChanged)
+  Q_PROPERTY(bool isExisting READ isExisting NOTIFY formChanged)
+  // The thing being edited; empty for a new one.
+  Q_PROPERTY(QString trackerId READ trackerIdText NOTIFY formChanged)
+  // Each step's question, summary and whether its guess stands, by step name.
+  Q_PROPERTY(QVariantMap questions READ questionMap NOTIFY formChanged)
+  Q_PROPERTY(QVariantMap summaries READ summaryMap NOTIFY formChanged)
+  Q_PROPERTY(QVariantMap guessed READ guessedMap NOTIFY formChanged)
+  // The rows of every choice by its name (see options()).
+  Q_PROPERTY(QVariantMap optionLists READ optionListMap NOTIFY formChanged)
+  // The assistant block's header with its mark, as a styled text in each appearance.
+  Q_PROPERTY(QString assistHeaderLight READ assistHeaderLight NOTIFY formChanged)
+  Q_PROPERTY(QString assistHeaderDark READ assistHeaderDark NOTIFY formChanged)
+  // The steps asked, by name ("what", "who", ...), never "note".
+  Q_PROPERTY(QStringList steps READ stepNameList NOTIFY formChanged)
+
+  // ---- The wizard ----
+  Q_PROPERTY(int pageIndex READ pageNumber NOTIFY formChanged)
+  Q_PROPERTY(bool isFinalPage READ isFinalPage NOTIFY formChanged)
+  // The step of the page shown; empty on the final page.
+  Q_PROPERTY(QString pageStep READ pageStepName NOTIFY formChanged)
+  Q_PROPERTY(QString stepCounter READ stepCounterText NOTIFY formChanged)
+  Q_PROPERTY(int progressValue READ progressValue NOTIFY formChanged)
+  Q_PROPERTY(int progressTotal READ progressTotal NOTIFY formChanged)
+  Q_PROPERTY(bool canAdvance READ canAdvance NOTIFY formChanged)
+  Q_PROPERTY(QString advanceLabel READ advanceLabelText NOTIFY formChanged)
+  // The back chevron's accessible name: "add.back" on the first page, else "wizard.previous".
+  Q_PROPERTY(QString backName READ backName NOTIFY formChanged)
+
+  // ---- Heading and kind ----
+  Q_PROPERTY(QString headingText READ headingTextText NOTIFY formChanged)
+  Q_PROPERTY(QString category READ categoryText WRITE setCategoryText NOTIFY formChanged)
+  Q_PROPERTY(QString categoryName READ categoryName NOTIFY formChanged)
+  Q_PROPERTY(QString categorySymbol READ categorySymbol NOTIFY formChanged)
+  Q_PROPERTY(QString categoryColorKey READ categoryColorKey NOTIFY formChanged)
+  Q_PROPERTY(bool isCategoryGuessed READ isCategoryGuessed NOTIFY formChanged)
+
+  // ---- The assistant ----
+  Q_PROPERTY(bool isAssisted READ isAssisted NOTIFY formChanged)
+  // The header's words without its mark (what a screen reader is given).
+  Q_PROPERTY(QString assistHeaderPlain READ assistHeaderPlain NOTIFY formChanged)
+  // "add.assistOffer" with the suggestion's title; empty without an offer.
+  Q_PROPERTY(QString offerText READ offerTextText NOTIFY formChanged)
+  Q_PROPERTY(bool hasOwnInstead READ hasOwnInstead NOTIFY formChanged)
+  Q_PROPERTY(QString templateNote READ templateNoteText NOTIFY formChanged)
+  Q_PROPERTY(QString templateImage READ templateImage NOTIFY formChanged)
+
+  // ---- Answers ----
   Q_PROPERTY(QString title READ titleText WRITE setTitleText NOTIFY formChanged)
   Q_PROPERTY(QString noteText READ noteTextText WRITE setNoteTextText NOTIFY formChanged)
-  Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
+  Q_PROPERTY(QString newFirstName READ newFirstNameText WRITE setNewFirstNameText NOTIFY formChanged)
+  Q_PROPERTY(QString newLastName READ newLastNameText WRITE setNewLastNameText NOTIFY formChanged)
+  Q_PROPERTY(QString newLocation READ newLocationText WRITE setNewLocationText NOTIFY formChanged)
+  Q_PROPERTY(bool isNewContact READ isNewContact NOTIFY formChanged)
+  // The note under the new contact's fields; empty when none.
+  Q_PROPERTY(QString newContactGroupNote READ newContactGroupNoteText NOTIFY formChanged)
+  Q_PROPERTY(bool isOtherRhythm READ isOtherRhythm NOTIFY formChanged)
+  Q_PROPERTY(int every READ everyCount NOTIFY formChanged)
+  // The date asked of the thing (DateQuestionKind).
+  Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY formChanged)
+  Q_PROPERTY(QString seasonText READ seasonLine NOTIFY formChanged)
+  Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY formChanged)
+  // The when picker's rows: {way, label, checked, field}.
+  Q_PROPERTY(QVariantList ways READ wayRows NOTIFY formChanged)
+  Q_PROPERTY(QString way READ wayName NOTIFY formChanged)
+  Q_PROPERTY(QString before READ beforeText WRITE setBeforeText NOTIFY formChanged)
+  Q_PROPERTY(QString lastOn READ lastOnText WRITE setLastOnText NOTIFY formChanged)
+  Q_PROPERTY(QString validUntil READ validUntilText WRITE setValidUntilText NOTIFY formChanged)
+  // The day fields' bounds; empty for none.
+  Q_PROPERTY(QString earliestBefore READ earliestBeforeText NOTIFY formChanged)
+  Q_PROPERTY(QString latestLastOn READ latestLastOnText NOTIFY formChanged)
+  // The focused input ("title", "within", "before", "lastOn", "lastAgo", "note"); empty for none.
+  Q_PROPERTY(QString focus READ focusName WRITE setFocusName NOTIFY formChanged)
+
+  // ---- Frame ----
   Q_PROPERTY(QString preview READ previewText NOTIFY formChanged)
+  Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
+  Q_PROPERTY(QString saveLabel READ saveLabelText NOTIFY formChanged)
+  Q_PROPERTY(QString deleteTitle READ deleteTitleText NOTIFY formChanged)
+  Q_PROPERTY(bool confirmsDelete READ confirmsDelete WRITE setConfirmsDelete NOTIFY formChanged)
+  // The pages open on the compact edit stack, by step name.
+  Q_PROPERTY(QStringList path READ pathNames NOTIFY formChanged)
+  // The compact edit stack's header: "detail.forWhom" with the name, the status line
+  // and whether it shows in coralText (overdue and not snoozed).
+  Q_PROPERTY(QString forWhomLine READ forWhomLine NOTIFY formChanged)
+  Q_PROPERTY(QString statusLine READ statusLine NOTIFY formChanged)
+  Q_PROPERTY(bool isStatusLate READ isStatusLate NOTIFY formChanged)
+  // The thing has a note stored (its note row's summary is not "add.noteNone").
+  Q_PROPERTY(bool hasStoredNote READ hasStoredNote NOTIFY formChanged)
 
  public:
+  // The wizard (compact, new), the compact edit stack (compact, existing) or the page.
+  enum Layout { Wizard, CompactEdit, Regular };
+  Q_ENUM(Layout)
+  // The date question of the answers, in the engine's order: the due day, the season,
+  // the last time it was done, the end of its validity, or none.
+  enum DateQuestionKind { When, Season, LastTime, Validity, NoDateQuestion };
+  Q_ENUM(DateQuestionKind)
+
   // The model operations the form writes through that the model may not offer yet.
   struct ModelCalls {
     // Makes the thing (and the new contact with its memberships) in one undo step,
@@ -68,6 +175,8 @@ class ThingFormState final : public QObject {
 
   // The model must outlive the form.
   ThingFormState(AppModel& model, Given given, ModelCalls calls, QObject* parent = nullptr);
+  // Over the model's own add and delete (modelCalls).
+  ThingFormState(AppModel& model, Given given, QObject* parent = nullptr);
   ~ThingFormState() override;
 
   // ---- Answers ----
@@ -162,7 +271,7 @@ class ThingFormState final : public QObject {
   void startNew(const ThingForm::NewOrigin& origin);
   void loadExisting(const Tracker& tracker);
   // On appearance: starts the answers from the origin.
-  Q_INVOKABLE void prepare();
+  void prepare();
 
   // ---- Saving ----
 
@@ -204,9 +313,9 @@ class ThingFormState final : public QObject {
   std::size_t pageIndex() const;
   bool isFinalPage() const;
   // The primary button: saves on the final page, else the next page.
-  void advance();
+  Q_INVOKABLE void advance();
   // The back button: the add sheet's list on the first page, else the page before.
-  void goBack();
+  Q_INVOKABLE void goBack();
   // "wizard.step" with the page and the number of pages.
   std::string stepCounter() const;
   // Value and total of the progress bar.
@@ -286,19 +395,142 @@ class ThingFormState final : public QObject {
   TextRuns assistHeader() const;
   std::optional<std::string> offerText() const;
 
-  // ---- Raw texts for the Q_PROPERTYs ----
+  // ---- The views' values and actions (ThingFormProperties.cpp) ----
+
+  Layout layout() const;
+  bool isExisting() const;
+  QString trackerIdText() const;
+  QVariantMap questionMap() const;
+  QVariantMap summaryMap() const;
+  QVariantMap guessedMap() const;
+  QVariantMap optionListMap() const;
+  QString assistHeaderLight() const { return assistHeaderStyled(false); }
+  QString assistHeaderDark() const { return assistHeaderStyled(true); }
+  QStringList stepNameList() const;
+
+  int pageNumber() const { return static_cast<int>(pageIndex()); }
+  QString pageStepName() const;
+  QString stepCounterText() const;
+  int progressValue() const { return static_cast<int>(progress().first); }
+  int progressTotal() const { return static_cast<int>(progress().second); }
+  QString advanceLabelText() const;
+  QString backName() const;
+
+  QString headingTextText() const;
+  QString categoryText() const;
+  void setCategoryText(const QString& id);
+  QString categoryName() const;
+  QString categorySymbol() const;
+  QString categoryColorKey() const;
+
+  QString assistHeaderPlain() const;
+  QString offerTextText() const;
+  bool hasOwnInstead() const { return static_cast<bool>(given_.ownInstead); }
+  QString templateNoteText() const;
+  QString templateImage() const;
 
   QString titleText() const;
   void setTitleText(const QString& text);
   QString noteTextText() const;
   void setNoteTextText(const QString& text);
+  QString newFirstNameText() const;
+  void setNewFirstNameText(const QString& text);
+  QString newLastNameText() const;
+  void setNewLastNameText(const QString& text);
+  QString newLocationText() const;
+  void setNewLocationText(const QString& text);
+  bool isNewContact() const;
+  QString newContactGroupNoteText() const;
+  bool isOtherRhythm() const { return rhythm_.isOther(); }
+  int everyCount() const { return static_cast<int>(every_); }
+  DateQuestionKind dateQuestion() const;
+  QString seasonLine() const;
+  QString lastTimeHelp() const;
+  QVariantList wayRows() const;
+  QString wayName() const;
+  QString beforeText() const;
+  void setBeforeText(const QString& day);
+  QString lastOnText() const;
+  void setLastOnText(const QString& day);
+  QString validUntilText() const;
+  void setValidUntilText(const QString& day);
+  QString earliestBeforeText() const;
+  QString latestLastOnText() const;
+  QString focusName() const;
+  void setFocusName(const QString& field);
+
   QString previewText() const;
+  QString saveLabelText() const;
+  QString deleteTitleText() const;
+  QStringList pathNames() const;
+  QString forWhomLine() const;
+  QString statusLine() const;
+  bool isStatusLate() const;
+  bool hasStoredNote() const;
+
+  // On appearance: the answers from the origin (prepare), the initial focus.
+  Q_INVOKABLE void appear();
+  // Cancel and close: the form is done; a page open on the compact edit stack is
+  // closed first, which keeps its edits.
+  Q_INVOKABLE void close();
+  // The form goes away by another road (its host removed it): an open page keeps its edits.
+  Q_INVOKABLE void disappear();
+  Q_INVOKABLE void openTypesSheet(sorrelby::UiState::TypesSheet mode);
+  // The add sheet's offer and own-instead actions (nothing where not offered).
+  Q_INVOKABLE void takeOffer();
+  Q_INVOKABLE void ownInstead();
+
+  Q_INVOKABLE QString question(const QString& step) const;
+  // The question with the inline warning mark while its guess stands, as a styled text.
+  Q_INVOKABLE QString questionStyled(const QString& step, bool dark) const;
+  Q_INVOKABLE bool isGuessed(const QString& step) const;
+  Q_INVOKABLE QString summary(const QString& step) const;
+  Q_INVOKABLE bool canContinue(const QString& step) const;
+  // The assistant block's header with its mark, as a styled text.
+  Q_INVOKABLE QString assistHeaderStyled(bool dark) const;
+
+  // The rows of a choice: "forWhom" (the radio list), "forWhomMenu" (the menu, with
+  // {heading: true} and {divider: true} rows), "recurs", "mode", "rhythm" ("rhythmMenu":
+  // with a divider before the custom rhythm), "wait",
+  // "unit", "within", "lastAgo", "kind". Each row: {label, checked}, plus {symbol}
+  // for a kind.
+  Q_INVOKABLE QVariantList options(const QString& name) const;
+  // Picks row `index` of `name`; through a radio group it may close the compact edit
+  // stack's page.
+  Q_INVOKABLE void choose(const QString& name, int index, bool fromRadio);
+  Q_INVOKABLE void chooseWay(const QString& way);
+  // The custom count typed or stepped; false (nothing kept) above the largest.
+  Q_INVOKABLE bool chooseEvery(int count) { return setEvery(count); }
+  // Opens a step's page on the compact edit stack; closes the top one.
+  Q_INVOKABLE void pushStep(const QString& step);
+  Q_INVOKABLE void popStep();
 
  signals:
   // An answer, the model's listing, today or the styles changed.
   void formChanged();
+  void done();
+  void back();
 
  private:
+  struct Row {
+    std::string label;
+    bool checked = false;
+    std::function<void()> pick;
+    bool heading = false;
+    bool divider = false;
+    std::string symbol;
+  };
+  // Each row picks through the form itself, so a const read still hands out setters.
+  std::vector<Row> rows(const QString& name) const;
+  // What the maps above read, made at the first read after a change.
+  struct Read {
+    std::optional<QVariantMap> questions;
+    std::optional<QVariantMap> summaries;
+    std::optional<QVariantMap> guessed;
+    std::optional<QVariantMap> optionLists;
+  };
+  mutable Read read_;
+
   void changed();
   // The new origin, when the form adds a thing.
   const ThingForm::NewOrigin* newOrigin() const;

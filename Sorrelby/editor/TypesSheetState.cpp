@@ -80,8 +80,6 @@ TypesSheetState::TypesSheetState(AppModel& model, TypesSheetMode mode, Clock& cl
 
 TypesSheetState::~TypesSheetState() = default;
 
-QString TypesSheetState::modeText() const { return qt(std::string(rawText(mode_))); }
-
 QString TypesSheetState::focusedText() const { return qt(focused_.value_or("")); }
 
 void TypesSheetState::setFocusedText(const QString& id) {

@@ -75,8 +75,6 @@ class TypesSheetDrafts final : public QAbstractListModel {
 class TypesSheetState final : public QObject {
   Q_OBJECT
 
-  // "new" or "manage".
-  Q_PROPERTY(QString mode READ modeText CONSTANT)
   Q_PROPERTY(QAbstractListModel* drafts READ draftList CONSTANT)
   // The draft whose name field has the focus; "" for none.
   Q_PROPERTY(QString focused READ focusedText WRITE setFocusedText NOTIFY focusedChanged)
@@ -89,7 +87,6 @@ class TypesSheetState final : public QObject {
   ~TypesSheetState() override;
 
   TypesSheetMode mode() const noexcept { return mode_; }
-  QString modeText() const;
   const std::vector<TypesSheetDraft>& drafts() const noexcept { return drafts_.drafts(); }
   TypesSheetDrafts* draftList() noexcept { return &drafts_; }
   const std::set<std::string>& removed() const noexcept { return removed_; }

@@ -287,29 +287,37 @@ std::string_view accessText(CalendarService::Access access) {
 
 }  // namespace
 
-QString AppModel::screenText() const { return qt(rawText(screen_)); }
+UiState::Screen AppModel::screenKind() const noexcept { return static_cast<UiState::Screen>(screen_); }
 
-void AppModel::setScreenText(const QString& text) {
-  if (const auto screen = screenFromRawText(text.toStdString())) setScreen(*screen);
+void AppModel::setScreenKind(UiState::Screen screen) {
+  if (screen >= UiState::Agenda && screen <= UiState::News) setScreen(static_cast<Screen>(screen));
+}
+
+UiState::AgendaMode AppModel::agendaModeKind() const noexcept { return static_cast<UiState::AgendaMode>(agendaMode_); }
+
+void AppModel::setAgendaModeKind(UiState::AgendaMode mode) {
+  if (mode >= UiState::Day && mode <= UiState::Year) setAgendaMode(static_cast<AgendaMode>(mode));
+}
+
+UiState::PanelView AppModel::panelViewKind() const noexcept { return static_cast<UiState::PanelView>(panelView_); }
+
+void AppModel::setPanelViewKind(UiState::PanelView view) {
+  if (view >= UiState::Done && view <= UiState::Estimated) setPanelView(static_cast<PanelView>(view));
+}
+
+UiState::TypesSheet AppModel::typesSheetKind() const noexcept {
+  return typesSheet_ ? static_cast<UiState::TypesSheet>(*typesSheet_) : UiState::NoTypesSheet;
+}
+
+UiState::ToastButton AppModel::toastButtonKind() const noexcept {
+  return toast_ ? static_cast<UiState::ToastButton>(toast_->button) : UiState::NoButton;
 }
 
 QString AppModel::searchText() const { return qt(search_); }
 
 void AppModel::setSearchText(const QString& text) { setSearch(text.toStdString()); }
 
-QString AppModel::agendaModeText() const { return qt(rawText(agendaMode_)); }
-
-void AppModel::setAgendaModeText(const QString& text) {
-  if (const auto mode = agendaModeFromRawText(text.toStdString())) setAgendaMode(*mode);
-}
-
 QString AppModel::errorMessageText() const { return optionalText(errorMessage_); }
-
-QString AppModel::panelViewText() const { return qt(rawText(panelView_)); }
-
-void AppModel::setPanelViewText(const QString& text) {
-  if (const auto view = panelViewFromRawText(text.toStdString())) setPanelView(*view);
-}
 
 QString AppModel::settingsTabText() const { return qt(rawText(settingsTab_)); }
 
@@ -374,8 +382,6 @@ void AppModel::setPendingSuggestionIdText(const QString& id) { setPendingSuggest
 QString AppModel::pendingAddTextText() const { return optionalText(pendingAddText_); }
 
 void AppModel::setPendingAddTextText(const QString& text) { setPendingAddText(optionalFrom(text)); }
-
-QString AppModel::typesSheetText() const { return typesSheet_ ? qt(rawText(*typesSheet_)) : QString(); }
 
 QString AppModel::signinCodeText() const { return optionalText(signinCode_); }
 

@@ -8,13 +8,13 @@
 // (AppServices.h), and used there only.
 //
 // Observed properties: each has a getter, a setter and a changed signal; the
-// views read them through Q_PROPERTYs where QML needs them (enumerations as their
-// raw texts). Every setter follows one rule (Publication.h): a value equal to the
-// stored one, for the compared types, is stored without a signal; any other write
-// is stored and signalled. Setters with a follow-up run it after every write,
-// changed or not, except the screen's, which clears the search only on a change.
-// `agendaAccess`, `calendarsRevision`, `panelView` and `settingsTab` change only
-// when their value does.
+// views read them through Q_PROPERTYs where QML needs them (enumerations as UiState's
+// values, or as their raw texts where UiState has none). Every setter follows one
+// rule (Publication.h): a value equal to the stored one, for the compared types, is
+// stored without a signal; any other write is stored and signalled. Setters with a
+// follow-up run it after every write, changed or not, except the screen's, which
+// clears the search only on a change. `agendaAccess`, `calendarsRevision`,
+// `panelView` and `settingsTab` change only when their value does.
 //
 // Construction reads the model's user-default keys, applies the launch overrides
 // "today" and "screen" (launch arguments such as `-today 2025-03-07`), takes the
@@ -57,6 +57,7 @@
 #include "Sorrelby/model/NotificationTask.h"
 #include "Sorrelby/model/Publication.h"
 #include "Sorrelby/model/TypesSheetMode.h"
+#include "Sorrelby/model/UiState.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/resources/Catalog.h"
@@ -102,15 +103,16 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_OBJECT
 
   // ---- Properties the views bind to ----
-  // The main screen, as its raw text ("agenda", "todo", "contacts", "news").
-  Q_PROPERTY(QString screen READ screenText WRITE setScreenText NOTIFY screenChanged)
+  // The main screen (UiState::Screen).
+  Q_PROPERTY(sorrelby::UiState::Screen screen READ screenKind WRITE setScreenKind NOTIFY screenChanged)
   // The search field's text.
   Q_PROPERTY(QString search READ searchText WRITE setSearchText NOTIFY searchChanged)
   // The agenda's floating lane is folded.
   Q_PROPERTY(bool isFloatingLaneFolded READ isFloatingLaneFolded WRITE setFloatingLaneFolded NOTIFY
                  isFloatingLaneFoldedChanged)
-  // The agenda's span of days, as its raw text ("day", "week", "month", "year").
-  Q_PROPERTY(QString agendaMode READ agendaModeText WRITE setAgendaModeText NOTIFY agendaModeChanged)
+  // The agenda's span of days (UiState::AgendaMode).
+  Q_PROPERTY(sorrelby::UiState::AgendaMode agendaMode READ agendaModeKind WRITE setAgendaModeKind NOTIFY
+                 agendaModeChanged)
   // Raised by one at each refresh from the calendars.
   Q_PROPERTY(qint64 calendarsRevision READ calendarsRevision NOTIFY calendarsRevisionChanged)
   // Names of events and calendars are masked for the whole run.
@@ -121,8 +123,9 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool isAdding READ isAdding WRITE setAdding NOTIFY isAddingChanged)
   // The message of the last failed operation; empty when there is none.
   Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
-  // The pile panel's tab, as its raw text ("done", "toPlace", "planned", "estimated").
-  Q_PROPERTY(QString panelView READ panelViewText WRITE setPanelViewText NOTIFY panelViewChanged)
+  // The pile panel's tab (UiState::PanelView).
+  Q_PROPERTY(sorrelby::UiState::PanelView panelView READ panelViewKind WRITE setPanelViewKind NOTIFY
+                 panelViewChanged)
   // The settings window's tab, as its raw text.
   Q_PROPERTY(QString settingsTab READ settingsTabText WRITE setSettingsTabText NOTIFY settingsTabChanged)
   // The user wants reminders on this computer.
@@ -174,8 +177,8 @@ class AppModel final : public QObject, public AppModelTypes {
                  pendingSuggestionIdChanged)
   Q_PROPERTY(QString pendingAddText READ pendingAddTextText WRITE setPendingAddTextText NOTIFY
                  pendingAddTextChanged)
-  // The open categories sheet's mode ("new", "manage"); empty for none.
-  Q_PROPERTY(QString typesSheet READ typesSheetText NOTIFY typesSheetChanged)
+  // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
+  Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
   // A sign-in code waiting for the backup wizard; empty for none.
   Q_PROPERTY(QString signinCode READ signinCodeText NOTIFY signinCodeChanged)
   // The user's answers to the backup offer.
@@ -183,11 +186,11 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(qint64 backupOfferDeclines READ backupOfferDeclines NOTIFY backupOfferDeclinesChanged)
   Q_PROPERTY(QString backupOfferDeclinedOn READ backupOfferDeclinedOnText NOTIFY backupOfferDeclinedOnChanged)
   // ---- Committing changes, undo and toasts ----
-  // The toast on screen: its text (masked while names are hidden), its button as
-  // "undo", "redo" or "none", and whether one is shown.
+  // The toast on screen: its text (masked while names are hidden), its button
+  // (UiState::ToastButton), and whether one is shown.
   Q_PROPERTY(bool hasToast READ hasToast NOTIFY toastChanged)
   Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
-  Q_PROPERTY(QString toastButton READ toastButtonText NOTIFY toastChanged)
+  Q_PROPERTY(sorrelby::UiState::ToastButton toastButton READ toastButtonKind NOTIFY toastChanged)
   // ---- Shell views: toasts ----
   // The toast's id, new for every toast; empty without one. The views animate its changes.
   Q_PROPERTY(QString toastId READ toastIdText NOTIFY toastChanged)
@@ -498,15 +501,18 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Raw texts for the Q_PROPERTYs ----
 
-  QString screenText() const;
-  void setScreenText(const QString& text);  // a text that names no screen is ignored
+  // The enumerations as the views compare them; a value out of the enumeration is ignored.
+  UiState::Screen screenKind() const noexcept;
+  void setScreenKind(UiState::Screen screen);
+  UiState::AgendaMode agendaModeKind() const noexcept;
+  void setAgendaModeKind(UiState::AgendaMode mode);
+  UiState::PanelView panelViewKind() const noexcept;
+  void setPanelViewKind(UiState::PanelView view);
+  UiState::TypesSheet typesSheetKind() const noexcept;
+  UiState::ToastButton toastButtonKind() const noexcept;
   QString searchText() const;
   void setSearchText(const QString& text);
-  QString agendaModeText() const;
-  void setAgendaModeText(const QString& text);
   QString errorMessageText() const;
-  QString panelViewText() const;
-  void setPanelViewText(const QString& text);
   QString settingsTabText() const;
   void setSettingsTabText(const QString& text);
   QStringList hiddenSourcesList() const;
@@ -535,7 +541,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setPendingSuggestionIdText(const QString& id);
   QString pendingAddTextText() const;
   void setPendingAddTextText(const QString& text);
-  QString typesSheetText() const;
   QString signinCodeText() const;
   QString backupOfferDeclinedOnText() const;
 
@@ -725,7 +730,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<std::int64_t> toastChange() const;
   bool hasToast() const noexcept { return toast_.has_value(); }
   QString toastText() const;
-  QString toastButtonText() const;
   // ---- Shell views: toasts (AppModelShellViews.cpp) ----
   QString toastIdText() const;
   // ---- Reminders: planning, texts and clicks (AppModelNotifications.cpp, AppModelNotificationTexts.cpp) ----

@@ -62,17 +62,4 @@ QString AppModel::toastText() const {
   return QString::fromStdString(toastShownText(*toast_, maskAgendaTitles_, maskedForCapture_));
 }
 
-QString AppModel::toastButtonText() const {
-  if (!toast_) return QStringLiteral("none");
-  switch (toast_->button) {
-    case Toast::Button::undo:
-      return QStringLiteral("undo");
-    case Toast::Button::redo:
-      return QStringLiteral("redo");
-    case Toast::Button::none:
-      break;
-  }
-  return QStringLiteral("none");
-}
-
 }  // namespace sorrelby

@@ -1,7 +1,6 @@
 // The raw texts, identities and hashes of the model's nested value types.
 
 #include "Sorrelby/model/AppModelTypes.h"
-#include "Sorrelby/model/TypesSheetMode.h"
 
 namespace sorrelby {
 namespace {
@@ -118,14 +117,6 @@ std::string_view rawText(AppModelTypes::ThingQuestion question) noexcept {
 
 std::optional<AppModelTypes::ThingQuestion> thingQuestionFromRawText(std::string_view text) {
   return fromRawText(text, AppModelTypes::allThingQuestions);
-}
-
-std::string_view rawText(TypesSheetMode mode) noexcept {
-  return mode == TypesSheetMode::manage ? "manage" : "new";
-}
-
-std::optional<TypesSheetMode> typesSheetModeFromRawText(std::string_view text) {
-  return fromRawText(text, std::array{TypesSheetMode::newCategory, TypesSheetMode::manage});
 }
 
 std::string AppModelTypes::EventSheet::id() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 
 #include <QMetaObject>
 
@@ -79,50 +78,12 @@ QVariantList MonthDayRow::itemList() const { return variantsOf(items); }
 
 QVariantList MonthWeekRow::dayList() const { return variantsOf(days); }
 
-int MonthWeekRows::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(weeks_.size());
-}
-
-QVariant MonthWeekRows::data(const QModelIndex& index, int role) const {
-  if (role != weekRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= weeks_.size()) return {};
-  return QVariant::fromValue(weeks_[static_cast<std::size_t>(index.row())]);
-}
-
-QHash<int, QByteArray> MonthWeekRows::roleNames() const { return {{weekRole, "week"}}; }
-
-bool MonthWeekRows::update(std::vector<MonthWeekRow> weeks) {
-  const std::size_t kept = std::min(weeks.size(), weeks_.size());
-  bool changed = false;
-  if (weeks_.size() > kept) {
-    beginRemoveRows({}, static_cast<int>(kept), static_cast<int>(weeks_.size()) - 1);
-    weeks_.erase(weeks_.begin() + static_cast<std::ptrdiff_t>(kept), weeks_.end());
-    endRemoveRows();
-    changed = true;
-  }
-  for (std::size_t i = 0; i < kept; ++i) {
-    if (weeks_[i] == weeks[i]) continue;
-    weeks_[i] = std::move(weeks[i]);
-    const QModelIndex at = index(static_cast<int>(i));
-    emit dataChanged(at, at, {weekRole});
-    changed = true;
-  }
-  if (weeks.size() > kept) {
-    beginInsertRows({}, static_cast<int>(kept), static_cast<int>(weeks.size()) - 1);
-    std::move(weeks.begin() + static_cast<std::ptrdiff_t>(kept), weeks.end(), std::back_inserter(weeks_));
-    endInsertRows();
-    changed = true;
-  }
-  return changed;
-}
-
 MonthGridModel::MonthGridModel(AppModel* model, QObject* parent)
-    : QObject(parent), model_(model), weekRows_(new MonthWeekRows(this)) {
+    : QObject(parent), model_(model), weekRows_(new KeyedListModel({QStringLiteral("week")}, this)) {
   // The grid shows the same whatever the mode: another mode only hides it.
   if (model != nullptr) AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
   rebuild();
 }
-
-const std::vector<MonthWeekRow>& MonthGridModel::weeks() const noexcept { return weekRows_->weeks(); }
 
 QVariantList MonthGridModel::weekList() const {
   QVariantList list;
@@ -226,7 +187,16 @@ void MonthGridModel::rebuild() {
   const QString oldToday = today_;
   std::vector<MonthWeekRow> weeks;
   const auto finish = [&] {
-    const bool weeksChanged = weekRows_->update(std::move(weeks));
+    const bool weeksChanged = weeks != weeks_;
+    if (weeksChanged) {
+      weeks_ = std::move(weeks);
+      std::vector<KeyedListModel::Row> rows;
+      rows.reserve(weeks_.size());
+      for (std::size_t i = 0; i < weeks_.size(); ++i) {
+        rows.push_back({QString::number(i), {QVariant::fromValue(weeks_[i])}});
+      }
+      weekRows_->setRows(std::move(rows));
+    }
     const bool headerChanged = header_ != oldHeader;
     if (headerChanged) emit this->headerChanged();
     if (headerChanged || weeksChanged || month_ != oldMonth || today_ != oldToday) emit rebuilt();

@@ -22,6 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "Sorrelby/common/KeyedListModel.h"
 #include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
@@ -46,7 +47,6 @@ bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& 
                       double markWidth);
 
 struct MonthWeekRow;
-class MonthWeekRows;
 
 class MonthGridModel : public QObject {
   Q_OBJECT
@@ -57,8 +57,9 @@ class MonthGridModel : public QObject {
   Q_PROPERTY(QString today READ today NOTIFY rebuilt)
   // The weeks, in order: `MonthWeekRow`s (below).
   Q_PROPERTY(QVariantList weeks READ weekList NOTIFY rebuilt)
-  // The same weeks as the grid's rows (MonthWeekRows, below): a build tells the weeks
-  // that changed alone.
+  // The same weeks as the grid's rows, keyed by their position, with the role `week` (a
+  // MonthWeekRow): a build tells the rows added or taken at the end and the weeks that
+  // differ alone, so that the grid makes again the cells of those weeks alone.
   Q_PROPERTY(QAbstractListModel* weekRows READ weekRows CONSTANT)
   // Whether the grid is on screen. A hidden grid only notes the changes it follows and
   // builds again once shown, before it is drawn.
@@ -99,7 +100,7 @@ class MonthGridModel : public QObject {
   const QStringList& header() const noexcept { return header_; }
   int month() const noexcept { return month_; }
   const QString& today() const noexcept { return today_; }
-  const std::vector<MonthWeekRow>& weeks() const noexcept;
+  const std::vector<MonthWeekRow>& weeks() const noexcept { return weeks_; }
   // The weeks as QML reads them: each a MonthWeekRow.
   QVariantList weekList() const;
   QAbstractListModel* weekRows() const noexcept;
@@ -144,7 +145,8 @@ class MonthGridModel : public QObject {
   QStringList header_;
   int month_ = 1;
   QString today_;
-  MonthWeekRows* weekRows_;
+  std::vector<MonthWeekRow> weeks_;
+  KeyedListModel* weekRows_;
   // The bands of each week, for its layout.
   std::vector<std::vector<AgendaBand>> weekSources_;
   std::map<QString, Item> itemsById_;
@@ -237,29 +239,6 @@ struct MonthWeekRow {
 
   QVariantList dayList() const;
   bool operator==(const MonthWeekRow&) const = default;
-};
-
-// The weeks of the grid as a list with one role, `week` (a MonthWeekRow). A new list
-// tells the rows added or taken at the end and the weeks that differ, so that the grid
-// makes again the cells of those weeks alone.
-class MonthWeekRows final : public QAbstractListModel {
-  Q_OBJECT
-
- public:
-  enum Role { weekRole = Qt::UserRole + 1 };
-
-  using QAbstractListModel::QAbstractListModel;
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
-  const std::vector<MonthWeekRow>& weeks() const noexcept { return weeks_; }
-  // Whether anything changed.
-  bool update(std::vector<MonthWeekRow> weeks);
-
- private:
-  std::vector<MonthWeekRow> weeks_;
 };
 
 }  // namespace sorrelby

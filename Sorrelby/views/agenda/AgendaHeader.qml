@@ -102,7 +102,7 @@ Item {
                     delegate: Rectangle {
                         id: modeButton
                         required property var modelData
-                        readonly property bool current: AppModel.agendaMode === modelData.mode
+                        readonly property bool current: AppModel.agendaMode === modelData.kind
                         objectName: "mode-" + modelData.mode
                         width: label.implicitWidth + 20
                         height: label.implicitHeight + 8
@@ -113,7 +113,7 @@ Item {
                         Accessible.role: Accessible.RadioButton
                         Accessible.name: modelData.title
                         Accessible.checked: current
-                        Accessible.onPressAction: AppModel.agendaMode = modelData.mode
+                        Accessible.onPressAction: AppModel.agendaMode = modelData.kind
                         StyledText {
                             id: label
                             anchors.centerIn: parent
@@ -123,7 +123,7 @@ Item {
                             color: modeButton.current ? Theme.label : Theme.secondaryLabel
                         }
                         HoverHandler { id: modeHover }
-                        TapHandler { onTapped: AppModel.agendaMode = modeButton.modelData.mode }
+                        TapHandler { onTapped: AppModel.agendaMode = modeButton.modelData.kind }
                     }
                 }
             }

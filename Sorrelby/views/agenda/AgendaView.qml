@@ -17,10 +17,11 @@ Item {
     objectName: "agendaView"
 
     readonly property bool isCompact: Shell !== null && Shell.isCompact
-    readonly property string mode: AppModel.agendaMode
+    readonly property int mode: AppModel.agendaMode
     readonly property bool pileBeside: !isCompact && screenModel.pileBeside(width)
     readonly property alias screenState: screenModel
-    readonly property Item body: mode === "month" ? monthLoader.item : mode === "year" ? yearLoader.item : weekLoader.item
+    readonly property Item body: mode === UiState.Month ? monthLoader.item
+                                 : mode === UiState.Year ? yearLoader.item : weekLoader.item
 
     AgendaScreenModel { id: screenModel }
 
@@ -82,17 +83,17 @@ Item {
 
                 BodyLoader {
                     id: weekLoader
-                    current: agendaView.mode !== "month" && agendaView.mode !== "year"
+                    current: agendaView.mode !== UiState.Month && agendaView.mode !== UiState.Year
                     sourceComponent: weekBody
                 }
                 BodyLoader {
                     id: monthLoader
-                    current: agendaView.mode === "month"
+                    current: agendaView.mode === UiState.Month
                     sourceComponent: monthBody
                 }
                 BodyLoader {
                     id: yearLoader
-                    current: agendaView.mode === "year"
+                    current: agendaView.mode === UiState.Year
                     sourceComponent: yearBody
                 }
             }

@@ -14,7 +14,7 @@ import Sorrelby
 SheetFrame {
     id: sheet
 
-    required property AddSheetViewState addSheet
+    required property AddSheetState addSheet
 
     readonly property bool compact: addSheet.isCompact
     readonly property real gap: 14
@@ -39,7 +39,7 @@ SheetFrame {
     // the form is up: the sheet's change of height for the form never rearranges the
     // hidden picker (a loop of layouts inside layouts), and going back gives it the
     // sheet's height once.
-    property ThingFormViewState shownForm: null
+    property ThingFormState shownForm: null
     property bool pickerHeld: false
     function showForm() {
         if (addSheet.form) {
@@ -54,7 +54,7 @@ SheetFrame {
     Connections {
         target: sheet.addSheet
         function onClose() { sheet.close() }
-        function onFormChanged() { sheet.showForm() }
+        function onThingFormChanged() { sheet.showForm() }
     }
     Component.onCompleted: showForm()
 

@@ -9,7 +9,7 @@ import Sorrelby
 ColumnLayout {
     id: block
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "assistBlock"
     Layout.fillWidth: true

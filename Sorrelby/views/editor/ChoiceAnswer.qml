@@ -9,7 +9,7 @@ import Sorrelby
 Item {
     id: answer
 
-    required property ThingFormViewState form
+    required property ThingFormState form
     // The form's option list: "recurs" or "mode".
     required property string list
     // The question, the choice's hidden label.

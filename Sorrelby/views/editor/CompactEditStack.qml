@@ -11,7 +11,7 @@ import Sorrelby
 ColumnLayout {
     id: edit
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "compactEditStack"
     spacing: Theme.spacingNormal
@@ -67,7 +67,7 @@ ColumnLayout {
 
     Connections {
         target: edit.form
-        function onChanged() { stack.follow() }
+        function onFormChanged() { stack.follow() }
     }
 
     ScrollView {
@@ -202,7 +202,7 @@ ColumnLayout {
         id: row
         property string step
         property bool last
-        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === ThingFormViewState.Season)
+        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === ThingFormState.Season)
         objectName: "row-" + step
         width: rows.width
         enabled: true

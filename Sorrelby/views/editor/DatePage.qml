@@ -9,13 +9,13 @@ import Sorrelby
 ColumnLayout {
     id: page
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     Layout.fillWidth: true
 
     QuestionBlock {
         objectName: "duePage"
-        visible: page.form.dateQuestion === ThingFormViewState.When
+        visible: page.form.dateQuestion === ThingFormState.When
         form: page.form
         step: "date"
         WhenPicker { form: page.form }
@@ -23,7 +23,7 @@ ColumnLayout {
 
     StyledText {
         objectName: "seasonLine"
-        visible: page.form.dateQuestion === ThingFormViewState.Season
+        visible: page.form.dateQuestion === ThingFormState.Season
         Layout.fillWidth: true
         text: page.form.seasonText
         color: Theme.secondaryLabel
@@ -32,7 +32,7 @@ ColumnLayout {
 
     QuestionBlock {
         objectName: "lastTimePage"
-        visible: page.form.dateQuestion === ThingFormViewState.LastTime
+        visible: page.form.dateQuestion === ThingFormState.LastTime
         form: page.form
         step: "date"
         DateField {
@@ -53,7 +53,7 @@ ColumnLayout {
 
     QuestionBlock {
         objectName: "validityPage"
-        visible: page.form.dateQuestion === ThingFormViewState.Validity
+        visible: page.form.dateQuestion === ThingFormState.Validity
         form: page.form
         step: "date"
         DateField {

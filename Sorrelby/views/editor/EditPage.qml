@@ -10,7 +10,7 @@ import Sorrelby
 ColumnLayout {
     id: page
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "editPage"
     spacing: 18

@@ -6,7 +6,7 @@ import Sorrelby
 Item {
     id: follower
 
-    required property ThingFormViewState form
+    required property ThingFormState form
     required property string field
     required property Item target
 

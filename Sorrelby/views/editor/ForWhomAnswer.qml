@@ -9,7 +9,7 @@ import Sorrelby
 ColumnLayout {
     id: answer
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     readonly property real indent: Math.round(Theme.scaled(Theme.spacingGroup))
 

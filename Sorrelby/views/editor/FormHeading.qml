@@ -9,7 +9,7 @@ import Sorrelby
 FirstThatFits {
     id: heading
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "formHeading"
     Layout.fillWidth: true

@@ -9,7 +9,7 @@ import Sorrelby
 Item {
     id: filters
 
-    required property AddSheetViewState addSheet
+    required property AddSheetState addSheet
 
     readonly property real inset: Theme.spacingPage
 
@@ -32,7 +32,7 @@ Item {
                 symbol: modelData.symbol
                 colorName: modelData.colorName
                 isSelected: modelData.isSelected
-                onClicked: filters.addSheet.toggleFilter(modelData.id)
+                onClicked: filters.addSheet.toggleChip(modelData.id)
             }
         }
     }
@@ -59,7 +59,7 @@ Item {
                     symbol: modelData.symbol
                     colorName: modelData.colorName
                     isSelected: modelData.isSelected
-                    onClicked: filters.addSheet.toggleFilter(modelData.id)
+                    onClicked: filters.addSheet.toggleChip(modelData.id)
                 }
             }
         }

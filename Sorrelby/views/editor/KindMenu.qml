@@ -10,7 +10,7 @@ import Sorrelby
 Button {
     id: kindMenu
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "kindMenu"
     font: Theme.font("body")
@@ -94,13 +94,13 @@ Button {
             objectName: "addKind"
             text: Texts.plain("types.addMenu")
             font: Theme.font("body")
-            onTriggered: kindMenu.form.openTypesSheet("new")
+            onTriggered: kindMenu.form.openTypesSheet(UiState.NewCategory)
         }
         MenuItem {
             objectName: "manageKinds"
             text: Texts.plain("types.manage")
             font: Theme.font("body")
-            onTriggered: kindMenu.form.openTypesSheet("manage")
+            onTriggered: kindMenu.form.openTypesSheet(UiState.ManageCategories)
         }
     }
 }

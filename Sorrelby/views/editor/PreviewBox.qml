@@ -6,7 +6,7 @@ import Sorrelby
 Rectangle {
     id: box
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "previewBox"
     visible: form.preview !== ""

@@ -9,7 +9,7 @@ import Sorrelby
 ColumnLayout {
     id: block
 
-    required property ThingFormViewState form
+    required property ThingFormState form
     // The step whose question this is ("what", "often", ...).
     required property string step
 

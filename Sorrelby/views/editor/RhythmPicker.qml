@@ -10,7 +10,7 @@ import Sorrelby
 ColumnLayout {
     id: picker
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     readonly property var locale: Qt.locale(Texts.localeName())
 
@@ -57,7 +57,7 @@ ColumnLayout {
                 } catch (e) {
                     value = NaN
                 }
-                if (!isNaN(value) && !picker.form.setEvery(value))
+                if (!isNaN(value) && !picker.form.chooseEvery(value))
                     text = Number(picker.form.every).toLocaleString(picker.locale, "f", 0)
             }
             onEditingFinished: text = Number(picker.form.every).toLocaleString(picker.locale, "f", 0)
@@ -72,7 +72,7 @@ ColumnLayout {
             Layout.preferredWidth: Math.round(Theme.scaled(24))
             contentItem: Item {}
             Accessible.name: Texts.plain("add.every")
-            onValueModified: picker.form.setEvery(value)
+            onValueModified: picker.form.chooseEvery(value)
         }
         PopUpPicker {
             objectName: "unitMenu"

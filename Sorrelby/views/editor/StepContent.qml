@@ -8,7 +8,7 @@ import Sorrelby
 Loader {
     id: content
 
-    required property ThingFormViewState form
+    required property ThingFormState form
     required property string step
 
     Layout.fillWidth: true

@@ -10,7 +10,7 @@ import Sorrelby
 Item {
     id: thingForm
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     implicitWidth: arrangement.implicitWidth
     implicitHeight: arrangement.implicitHeight
@@ -21,8 +21,8 @@ Item {
         focus: true
         sourceComponent: {
             switch (thingForm.form.layout) {
-            case ThingFormViewState.Wizard: return wizard
-            case ThingFormViewState.CompactEdit: return compactEdit
+            case ThingFormState.Wizard: return wizard
+            case ThingFormState.CompactEdit: return compactEdit
             }
             return regular
         }
@@ -50,12 +50,12 @@ Item {
 
     Connections {
         target: thingForm.form
-        function onChanged() {
+        function onFormChanged() {
             if (thingForm.form.confirmsDelete && !confirmation.opened)
                 confirmation.open()
         }
     }
 
-    Component.onCompleted: form.prepare()
+    Component.onCompleted: form.appear()
     Component.onDestruction: form.disappear()
 }

@@ -18,14 +18,14 @@ SheetFrame {
     onOpened: state.load()
     onClosed: {
         // Gone another way than Done or Cancel: nothing is written.
-        if (AppModel.typesSheet !== "")
+        if (AppModel.typesSheet !== UiState.NoTypesSheet)
             state.cancel()
     }
 
     Connections {
         target: AppModel
         function onTypesSheetChanged() {
-            if (AppModel.typesSheet === "")
+            if (AppModel.typesSheet === UiState.NoTypesSheet)
                 sheet.close()
         }
     }

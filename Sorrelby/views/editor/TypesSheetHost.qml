@@ -11,7 +11,7 @@ Item {
     property string category: ""
     // Told after a save with the category the view should now hold.
     signal categoryChosen(string id)
-    readonly property bool asked: AppModel.typesSheet !== ""
+    readonly property bool asked: AppModel.typesSheet !== UiState.NoTypesSheet
     // The sheet on screen and its working copy (held here as a JavaScript value, so
     // that it lives while the sheet is shown); null when none.
     property var shown: null

@@ -8,7 +8,7 @@ import Sorrelby
 ColumnLayout {
     id: picker
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     Layout.fillWidth: true
     spacing: Math.round(Theme.scaled(Theme.spacingNormal))

@@ -11,7 +11,7 @@ import Sorrelby
 ColumnLayout {
     id: wizard
 
-    required property ThingFormViewState form
+    required property ThingFormState form
 
     objectName: "wizardPage"
     spacing: Theme.spacingGroup

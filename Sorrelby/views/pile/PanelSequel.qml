@@ -7,7 +7,7 @@ RunsText {
     id: sequel
 
     property string trackerId
-    property string view: AppModel.panelView
+    property int view: AppModel.panelView
     readonly property PileCardModel pileModel: PileCardModel {
         trackerId: sequel.trackerId
         view: sequel.view

@@ -87,11 +87,10 @@ QVariantMap Pile::compactLine(const QString& trackerId, bool full, bool dark) co
   };
 }
 
-QString Pile::sequel(const QString& trackerId, const QString& view, bool dark) const {
+QString Pile::sequel(const QString& trackerId, AppModelTypes::PanelView view, bool dark) const {
   const auto entry = sharedEntry(trackerId);
-  const auto panelView = panelViewFromRawText(view.toStdString());
-  if (!entry || !panelView) return {};
-  return rich(PanelSequel::line(*sharedAppModel(), *panelView, *entry), dark);
+  if (!entry) return {};
+  return rich(PanelSequel::line(*sharedAppModel(), view, *entry), dark);
 }
 
 QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {

@@ -35,8 +35,8 @@ class Pile : public QObject {
   Q_INVOKABLE QVariantMap card(const QString& trackerId, bool dark) const;
   // The compact card's information line: {listed, category, colorKey, lead, callChip, trail}.
   Q_INVOKABLE QVariantMap compactLine(const QString& trackerId, bool full, bool dark) const;
-  // The sequel line of the thing in the view ("planned"...); empty for none.
-  Q_INVOKABLE QString sequel(const QString& trackerId, const QString& view, bool dark) const;
+  // The sequel line of the thing in the view; empty for none.
+  QString sequel(const QString& trackerId, AppModelTypes::PanelView view, bool dark) const;
 
   // The action buttons, each {symbol, title, prominent, kind}; none for an unlisted id.
   Q_INVOKABLE QVariantList cardActions(const QString& trackerId, bool drags) const;

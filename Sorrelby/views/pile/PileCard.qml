@@ -16,7 +16,7 @@ Item {
 
     readonly property PileCardModel pileModel: PileCardModel { trackerId: card.trackerId; dark: Theme.isDark }
     readonly property var content: pileModel.card
-    readonly property bool grid: AppModel.agendaMode === "day" || AppModel.agendaMode === "week"
+    readonly property bool grid: AppModel.agendaMode === UiState.Day || AppModel.agendaMode === UiState.Week
     // The buttons go under the title at the accessibility sizes, and whenever a word of
     // the title ("Ophtalmologiste") is wider than the room the buttons leave beside it.
     readonly property bool stacksHeader: Theme.isAccessibilitySize || longestTitleWord > titleRoomBeside

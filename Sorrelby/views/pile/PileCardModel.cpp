@@ -26,13 +26,15 @@ void PileCardModel::setTrackerId(const QString& trackerId) {
 }
 void PileCardModel::setDark(bool dark) { update(*this, dark_, dark, &PileCardModel::darkChanged); }
 void PileCardModel::setDrags(bool drags) { update(*this, drags_, drags, &PileCardModel::dragsChanged); }
-void PileCardModel::setView(const QString& view) { update(*this, view_, view, &PileCardModel::viewChanged); }
+void PileCardModel::setView(UiState::PanelView view) { update(*this, view_, view, &PileCardModel::viewChanged); }
 void PileCardModel::setDoneId(const QString& doneId) { update(*this, doneId_, doneId, &PileCardModel::doneIdChanged); }
 
 QVariantMap PileCardModel::card() const { return Pile().card(trackerId_, dark_); }
 QVariantMap PileCardModel::fullLine() const { return Pile().compactLine(trackerId_, true, dark_); }
 QVariantMap PileCardModel::shortLine() const { return Pile().compactLine(trackerId_, false, dark_); }
-QString PileCardModel::sequel() const { return Pile().sequel(trackerId_, view_, dark_); }
+QString PileCardModel::sequel() const {
+  return Pile().sequel(trackerId_, static_cast<AppModelTypes::PanelView>(view_), dark_);
+}
 QVariantList PileCardModel::actions() const { return Pile().cardActions(trackerId_, drags_); }
 QVariantMap PileCardModel::doneItem() const { return Panel().doneItem(doneId_, dark_); }
 

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "Sorrelby/model/UiState.h"
 #include "Sorrelby/views/common/ModelChanges.h"
 
 namespace sorrelby {
@@ -25,8 +26,8 @@ class PileCardModel : public QObject {
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
   // The buttons leave out choose a day, book and already done (a card on a time grid).
   Q_PROPERTY(bool drags READ drags WRITE setDrags NOTIFY dragsChanged)
-  // The pile's view the sequel line is for ("planned"...).
-  Q_PROPERTY(QString view READ view WRITE setView NOTIFY viewChanged)
+  // The pile's view the sequel line is for (UiState::PanelView).
+  Q_PROPERTY(sorrelby::UiState::PanelView view READ view WRITE setView NOTIFY viewChanged)
   // The done item shown by a done row, by its done id.
   Q_PROPERTY(QString doneId READ doneId WRITE setDoneId NOTIFY doneIdChanged)
 
@@ -51,8 +52,8 @@ class PileCardModel : public QObject {
   void setDark(bool dark);
   bool drags() const noexcept { return drags_; }
   void setDrags(bool drags);
-  const QString& view() const noexcept { return view_; }
-  void setView(const QString& view);
+  UiState::PanelView view() const noexcept { return view_; }
+  void setView(UiState::PanelView view);
   const QString& doneId() const noexcept { return doneId_; }
   void setDoneId(const QString& doneId);
 
@@ -76,7 +77,7 @@ class PileCardModel : public QObject {
   QString trackerId_;
   bool dark_ = false;
   bool drags_ = false;
-  QString view_;
+  UiState::PanelView view_ = UiState::ToPlace;
   QString doneId_;
 };
 

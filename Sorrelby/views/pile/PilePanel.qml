@@ -24,7 +24,7 @@ FocusScope {
     // The tabs and hint scroll with the rows at the largest text sizes, and in a short
     // panel (below the agenda in a small window), where they would leave no room for a card.
     readonly property bool headerScrolls: Theme.isAccessibilitySize || height < Math.round(Theme.scaled(320))
-    readonly property string view: AppModel.panelView
+    readonly property int view: AppModel.panelView
     readonly property PanelModel panelModel: PanelModel {}
     readonly property var elsewhere: panelModel.elsewhereViews
     readonly property alias rows: rowsModel
@@ -111,7 +111,7 @@ FocusScope {
         function onPanelViewChanged() { panel.react("panelView") }
         function onChosenDoneItemIdChanged() { panel.react("chosenDoneItem") }
         function onSelectionChanged() {
-            if (AppModel.panelView === "done")
+            if (AppModel.panelView === UiState.Done)
                 panel.react("chosenDoneItem")
         }
         function onFollowedChangeChanged() { panel.react("followedChange") }
@@ -208,14 +208,14 @@ FocusScope {
                 EmptyPile {
                     x: Theme.spacingInset
                     width: parent.width - 2 * Theme.spacingInset
-                    visible: panel.view === "toPlace" && rowsModel.count === 0
+                    visible: panel.view === UiState.ToPlace && rowsModel.count === 0
                 }
                 PanelNote {
                     x: Theme.spacingInset
                     width: parent.width - 2 * Theme.spacingInset
-                    visible: rowsModel.count === 0 && panel.view !== "toPlace"
-                    text: panel.view === "planned" ? Texts.plain("pile.plannedEmpty")
-                        : panel.view === "estimated" ? Texts.plain("pile.futureEmpty")
+                    visible: rowsModel.count === 0 && panel.view !== UiState.ToPlace
+                    text: panel.view === UiState.Planned ? Texts.plain("pile.plannedEmpty")
+                        : panel.view === UiState.Estimated ? Texts.plain("pile.futureEmpty")
                         : Texts.plain("pile.doneEmpty")
                 }
             }

@@ -45,6 +45,13 @@ inline std::optional<AppModel::Entry> sharedEntry(const QString& trackerId) {
   return shared->entry(trackerId.toStdString());
 }
 
+// The model's interface state as the views compare it: UiState.Todo, UiState.Week, ...
+namespace UiStateForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(sorrelby::UiState)
+QML_NAMED_ELEMENT(UiState)
+}  // namespace UiStateForeign
+
 struct AppShellSingleton {
   Q_GADGET
   QML_FOREIGN(sorrelby::AppShell)

@@ -10,7 +10,7 @@ StyledTextField {
 
     property var model: AppModel
     readonly property bool searchable: model !== null
-        && (model.screen === "todo" || model.screen === "contacts" || model.screen === "news")
+        && (model.screen === UiState.Todo || model.screen === UiState.Contacts || model.screen === UiState.News)
 
     visible: searchable
     implicitWidth: Math.round(Theme.scaled(220))

@@ -6,8 +6,8 @@ import Sorrelby
 Item {
     id: screenView
 
-    // "agenda", "todo", "contacts" or "news".
-    property string screen: "agenda"
+    // UiState.Screen.
+    property int screen: UiState.Agenda
     // The view on show (a new object after each change of screen).
     readonly property alias view: loader.item
 
@@ -35,9 +35,9 @@ Item {
         anchors.fill: parent
         sourceComponent: {
             switch (screenView.screen) {
-            case "todo": return todoScreen
-            case "contacts": return contactsScreen
-            case "news": return newsScreen
+            case UiState.Todo: return todoScreen
+            case UiState.Contacts: return contactsScreen
+            case UiState.News: return newsScreen
             default: return agendaScreen
             }
         }

@@ -20,8 +20,8 @@ namespace sorrelby {
 
 namespace {
 
-void showScreen(ScreenshotTour::Context& context, const char* screen) {
-  if (context.model != nullptr) context.model->setScreenText(QString::fromLatin1(screen));
+void showScreen(ScreenshotTour::Context& context, AppModel::Screen screen) {
+  if (context.model != nullptr) context.model->setScreen(screen);
 }
 
 // ---- Choose-a-day form ----
@@ -56,8 +56,8 @@ void pickLastFreeHour(ScreenshotTour::Context& context) {
 
 // ---- Agenda modes ----
 
-void showMode(ScreenshotTour::Context& context, const char* mode) {
-  if (context.model != nullptr) context.model->setAgendaModeText(QString::fromLatin1(mode));
+void showMode(ScreenshotTour::Context& context, AppModel::AgendaMode mode) {
+  if (context.model != nullptr) context.model->setAgendaMode(mode);
 }
 
 // ---- Item detail sheet ----
@@ -104,7 +104,7 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
   return {
       {"main", [](Context&) {}},
       // The four screens of the sidebar.
-      {"screen-todo", [](Context& context) { showScreen(context, "todo"); }},
+      {"screen-todo", [](Context& context) { showScreen(context, AppModel::Screen::todo); }},
       // ---- To-do list: its first thing chosen, then a search that finds nothing ----
       {"todo-chosen",
        [](Context& context) {
@@ -118,9 +118,9 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
          context.model->setChosenTrackerId(std::nullopt);
          context.model->setSearchText(QStringLiteral("zzzz"));
        }},
-      {"screen-contacts", [](Context& context) { showScreen(context, "contacts"); }},
-      {"screen-news", [](Context& context) { showScreen(context, "news"); }},
-      {"screen-agenda", [](Context& context) { showScreen(context, "agenda"); }},
+      {"screen-contacts", [](Context& context) { showScreen(context, AppModel::Screen::contacts); }},
+      {"screen-news", [](Context& context) { showScreen(context, AppModel::Screen::news); }},
+      {"screen-agenda", [](Context& context) { showScreen(context, AppModel::Screen::agenda); }},
       // ---- Choose-a-day form: a booked thing on its appointment's day, then the move it asks ----
       {"chooseday",
        [](Context& context) {
@@ -138,11 +138,11 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"agenda-day",
        [](Context& context) {
          showSheet(context, [](AppModel&) {});
-         showMode(context, "day");
+         showMode(context, AppModel::AgendaMode::day);
        }},
-      {"agenda-month", [](Context& context) { showMode(context, "month"); }},
-      {"agenda-year", [](Context& context) { showMode(context, "year"); }},
-      {"agenda-week", [](Context& context) { showMode(context, "week"); }},
+      {"agenda-month", [](Context& context) { showMode(context, AppModel::AgendaMode::month); }},
+      {"agenda-year", [](Context& context) { showMode(context, AppModel::AgendaMode::year); }},
+      {"agenda-week", [](Context& context) { showMode(context, AppModel::AgendaMode::week); }},
       {"agenda-folded",
        [](Context& context) {
          if (context.model != nullptr) context.model->setFloatingLaneFolded(!context.model->isFloatingLaneFolded());

@@ -11,7 +11,7 @@ Rectangle {
     id: sidebar
 
     readonly property string capAt: "accessibility2"
-    readonly property var screens: ["agenda", "todo", "contacts", "news"]
+    readonly property var screens: [UiState.Agenda, UiState.Todo, UiState.Contacts, UiState.News]
 
     color: Theme.windowBackground
 
@@ -45,10 +45,10 @@ Rectangle {
             Accessible.role: Accessible.List
 
             model: [
-                { screen: "agenda", titleKey: "sidebar.agenda", symbol: "calendar" },
-                { screen: "todo", titleKey: "sidebar.todo", symbol: "checklist" },
-                { screen: "contacts", titleKey: "sidebar.contacts", symbol: "person.2" },
-                { screen: "news", titleKey: "sidebar.news", symbol: "newspaper" }
+                { screen: UiState.Agenda, key: "agenda", titleKey: "sidebar.agenda", symbol: "calendar" },
+                { screen: UiState.Todo, key: "todo", titleKey: "sidebar.todo", symbol: "checklist" },
+                { screen: UiState.Contacts, key: "contacts", titleKey: "sidebar.contacts", symbol: "person.2" },
+                { screen: UiState.News, key: "news", titleKey: "sidebar.news", symbol: "newspaper" }
             ]
 
             function choose(index) {
@@ -64,11 +64,11 @@ Rectangle {
 
                 required property var modelData
                 required property int index
-                readonly property int count: modelData.screen === "todo" ? SidebarState.todoCount
-                                           : modelData.screen === "news" ? SidebarState.newsUnread : 0
+                readonly property int count: modelData.screen === UiState.Todo ? SidebarState.todoCount
+                                           : modelData.screen === UiState.News ? SidebarState.newsUnread : 0
                 readonly property bool chosen: ListView.isCurrentItem
 
-                objectName: "sidebarRow_" + modelData.screen
+                objectName: "sidebarRow_" + modelData.key
                 width: ListView.view.width
                 focusPolicy: Qt.NoFocus
                 leftPadding: Theme.spacingGroup

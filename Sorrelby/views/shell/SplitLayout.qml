@@ -13,7 +13,7 @@ SplitView {
 
     // The sidebar's widths for the body text's size.
     readonly property var sidebarWidths: ShellLayout.sidebarWidths(Theme.scaled(210) / 210)
-    readonly property bool showsAdd: AppModel.screen !== "contacts"
+    readonly property bool showsAdd: AppModel.screen !== UiState.Contacts
 
     handle: Rectangle {
         implicitWidth: Theme.strokeHairline

@@ -14,8 +14,8 @@ Item {
     property var model: AppModel
     // The shown text (masked while names are hidden).
     property string text
-    // "undo", "redo" or "none".
-    property string button: "none"
+    // UiState.ToastButton.
+    property int button: UiState.NoButton
     // True once the toast is going: its buttons no longer act.
     property bool leaving: false
 
@@ -62,9 +62,9 @@ Item {
         spacing: toastView.gap
         AbstractButton {
             objectName: "toastAction"
-            visible: toastView.button === "undo" || toastView.button === "redo"
+            visible: toastView.button !== UiState.NoButton
             enabled: !toastView.leaving
-            text: Texts.plain(toastView.button === "redo" ? "toast.redo" : "toast.undo")
+            text: Texts.plain(toastView.button === UiState.RedoButton ? "toast.redo" : "toast.undo")
             font: Theme.font("body", Font.DemiBold, toastView.cap)
             Accessible.name: text
             contentItem: Text {
@@ -75,7 +75,7 @@ Item {
                 opacity: parent.down ? 0.6 : 1
             }
             onClicked: {
-                if (toastView.button === "redo")
+                if (toastView.button === UiState.RedoButton)
                     toastView.model.redoFromToast()
                 else
                     toastView.model.undoFromToast()
@@ -132,11 +132,11 @@ Item {
     TextMetrics {
         id: actionMetrics
         font: Theme.font("body", Font.DemiBold, toastView.cap)
-        text: toastView.button === "none" ? "" : Texts.plain(toastView.button === "redo" ? "toast.redo" : "toast.undo")
+        text: toastView.button === UiState.NoButton ? "" : Texts.plain(toastView.button === UiState.RedoButton ? "toast.redo" : "toast.undo")
     }
     readonly property real naturalRow: Math.round(Theme.font("body", -1, cap).pixelSize * 1.1) + gap
         + messageMetrics.advanceWidth + gap
-        + (button === "none" ? 0 : actionMetrics.advanceWidth + gap)
+        + (button === UiState.NoButton ? 0 : actionMetrics.advanceWidth + gap)
         + Math.round(Theme.scaled(24, cap))
 
     Component {

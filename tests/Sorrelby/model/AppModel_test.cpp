@@ -69,8 +69,6 @@ TEST(AppModelRawTexts, EveryCaseReadsBackAndAnotherCaseIsRefused) {
                                       {"done", "toPlace", "planned", "estimated"});
   expectRawTexts<AppModel::ThingQuestion>(AppModel::allThingQuestions, thingQuestionFromRawText,
                                           {"booking", "chooseDay", "alreadyDone", "presumedDone", "share"});
-  expectRawTexts<TypesSheetMode>(std::array{TypesSheetMode::newCategory, TypesSheetMode::manage},
-                                 typesSheetModeFromRawText, {"new", "manage"});
 
   for (std::string_view wrong : {"Agenda", "NEWS", "toplace", "book", "Booking", "", " week"}) {
     EXPECT_EQ(screenFromRawText(wrong), std::nullopt) << wrong;
@@ -83,14 +81,19 @@ TEST(AppModelRawTexts, EveryCaseReadsBackAndAnotherCaseIsRefused) {
 TEST(AppModelRawTexts, PropertiesTakeOnlyTheirRawTexts) {
   ModelWorld world;
   AppModel& model = world.start();
-  model.setScreenText("News");
+  model.setScreenKind(static_cast<UiState::Screen>(UiState::News + 1));  // out of the enumeration: ignored
   EXPECT_EQ(model.screen(), AppModel::Screen::agenda);
-  model.setScreenText("news");
-  EXPECT_EQ(model.screenText(), "news");
-  model.setPanelViewText("estimated");
+  model.setScreenKind(UiState::News);
+  EXPECT_EQ(model.screen(), AppModel::Screen::news);
+  EXPECT_EQ(model.screenKind(), UiState::News);
+  model.setPanelViewKind(UiState::Estimated);
   EXPECT_EQ(model.panelView(), AppModel::PanelView::estimated);
-  model.setAgendaModeText("decade");
-  EXPECT_EQ(model.agendaModeText(), "week");
+  model.setPanelViewKind(static_cast<UiState::PanelView>(-1));
+  EXPECT_EQ(model.panelViewKind(), UiState::Estimated);
+  model.setAgendaModeKind(static_cast<UiState::AgendaMode>(UiState::Year + 1));
+  EXPECT_EQ(model.agendaModeKind(), UiState::Week);
+  model.setAgendaModeKind(UiState::Month);
+  EXPECT_EQ(model.agendaMode(), AppModel::AgendaMode::month);
 
   model.setSelectedTrackerIdText("t1");
   model.setThingQuestionText("booking");

@@ -57,7 +57,7 @@ TEST(Toasts, TheOverlayReadsTheMaskedTextWhileNamesAreHidden) {
   EXPECT_EQ(w.model.toastText(), "Dentist: done.");
   w.model.setMaskedForCapture(true);
   EXPECT_EQ(w.model.toastText(), "Hidden: done.");
-  EXPECT_EQ(w.model.toastButtonText(), "none");
+  EXPECT_EQ(w.model.toastButtonKind(), UiState::NoButton);
   w.model.showToast("Plain", std::nullopt, Button::none);
   EXPECT_EQ(w.model.toastText(), "Plain");
   w.model.closeToast();

@@ -382,7 +382,7 @@ TEST_F(MonthGridModelTest, AHiddenGridBuildsOnceWhenShownAndTellsTheWeekThatChan
   });
   ASSERT_NE(lunch, week.days.end());
   EXPECT_EQ(lunch->day, QString::fromStdString(thursday.description()));
-  EXPECT_EQ(rows.data(rows.index(changed.front()), MonthWeekRows::weekRole).value<MonthWeekRow>(), week);
+  EXPECT_EQ(rows.data(rows.index(changed.front()), rows.roleNames().key("week")).value<MonthWeekRow>(), week);
   // Nothing new: nothing told.
   changed.clear();
   grid.rebuild();

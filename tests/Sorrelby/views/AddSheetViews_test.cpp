@@ -18,7 +18,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
-#include "Sorrelby/views/editor/AddSheetView.h"
+#include "Sorrelby/views/editor/AddSheets.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScriptedLanguageModel.h"
@@ -44,8 +44,8 @@ class SheetWorld {
   FakeMainExecutor& main() { return dynamic_cast<FakeMainExecutor&>(model().mainExecutor()); }
 
   QObject* show(bool compact, int width = 760, int height = 900) {
-    sheet = std::make_unique<AddSheetView>(model(), *assistant, compact);
-    QObject::connect(sheet.get(), &AddSheetView::close, [this] { ++closes; });
+    sheet.reset(AddSheets::sheet(model(), *assistant, compact));
+    QObject::connect(sheet.get(), &AddSheetState::close, [this] { ++closes; });
     view = views.loadView("AddSheet", {{"addSheet", QVariant::fromValue<QObject*>(sheet.get())}}, width, height);
     if (view) {
       EXPECT_TRUE(waitUntil([this] { return view->property("opened").toBool(); }));
@@ -94,7 +94,7 @@ class SheetWorld {
   // Before the views: they outlive what is drawn over them.
   ScriptedLanguageModel languageModel;
   std::unique_ptr<ThingAssistant> assistant;
-  std::unique_ptr<AddSheetView> sheet;
+  std::unique_ptr<AddSheetState> sheet;
   ViewsFixture views;
   QObject* view = nullptr;
   int closes = 0;
@@ -122,8 +122,8 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
         EXPECT_FALSE(world.shown("group-home"));
         EXPECT_FALSE(world.shown("noMatchNote"));
         world.click("chip-health");
-        EXPECT_TRUE(waitUntil([&] { return world.sheet->state().filters() == Categories::FilterSet{"health"}; }));
-        EXPECT_EQ(world.sheet->state().filters(), (Categories::FilterSet{"health"}));
+        EXPECT_TRUE(waitUntil([&] { return world.sheet->filters() == Categories::FilterSet{"health"}; }));
+        EXPECT_EQ(world.sheet->filters(), (Categories::FilterSet{"health"}));
         world.saveGrab("filtered-" + layout, language, appearance);
         world.sheet->setQuery("zzz");
         EXPECT_TRUE(waitUntil([&] { return world.shown("noMatchNote"); }));
@@ -140,7 +140,7 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
         world.languageModel.release();
         world.languageModel.queueAnswer("{}");
         world.finishReading();
-        world.sheet->state().backToList();
+        world.sheet->backToList();
 
         // A tile: the form in the picker's place, on that suggestion.
         world.sheet->setQuery("");
@@ -149,7 +149,7 @@ TEST_F(AddSheetViewTest, ThePickerInBothLayoutsAndTheFormInItsPlace) {
         EXPECT_TRUE(waitUntil([&] { return !world.shown("addPicker"); }));
         ASSERT_NE(world.sheet->form(), nullptr);
         EXPECT_TRUE(world.shown(compact ? "wizardPage" : "editPage"));
-        EXPECT_EQ(world.sheet->form()->headingText().toStdString(),
+        EXPECT_EQ(world.sheet->form()->headingText(),
                   world.model().catalogEntry("dentist")->title);
         world.saveGrab("form-" + layout, language, appearance);
       }
@@ -161,25 +161,25 @@ TEST_F(AddSheetViewTest, TakingTheOfferStartsAFreshFormOnTheSuggestionAndBackKee
   SheetWorld world;
   ASSERT_NE(world.show(false), nullptr);
   world.sheet->appear();
-  ASSERT_TRUE(world.sheet->state().canAssist());
+  ASSERT_TRUE(world.sheet->canAssist());
   const std::string title = world.model().catalogEntry("dentist")->title;
   world.languageModel.queueAnswer(R"({"title": "Dentiste", "suggestion": "dentist"})");
   world.sheet->toggleFilter("health");
-  world.sheet->setQuery(QString::fromStdString(title));
+  world.sheet->setQuery(title);
   world.sheet->submit();
   world.finishReading();
 
-  ThingFormView* own = world.sheet->form();
+  ThingFormState* own = world.sheet->form();
   ASSERT_NE(own, nullptr);
   EXPECT_TRUE(own->isAssisted());
-  ASSERT_FALSE(own->offerText().isEmpty());
+  ASSERT_FALSE(own->offerTextText().isEmpty());
   ASSERT_TRUE(waitUntil([&] { return world.shown("takeOffer"); }));
   world.click("takeOffer");
   EXPECT_TRUE(waitUntil([&] { return world.sheet->form() != nullptr && world.sheet->form() != own; }));
-  ThingFormView* onSuggestion = world.sheet->form();
+  ThingFormState* onSuggestion = world.sheet->form();
   ASSERT_NE(onSuggestion, nullptr);
   EXPECT_NE(onSuggestion, own);
-  EXPECT_EQ(onSuggestion->headingText().toStdString(), title);
+  EXPECT_EQ(onSuggestion->headingText(), title);
   ASSERT_TRUE(waitUntil([&] { return world.shown("ownInstead"); }));
 
   // Back: the list as it was left, without the proposal.
@@ -188,8 +188,8 @@ TEST_F(AddSheetViewTest, TakingTheOfferStartsAFreshFormOnTheSuggestionAndBackKee
   EXPECT_EQ(world.sheet->form(), nullptr);
   EXPECT_TRUE(world.shown("addPicker"));
   EXPECT_EQ(world.text("queryField").toStdString(), title);
-  EXPECT_EQ(world.sheet->state().filters(), (Categories::FilterSet{"health"}));
-  EXPECT_EQ(world.sheet->state().proposed(), std::nullopt);
+  EXPECT_EQ(world.sheet->filters(), (Categories::FilterSet{"health"}));
+  EXPECT_EQ(world.sheet->proposed(), std::nullopt);
 }
 
 TEST_F(AddSheetViewTest, EscapeClosesTheSheetAndClearsWhomItWasFor) {

@@ -49,7 +49,7 @@ TEST_F(AgendaViewTest, EveryModeLoadsCleanWithAndWithoutAccess) {
         QObject* view = views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760);
         ASSERT_NE(view, nullptr) << appearance << " " << size;
         for (const char* mode : {"day", "week", "month", "year"}) {
-          views.model().setAgendaModeText(QString::fromLatin1(mode));
+          views.model().setAgendaMode(*agendaModeFromRawText(mode));
           settle();
           auto* bar = view->findChild<QQuickItem*>("accessBar");
           ASSERT_NE(bar, nullptr);
@@ -60,7 +60,7 @@ TEST_F(AgendaViewTest, EveryModeLoadsCleanWithAndWithoutAccess) {
             save(picture, QString("agenda-%1-%2%3").arg(mode, appearance, access ? "" : "-noaccess"));
           }
         }
-        views.model().setAgendaModeText("week");
+        views.model().setAgendaMode(AppModel::AgendaMode::week);
       }
     }
   }
@@ -80,7 +80,7 @@ TEST_F(AgendaViewTest, TheHeaderTitleFitsWithoutCuttingAWord) {
       ASSERT_NE(title, nullptr);
       for (const char* mode : {"day", "week", "month", "year"}) {
         SCOPED_TRACE(std::string(language) + " " + std::to_string(width) + " " + mode);
-        views.model().setAgendaModeText(QString::fromLatin1(mode));
+        views.model().setAgendaMode(*agendaModeFromRawText(mode));
         ASSERT_TRUE(waitUntilSettled(views.window()));
         QQuickItem* shown = nullptr;
         for (QQuickItem* child : title->childItems()) {
@@ -262,10 +262,10 @@ TEST_F(AgendaViewTest, AfterAClickOnABlockTheArrowsStayWithTheWeek) {
   }
   // The week left gives up the keyboard and, shown again, has it no more than a week
   // made anew: the arrows are its own once it is clicked again.
-  views.model().setAgendaModeText("month");
+  views.model().setAgendaMode(AppModel::AgendaMode::month);
   settle();
   EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
-  views.model().setAgendaModeText("week");
+  views.model().setAgendaMode(AppModel::AgendaMode::week);
   settle();
   EXPECT_EQ(findItem(week.view, "weekGrid"), grid);
   EXPECT_FALSE(isInside(window->activeFocusItem(), grid));
@@ -292,7 +292,7 @@ bool showsText(QQuickItem* item, const QString& text) {
 }
 
 void setMode(ViewsFixture& views, const char* mode) {
-  views.model().setAgendaModeText(QString::fromLatin1(mode));
+  views.model().setAgendaMode(*agendaModeFromRawText(mode));
   settle();
 }
 

@@ -71,10 +71,10 @@ TEST_F(PileCardsTest, EveryDemonstrationThingInEveryView) {
     const QStringList ids = listedIds(model);
     ASSERT_GT(ids.size(), 5);
     for (const char* mode : {"week", "month"}) {
-      model.setAgendaModeText(mode);
+      model.setAgendaMode(*agendaModeFromRawText(mode));
       for (const char* view : {"toPlace", "planned", "estimated", "done"}) {
         SCOPED_TRACE(std::string(mode) + " " + view);
-        model.setPanelViewText(view);
+        model.setPanelView(*panelViewFromRawText(view));
         QObject* cards = views.loadText(cardsQml, {{"ids", ids}}, 760, 900);
         ASSERT_NE(cards, nullptr);
         saveShot(views, QString("pile-cards-%1-%2-%3").arg(language, mode, view));

@@ -37,7 +37,7 @@ TEST_F(PilePanelTest, FourViewsNarrowAndWide) {
       for (const int width : {380, 600}) {
         for (const char* view : {"toPlace", "planned", "estimated", "done"}) {
           SCOPED_TRACE(std::to_string(width) + " " + view);
-          model.setPanelViewText(view);
+          model.setPanelView(*panelViewFromRawText(view));
           QQuickItem* panel = loadPanel(views, width);
           ASSERT_NE(panel, nullptr);
           EXPECT_EQ(panel->property("isWide").toBool(), width >= 560);

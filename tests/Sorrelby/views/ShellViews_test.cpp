@@ -113,7 +113,7 @@ TEST_F(ShellViewsTest, UndoTakesBackTheToastsOwnChangeOnce) {
   click(undo);
   EXPECT_EQ(stack.undoCount(), before - 1);
   // What the window shows now is the model's toast of the undo, with a redo button.
-  EXPECT_EQ(views.model().toastButtonText(), "redo");
+  EXPECT_EQ(views.model().toastButtonKind(), UiState::RedoButton);
   QQuickItem* second = currentToast(overlay);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first.data());
@@ -197,7 +197,7 @@ TEST_F(ShellViewsTest, TheToastShowsItsMaskedTextWhileNamesAreHidden) {
 
 TEST_F(ShellViewsTest, CtrlFFocusesTheSearchFieldWhichWritesTheModel) {
   ViewsFixture views;
-  views.model().setScreenText("todo");
+  views.model().setScreen(AppModel::Screen::todo);
   QObject* made = views.loadView("ScreenSearch");
   auto* field = qobject_cast<QQuickItem*>(made);
   ASSERT_NE(field, nullptr);
@@ -213,13 +213,13 @@ TEST_F(ShellViewsTest, CtrlFFocusesTheSearchFieldWhichWritesTheModel) {
   click(shown(field, "searchClear"));
   EXPECT_EQ(views.model().searchText(), "");
 
-  views.model().setScreenText("agenda");
+  views.model().setScreen(AppModel::Screen::agenda);
   EXPECT_FALSE(field->isVisible());
 }
 
 TEST_F(ShellViewsTest, TheNoResultViewDescribesTheSearch) {
   ViewsFixture views;
-  views.model().setScreenText("todo");
+  views.model().setScreen(AppModel::Screen::todo);
   views.model().setSearchText("  Paris.\n");
   QObject* view = views.loadView("SearchNoResult", {{"width", 600}, {"height", 400}});
   ASSERT_NE(view, nullptr);
@@ -332,7 +332,7 @@ TEST_F(ShellViewsTest, DISABLED_Grabs) {
       {
         ViewsFixture views({"-appearance", appearance});
         views.setLanguage(language);
-        views.model().setScreenText("todo");
+        views.model().setScreen(AppModel::Screen::todo);
         views.model().setSearchText("Paris.");
         views.loadText("import QtQuick\nimport QtQuick.Layouts\nimport Sorrelby\nItem { width: 700; height: 400; "
                        "ScreenSearch { x: 460; y: 12 } SearchNoResult { anchors.fill: parent; anchors.topMargin: 60 } }",

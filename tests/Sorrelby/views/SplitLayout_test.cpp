@@ -53,7 +53,7 @@ TEST_F(SplitLayoutTest, MainShowsEachScreenCleanInBothAppearances) {
     auto* screens = window->findChild<QQuickItem*>("screenView");
     ASSERT_NE(screens, nullptr);
     for (const char* screen : {"todo", "contacts", "news", "agenda"}) {
-      views.model().setScreenText(QString::fromLatin1(screen));
+      views.model().setScreen(*screenFromRawText(screen));
       QCoreApplication::processEvents();
       auto* view = screens->property("view").value<QObject*>();
       ASSERT_NE(view, nullptr) << screen;

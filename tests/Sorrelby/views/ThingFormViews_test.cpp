@@ -15,7 +15,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/views/editor/ThingFormView.h"
+#include "Sorrelby/views/editor/ThingForms.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 
@@ -57,10 +57,10 @@ class FormWorld {
   }
 
   // Shows the form over a state made from `given`.
-  QObject* show(ThingFormState::Given given, ThingFormView::Hooks hooks = {}, int width = 620, int height = 760) {
-    form = std::make_unique<ThingFormView>(model(), std::move(given), std::move(hooks));
-    QObject::connect(form.get(), &ThingFormView::done, [this] { ++dones; });
-    QObject::connect(form.get(), &ThingFormView::back, [this] { ++backs; });
+  QObject* show(ThingFormState::Given given, int width = 620, int height = 760) {
+    form = std::make_unique<ThingFormState>(model(), std::move(given));
+    QObject::connect(form.get(), &ThingFormState::done, [this] { ++dones; });
+    QObject::connect(form.get(), &ThingFormState::back, [this] { ++backs; });
     view = views.loadText("import QtQuick\nimport Sorrelby\nThingForm { x: 20; y: 20;"
                           " width: parent ? parent.width - 40 : 0; height: parent ? parent.height - 40 : 0 }\n",
                           {{"form", QVariant::fromValue<QObject*>(form.get())}}, width, height);
@@ -100,7 +100,7 @@ class FormWorld {
   }
 
   // Before the views: it outlives the form drawn over it.
-  std::unique_ptr<ThingFormView> form;
+  std::unique_ptr<ThingFormState> form;
   ViewsFixture views;
   QObject* view = nullptr;
   int dones = 0;
@@ -127,7 +127,6 @@ TEST_F(ThingFormViewTest, EachArrangementLoadsAndShowsWhatItsStateDecides) {
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + language + " " + appearance);
         FormWorld world(language, {"-appearance", appearance});
-        ThingFormView::Hooks hooks;
         ThingFormState::Given given;
         switch (c.kind) {
           case Kind::ownWizard: given = world.newThing(true, {}, "Vétérinaire"); break;
@@ -141,27 +140,26 @@ TEST_F(ThingFormViewTest, EachArrangementLoadsAndShowsWhatItsStateDecides) {
             proposed.suggestionId = dentistEntry;
             proposed.unsure = std::vector<std::string>{"title", "category"};
             given.proposed = proposed;
-            given.offer = ThingForm::Offer{world.model().catalogEntry(dentistEntry)->title, {}};
-            hooks.takeOffer = [] {};
+            given.offer = ThingForm::Offer{world.model().catalogEntry(dentistEntry)->title, [] {}};
             break;
           }
           case Kind::regularNew: given = world.newThing(false, {}, "Vétérinaire"); break;
           case Kind::regularExisting: given = world.existing(false); break;
           case Kind::compactEdit: given = world.existing(true); break;
         }
-        ASSERT_NE(world.show(std::move(given), std::move(hooks)), nullptr);
+        ASSERT_NE(world.show(std::move(given)), nullptr);
         EXPECT_TRUE(world.shown(c.arrangement));
         EXPECT_TRUE(world.shown("formHeading") || c.kind == Kind::compactEdit);
         switch (c.kind) {
           case Kind::ownWizard:
-            EXPECT_EQ(world.text("stepCounter"), QString::fromStdString(world.form->state().stepCounter()));
+            EXPECT_EQ(world.text("stepCounter"), QString::fromStdString(world.form->stepCounter()));
             EXPECT_EQ(world.text("titleField"), "Vétérinaire");
             EXPECT_TRUE(world.item("titleField")->hasActiveFocus());
             EXPECT_FALSE(world.shown("assistBlock"));
             break;
           case Kind::suggestionWizard:
             // A suggestion is not asked for its title: the first page asks for whom.
-            EXPECT_EQ(world.form->pageStep(), "who");
+            EXPECT_EQ(world.form->pageStepName(), "who");
             EXPECT_EQ(world.item("titleField"), nullptr);
             EXPECT_TRUE(world.shown("suggestionNote"));
             break;
@@ -213,11 +211,11 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     const auto before = world.model().stateRevision();
     world.click("radio-1");
     ASSERT_TRUE(waitUntil([&] { return !world.shown("stepPage-appointment"); }));
-    EXPECT_TRUE(world.form->path().isEmpty());
+    EXPECT_TRUE(world.form->path().empty());
     EXPECT_EQ(modeOf(world), Mode::task);
     const auto saved = world.model().stateRevision();
     EXPECT_GT(saved, before);
-    EXPECT_EQ(world.model().toastText(), QString::fromStdString(localizedFormat("edit.saved", {world.form->state().title()})));
+    EXPECT_EQ(world.model().toastText(), QString::fromStdString(localizedFormat("edit.saved", {world.form->title()})));
     world.click("closeButton");
     EXPECT_EQ(world.dones, 1);
     EXPECT_EQ(world.model().stateRevision(), saved);

@@ -59,7 +59,7 @@ TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
       ViewsFixture views({"-appearance", appearance});
       views.setLanguage(language);
       AppModel& model = views.model();
-      model.setScreenText("todo");
+      model.setScreen(AppModel::Screen::todo);
       const auto order = model.listing().lists.todo.now;
       ASSERT_FALSE(order.empty());
       model.setChosenTrackerId(order.front());

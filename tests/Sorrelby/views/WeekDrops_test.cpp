@@ -35,7 +35,7 @@ TEST_F(WeekDropsViewTest, GhostsAndConfirmationsLightAndDarkInBothLanguages) {
       ViewsFixture views({"-appearance", appearance});
       views.setLanguage(language);
       AppModel& model = views.model();
-      model.setAgendaModeText("week");
+      model.setAgendaMode(AppModel::AgendaMode::week);
       QObject* host = views.loadText(gridWithConfirmations, {}, 900, 700);
       ASSERT_NE(host, nullptr);
       auto* grid = host->property("grid").value<QObject*>();

@@ -64,12 +64,12 @@ Item {
             host.chosenId = null
             host.opened = []
             list.contentY = 0
-            AppModel.agendaMode = "week"
+            AppModel.agendaMode = UiState.Week
             AppModel.closeToast()
         }
 
         function cleanupTestCase() {
-            AppModel.agendaMode = "week"
+            AppModel.agendaMode = UiState.Week
             AppModel.closeToast()
         }
 
@@ -119,7 +119,7 @@ Item {
         }
 
         function test_aShortMoveStaysAClickALongOneExplains() {
-            AppModel.agendaMode = "month"
+            AppModel.agendaMode = UiState.Month
             verify(!cardDrag.draggable)
             const before = card.clicks
             mousePress(card, 20, 20)

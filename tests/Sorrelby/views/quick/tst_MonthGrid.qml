@@ -34,11 +34,11 @@ Item {
 
         function init() {
             failOnWarning(/.*/)
-            AppModel.agendaMode = "month"
+            AppModel.agendaMode = UiState.Month
         }
 
         function cleanupTestCase() {
-            AppModel.agendaMode = "week"
+            AppModel.agendaMode = UiState.Week
             AppModel.chosenTrackerId = ""
         }
 

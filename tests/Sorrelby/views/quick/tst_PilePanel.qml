@@ -34,8 +34,8 @@ Item {
             failOnWarning(/.*/)
             AppModel.selectedTrackerId = ""
             AppModel.chosenTrackerId = ""
-            AppModel.panelView = "toPlace"
-            AppModel.agendaMode = "week"
+            AppModel.panelView = UiState.ToPlace
+            AppModel.agendaMode = UiState.Week
             // The to-place rows (no section), not those of the view before.
             tryVerify(() => panel.rows.count > 2 && panel.rows.valueAt(0, "section") === "", patience)
             panel.list.positionViewAtBeginning()
@@ -43,7 +43,7 @@ Item {
         function cleanupTestCase() {
             AppModel.selectedTrackerId = ""
             AppModel.chosenTrackerId = ""
-            AppModel.panelView = "toPlace"
+            AppModel.panelView = UiState.ToPlace
             AppModel.closeToast()
         }
 
@@ -80,7 +80,7 @@ Item {
             compare(toPlace.Accessible.selected, true)
             planned.forceActiveFocus()
             keyClick(Qt.Key_Space)
-            compare(AppModel.panelView, "planned")
+            compare(AppModel.panelView, UiState.Planned)
             tryVerify(() => tabOf("planned").isCurrent && !tabOf("toPlace").isCurrent)
         }
 
@@ -116,12 +116,12 @@ Item {
         }
 
         function test_switchingViewScrollsTheChosenRowToTheTop() {
-            AppModel.panelView = "estimated"
+            AppModel.panelView = UiState.Estimated
             tryVerify(() => panel.rows.count > 0 && panel.rows.valueAt(0, "section") !== "", patience)
             const last = keyAt(panel.rows.count - 1)
-            AppModel.panelView = "toPlace"
+            AppModel.panelView = UiState.ToPlace
             AppModel.chosenTrackerId = last
-            AppModel.panelView = "estimated"
+            AppModel.panelView = UiState.Estimated
             // At the top of the list, unless the list ends before it can be. The row is looked
             // up on each try: the list may make its delegate again while the rows refresh and
             // the scroll runs.

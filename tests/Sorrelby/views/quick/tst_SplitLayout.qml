@@ -25,7 +25,7 @@ Item {
 
         function init() {
             failOnWarning(/.*/)
-            AppModel.screen = "agenda"
+            AppModel.screen = UiState.Agenda
             AppModel.isAdding = false
             AppModel.isSettingsRequested = false
         }
@@ -39,7 +39,7 @@ Item {
         function test_aClickOnARowChoosesItsScreen() {
             const row = child("sidebarRow_news")
             mouseClick(row)
-            compare(AppModel.screen, "news")
+            compare(AppModel.screen, UiState.News)
             compare(child("sidebarList").currentIndex, 3)
         }
 
@@ -47,28 +47,28 @@ Item {
             const list = child("sidebarList")
             list.forceActiveFocus()
             keyClick(Qt.Key_Down)
-            compare(AppModel.screen, "todo")
+            compare(AppModel.screen, UiState.Todo)
             keyClick(Qt.Key_Up)
             keyClick(Qt.Key_Up)
-            compare(AppModel.screen, "agenda")
-            AppModel.screen = "news"
+            compare(AppModel.screen, UiState.Agenda)
+            AppModel.screen = UiState.News
             keyClick(Qt.Key_Down)
-            compare(AppModel.screen, "news")
+            compare(AppModel.screen, UiState.News)
         }
 
         function test_theSyncNoticeRowTakesNoClick() {
-            AppModel.screen = "contacts"
+            AppModel.screen = UiState.Contacts
             const row = child("syncNoticeRow")
             mouseClick(row, row.width / 2, Math.max(1, row.height / 2))
-            compare(AppModel.screen, "contacts")
+            compare(AppModel.screen, UiState.Contacts)
         }
 
         function test_theAddButtonLeavesOnContactsAndAsksForTheAddSheet() {
             const slot = child("addButtonSlot")
             verify(slot.item !== null)
-            AppModel.screen = "contacts"
+            AppModel.screen = UiState.Contacts
             compare(slot.item, null)
-            AppModel.screen = "todo"
+            AppModel.screen = UiState.Todo
             verify(slot.item !== null)
             mouseClick(child("addButton"))
             compare(AppModel.isAdding, true)
@@ -97,9 +97,9 @@ Item {
             compare(screens.view.objectName, "agendaScreen")
             // A mark on the view on show: the agenda made again does not carry it.
             screens.view.objectName = "seen"
-            AppModel.screen = "todo"
+            AppModel.screen = UiState.Todo
             compare(screens.view.objectName, "todoScreen")
-            AppModel.screen = "agenda"
+            AppModel.screen = UiState.Agenda
             compare(screens.view.objectName, "agendaScreen")
         }
     }

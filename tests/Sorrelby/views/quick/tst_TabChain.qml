@@ -32,7 +32,7 @@ Item {
         }
 
         function test_everyRoundStopsAtTheSameItems_data() {
-            return [{ tag: "agenda", screen: "agenda" }, { tag: "todo", screen: "todo" }]
+            return [{ tag: "agenda", screen: UiState.Agenda }, { tag: "todo", screen: UiState.Todo }]
         }
         function test_everyRoundStopsAtTheSameItems(data) {
             AppModel.screen = data.screen

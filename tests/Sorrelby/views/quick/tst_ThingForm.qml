@@ -21,7 +21,7 @@ Item {
         id: sheetView
         SheetFrame {
             id: frame
-            required property ThingFormViewState form
+            required property ThingFormState form
             sheetWidth: 560
             ThingForm { form: frame.form; width: 560; height: 640 }
         }
@@ -165,7 +165,7 @@ Item {
             keyClick(Qt.Key_Escape)
             compare(dones, 1)
             const again = ThingForms.forThing("demo-dentist", false)
-            again.prepare()
+            again.appear()
             verify(again.title.indexOf("zzz") < 0)
             compare(AppModel.toastText, before)
         }

@@ -44,7 +44,7 @@ Item {
             failOnWarning(/.*/)
             fakeGrid.chosen = []
             fakeGrid.opened = []
-            AppModel.agendaMode = "week"
+            AppModel.agendaMode = UiState.Week
         }
 
         function test_clickChooses() {

@@ -28,7 +28,7 @@ Item {
 
         function init() {
             failOnWarning(/.*/)
-            AppModel.agendaMode = "week"
+            AppModel.agendaMode = UiState.Week
         }
 
         function hours() {
