@@ -26,6 +26,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SetAside.h"
+#include "Sorrelby/store/TaskPool.h"
 
 namespace sorrelby {
 
@@ -224,7 +225,9 @@ class RunReader {
     std::vector<BookLineReader> readers;
     readers.reserve(runs_.size());
     for (auto& run : runs_) readers.push_back(std::move(run.reader));
-    return BookLineReader::finish(std::move(readers));
+    // The tables are built side by side on as many threads as read the runs.
+    TaskPool pool(runs_.size() > 1 ? helpers_ : 0);
+    return BookLineReader::finish(std::move(readers), pool.runner());
   }
 
  private:
