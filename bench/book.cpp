@@ -200,7 +200,11 @@ void BM_FinishBookRead(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FinishBookRead)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FinishBookRead)->ArgName("threads")->Arg(1)->Arg(2)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (!benchSmoke()) b->Arg(8);
+    })
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the command-line tool reading the same column of the same table,
 // its start included.
