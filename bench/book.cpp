@@ -191,6 +191,7 @@ void BM_FinishBookRead(benchmark::State& state) {
     state.PauseTiming();
     std::vector<BookLineReader> readers((lines.size() + 8191) / 8192);
     for (std::size_t line = 0; line < lines.size(); ++line) readers[line / 8192].add(lines[line].first, lines[line].second);
+    for (BookLineReader& reader : readers) reader.endOfLines();
     state.ResumeTiming();
     BookRead read = BookLineReader::finish(std::move(readers), pool.runner());
     benchmark::DoNotOptimize(read);

@@ -286,6 +286,7 @@ class RunReader {
       }
       for (const auto& [table, count] : counts) run.reader.reserve(table, count);
       for (const auto& [key, text] : run.rows) run.reader.add(key, text);
+      run.reader.endOfLines();
     } catch (...) {
       run.error = std::current_exception();
     }

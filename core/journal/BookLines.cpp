@@ -297,6 +297,12 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
   }
 }
 
+void BookLineReader::endOfLines() {
+  pending_->stamps = TextSharing();
+  pending_->trackerIds = TextSharing();
+  pending_->tree = JSONValue();
+}
+
 void BookLineReader::reserve(std::string_view table, std::size_t lines) {
   detail::forEachTableMember([&](std::string_view name, auto member) {
     if (name != table) return;

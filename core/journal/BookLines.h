@@ -81,6 +81,9 @@ class BookLineReader {
   // Makes room for this many records of the table (an estimate; nothing else changes).
   void reserve(std::string_view table, std::size_t lines);
   void add(std::string_view key, std::string_view text);
+  // No line follows: what served only the reading of lines (the table of texts
+  // shared between them, the tree they are read into) goes now, on this thread.
+  void endOfLines();
   // With a runner, the tables are built side by side; the state is the same.
   BookRead finish(const TaskRunner& runner = {}) &&;
   // The state of several readers that read consecutive runs of one book's

@@ -120,6 +120,7 @@ TEST_P(BookLineRunsBuiltSideBySide, GivesTheTablesIndexAndReportsOfOneThread) {
     for (std::size_t line = 0; line < lines.size(); ++line) {
       readers[line * runs / lines.size()].add(lines[line].first, lines[line].second);
     }
+    for (BookLineReader& reader : readers) reader.endOfLines();
     return BookLineReader::finish(std::move(readers), runner);
   };
   const BookRead alone = read(1, {});
