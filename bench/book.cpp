@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Sorrelby/store/BookDatabase.h"
+#include "Sorrelby/store/TaskPool.h"
 #include "bench/BenchSmoke.h"
 #include "bench/GeneratedBook.h"
 #include "core/journal/BookLines.h"
@@ -178,6 +179,33 @@ void BM_ReadBookLinesOnOneThread(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadBookLinesOnOneThread)->Unit(benchmark::kMillisecond);
+
+// The last step of a load alone: the runs of the book's lines, already read by
+// their readers (8,192 lines each, as the database cuts them), built into the
+// state's tables and indexes on `threads` threads.
+void BM_FinishBookRead(benchmark::State& state) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (auto& [key, line] : bookLines(book().state())) lines.emplace_back(key, std::move(line.text));
+  TaskPool pool(static_cast<std::size_t>(state.range(0)) - 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<BookLineReader> readers((lines.size() + 8191) / 8192);
+    for (std::size_t line = 0; line < lines.size(); ++line) readers[line / 8192].add(lines[line].first, lines[line].second);
+    for (BookLineReader& reader : readers) reader.endOfLines();
+    state.ResumeTiming();
+    BookRead read = BookLineReader::finish(std::move(readers), pool.runner());
+    benchmark::DoNotOptimize(read);
+    state.PauseTiming();
+    if (lineCount(read.state) != bookLineCount) state.SkipWithError("the book did not read whole");
+    read = BookRead();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FinishBookRead)->ArgName("threads")->Arg(1)->Arg(2)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      if (!benchSmoke()) b->Arg(8);
+    })
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the command-line tool reading the same column of the same table,
 // its start included.

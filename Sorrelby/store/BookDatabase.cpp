@@ -26,6 +26,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SetAside.h"
+#include "Sorrelby/store/TaskPool.h"
 
 namespace sorrelby {
 
@@ -224,7 +225,9 @@ class RunReader {
     std::vector<BookLineReader> readers;
     readers.reserve(runs_.size());
     for (auto& run : runs_) readers.push_back(std::move(run.reader));
-    return BookLineReader::finish(std::move(readers));
+    // The tables are built side by side on as many threads as read the runs.
+    TaskPool pool(runs_.size() > 1 ? helpers_ : 0);
+    return BookLineReader::finish(std::move(readers), pool.runner());
   }
 
  private:
@@ -283,6 +286,7 @@ class RunReader {
       }
       for (const auto& [table, count] : counts) run.reader.reserve(table, count);
       for (const auto& [key, text] : run.rows) run.reader.add(key, text);
+      run.reader.endOfLines();
     } catch (...) {
       run.error = std::current_exception();
     }

@@ -297,6 +297,12 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
   }
 }
 
+void BookLineReader::endOfLines() {
+  pending_->stamps = TextSharing();
+  pending_->trackerIds = TextSharing();
+  pending_->tree = JSONValue();
+}
+
 void BookLineReader::reserve(std::string_view table, std::size_t lines) {
   detail::forEachTableMember([&](std::string_view name, auto member) {
     if (name != table) return;
@@ -323,8 +329,8 @@ auto joinRows(Parts& parts, Get&& get) {
 }
 }  // namespace
 
-BookRead BookLineReader::finish(std::vector<BookLineReader> readers) {
-  if (readers.empty()) return BookLineReader().finish();
+BookRead BookLineReader::finish(std::vector<BookLineReader> readers, const TaskRunner& runner) {
+  if (readers.empty()) return BookLineReader().finish(runner);
   std::vector<Pending*> parts;
   for (auto& reader : readers) parts.push_back(reader.pending_.get());
   BookLineReader joined;
@@ -343,21 +349,45 @@ BookRead BookLineReader::finish(std::vector<BookLineReader> readers) {
       into.insert(into.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     }
   }
-  return std::move(joined).finish();
+  // What the parts still hold (their shared texts, their trees) goes beside the tables' building.
+  std::vector<Task> alongside;
+  for (auto& reader : readers) alongside.emplace_back([&reader] { reader.pending_.reset(); });
+  return build(all, runner, std::move(alongside));
 }
 
-BookRead BookLineReader::finish() && {
-  Pending& pending = *pending_;
+BookRead BookLineReader::finish(const TaskRunner& runner) && { return build(*pending_, runner, {}); }
+
+BookRead BookLineReader::build(Pending& pending, const TaskRunner& runner, std::vector<Task> alongside) {
   BookRead read;
+  std::vector<Task> tasks;
+  // The largest table first, so that it is not the last one begun.
+  std::size_t largest = 0;
   detail::forEachTableMember([&](std::string_view, auto member) {
     using Table = std::decay_t<decltype(read.state.*member)>;
     auto& rows = std::get<Rows<typename Table::mapped_type>>(pending.tables);
-    read.state.*member = Table::fromPreparedRows(std::move(rows));
+    if (rows.size() > largest) {
+      largest = rows.size();
+      tasks.emplace(tasks.begin(), [&read, &rows, &runner, member] {
+        read.state.*member = Table::fromPreparedRows(std::move(rows), runner);
+      });
+    } else {
+      tasks.emplace_back([&read, &rows, &runner, member] {
+        read.state.*member = Table::fromPreparedRows(std::move(rows), runner);
+      });
+    }
   });
-  read.state.tombstones = CowTable<Tombstone>::fromPreparedRows(std::move(pending.tombstones));
-  Rows<OpaqueTable> opaque;
-  for (auto& [name, rows] : pending.opaque) opaque.emplace_back(name, OpaqueTable::fromPreparedRows(std::move(rows)));
-  read.state.opaque = CowTable<OpaqueTable>::fromPreparedRows(std::move(opaque));
+  tasks.emplace_back([&] {
+    read.state.tombstones = CowTable<Tombstone>::fromPreparedRows(std::move(pending.tombstones), runner);
+  });
+  tasks.emplace_back([&] {
+    Rows<OpaqueTable> opaque;
+    for (auto& [name, rows] : pending.opaque) {
+      opaque.emplace_back(name, OpaqueTable::fromPreparedRows(std::move(rows)));
+    }
+    read.state.opaque = CowTable<OpaqueTable>::fromPreparedRows(std::move(opaque));
+  });
+  for (Task& task : alongside) tasks.push_back(std::move(task));
+  runTasks(runner, tasks);
   read.unreadable = std::move(pending.unreadable);
   return read;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/state/GlobalState.h"
+#include "core/values/Tasks.h"
 
 namespace sorrelby {
 
@@ -80,13 +81,19 @@ class BookLineReader {
   // Makes room for this many records of the table (an estimate; nothing else changes).
   void reserve(std::string_view table, std::size_t lines);
   void add(std::string_view key, std::string_view text);
-  BookRead finish() &&;
+  // No line follows: what served only the reading of lines (the table of texts
+  // shared between them, the tree they are read into) goes now, on this thread.
+  void endOfLines();
+  // With a runner, the tables are built side by side; the state is the same.
+  BookRead finish(const TaskRunner& runner = {}) &&;
   // The state of several readers that read consecutive runs of one book's
   // lines (in key order), so that the runs can be read side by side.
-  static BookRead finish(std::vector<BookLineReader> readers);
+  static BookRead finish(std::vector<BookLineReader> readers, const TaskRunner& runner = {});
 
  private:
   struct Pending;
+  // Builds the state of `pending`, running `alongside` among the tables' tasks.
+  static BookRead build(Pending& pending, const TaskRunner& runner, std::vector<Task> alongside);
   std::unique_ptr<Pending> pending_;
 };
 

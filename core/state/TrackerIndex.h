@@ -17,12 +17,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "core/state/TableWalk.h"
 #include "core/state/TrackerRecords.h"
 #include "core/values/CowTable.h"
+#include "core/values/Tasks.h"
 
 namespace sorrelby {
 
@@ -186,40 +188,88 @@ class TrackerIndex {
     }
   }
 
-  static TrackerIndex built(const std::vector<RowPtr>& rows) {
-    struct Item {
-      std::string_view list;  // the composed tracker id
-      Entry entry;
-    };
-    std::deque<std::string> composed;  // the composed tracker ids that differ from the ids
-    std::vector<Item> items;
-    items.reserve(rows.size());
-    for (const RowPtr& row : rows) {
-      const std::string& trackerId = row->row.second.value.trackerId;
-      std::string_view list = trackerId;
-      if (std::string key = detail::composedKeyIfDifferent(trackerId); !key.empty()) {
-        list = composed.emplace_back(std::move(key));
+  static TrackerIndex built(const std::vector<RowPtr>& rows, const TaskRunner& runner = {}) {
+    // The rows of each exact tracker id, in table order: a counting sort by the
+    // id's place in `trackers` (in order of first appearance).
+    std::vector<std::string_view> trackers;
+    std::vector<std::uint32_t> trackerOfRow(rows.size());
+    {
+      std::unordered_map<std::string_view, std::uint32_t> placeOf;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& trackerId = rows[i]->row.second.value.trackerId;
+        const auto [at, added] = placeOf.try_emplace(trackerId, static_cast<std::uint32_t>(trackers.size()));
+        if (added) trackers.push_back(trackerId);
+        trackerOfRow[i] = at->second;
       }
-      items.push_back({list, Entry(row)});
     }
-    // The rows come in table order, which a stable sort keeps among equal ids.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (const int order = a.list.compare(b.list); order != 0) return order < 0;
-      if (const int order = a.entry.trackerId().compare(b.entry.trackerId()); order != 0) return order < 0;
-      return a.entry.sortId() < b.entry.sortId();
+    std::vector<std::size_t> start(trackers.size() + 1, 0);
+    for (const std::uint32_t tracker : trackerOfRow) ++start[tracker + 1];
+    for (std::size_t t = 0; t < trackers.size(); ++t) start[t + 1] += start[t];
+    std::vector<std::size_t> byTracker(rows.size());
+    {
+      std::vector<std::size_t> next(start.begin(), start.end() - 1);
+      for (std::size_t i = 0; i < rows.size(); ++i) byTracker[next[trackerOfRow[i]]++] = i;
+    }
+
+    // The trackers by list (the composed id), then by exact id.
+    std::vector<std::string> composed(trackers.size());
+    for (std::size_t t = 0; t < trackers.size(); ++t) composed[t] = detail::composedKeyIfDifferent(trackers[t]);
+    const auto listOfTracker = [&](std::size_t t) -> std::string_view {
+      return composed[t].empty() ? trackers[t] : std::string_view(composed[t]);
+    };
+    std::vector<std::uint32_t> order(trackers.size());
+    for (std::size_t t = 0; t < order.size(); ++t) order[t] = static_cast<std::uint32_t>(t);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      if (const int by = listOfTracker(a).compare(listOfTracker(b)); by != 0) return by < 0;
+      return trackers[a] < trackers[b];
     });
-    std::vector<std::pair<std::string, List>> lists;
-    for (std::size_t i = 0; i < items.size();) {
-      std::size_t end = i + 1;
-      while (end < items.size() && items[end].list == items[i].list) ++end;
-      Entries entries;
-      entries.reserve(end - i);
-      for (std::size_t j = i; j < end; ++j) entries.push_back(std::move(items[j].entry));
-      lists.emplace_back(std::string(items[i].list), listOf(items[i].list, std::move(entries)));
-      i = end;
+    // Where each list begins in `order`.
+    std::vector<std::size_t> listStarts;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k == 0 || listOfTracker(order[k]) != listOfTracker(order[k - 1])) listStarts.push_back(k);
     }
+    listStarts.push_back(order.size());
+
+    // The records of list l.
+    const auto sizeOfList = [&](std::size_t l) {
+      std::size_t size = 0;
+      for (std::size_t k = listStarts[l]; k < listStarts[l + 1]; ++k) size += start[order[k] + 1] - start[order[k]];
+      return size;
+    };
+
+    // Each list is made on its own: its trackers' records, each tracker's by
+    // sort id (equal ids in table order), then their briefs.
+    std::vector<std::pair<std::string, List>> lists(listStarts.size() - 1);
+    const auto makeLists = [&](std::size_t from, std::size_t to) {
+      const auto bySortId = [](const Entry& a, const Entry& b) { return a.sortId() < b.sortId(); };
+      for (std::size_t l = from; l < to; ++l) {
+        Entries entries;
+        entries.reserve(sizeOfList(l));
+        for (std::size_t k = listStarts[l]; k < listStarts[l + 1]; ++k) {
+          const std::size_t first = entries.size();
+          for (std::size_t i = start[order[k]]; i < start[order[k] + 1]; ++i) entries.emplace_back(rows[byTracker[i]]);
+          if (!std::is_sorted(entries.begin() + first, entries.end(), bySortId)) {
+            std::stable_sort(entries.begin() + first, entries.end(), bySortId);
+          }
+        }
+        const std::string_view key = listOfTracker(order[listStarts[l]]);
+        lists[l] = {std::string(key), listOf(key, std::move(entries))};
+      }
+    };
+    // Pieces of about an eighth of the records each, or fewer of 4096 at least.
+    std::vector<Task> tasks;
+    const std::size_t share = std::max<std::size_t>(rows.size() / 8, 4096);
+    for (std::size_t l = 0, taken = 0, from = 0; l < lists.size(); ++l) {
+      taken += sizeOfList(l);
+      if (taken >= share || l + 1 == lists.size()) {
+        tasks.emplace_back([&makeLists, from, to = l + 1] { makeLists(from, to); });
+        from = l + 1;
+        taken = 0;
+      }
+    }
+    runTasks(runner, tasks);
     TrackerIndex index;
-    index.byTracker_ = CowTable<List>::fromRows(std::move(lists));
+    index.byTracker_ = CowTable<List>::fromRows(std::move(lists), runner);
     return index;
   }
 

@@ -29,10 +29,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "core/values/OptionalText.h"
+#include "core/values/Tasks.h"
 
 namespace sorrelby {
 
@@ -41,7 +43,7 @@ struct NoRowIndex {
   template <class RowPtr>
   void update(const RowPtr&, const RowPtr&) noexcept {}
   template <class RowPtr>
-  static NoRowIndex built(const std::vector<RowPtr>&) noexcept {
+  static NoRowIndex built(const std::vector<RowPtr>&, const TaskRunner&) noexcept {
     return {};
   }
 };
@@ -107,7 +109,7 @@ template <class V>
 class CowTable {
  public:
   // Told of each row that goes and comes, update(before, after) with either one
-  // null, and built at once from the sorted unique rows by built(rows).
+  // null, and built at once from the sorted unique rows by built(rows, runner).
   using Index = typename CowTableIndex<V>::type;
   using key_type = std::string;
   using mapped_type = V;
@@ -203,15 +205,16 @@ class CowTable {
 
   // Builds a table in O(n log n) (O(n) when the rows come sorted); where two rows
   // share a key, the later one is kept.
-  static CowTable fromRows(std::vector<std::pair<std::string, V>> rows) {
+  static CowTable fromRows(std::vector<std::pair<std::string, V>> rows, const TaskRunner& runner = {}) {
     std::vector<PreparedRow> prepared;
     prepared.reserve(rows.size());
     for (auto& row : rows) prepared.emplace_back(std::move(row.first), std::move(row.second));
-    return fromPreparedRows(std::move(prepared));
+    return fromPreparedRows(std::move(prepared), runner);
   }
 
-  // The same, from rows made ahead.
-  static CowTable fromPreparedRows(std::vector<PreparedRow> rows) {
+  // The same, from rows made ahead. With a runner, the parts of a large table
+  // (and its index) are built side by side; the table is the same either way.
+  static CowTable fromPreparedRows(std::vector<PreparedRow> rows, const TaskRunner& runner = {}) {
     const auto keyLess = [](const PreparedRow& a, const PreparedRow& b) {
       return a.entry_->sortKey() < b.entry_->sortKey();
     };
@@ -226,9 +229,32 @@ class CowTable {
         unique.push_back(std::move(row.entry_));
       }
     }
+    rows = {};
     CowTable table;
-    table.index_ = Index::built(unique);
-    table.root_ = build(unique, 0, unique.size());
+    if (!runner || unique.size() < 2 * piecesOfAtLeast) {
+      table.index_ = Index::built(unique, runner);
+      table.root_ = build(unique, 0, unique.size());
+      return table;
+    }
+    // The subtrees under the top levels are built side by side, and the index
+    // beside them; the top levels then join them, in the very shape that build gives.
+    constexpr bool indexed = !std::is_same_v<Index, NoRowIndex>;
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    cut(0, unique.size(), pieces);
+    std::vector<NodePtr> built(pieces.size());
+    std::vector<Task> tasks;
+    tasks.reserve(pieces.size() + 1);
+    if constexpr (indexed) tasks.emplace_back([&] { table.index_ = Index::built(unique, runner); });
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      tasks.emplace_back([&, i] {
+        // Beside the index, which reads the rows, the subtrees share them rather than take them.
+        built[i] = indexed ? buildSharing(unique, pieces[i].first, pieces[i].second)
+                           : build(unique, pieces[i].first, pieces[i].second);
+      });
+    }
+    runTasks(runner, tasks);
+    std::size_t next = 0;
+    table.root_ = joinPieces(unique, 0, unique.size(), built, next);
     return table;
   }
 
@@ -358,6 +384,44 @@ class CowTable {
     const std::size_t middle = from + (to - from) / 2;
     NodePtr left = build(rows, from, middle);
     NodePtr right = build(rows, middle + 1, to);
+    return node(std::move(rows[middle]), std::move(left), std::move(right));
+  }
+  // The same tree, leaving the rows in place.
+  static NodePtr buildSharing(const std::vector<RowPtr>& rows, std::size_t from, std::size_t to) {
+    if (from == to) return nullptr;
+    const std::size_t middle = from + (to - from) / 2;
+    NodePtr left = buildSharing(rows, from, middle);
+    NodePtr right = buildSharing(rows, middle + 1, to);
+    return node(rows[middle], std::move(left), std::move(right));
+  }
+
+  // A table is cut into subtrees of at least this many rows to be built side by
+  // side, at most eight of them.
+  static constexpr std::size_t piecesOfAtLeast = 4096;
+  static constexpr int pieceLevels = 3;
+  // Whether build(rows, from, to), `level` levels under the root, is one piece
+  // (a subtree built whole).
+  static bool isPiece(std::size_t from, std::size_t to, int level) noexcept {
+    return level == pieceLevels || to - from < 2 * piecesOfAtLeast;
+  }
+  // The pieces of rows[from..<to], in key order.
+  static void cut(std::size_t from, std::size_t to, std::vector<std::pair<std::size_t, std::size_t>>& pieces,
+                  int level = 0) {
+    if (isPiece(from, to, level)) {
+      pieces.emplace_back(from, to);
+      return;
+    }
+    const std::size_t middle = from + (to - from) / 2;
+    cut(from, middle, pieces, level + 1);
+    cut(middle + 1, to, pieces, level + 1);
+  }
+  // The top levels over the pieces built, as build would make them.
+  static NodePtr joinPieces(std::vector<RowPtr>& rows, std::size_t from, std::size_t to, std::vector<NodePtr>& built,
+                            std::size_t& next, int level = 0) {
+    if (isPiece(from, to, level)) return std::move(built[next++]);
+    const std::size_t middle = from + (to - from) / 2;
+    NodePtr left = joinPieces(rows, from, middle, built, next, level + 1);
+    NodePtr right = joinPieces(rows, middle + 1, to, built, next, level + 1);
     return node(std::move(rows[middle]), std::move(left), std::move(right));
   }
 

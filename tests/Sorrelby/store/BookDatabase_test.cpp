@@ -306,6 +306,12 @@ TEST_F(BookDatabaseTest, LargeBookReadsTheSameOnAnyNumberOfThreads) {
     const GlobalState read = BookDatabase(file_, withThreads).readBook();
     const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(read, state) << threads << " threads";
+    // The index built with the tables files each tracker's records as the edits did.
+    EXPECT_EQ(read.occurrencesByTracker().size(), 50u) << threads << " threads";
+    for (int tracker = 0; tracker < 50; tracker += 7) {
+      const std::string id = "tr" + std::to_string(tracker);
+      EXPECT_EQ(read.occurrencesOf(id), state.occurrencesOf(id)) << threads << " threads, " << id;
+    }
     const std::size_t first = said.find("the line contacts/c100001x does not read");
     EXPECT_NE(first, std::string::npos) << said;
     EXPECT_NE(said.find("the line occurrences/o125000x does not read", first), std::string::npos) << said;
