@@ -262,22 +262,79 @@ void WeekGridState::buildBlocks() {
     if (found == times.end()) found = times.emplace(time.minutes, timeText(time)).first;
     return found->second;
   };
-  // The rows of the rebuild before, by key. Their texts follow the language and the
-  // categories' colours: with either changed, none is kept.
-  std::map<QString, KeptBlockRow> keptBlocks;
-  blockRows_.swap(keptBlocks);
+  // The days of the rebuild before. Their texts follow the language and the categories'
+  // colours: with either changed, none is kept.
+  std::vector<KeptBlockDay> before;
+  blockDays_.swap(before);
   std::string locale = formattingLocale().getName();
   const void* bundle = ResourceBundle::main().get();
   if (model) {
     if (locale != blockTexts_.locale || bundle != blockTexts_.bundle ||
         !model->state().categories.sharesRowsWith(blockTexts_.categories)) {
-      keptBlocks.clear();
+      before.clear();
       blockTexts_ = BlockTexts{.locale = std::move(locale), .bundle = bundle, .categories = model->state().categories};
     }
     const AppModel::Listing& listing = model->listing();
+    // Each day's blocks with whether each is planned: a day whose blocks are all as the
+    // rebuild before drew them at the same place keeps its rows whole.
+    struct DayBlocks {
+      std::vector<WeekGrid::Block> blocks;
+      std::vector<bool> planned;
+      bool same = false;
+    };
+    std::vector<DayBlocks> days(shownDays_.size());
+    bool anyChanged = false;
+    for (std::size_t index = 0; index < shownDays_.size(); ++index) {
+      DayBlocks& day = days[index];
+      day.blocks = model->weekBlocks(shownDays_[index]);
+      day.planned.assign(day.blocks.size(), false);
+      for (std::size_t i = 0; i < day.blocks.size(); ++i) {
+        const WeekGrid::Block& block = day.blocks[i];
+        if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
+          if (const AppModel::Entry* entry = listing.entryOf(appointment->trackerId)) {
+            day.planned[i] = entry->cycle.status == Status::scheduled && !block.linksBoth;
+          }
+        }
+      }
+      if (index < before.size() && before[index].day == shownDays_[index] &&
+          before[index].rows.size() == day.blocks.size()) {
+        day.same = true;
+        for (std::size_t i = 0; day.same && i < day.blocks.size(); ++i) {
+          const KeptBlockRow& kept = before[index].rows[i];
+          day.same = kept.planned == day.planned[i] && kept.block == day.blocks[i];
+        }
+      }
+      anyChanged = anyChanged || !day.same;
+    }
+    // The rows of the rebuild before by key, the first of a key kept, for the blocks of
+    // the days that changed: a block drawn as it was keeps its row.
+    std::map<QString, const KeptBlockRow*> keptByKey;
+    if (anyChanged) {
+      for (const KeptBlockDay& keptDay : before) {
+        for (const KeptBlockRow& kept : keptDay.rows) keptByKey.emplace(kept.key, &kept);
+      }
+    }
+    blockDays_.resize(shownDays_.size());
     for (std::size_t index = 0; index < shownDays_.size(); ++index) {
       const CalendarDate day = shownDays_[index];
-      const std::vector<WeekGrid::Block> blocks = model->weekBlocks(day);
+      const std::vector<WeekGrid::Block>& blocks = days[index].blocks;
+      KeptBlockDay& made = blockDays_[index];
+      if (days[index].same) {
+        // Moved when no day changed; else copied, as the changed days read the rows before.
+        if (anyChanged) {
+          made = before[index];
+        } else {
+          made = std::move(before[index]);
+        }
+        for (const KeptBlockRow& kept : made.rows) {
+          items_[kept.key] = kept.ref;
+          rows.push_back(kept.row);
+        }
+        blockKeysByDay_[index] = made.walk;
+        continue;
+      }
+      made.day = day;
+      made.rows.reserve(blocks.size());
       const std::vector<WeekGrid::Column> columns = WeekGrid::timedColumns(blocks);
       std::vector<std::size_t> reading(blocks.size());
       for (std::size_t i = 0; i < blocks.size(); ++i) reading[i] = i;
@@ -288,24 +345,20 @@ void WeekGridState::buildBlocks() {
       for (std::size_t i = 0; i < blocks.size(); ++i) {
         const WeekGrid::Block& block = blocks[i];
         const QString key = qt(day.description()) + QLatin1Char('/') + qt(block.id);
-        bool planned = false;
-        if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
-          if (const AppModel::Entry* entry = listing.entryOf(appointment->trackerId)) {
-            planned = entry->cycle.status == Status::scheduled && !block.linksBoth;
-          }
-        }
-        // A block drawn as it was by the rebuild before keeps its row.
-        KeptBlockRow kept{.block = block, .column = columns[i], .dayIndex = static_cast<int>(index),
+        const bool planned = days[index].planned[i];
+        KeptBlockRow kept{.key = key, .block = block, .column = columns[i], .dayIndex = static_cast<int>(index),
                           .planned = planned, .row = {}, .ref = {}};
-        if (const auto before = keptBlocks.find(key); before != keptBlocks.end() && before->second.block == block &&
-            before->second.column == kept.column && before->second.dayIndex == kept.dayIndex &&
-            before->second.planned == planned) {
-          kept.row = before->second.row;
-          kept.ref = before->second.ref;
-          items_[key] = kept.ref;
-          rows.push_back(kept.row);
-          blockRows_.emplace(key, std::move(kept));
-          continue;
+        if (const auto found = keptByKey.find(key); found != keptByKey.end()) {
+          const KeptBlockRow& was = *found->second;
+          if (was.block == block && was.column == kept.column && was.dayIndex == kept.dayIndex &&
+              was.planned == planned) {
+            kept.row = was.row;
+            kept.ref = was.ref;
+            items_[key] = kept.ref;
+            rows.push_back(kept.row);
+            made.rows.push_back(std::move(kept));
+            continue;
+          }
         }
         ItemRef ref;
         QVariantMap row;
@@ -360,15 +413,15 @@ void WeekGridState::buildBlocks() {
         row["selectionId"] = ref.selection ? selectionId(*ref.selection) : QString();
         kept.row = row;
         kept.ref = ref;
-        blockRows_.emplace(key, std::move(kept));
+        made.rows.push_back(std::move(kept));
         items_[key] = std::move(ref);
         rows.push_back(std::move(row));
       }
       for (const std::size_t i : reading) {
-        const QVariantMap& row = std::as_const(rows)[rows.size() - blocks.size() + i];
-        const QString key = row.value(QStringLiteral("key")).toString();
-        if (items_[key].selection) blockKeysByDay_[index] << key;
+        const QString& key = made.rows[i].key;
+        if (items_[key].selection) made.walk << key;
       }
+      blockKeysByDay_[index] = made.walk;
     }
   }
   blocks_.setRows(std::move(rows));
@@ -503,7 +556,8 @@ const std::vector<AgendaBand>& WeekGridState::laneBands(AppModel& model) {
                            .today = today,
                            .first = first,
                            .last = last,
-                           .bands = AgendaBands::floatingBands(model, first, last)};
+                           .bands = AgendaBands::floatingBands(model, first, last),
+                           .unfolded = std::nullopt};
   }
   return laneBands_->bands;
 }
@@ -579,7 +633,10 @@ void WeekGridState::buildLane() {
       chipRow(0, flow.lines.empty() ? none : flow.lines.front(), flow.more);
       laneRows_ = hasLaneBands_ ? 1 : 0;
     } else {
-      const Lane lane = unfoldedLane(bands, spec);
+      // Laid out again only for new bands or a new spec (a size, a text measure).
+      std::optional<std::pair<LaneSpec, Lane>>& unfolded = laneBands_->unfolded;
+      if (!unfolded || unfolded->first != spec) unfolded.emplace(spec, unfoldedLane(bands, spec));
+      const Lane& lane = unfolded->second;
       for (const AgendaBand& band : lane.bands) {
         QVariantMap item = bandFields(drawnOf(band));
         item["key"] = QStringLiteral("band/") + qt(band.id());

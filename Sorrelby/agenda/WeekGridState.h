@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -232,10 +233,13 @@ class WeekGridState : public QObject {
     CalendarDate first;
     CalendarDate last;
     std::vector<AgendaBand> bands;
+    // The unfolded lane laid out of these bands, and the spec it was laid out for.
+    std::optional<std::pair<LaneSpec, Lane>> unfolded;
   };
   std::optional<LaneBands> laneBands_;
-  // Each timed block's row with what it was made from, by key, from the last rebuild.
+  // Each timed block's row with what it was made from, from the last rebuild.
   struct KeptBlockRow {
+    QString key;
     WeekGrid::Block block;
     WeekGrid::Column column;
     int dayIndex = 0;
@@ -243,7 +247,13 @@ class WeekGridState : public QObject {
     QVariantMap row;
     ItemRef ref;
   };
-  std::map<QString, KeptBlockRow> blockRows_;
+  // A shown day's rows in its blocks' order, and its blocks' keys in reading order.
+  struct KeptBlockDay {
+    CalendarDate day;
+    std::vector<KeptBlockRow> rows;
+    QStringList walk;
+  };
+  std::vector<KeptBlockDay> blockDays_;
   // What every kept row's texts and colours were made with.
   struct BlockTexts {
     std::string locale;

@@ -206,9 +206,19 @@ std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker,
       if (const auto windows = keptWindows(found->second, lastDay)) return *windows;
     }
   }
+  // The cycle read off the state in place: the thing's occurrences by their briefs,
+  // none copied.
+  const LocalDateTime moment = projectionMoment();
+  const OccurrenceIndex::Range occurrences = state_.occurrenceRangeOf(tracker.id);
+  const AnchorDays anchors = state_.anchorsOf(tracker.id);
   std::optional<Cycle> cycle;
   try {
-    cycle = Engine::computeCycle(engineInput(tracker, projectionMoment()));
+    cycle = Engine::computeCycle(Engine::InPlaceInput{.today = moment.date(),
+                                                      .tracker = tracker,
+                                                      .occurrences = occurrences.briefs(),
+                                                      .anchors = anchors,
+                                                      .now = moment,
+                                                      .tally = occurrences.tally()});
   } catch (const std::exception&) {
     return {};  // a thing the engine cannot count with projects nothing
   }

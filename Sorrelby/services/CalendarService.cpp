@@ -191,9 +191,7 @@ bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970);
 
 // The fields every listing fills alike from a store event, taking its texts; none
 // for an event without a usable start or end.
-std::optional<AgendaEvent> agendaEventOf(StoreEvent&& event, CalendarsSeen& calendars) {
-  if (!isFinite(event.start) || !isFinite(event.end)) return std::nullopt;
-  AgendaEvent value;
+void fillAgendaEvent(AgendaEvent& value, StoreEvent&& event, CalendarsSeen& calendars) {
   if (const auto& calendar = calendars[event.calendarIdentifier]) {
     value.calendarColor = calendar->color;
     value.isEditable = calendar->allowsContentModifications;
@@ -210,6 +208,12 @@ std::optional<AgendaEvent> agendaEventOf(StoreEvent&& event, CalendarsSeen& cale
   value.calendarId = std::move(event.calendarIdentifier);
   value.isRecurring = event.hasRecurrenceRules;
   value.isIntact = event.isIntact;
+}
+
+std::optional<AgendaEvent> agendaEventOf(StoreEvent&& event, CalendarsSeen& calendars) {
+  if (!isFinite(event.start) || !isFinite(event.end)) return std::nullopt;
+  std::optional<AgendaEvent> value(std::in_place);
+  fillAgendaEvent(*value, std::move(event), calendars);
   return value;
 }
 
@@ -426,9 +430,10 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     const std::int64_t index = windowFirstDay.daysTo(day);
     return index >= 0 && index < dayCount ? lists[static_cast<std::size_t>(index)] : byDay[day];
   };
-  auto dayText = [&](CalendarDate day) {
+  std::string outsideText;
+  auto dayText = [&](CalendarDate day) -> const std::string& {
     const std::int64_t index = windowFirstDay.daysTo(day);
-    if (index < 0 || index >= dayCount) return day.description();
+    if (index < 0 || index >= dayCount) return outsideText = day.description();
     std::string& text = dayTexts[static_cast<std::size_t>(index)];
     if (text.empty()) text = day.description();
     return text;
@@ -475,15 +480,16 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (!cuts[i]) continue;
     const Cut& cut = *cuts[i];
-    const Instant start = events[i].start;
-    auto shared = agendaEventOf(std::move(events[i]), calendars);
-    if (!shared) continue;
-    const std::string seconds = secondsText(start);
+    const std::string seconds = secondsText(events[i].start);
+    // The first day's piece is made in its list; the later days' pieces are copies of it
+    // (each list is another vector, reserved at its size: the first piece stays put).
+    AgendaEvent& first = listOf(cut.firstDay).emplace_back();
+    fillAgendaEvent(first, std::move(events[i]), calendars);
     for (CalendarDate day = cut.firstDay; day <= cut.lastDay; day = day.adding(1)) {
-      std::vector<AgendaEvent>& list = listOf(day);
-      AgendaEvent& piece = day == cut.lastDay ? list.emplace_back(std::move(*shared)) : list.emplace_back(*shared);
-      const std::string text = dayText(day);
+      AgendaEvent& piece = day == cut.firstDay ? first : listOf(day).emplace_back(first);
+      const std::string& text = dayText(day);
       // The identifier, "-", the start's seconds, "-", the day, written in one go.
+      piece.id.clear();
       piece.id.reserve(piece.eventIdentifier.size() + seconds.size() + text.size() + 2);
       piece.id.append(piece.eventIdentifier).append(1, '-').append(seconds).append(1, '-').append(text);
       piece.day = day;

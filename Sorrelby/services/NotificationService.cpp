@@ -30,6 +30,9 @@ std::optional<NotificationPlanner::Kind> kindOf(const JSONObject& userInfo) {
   return NotificationPlanner::kindFromRawText(value->asString());
 }
 
+// The key of the user info that holds a request's fingerprint.
+constexpr std::string_view fingerprintKey = "fingerprint";
+
 // The thread of a request without a profile: the overall, digest and sentinel ones.
 constexpr std::string_view allThread = "all";
 
@@ -107,15 +110,11 @@ void NotificationService::reconcile(std::vector<NotificationPlanner::Request> re
                                           .done = std::move(done),
                                           .stored = {},
                                           .next = 0});
-  center_.pendingRequests([walk](std::vector<NotificationCenter::Request> pending) {
+  center_.pendingTexts(std::string(fingerprintKey), [walk](std::vector<NotificationCenter::PendingText> pending) {
     NotificationService* service = walk->service.data();
     if (service == nullptr) return finish(*walk);
-    for (const NotificationCenter::Request& request : pending) {
-      std::optional<std::string> fingerprint;
-      if (const JSONValue* value = request.userInfo.find("fingerprint"); value != nullptr && value->isString()) {
-        fingerprint = value->asString();
-      }
-      walk->stored.emplace(request.identifier, std::move(fingerprint));  // the first one met stays
+    for (NotificationCenter::PendingText& request : pending) {
+      walk->stored.emplace(std::move(request.identifier), std::move(request.text));  // the first one met stays
     }
     std::set<std::string_view> planned;
     for (const NotificationPlanner::Request& request : walk->requests) planned.insert(request.key);
@@ -143,7 +142,7 @@ NotificationCenter::Request NotificationService::systemRequest(const Notificatio
   JSONValue::Array trackerIds;
   for (const std::string& id : request.trackerIds) trackerIds.emplace_back(id);
   JSONObject userInfo;
-  userInfo.set("fingerprint", fingerprint(request, texts));
+  userInfo.set(std::string(fingerprintKey), fingerprint(request, texts));
   userInfo.set("trackerIds", JSONValue(std::move(trackerIds)));
   userInfo.set("kind", std::string(NotificationPlanner::rawText(request.kind)));
   return NotificationCenter::Request{

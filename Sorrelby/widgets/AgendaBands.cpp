@@ -60,9 +60,20 @@ std::vector<WeekGrid::Band> bandsForSpan(AppModel& model, const std::vector<Engi
 
 std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, CalendarDate last) {
   if (last < first) return {};
-  const std::vector<Engine::BandThing> things = bandThings(model, last);
+  // The things read in place: the listing keeps their rules and cycles, the model's
+  // projections their coming windows, while the bands are made.
   const AppModel::Listing& listing = model.listing();
-  return Engine::floatingBands(things, listing.lists.bands, model.today(), first, last, first);
+  std::vector<Engine::BandThingRef> things;
+  things.reserve(listing.entries.size());
+  for (const AppModel::Entry& entry : listing.entries) {
+    Engine::BandThingRef& thing = things.emplace_back(
+        Engine::BandThingRef{entry.tracker.id, &entry.tracker.rule, &entry.cycle, {}});
+    if (Engine::drawsTimesToCome(entry.tracker.rule)) {
+      thing.timesToCome = model.projectedDays(entry.tracker, entry.cycle, last);
+    }
+  }
+  return Engine::floatingBands(std::span<const Engine::BandThingRef>(things), listing.lists.bands, model.today(),
+                               first, last, first);
 }
 
 QVariantMap toMap(const WeekGrid::Band& band) {

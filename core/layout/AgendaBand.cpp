@@ -79,7 +79,7 @@ AgendaBand::Style styleOf(const Rule& rule) {
 }
 
 // The band over the days start...end of the shown days from...to, or none when end is before start.
-std::optional<AgendaBand> bandOver(const std::string& trackerId, const Rule& rule, const Cycle& cycle,
+std::optional<AgendaBand> bandOver(std::string_view trackerId, const Rule& rule, const Cycle& cycle,
                                    CalendarDate windowFrom, CalendarDate windowEnd, CalendarDate from,
                                    CalendarDate to) {
   const CalendarDate start = std::max(from, windowFrom);
@@ -150,18 +150,26 @@ bool drawsTimesToCome(const Rule& rule) {
 
 std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, const std::vector<std::string>& floating,
                                       CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom) {
+  std::vector<BandThingRef> refs;
+  refs.reserve(things.size());
+  for (const BandThing& thing : things) refs.push_back({thing.trackerId, &thing.rule, &thing.cycle, thing.timesToCome});
+  return floatingBands(std::span<const BandThingRef>(refs), floating, today, from, to, shownFrom);
+}
+
+std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, const std::vector<std::string>& floating,
+                                      CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom) {
   std::vector<AgendaBand> bands;
   bands.reserve(floating.size());
   std::vector<std::string_view> ids;
   ids.reserve(things.size());
-  for (const BandThing& thing : things) ids.push_back(thing.trackerId);
+  for (const BandThingRef& thing : things) ids.push_back(thing.trackerId);
   const layout::IdIndex index(std::move(ids));
 
   for (const std::string& id : floating) {
     const std::optional<std::size_t> position = index.find(id);
     if (!position) continue;
-    const BandThing& thing = things[*position];
-    const Cycle& cycle = thing.cycle;
+    const BandThingRef& thing = things[*position];
+    const Cycle& cycle = *thing.cycle;
     if (!cycle.bookFrom || !cycle.momentEnd) continue;
     if (cycle.status == Status::overdue) {
       const CalendarDate lateDay = std::max(cycle.actionDate.value_or(today), shownFrom);
@@ -178,16 +186,16 @@ std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, cons
         continue;
       }
     }
-    if (auto band = bandOver(thing.trackerId, thing.rule, cycle, *cycle.bookFrom, *cycle.momentEnd, from, to)) {
+    if (auto band = bandOver(thing.trackerId, *thing.rule, cycle, *cycle.bookFrom, *cycle.momentEnd, from, to)) {
       band->isSoon = cycle.snoozed || cycle.status == Status::scheduled;
       bands.push_back(std::move(*band));
     }
   }
 
-  for (const BandThing& thing : things) {
-    if (thing.timesToCome.empty() || !drawsTimesToCome(thing.rule)) continue;
+  for (const BandThingRef& thing : things) {
+    if (thing.timesToCome.empty() || !drawsTimesToCome(*thing.rule)) continue;
     for (const ProjectedWindow& window : thing.timesToCome) {
-      if (auto band = bandOver(thing.trackerId, thing.rule, thing.cycle, window.from, window.end, from, to)) {
+      if (auto band = bandOver(thing.trackerId, *thing.rule, *thing.cycle, window.from, window.end, from, to)) {
         band->isSoon = true;
         band->projectedDue = window.due;
         bands.push_back(std::move(*band));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,15 @@ struct BandThing {
   friend bool operator==(const BandThing&, const BandThing&) = default;
 };
 
+// A band thing read in place: its id, rule, cycle and coming windows stay where their
+// owner keeps them, for as long as the bands are made.
+struct BandThingRef {
+  std::string_view trackerId;
+  const Rule* rule = nullptr;
+  const Cycle* cycle = nullptr;
+  std::span<const ProjectedWindow> timesToCome;
+};
+
 // Whether a thing with this rule draws its coming windows: seasonal, anchor and single
 // things do, and interval things of 60 days or more.
 bool drawsTimesToCome(const Rule& rule);
@@ -89,6 +99,10 @@ bool drawsTimesToCome(const Rule& rule);
 // bands of every thing, in the things' order. A late band stands on the thing's action day
 // (today without one), or on shownFrom if that is later.
 std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, const std::vector<std::string>& floating,
+                                      CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom);
+
+// The same from things read in place.
+std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, const std::vector<std::string>& floating,
                                       CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom);
 
 // The floating bands with their rows (stackBands over to - from + 1 days).

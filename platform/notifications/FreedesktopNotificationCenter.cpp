@@ -169,6 +169,17 @@ class FreedesktopNotificationCenter::Impl {
     answerLater([answer = std::move(answer), waiting = std::move(waiting)]() mutable { answer(std::move(waiting)); });
   }
 
+  // The same requests as pendingRequests lists, each read only for its identifier
+  // and one text of its user info.
+  void pendingTexts(std::string_view key, std::function<void(std::vector<PendingText>)> answer) {
+    const LocalDateTime now = localNow();
+    std::vector<PendingText> waiting;
+    for (const Request& request : pending_) {
+      if (now < momentOf(request)) waiting.push_back(PendingText::of(request, key));
+    }
+    answerLater([answer = std::move(answer), waiting = std::move(waiting)]() mutable { answer(std::move(waiting)); });
+  }
+
   void removePending(const std::vector<std::string>& identifiers) {
     const LocalDateTime now = localNow();
     const auto removed = std::erase_if(pending_, [&](const Request& request) {
@@ -467,6 +478,11 @@ void FreedesktopNotificationCenter::requestAuthorization(std::function<void(bool
 
 void FreedesktopNotificationCenter::pendingRequests(std::function<void(std::vector<Request>)> answer) {
   impl_->pendingRequests(std::move(answer));
+}
+
+void FreedesktopNotificationCenter::pendingTexts(std::string key,
+                                                 std::function<void(std::vector<PendingText>)> answer) {
+  impl_->pendingTexts(key, std::move(answer));
 }
 
 void FreedesktopNotificationCenter::removePending(const std::vector<std::string>& identifiers) {

@@ -78,6 +78,7 @@ class FreedesktopNotificationCenter final : public NotificationCenter {
   void authorizationStatus(std::function<void(AuthorizationStatus status)> answer) override;
   void requestAuthorization(std::function<void(bool granted)> answer) override;
   void pendingRequests(std::function<void(std::vector<Request> requests)> answer) override;
+  void pendingTexts(std::string key, std::function<void(std::vector<PendingText> texts)> answer) override;
   void removePending(const std::vector<std::string>& identifiers) override;
   void removeAllPending() override;
   void add(Request request, std::function<void(bool accepted)> answer) override;

@@ -16,6 +16,14 @@ std::optional<LocalDateTime> NotificationCenter::Trigger::localDateTime() const 
   return LocalDateTime(CalendarDate::fromYearMonthDay(year, month, day), hour * 60 + minute);
 }
 
+NotificationCenter::PendingText NotificationCenter::PendingText::of(const Request& request, std::string_view key) {
+  PendingText pending{request.identifier, std::nullopt};
+  if (const JSONValue* value = request.userInfo.find(key); value != nullptr && value->isString()) {
+    pending.text = value->asString();
+  }
+  return pending;
+}
+
 std::string_view rawText(NotificationCenter::AuthorizationStatus status) noexcept {
   switch (status) {
     case NotificationCenter::AuthorizationStatus::notDetermined:

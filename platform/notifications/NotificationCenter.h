@@ -64,6 +64,18 @@ class NotificationCenter {
 
     friend bool operator==(const Response&, const Response&) = default;
   };
+
+  // A pending request as a reconcile reads it: its identifier and the text its user
+  // info holds under one key (none when the key is missing or holds no text).
+  struct PendingText {
+    std::string identifier{};
+    std::optional<std::string> text{};
+
+    // The identifier and the text under `key` of one request.
+    static PendingText of(const Request& request, std::string_view key);
+
+    friend bool operator==(const PendingText&, const PendingText&) = default;
+  };
   // Called on the main thread for each click; the handler calls `completion` once
   // when it has dealt with the click.
   using ResponseHandler = std::function<void(const Response& response, std::function<void()> completion)>;
@@ -76,6 +88,10 @@ class NotificationCenter {
   // The pending requests in their order, as they were when asked. A request whose
   // trigger is reached is being delivered: it is no longer pending.
   virtual void pendingRequests(std::function<void(std::vector<Request> requests)> answer) = 0;
+  // The same list, as it was when asked, each request read as PendingText::of(request,
+  // key): what a caller that compares only one stored text needs, without a copy of
+  // every request.
+  virtual void pendingTexts(std::string key, std::function<void(std::vector<PendingText> texts)> answer) = 0;
   // Removes the pending requests with these identifiers; unknown ones (and those
   // being delivered) are passed over.
   virtual void removePending(const std::vector<std::string>& identifiers) = 0;

@@ -16,6 +16,8 @@ const char* kindName(RecordingNotificationCenter::Call::Kind kind) {
       return "requestAuthorization";
     case Kind::pendingRequests:
       return "pendingRequests";
+    case Kind::pendingTexts:
+      return "pendingTexts";
     case Kind::removePending:
       return "removePending";
     case Kind::removeAllPending:
@@ -33,6 +35,7 @@ const char* kindName(RecordingNotificationCenter::Call::Kind kind) {
 std::string RecordingNotificationCenter::Call::text() const {
   std::string text = kindName(kind);
   if (kind == Kind::add && request) text += " " + request->identifier;
+  if (kind == Kind::pendingTexts && !identifiers.empty()) text += " " + identifiers.front();
   if (kind == Kind::removePending) {
     text += " ";
     for (std::size_t i = 0; i < identifiers.size(); ++i) text += (i > 0 ? "," : "") + identifiers[i];
@@ -56,6 +59,14 @@ void RecordingNotificationCenter::requestAuthorization(std::function<void(bool)>
 void RecordingNotificationCenter::pendingRequests(std::function<void(std::vector<Request>)> answer) {
   calls_.push_back({Call::Kind::pendingRequests});
   this->answer([answer = std::move(answer), requests = pending_]() mutable { answer(std::move(requests)); });
+}
+
+void RecordingNotificationCenter::pendingTexts(std::string key, std::function<void(std::vector<PendingText>)> answer) {
+  std::vector<PendingText> texts;
+  texts.reserve(pending_.size());
+  for (const Request& request : pending_) texts.push_back(PendingText::of(request, key));
+  calls_.push_back({Call::Kind::pendingTexts, {std::move(key)}});
+  this->answer([answer = std::move(answer), texts = std::move(texts)]() mutable { answer(std::move(texts)); });
 }
 
 void RecordingNotificationCenter::removePending(const std::vector<std::string>& identifiers) {

@@ -25,16 +25,18 @@ class RecordingNotificationCenter final : public NotificationCenter {
       authorizationStatus,
       requestAuthorization,
       pendingRequests,
+      pendingTexts,
       removePending,
       removeAllPending,
       add,
       setResponseHandler,
     };
     Kind kind = Kind::authorizationStatus;
-    std::vector<std::string> identifiers{};  // removePending's
+    std::vector<std::string> identifiers{};  // removePending's; pendingTexts' key alone
     std::optional<Request> request{};        // add's
 
-    // "add <identifier>", "removePending <id>,<id>", or the kind's name alone.
+    // "add <identifier>", "removePending <id>,<id>", "pendingTexts <key>", or the
+    // kind's name alone.
     std::string text() const;
     friend bool operator==(const Call&, const Call&) = default;
   };
@@ -50,6 +52,7 @@ class RecordingNotificationCenter final : public NotificationCenter {
   void authorizationStatus(std::function<void(AuthorizationStatus status)> answer) override;
   void requestAuthorization(std::function<void(bool granted)> answer) override;
   void pendingRequests(std::function<void(std::vector<Request> requests)> answer) override;
+  void pendingTexts(std::string key, std::function<void(std::vector<PendingText> texts)> answer) override;
   void removePending(const std::vector<std::string>& identifiers) override;
   void removeAllPending() override;
   void add(Request request, std::function<void(bool accepted)> answer) override;

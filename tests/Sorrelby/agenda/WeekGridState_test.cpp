@@ -286,6 +286,11 @@ TEST_F(WeekGridStateTest, RowsKeptAcrossChangesEqualAFreshGrid) {
       {"moved", [&] { edit([](GlobalState& s) { add(s, "s", appointment("so", wednesday, "11:00")); }); }},
       {"renamed", [&] { edit([](GlobalState& s) { add(s, thing("s", Schedule::interval(DateDuration(1, 0, 0, 0)),
                                                                  "Renamed")); }); }},
+      {"nothing changed", [] {}},
+      {"moved to Thursday",
+       [&] { edit([](GlobalState& s) { add(s, "s", appointment("so", wednesday.adding(1), "11:00")); }); }},
+      {"next week", [&] { model().setFocusDay(monday.adding(9)); }},
+      {"this week", [&] { model().setFocusDay(std::nullopt); }},
       {"completed", [&] { edit([](GlobalState& s) { add(s, "s", appointment("so", wednesday, "11:00", true)); }); }},
       {"recoloured",
        [&] {
@@ -297,6 +302,7 @@ TEST_F(WeekGridStateTest, RowsKeptAcrossChangesEqualAFreshGrid) {
       {"floating thing added", [&] { edit([](GlobalState& s) { add(s, thing("f9")); }); }},
       {"another language", [&] { locale.emplace("fr_FR"); }},
       {"narrower", [&] { grid.setLaneWidth(300); }},
+      {"wider again", [&] { grid.setLaneWidth(900); }},
       {"undone", [&] { model().setState(things); }},
   };
   for (const auto& [name, change] : changes) {

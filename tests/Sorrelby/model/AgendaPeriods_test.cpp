@@ -234,6 +234,37 @@ TEST(AgendaPeriods, ProjectedDaysSkipShortRhythmsAndAreCachedPerRevisionAndDay) 
   EXPECT_EQ(model.projectionCache().today, day(2026, 1, 6));
 }
 
+TEST(AgendaPeriods, ProjectedDaysCountTheThingsOccurrencesFromTheState) {
+  ModelWorld world;
+  AppModel& model = world.start();
+  const Tracker nineWeeks = everyWeeks("t9", 9);
+  GlobalState state;
+  state.trackers.set(nineWeeks.id, Stamped<Tracker>(nineWeeks, stamp, "device-a"));
+  Occurrence done;
+  done.id = "occurrence-1";
+  done.dueDate = day(2025, 12, 1);
+  done.outcome = Outcome::done;
+  done.completedOn = day(2025, 12, 20);
+  Occurrence booked;
+  booked.id = "occurrence-2";
+  booked.dueDate = day(2026, 2, 21);
+  booked.appointmentDate = day(2026, 3, 4);
+  for (const Occurrence& occurrence : {done, booked}) {
+    state.occurrences.set(occurrence.id, Stamped<OccurrenceRecord>({"t9", occurrence}, stamp, "device-a"));
+  }
+  model.setState(std::move(state));
+  const CalendarDate until = day(2026, 12, 31);
+  const auto windows = model.projectedDays(nineWeeks, until);
+  const auto expected = Engine::projectedWindows(model.engineInput(nineWeeks), until);
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(std::vector<ProjectedWindow>(windows.begin(), windows.end()), expected);
+  // Without its records the thing projects other windows: the records were read.
+  EngineInput bare = model.engineInput(nineWeeks);
+  ASSERT_EQ(bare.occurrences.size(), 2u);
+  bare.occurrences.clear();
+  EXPECT_NE(expected, Engine::projectedWindows(bare, until));
+}
+
 TEST(AgendaPeriods, OpenSettingsPicksTheTabAndRequestsTheWindow) {
   ModelWorld world;
   AppModel& model = world.start();

@@ -83,7 +83,7 @@ TEST_F(RemindersTest, AChangeDuringARefreshPlansAgainOnlyAfterItEnds) {
   w().main.runPosted();
   center.releaseNextAnswer();  // its pending list
   w().main.runPosted();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"authorizationStatus", "pendingRequests", "removePending ",
+  EXPECT_EQ(calls(), (std::vector<std::string>{"authorizationStatus", "pendingTexts fingerprint", "removePending ",
                                                "authorizationStatus"}));
   while (center.heldAnswers() > 0) {
     center.releaseAllAnswers();
@@ -202,7 +202,7 @@ TEST_F(RemindersTest, RequestsPendingFromAnEarlierRunAreWithdrawnByAnEmptyPlanAt
   w().notificationCenter.setStatus(Status::authorized);
   w().start();
   settle();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"setResponseHandler", "authorizationStatus", "pendingRequests",
+  EXPECT_EQ(calls(), (std::vector<std::string>{"setResponseHandler", "authorizationStatus", "pendingTexts fingerprint",
                                                "removePending r:me:2026-01-06"}));
   EXPECT_TRUE(w().notificationCenter.pending().empty());
 }

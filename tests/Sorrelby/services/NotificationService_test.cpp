@@ -74,7 +74,7 @@ TEST_F(NotificationServiceTest, APlanEqualToThePendingSetAddsNothingAndRemovesWi
   const std::vector<Request> plan = {planned("r:a:1"), planned("d:1", 600, {"t1", "t2"}, std::nullopt, Kind::digest)};
   pendingAsPosted(plan);
   EXPECT_TRUE(reconcile(plan));
-  EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingRequests", "removePending "}));
+  EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingTexts fingerprint", "removePending "}));
 }
 
 TEST_F(NotificationServiceTest, WhatChangesTheFingerprintIsAddedAgainAndKindOrThreadAloneIsLeft) {
@@ -101,8 +101,8 @@ TEST_F(NotificationServiceTest, WhatChangesTheFingerprintIsAddedAgainAndKindOrTh
     c.change(after, words);
     EXPECT_TRUE(reconcile({after}));
     const std::vector<std::string> expected =
-        c.readded ? std::vector<std::string>{"pendingRequests", "removePending ", "add r:a:1"}
-                  : std::vector<std::string>{"pendingRequests", "removePending "};
+        c.readded ? std::vector<std::string>{"pendingTexts fingerprint", "removePending ", "add r:a:1"}
+                  : std::vector<std::string>{"pendingTexts fingerprint", "removePending "};
     EXPECT_EQ(center.callTexts(), expected);
     ASSERT_EQ(center.pending().size(), 1u);  // replaced under its key, never doubled
   }
@@ -118,7 +118,7 @@ TEST_F(NotificationServiceTest, APendingRequestWithoutATextFingerprintIsAddedAga
     center.setPending({pending});
     center.clearCalls();
     EXPECT_TRUE(reconcile({request}));
-    EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingRequests", "removePending ", "add r:a:1"}));
+    EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingTexts fingerprint", "removePending ", "add r:a:1"}));
   }
 }
 
@@ -134,7 +134,7 @@ TEST_F(NotificationServiceTest, StaleRequestsGoInOneCallAndTheFirstOfTwoEqualIde
   center.setPending(pending);
   center.clearCalls();
   EXPECT_TRUE(reconcile({kept}));
-  EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingRequests", "removePending g:1,n:t2:1"}));
+  EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingTexts fingerprint", "removePending g:1,n:t2:1"}));
 
   // An empty plan withdraws everything and adds nothing.
   center.clearCalls();
@@ -183,14 +183,14 @@ TEST_F(NotificationServiceTest, AStopBetweenTwoHeldAdditionsKeepsTheFirstAndAdds
   center.releaseAllAnswers();
   main.runPosted();
   EXPECT_TRUE(done);
-  EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingRequests", "removePending ", "add a:1"}));
+  EXPECT_EQ(center.callTexts(), (std::vector<std::string>{"pendingTexts fingerprint", "removePending ", "add a:1"}));
 }
 
 TEST_F(NotificationServiceTest, ARefusedAdditionIsPassedOver) {
   center.refuseNextAdd();
   EXPECT_TRUE(reconcile({planned("a:1"), planned("a:2")}));
   EXPECT_EQ(center.callTexts(),
-            (std::vector<std::string>{"pendingRequests", "removePending ", "add a:1", "add a:2"}));
+            (std::vector<std::string>{"pendingTexts fingerprint", "removePending ", "add a:1", "add a:2"}));
   ASSERT_EQ(center.pending().size(), 1u);
   EXPECT_EQ(center.pending()[0].identifier, "a:2");
 }

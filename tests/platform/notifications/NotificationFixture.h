@@ -54,10 +54,19 @@ inline std::vector<std::string> identifiersOf(const std::vector<Request>& reques
   return identifiers;
 }
 
+// The pending list; asked beside it, the lighter list of identifiers and fingerprints
+// must read the same requests.
 inline std::vector<Request> pendingOf(NotificationCenter& center) {
   std::optional<std::vector<Request>> answer;
+  std::optional<std::vector<NotificationCenter::PendingText>> texts;
   center.pendingRequests([&](std::vector<Request> requests) { answer = std::move(requests); });
-  EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+  center.pendingTexts("fingerprint", [&](std::vector<NotificationCenter::PendingText> read) { texts = std::move(read); });
+  EXPECT_TRUE(processEventsUntil([&] { return answer.has_value() && texts.has_value(); }));
+  std::vector<NotificationCenter::PendingText> expected;
+  for (const Request& request : answer.value_or(std::vector<Request>{})) {
+    expected.push_back(NotificationCenter::PendingText::of(request, "fingerprint"));
+  }
+  EXPECT_EQ(texts.value_or(std::vector<NotificationCenter::PendingText>{}), expected);
   return answer.value_or(std::vector<Request>{});
 }
 

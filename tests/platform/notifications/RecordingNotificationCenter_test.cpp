@@ -88,5 +88,23 @@ TEST(RecordingNotificationCenter, HoldsAnswersUntilReleasedAndCountsTheCompletio
   EXPECT_THAT(clicks, ElementsAre(NotificationCenter::Response{"d:2026-01-05", info}));
 }
 
+TEST(RecordingNotificationCenter, PendingTextsReadOneTextOfEachRequestAsTheListWasWhenAsked) {
+  FakeMainExecutor main;
+  RecordingNotificationCenter center(main);
+  Request text = named("a");
+  text.userInfo = JSONObject{{"fingerprint", JSONValue("2026-01-05T09:00|t|b|x")}, {"kind", JSONValue("reminder")}};
+  Request number = named("b");
+  number.userInfo = JSONObject{{"fingerprint", JSONValue(3.0)}};
+  const Request none = named("c");
+  center.setPending({text, number, none});
+  std::vector<NotificationCenter::PendingText> answer;
+  center.pendingTexts("fingerprint", [&](std::vector<NotificationCenter::PendingText> texts) { answer = texts; });
+  center.removeAllPending();
+  main.runPosted();
+  using Text = NotificationCenter::PendingText;
+  EXPECT_THAT(answer, ElementsAre(Text{"a", "2026-01-05T09:00|t|b|x"}, Text{"b", std::nullopt}, Text{"c", std::nullopt}));
+  EXPECT_THAT(center.callTexts(), ElementsAre("pendingTexts fingerprint", "removeAllPending"));
+}
+
 }  // namespace recording_notification_center_test
 }  // namespace sorrelby
