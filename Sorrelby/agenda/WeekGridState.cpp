@@ -633,7 +633,7 @@ void WeekGridState::buildLane() {
       chipRow(0, flow.lines.empty() ? none : flow.lines.front(), flow.more);
       laneRows_ = hasLaneBands_ ? 1 : 0;
     } else {
-      // Laid out again only for new bands or a new spec (a size, a text measure).
+      // Laid out again only for new bands or new lane settings (a size, a text measure).
       std::optional<std::pair<LaneSpec, Lane>>& unfolded = laneBands_->unfolded;
       if (!unfolded || unfolded->first != spec) unfolded.emplace(spec, unfoldedLane(bands, spec));
       const Lane& lane = unfolded->second;

@@ -233,7 +233,7 @@ class WeekGridState : public QObject {
     CalendarDate first;
     CalendarDate last;
     std::vector<AgendaBand> bands;
-    // The unfolded lane laid out of these bands, and the spec it was laid out for.
+    // The unfolded lane laid out of these bands, and the lane settings (LaneSpec) it was laid out with.
     std::optional<std::pair<LaneSpec, Lane>> unfolded;
   };
   std::optional<LaneBands> laneBands_;
