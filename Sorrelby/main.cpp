@@ -225,8 +225,9 @@ int run(QGuiApplication& application) {
       services.reset();
       platform.reset();
     } else if (result) {
-      model = std::make_unique<AppModel>(services->services(),
-                                         std::move(std::get<std::optional<GlobalState>>(*result)));
+      auto& read = std::get<BookLoad::Read>(*result);
+      model = read.prepared ? std::make_unique<AppModel>(services->services(), std::move(read.prepared))
+                            : std::make_unique<AppModel>(services->services(), std::move(read.stored));
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
       QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
       badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });
@@ -278,10 +279,15 @@ int run(QGuiApplication& application) {
     }
   };
 
-  // The book is read on a thread of its own while the window draws; what it gives is
-  // taken once the first frame is shown (or, for a window that draws nothing, soon
-  // after), so that making the model never holds the first frame back.
+  // The book is read, and its listing worked out, on a thread of its own while the
+  // window draws; what it gives is taken once the first frame is shown (or, for a
+  // window that draws nothing, soon after), so that making the model never holds the
+  // first frame back. Started once the window is made: the read would otherwise take
+  // the cores its first frame needs.
   BookLoad load;
+  const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
+    return AppModel::listingMomentAt(clock.now(), today);
+  };
   if (services && window != nullptr) {
     struct Pending {
       std::optional<BookLoad::Result> result;
@@ -301,7 +307,7 @@ int run(QGuiApplication& application) {
           settleOnce();
         },
         Qt::QueuedConnection);
-    load.start(services->stateStore(), [pending, settleOnce, &load](BookLoad::Result result) {
+    load.start(services->stateStore(), moment, [pending, settleOnce, &load](BookLoad::Result result) {
       pending->result = std::move(result);
       QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce] {
         pending->drawn = true;
@@ -310,13 +316,7 @@ int run(QGuiApplication& application) {
       settleOnce();
     });
   } else if (services) {
-    BookLoad::Result result;
-    try {
-      result = services->stateStore().load();
-    } catch (const BookDatabase::Failure& unreadable) {
-      result = unreadable;
-    }
-    settle(std::move(result));
+    settle(BookLoad::read(services->stateStore(), moment));
   } else {
     settle(std::nullopt);
   }

@@ -99,6 +99,8 @@ class ResourceBundle;
 class StateStore;
 class SyncStatus;
 class UserDefaults;
+struct ListingMoment;
+struct PreparedListing;
 class AppModel final : public QObject, public AppModelTypes {
   Q_OBJECT
 
@@ -243,6 +245,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // store (StateStore::load, none for an empty book): the program reads the book
   // off the main thread and makes the model from what it gives.
   AppModel(Services services, std::optional<GlobalState> stored, QObject* parent = nullptr);
+  // The same over a stored state whose listing was worked out with it
+  // (prepareListing): the model installs its state, and takes its listing when
+  // listingMomentAt gives the same moment now.
+  AppModel(Services services, std::unique_ptr<PreparedListing> prepared, QObject* parent = nullptr);
   // Cancels the model's timers and observers; the services stay.
   ~AppModel() override;
   AppModel(const AppModel&) = delete;
@@ -266,6 +272,10 @@ class AppModel final : public QObject, public AppModelTypes {
   CalendarDate today() const;
   // Today with the minute of the day of the real clock (also under an override).
   LocalDateTime now() const;
+  // today() and now() at `instant`, with that override; thread-safe.
+  static ListingMoment listingMomentAt(Instant instant, std::optional<CalendarDate> todayOverride);
+  // The override of today the model takes from these defaults at its start, if any.
+  static std::optional<CalendarDate> todayOverrideIn(const UserDefaults& defaults);
 
   // ---- Navigation ----
 
@@ -1509,10 +1519,16 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Construction (AppModelStartup.cpp) ----
 
   static std::optional<GlobalState> loadStoredState(StateStore& store);
+  // Phases one and two over the stored state, or over the prepared one when given.
+  AppModel(Services services, std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared,
+           QObject* parent);
   // Phase one: the values read from the user defaults.
   void readSavedSettings();
   // Phase two: overrides, demonstration week, stored state, observers, callbacks.
-  void start(std::optional<GlobalState> stored);
+  void start(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared = nullptr);
+  // Makes `listing` the cached one for the current revisions and `day`, built
+  // `builds` times; names its failures and feeds the passing watch.
+  const Listing& installListing(Listing listing, CalendarDate day, std::int64_t builds);
   void wireSyncDriver();
 
   // ---- Saved settings (AppModelSettings.cpp) ----

@@ -42,10 +42,14 @@ const AppModel::Listing& AppModel::listing() {
   Listing before = listingCache_ ? std::move(listingCache_->listing) : Listing{};
   const std::int64_t builds = listingCache_ ? listingCache_->builds + 1 : 1;
   listingCache_.reset();
+  return installListing(kept_->listing.update(state_, day, now(), std::move(before)), day, builds);
+}
+
+const AppModel::Listing& AppModel::installListing(Listing listing, CalendarDate day, std::int64_t builds) {
   listingCache_ = ListingCache{.revision = stateRevision_,
                                .today = day,
                                .passing = passingRevision_,
-                               .listing = kept_->listing.update(state_, day, now(), std::move(before)),
+                               .listing = std::move(listing),
                                .builds = builds};
   const Listing& built = listingCache_->listing;
   // A thing left out of every list is named once per run and error.

@@ -4,6 +4,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/ListingBuild.h"
 #include "platform/time/Clock.h"
 
 namespace sorrelby {
@@ -15,6 +16,12 @@ CalendarDate AppModel::today() const {
 
 LocalDateTime AppModel::now() const {
   return LocalDateTime(today(), wallTimeOf(clock_.now(), Calendar::current()).minutes);
+}
+
+ListingMoment AppModel::listingMomentAt(Instant instant, std::optional<CalendarDate> todayOverride) {
+  const Calendar calendar = Calendar::current();
+  const CalendarDate day = todayOverride.value_or(calendarDateOf(instant, calendar));
+  return ListingMoment{.today = day, .now = LocalDateTime(day, wallTimeOf(instant, calendar).minutes)};
 }
 
 void AppModel::setTodayOverride(std::optional<CalendarDate> day) {

@@ -6,7 +6,8 @@
 //    old main-agenda key moved on the way), the services are taken as given.
 // 2. The launch overrides "today" and "screen" go through their setters; the
 //    demonstration week is read; the stored state, with the free-text for-whom moved
-//    into contacts, is installed; the calendar access is mirrored; the calendar
+//    into contacts, is installed (with its listing, when one was worked out for the
+//    model's day and minute); the calendar access is mirrored; the calendar
 //    refresh is wired to the store's changes, to each activation of the program and
 //    to each change of the day or of the time zone, and runs once; the category
 //    styles follow the state; the reminders' re-planning is wired to the same
@@ -20,6 +21,7 @@
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/KeptWork.h"
+#include "Sorrelby/model/ListingBuild.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/services/PresenceReporter.h"
@@ -40,6 +42,13 @@ AppModel::AppModel(Services services, QObject* parent)
 std::optional<GlobalState> AppModel::loadStoredState(StateStore& store) { return store.load(); }
 
 AppModel::AppModel(Services services, std::optional<GlobalState> stored, QObject* parent)
+    : AppModel(std::move(services), std::move(stored), nullptr, parent) {}
+
+AppModel::AppModel(Services services, std::unique_ptr<PreparedListing> prepared, QObject* parent)
+    : AppModel(std::move(services), std::nullopt, std::move(prepared), parent) {}
+
+AppModel::AppModel(Services services, std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared,
+                   QObject* parent)
     : QObject(parent),
       calendar_(services.calendar),
       notifications_(services.notifications),
@@ -55,7 +64,17 @@ AppModel::AppModel(Services services, std::optional<GlobalState> stored, QObject
       kept_(std::make_unique<KeptWork>()) {
   watchOpenSheet();
   readSavedSettings();
-  start(std::move(stored));
+  start(std::move(stored), std::move(prepared));
+}
+
+std::optional<CalendarDate> AppModel::todayOverrideIn(const UserDefaults& defaults) {
+  const auto text = defaults.string(todayKey);
+  if (!text) return std::nullopt;
+  try {
+    return CalendarDate::parsing(*text);
+  } catch (const CoreError&) {
+    return std::nullopt;
+  }
 }
 
 AppModel::~AppModel() {
@@ -66,19 +85,11 @@ AppModel::~AppModel() {
   passingWatch_.reset();
 }
 
-void AppModel::start(std::optional<GlobalState> stored) {
+void AppModel::start(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared) {
   // First, so that every later observer of the day reads the new one.
   observeToday();
   // Launch overrides: the setters' follow-ups run even when the value stays as it was.
-  if (const auto text = defaults_.string(todayKey)) {
-    std::optional<CalendarDate> day;
-    try {
-      day = CalendarDate::parsing(*text);
-    } catch (const CoreError&) {
-      day.reset();
-    }
-    setTodayOverride(day);
-  }
+  if (defaults_.string(todayKey)) setTodayOverride(todayOverrideIn(defaults_));
   if (const auto text = defaults_.string(screenKey)) {
     if (const auto screen = screenFromRawText(*text)) setScreen(*screen);
   }
@@ -87,7 +98,18 @@ void AppModel::start(std::optional<GlobalState> stored) {
   if (bundle_) setWeeklyAgenda(DemoData::load(*bundle_).weeklyAgenda);
 
   // The stored state; an empty book leaves the empty state (revision 0).
-  if (stored) setState(stored->migrated());
+  if (prepared) {
+    setState(std::move(prepared->state));
+    // Worked out for this very state: taken as the first build when made for this
+    // day and minute (an appointment of today may have passed since another).
+    if (listingMomentAt(clock_.now(), todayOverride_) == prepared->moment) {
+      kept_->listing = std::move(prepared->keeper);
+      const std::int64_t builds = listingCache_ ? listingCache_->builds + 1 : 1;
+      installListing(std::move(prepared->listing), prepared->moment.today, builds);
+    }
+  } else if (stored) {
+    setState(stored->migrated());
+  }
 
   setAgendaAccess(calendar_.access());
 

@@ -214,6 +214,12 @@ void ListingKeeper::forget() {
   givenCount_ = 0;
 }
 
+PreparedListing prepareListing(const GlobalState& stored, ListingMoment moment) {
+  PreparedListing prepared{.state = stored.migrated(), .moment = moment, .keeper = {}, .listing = {}};
+  prepared.listing = prepared.keeper.update(prepared.state, moment.today, moment.now);
+  return prepared;
+}
+
 Listing ListingKeeper::update(const GlobalState& state, CalendarDate today, LocalDateTime now, Listing previous) {
   if (today_ != today) forget();
   today_ = today;

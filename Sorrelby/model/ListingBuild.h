@@ -100,6 +100,27 @@ class ListingKeeper {
   std::size_t givenCount_ = 0;
 };
 
+// The day and the minute a listing is worked out for (the model's today() and now()).
+struct ListingMoment {
+  CalendarDate today;
+  LocalDateTime now;
+  friend bool operator==(const ListingMoment&, const ListingMoment&) = default;
+};
+
+// The listing of a stored state worked out before the model exists, on the thread
+// that read the book: the state as the model installs it (GlobalState::migrated), the
+// moment it was worked out for, and the keeper that gave it, handed to the model
+// whole. The model takes it when its own moment is the same, else works it out again.
+struct PreparedListing {
+  GlobalState state;
+  ListingMoment moment;
+  ListingKeeper keeper;
+  AppModelTypes::Listing listing;
+};
+
+// `stored` migrated, and its listing at `moment`.
+PreparedListing prepareListing(const GlobalState& stored, ListingMoment moment);
+
 // What the agenda draws of the listed things. The revisions of the result are left
 // at 0: the model sets them to its own.
 AppModelTypes::Derived buildDerived(const GlobalState& state, const AppModelTypes::Listing& listing,

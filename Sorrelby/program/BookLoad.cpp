@@ -1,5 +1,6 @@
 #include "Sorrelby/program/BookLoad.h"
 
+#include <exception>
 #include <utility>
 
 namespace sorrelby {
@@ -8,15 +9,29 @@ BookLoad::~BookLoad() {
   if (thread_.joinable()) thread_.join();
 }
 
-void BookLoad::start(StateStore& store, std::function<void(Result)> done) {
+BookLoad::Result BookLoad::read(StateStore& store, const std::function<ListingMoment()>& moment) {
+  std::optional<GlobalState> stored;
+  try {
+    stored = store.load();
+  } catch (const BookDatabase::Failure& unreadable) {
+    return unreadable;
+  }
+  Read read;
+  if (!stored) return read;
+  try {
+    read.prepared = std::make_unique<PreparedListing>(prepareListing(*stored, moment()));
+  } catch (const std::exception&) {
+    // The model works the listing out itself, and names what failed.
+    read.stored = std::move(stored);
+  }
+  return read;
+}
+
+void BookLoad::start(StateStore& store, std::function<ListingMoment()> moment, std::function<void(Result)> done) {
   if (thread_.joinable()) return;
   done_ = std::move(done);
-  thread_ = std::thread([this, &store] {
-    try {
-      result_.emplace(store.load());
-    } catch (const BookDatabase::Failure& unreadable) {
-      result_.emplace(unreadable);
-    }
+  thread_ = std::thread([this, &store, moment = std::move(moment)] {
+    result_.emplace(read(store, moment));
     // Dropped when the load goes before the event loop runs it.
     QMetaObject::invokeMethod(this, &BookLoad::deliver, Qt::QueuedConnection);
   });

@@ -3,9 +3,13 @@
 // with their occurrences written straight into a GlobalState. Today in the model
 // fixtures is Monday 2026-01-05.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "Sorrelby/model/AppModelTypes.h"
 
 #include "core/engine/Tracker.h"
 #include "core/state/GlobalState.h"
@@ -54,6 +58,17 @@ inline void add(GlobalState& state, const std::string& trackerId, Occurrence occ
   const std::string id = occurrence.id;
   state.occurrences.set(id, Stamped<OccurrenceRecord>(OccurrenceRecord{trackerId, std::move(occurrence)},
                                                       std::move(stamp), "device-a"));
+}
+
+// Two listings hold the same things, lists, display and next times.
+inline void expectSameListing(const AppModelTypes::Listing& kept, const AppModelTypes::Listing& full,
+                              const std::string& step = {}) {
+  EXPECT_EQ(kept.entries, full.entries) << step;
+  EXPECT_EQ(kept.byId, full.byId) << step;
+  EXPECT_EQ(kept.lists, full.lists) << step;
+  EXPECT_EQ(kept.display, full.display) << step;
+  EXPECT_EQ(kept.nextTimes, full.nextTimes) << step;
+  EXPECT_EQ(kept.failures, full.failures) << step;
 }
 
 }  // namespace sorrelby::listing

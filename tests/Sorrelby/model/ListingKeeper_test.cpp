@@ -42,15 +42,6 @@ void expectSameDerived(const AppModelTypes::Derived& kept, const AppModelTypes::
   EXPECT_EQ(kept.linkedUids, full.linkedUids) << step;
 }
 
-void expectSameListing(const Listing& kept, const Listing& full, const std::string& step) {
-  EXPECT_EQ(kept.entries, full.entries) << step;
-  EXPECT_EQ(kept.byId, full.byId) << step;
-  EXPECT_EQ(kept.lists, full.lists) << step;
-  EXPECT_EQ(kept.display, full.display) << step;
-  EXPECT_EQ(kept.nextTimes, full.nextTimes) << step;
-  EXPECT_EQ(kept.failures, full.failures) << step;
-}
-
 // The listing made the plain way, as a reference: every thing worked out from all its
 // records, the lists and the display over all of them.
 Listing plainListing(const GlobalState& state, CalendarDate today, LocalDateTime now) {

@@ -4,9 +4,11 @@
 #include <QSignalSpy>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/ListingBuild.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "core/state/Contact.h"
+#include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
 namespace sorrelby {
@@ -37,6 +39,8 @@ TEST(StartupOverrides, TodayAndScreenFromTheLaunchArguments) {
     ModelWorld world(row.arguments);
     AppModel& model = world.start();
     EXPECT_EQ(model.todayOverride(), row.override);
+    EXPECT_EQ(AppModel::todayOverrideIn(world.defaults()), row.override);
+    EXPECT_EQ(AppModel::listingMomentAt(world.clock.now(), row.override), (ListingMoment{model.today(), model.now()}));
     EXPECT_EQ(model.today(), row.override.value_or(monday));
     EXPECT_EQ(world.services().cloud().callbacks().currentDay(), row.override.value_or(monday));
     EXPECT_EQ(model.screen(), row.screen);
@@ -66,6 +70,45 @@ TEST(StartupBook, AStoredStateIsInstalledWithItsForWhomMoved) {
   EXPECT_EQ(model.state(), stored.migrated());
   EXPECT_FALSE(model.state().needsMigration());
   EXPECT_EQ(model.state().contacts.size(), 1u);
+}
+
+// A stored state with a thing for someone (moved into contacts) and an appointment
+// of today at 09:00, the fake clock's start: what the listing shows of it depends on
+// the minute it is worked out for.
+GlobalState bookedToday() {
+  GlobalState stored = stateWith(sampleThing("t1", "Mamie"));
+  listing::add(stored, listing::thing("t2"));
+  listing::add(stored, "t2", listing::appointment("o1", monday, "09:00"));
+  return stored;
+}
+
+// The listing worked out on the reading thread is taken whole when it was made for
+// the model's own day and minute, and equals the one the model makes; made for
+// another minute, it is worked out again.
+TEST(StartupBook, APreparedListingIsTakenOnlyForTheModelsOwnMoment) {
+  const GlobalState stored = bookedToday();
+  for (const int minutesEarlier : {0, 1}) {
+    SCOPED_TRACE(minutesEarlier);
+    ModelWorld world;
+    world.start();
+    world.dropModel();
+    world.clock.advance(60);  // 09:01: the appointment has just passed
+    ListingMoment moment = AppModel::listingMomentAt(world.clock.now(), std::nullopt);
+    moment.now = LocalDateTime(moment.today, moment.now.minutes() - minutesEarlier);
+    auto prepared = std::make_unique<PreparedListing>(prepareListing(stored, moment));
+    const AppModel::Entry* handed = prepared->listing.entries.data();
+
+    AppModel model(world.services().services(&world.syncStatus), std::move(prepared));
+    EXPECT_EQ(model.state(), stored.migrated());
+    EXPECT_EQ(model.stateRevision(), 1);
+    const AppModel::Listing& shown = model.listing();
+    listing::expectSameListing(shown, buildListing(stored.migrated(), model.today(), model.now()));
+    EXPECT_EQ(shown.entries.data() == handed, minutesEarlier == 0);
+    EXPECT_EQ(model.listingCache()->builds, 1);
+    // An edit after the start works from the handed keeper as from its own.
+    model.setState(stateWith(sampleThing("t3")));
+    listing::expectSameListing(model.listing(), buildListing(stateWith(sampleThing("t3")), model.today(), model.now()));
+  }
 }
 
 TEST(StartupBook, AFolderHeldByAnotherRunStopsTheStartAndWritesNothing) {
