@@ -119,15 +119,7 @@ Item {
         active: current || made
         visible: current
         onLoaded: made = true
-        onCurrentChanged: if (!current && item) dropFocus(item)
-        function dropFocus(within) {
-            for (let i = 0; i < within.children.length; ++i) {
-                const child = within.children[i]
-                if (child.focus)
-                    child.focus = false
-                dropFocus(child)
-            }
-        }
+        onCurrentChanged: if (!current && item) AgendaLayout.dropFocus(item)
     }
 
     Component {
