@@ -162,17 +162,26 @@ void WeekGridState::setLaneWidth(double width) {
   if (!(width >= 0) || width == laneWidth_) return;
   laneWidth_ = width;
   emit sizeChanged();
-  scheduleRebuild();
+  scheduleSizeRebuild();
 }
 
 void WeekGridState::setGridHeight(double height) {
   if (!(height >= 0) || height == gridHeight_) return;
   gridHeight_ = height;
   emit sizeChanged();
-  scheduleRebuild();
+  scheduleSizeRebuild();
 }
 
-void WeekGridState::scheduleRebuild() { rebuildRun_.ask(); }
+void WeekGridState::scheduleRebuild() {
+  askedForSizeAlone_ = false;
+  rebuildRun_.ask();
+}
+
+void WeekGridState::scheduleSizeRebuild() {
+  // Only a build not yet asked for is for the size alone.
+  if (!rebuildRun_.pending()) askedForSizeAlone_ = true;
+  rebuildRun_.ask();
+}
 
 bool WeekGridState::modeChanged() const {
   const AppModel* model = model_.data();
@@ -181,12 +190,18 @@ bool WeekGridState::modeChanged() const {
 
 void WeekGridState::setShown(bool shown) {
   // A mode left and come back to needs no build; another mode of the grid does.
-  if (rebuildRun_.setShown(shown, modeChanged())) emit shownChanged();
+  const bool due = modeChanged();
+  if (due) askedForSizeAlone_ = false;
+  // Missed for a size alone, the build waits a turn: the size may still move back to
+  // the one of the last build as the rest of the window takes its place.
+  if (rebuildRun_.setShown(shown, due, askedForSizeAlone_)) emit shownChanged();
 }
 
 void WeekGridState::rebuild() {
   AppModel* model = model_.data();
   rebuildRun_.running();
+  askedForSizeAlone_ = false;
+  builtSize_ = {laneWidth_, gridHeight_};
   ++builds_;
   // The lists tell their own changes; the rest is told only when it changed, so that the
   // views are not made again for nothing.

@@ -185,6 +185,9 @@ class WeekGridState : public QObject {
   };
 
   void scheduleRebuild();
+  // A new size asks for a build that is left out when the size, by the time it runs, is
+  // again the one of the last build (a mode with the note over the grid and back).
+  void scheduleSizeRebuild();
   // Whether the model's mode is not the one of the last build.
   bool modeChanged() const;
   void buildDays();
@@ -197,7 +200,18 @@ class WeekGridState : public QObject {
 
   QPointer<AppModel> model_;
   std::shared_ptr<const TextMeasure> measure_;
-  ShownRun rebuildRun_{this, [this] { rebuild(); }};
+  ShownRun rebuildRun_{this, [this] {
+    if (askedForSizeAlone_ && builtSize_ == std::pair(laneWidth_, gridHeight_)) {
+      rebuildRun_.running();
+      askedForSizeAlone_ = false;
+      return;
+    }
+    rebuild();
+  }};
+  // Whether the build asked for (queued, or missed while hidden) was asked for a new
+  // size alone; the size of the last build.
+  bool askedForSizeAlone_ = false;
+  std::pair<double, double> builtSize_{-1, -1};
   // The mode of the last build.
   std::optional<AppModelTypes::AgendaMode> builtMode_;
   std::int64_t builds_ = 0;

@@ -38,12 +38,21 @@ class ShownRun {
     missed_ = false;
   }
   bool shown() const noexcept { return shown_; }
+  // Whether the work was asked for and has not run since: queued, or missed while hidden.
+  bool pending() const noexcept { return missed_ || queued_.isQueued(); }
   // Whether it changed. Shown again after a missed ask, or when `due` (what the work
-  // reads changed in a way the owner tells), the work runs now.
-  bool setShown(bool shown, bool due = false) {
+  // reads changed in a way the owner tells), the work runs now; a missed ask the owner
+  // tells may wait (`missedMayWait`, not due) is queued instead.
+  bool setShown(bool shown, bool due = false, bool missedMayWait = false) {
     if (shown == shown_) return false;
     shown_ = shown;
-    if (shown_ && (missed_ || due)) work_();
+    if (!shown_) return true;
+    if (missed_ && missedMayWait && !due) {
+      missed_ = false;
+      queued_.ask();
+    } else if (missed_ || due) {
+      work_();
+    }
     return true;
   }
 

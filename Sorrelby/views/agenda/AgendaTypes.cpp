@@ -72,6 +72,14 @@ QString AgendaLayout::stripesPath(qreal width, qreal height, qreal spacing) cons
   return path;
 }
 
+void AgendaLayout::dropFocus(QQuickItem* within) const {
+  if (within == nullptr) return;
+  for (QQuickItem* child : within->childItems()) {
+    if (child->hasFocus()) child->setFocus(false);
+    dropFocus(child);
+  }
+}
+
 QFont AgendaLayout::titleFont() { return styleFont("caption", QFont::DemiBold); }
 
 QFont AgendaLayout::timeFont() { return styleFont("caption2", -1); }

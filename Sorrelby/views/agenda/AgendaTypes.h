@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -59,6 +60,11 @@ class AgendaLayout : public QObject {
   Q_INVOKABLE QVariantMap doneDrawing() const;
   // The diagonal stripes of a done block in a rectangle, as an SVG path.
   Q_INVOKABLE QString stripesPath(qreal width, qreal height, qreal spacing) const;
+
+  // Clears the focus of every item inside `within` (not of `within` itself): a body
+  // that hides gives up the keyboard. Walked here, not in JavaScript, as a body holds
+  // thousands of items.
+  Q_INVOKABLE void dropFocus(QQuickItem* within) const;
 
   // The block's fonts: its title (caption, semibold) and its time (caption2).
   static QFont titleFont();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Sorrelby
 
 // The agenda screen: the header, the bar that asks for calendar access while it was
@@ -33,25 +32,45 @@ Item {
     CompletionConfirmation {}
     ReplanConfirmation {}
 
-    ColumnLayout {
+    // The header, the connect bar and the note stacked at the top, each on whole
+    // pixels, and the area below them, placed by bindings rather than by a layout's
+    // polish: the area takes its new height in the same turn as the note shows or
+    // hides with the mode, so that the body shown never lays itself out first at the
+    // other mode's height.
+    readonly property bool hasNote: screenModel.agendaNote !== ""
+    readonly property real headerBottom: Math.round(header.implicitHeight)
+    readonly property real barBottom: Math.round(header.implicitHeight
+                                                 + (screenModel.needsAccess ? accessBar.implicitHeight : 0))
+    readonly property real noteBottom: Math.round(header.implicitHeight
+                                                  + (screenModel.needsAccess ? accessBar.implicitHeight : 0)
+                                                  + (hasNote ? note.implicitHeight : 0))
+
+    Item {
         anchors.fill: parent
-        spacing: 0
 
         AgendaHeader {
-            Layout.fillWidth: true
+            id: header
+            width: parent.width
+            height: agendaView.headerBottom
             screenState: screenModel
             isCompact: agendaView.isCompact
         }
 
         AccessBar {
-            Layout.fillWidth: true
+            id: accessBar
+            y: agendaView.headerBottom
+            width: parent.width
+            height: agendaView.barBottom - agendaView.headerBottom
             visible: screenModel.needsAccess
         }
         // The example week, or calendars allowed but none found.
         Rectangle {
+            id: note
             objectName: "agendaNote"
-            Layout.fillWidth: true
-            visible: screenModel.agendaNote !== ""
+            y: agendaView.barBottom
+            width: parent.width
+            height: agendaView.noteBottom - agendaView.barBottom
+            visible: agendaView.hasNote
             implicitHeight: noteText.implicitHeight + 12
             color: Qt.rgba(Theme.petrol.r, Theme.petrol.g, Theme.petrol.b, 0.05)
             StyledText {
@@ -70,8 +89,9 @@ Item {
 
         Item {
             id: area
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            y: agendaView.noteBottom
+            width: parent.width
+            height: Math.max(0, parent.height - agendaView.noteBottom)
 
             Item {
                 id: bodyArea
@@ -111,23 +131,41 @@ Item {
 
     // A body's place: made once its mode shows, then kept; shown only for its mode. A
     // body that hides drops the focus inside it: the keyboard goes back to the window.
+    // Hidden, it keeps the size it was last shown at, and shown again it keeps it for
+    // the rest of that turn: the area is shorter while the week's note shows, and the
+    // note follows the mode in the same turn, before or after the body; a body that
+    // took each height on the way would lay itself out again twice for nothing.
     component BodyLoader: Loader {
         id: bodyLoader
         property bool current: false
         property bool made: false
-        anchors.fill: parent
+        property bool settled: false
+        Binding on width {
+            when: bodyLoader.current && (bodyLoader.settled || !bodyLoader.made)
+            value: bodyLoader.parent ? bodyLoader.parent.width : 0
+            restoreMode: Binding.RestoreNone
+        }
+        Binding on height {
+            when: bodyLoader.current && (bodyLoader.settled || !bodyLoader.made)
+            value: bodyLoader.parent ? bodyLoader.parent.height : 0
+            restoreMode: Binding.RestoreNone
+        }
         active: current || made
         visible: current
-        onLoaded: made = true
-        onCurrentChanged: if (!current && item) dropFocus(item)
-        function dropFocus(within) {
-            for (let i = 0; i < within.children.length; ++i) {
-                const child = within.children[i]
-                if (child.focus)
-                    child.focus = false
-                dropFocus(child)
-            }
+        onLoaded: {
+            made = true
+            settle()
         }
+        onCurrentChanged: {
+            if (current) {
+                Qt.callLater(bodyLoader.settle)
+                return
+            }
+            settled = false
+            if (item)
+                AgendaLayout.dropFocus(item)
+        }
+        function settle() { settled = current }
     }
 
     Component {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <optional>
 #include <utility>
@@ -316,6 +318,45 @@ TEST_F(WeekGridStateTest, RowsKeptAcrossChangesEqualAFreshGrid) {
     EXPECT_EQ(grid.lane()->rows(), fresh.lane()->rows()) << name;
     EXPECT_EQ(grid.walkOrder(), fresh.walkOrder()) << name;
   }
+}
+
+// The grid hidden while the area around it takes another height and back (the week's
+// note hides with the week) builds nothing when shown again; a size that stays new
+// builds once, a turn after it shows, as the window settles; any other change missed
+// while hidden builds at once.
+TEST_F(WeekGridStateTest, AHiddenGridBuildsForANewSizeAloneOnceItHolds) {
+  model().setState(floatingState(3));
+  WeekGridState grid(&model());
+  grid.setLaneWidth(900);
+  grid.setGridHeight(600);
+  grid.rebuild();
+  const std::int64_t builds = grid.builds();
+
+  grid.setShown(false);
+  grid.setGridHeight(640);
+  grid.setShown(true);
+  grid.setGridHeight(600);
+  EXPECT_EQ(grid.builds(), builds) << "a size missed while hidden waits a turn";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid.builds(), builds) << "back to the built size: nothing to build";
+
+  grid.setShown(false);
+  grid.setLaneWidth(300);
+  grid.setShown(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid.builds(), builds + 1);
+  WeekGridState fresh(&model());
+  fresh.setLaneWidth(300);
+  fresh.setGridHeight(600);
+  fresh.rebuild();
+  EXPECT_EQ(grid.lane()->rows(), fresh.lane()->rows());
+
+  grid.setShown(false);
+  grid.setGridHeight(640);
+  edit([](GlobalState& s) { add(s, thing("f9")); });
+  grid.setGridHeight(600);
+  grid.setShown(true);
+  EXPECT_EQ(grid.builds(), builds + 2) << "a missed change of the listing builds before the grid is drawn";
 }
 
 }  // namespace week_grid_state_test
