@@ -297,6 +297,20 @@ TEST(ComputeCycle, SeasonOfOneDayAndSeasonOverWithoutBeingDone) {
                        .completedOn = D((std::to_string(year) + "-06-15").c_str())});
   }
   EXPECT_EQ(Engine::seasonWindow(d, d, century, D("2024-06-16")), std::pair(D("2026-06-15"), D("2026-06-15")));
+  // Many closings since last year's season, out of order, with skips: more than a short
+  // history holds; last year's season is done on its very first day.
+  std::vector<Occurrence> busy = {{.id = "first", .dueDate = D("2024-06-15"), .outcome = Outcome::skipped},
+                                  {.id = "before", .outcome = Outcome::done, .completedOn = D("2024-06-14")}};
+  for (int day = 28; day > 0; --day) {
+    busy.push_back({.id = "j" + std::to_string(day), .outcome = Outcome::done,
+                    .completedOn = D(("2025-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day)).c_str())});
+  }
+  busy.push_back({.id = "2026", .outcome = Outcome::done, .completedOn = D("2026-06-15")});
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2025-06-16")), std::pair(D("2027-06-15"), D("2027-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2025-01-01")), std::pair(D("2025-06-15"), D("2025-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2024-06-15")), std::pair(D("2025-06-15"), D("2025-06-15")));
+  busy.erase(busy.begin());  // the season's own day undone: a completion the day before it counts for none
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2024-06-15")), std::pair(D("2024-06-15"), D("2024-06-15")));
 }
 
 TEST(ComputeCycleErrors, TwoOpenOccurrences) {
