@@ -461,6 +461,12 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   }
   if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
   const Occurrence* open = summary.open;
+  if (open != nullptr && open->appointmentDate) {
+    // The appointment's time and place are texts of their own, read below: asked for
+    // together, their waits on memory overlap.
+    if (open->appointmentTime) __builtin_prefetch(open->appointmentTime.operator->());
+    if (open->appointmentPlace) __builtin_prefetch(open->appointmentPlace.operator->());
+  }
 
   // A passed appointment is presumed done: the cycle is the one that follows it. With a
   // single open occurrence, the first open one whose appointment has passed is that one.
@@ -680,6 +686,9 @@ bool isPast(const Occurrence& occurrence, CalendarDate today, const std::optiona
   if (!occurrence.appointmentDate) return false;
   const CalendarDate day = *occurrence.appointmentDate;
   if (now && occurrence.appointmentTime) {
+    // On another day than now's, a readable time answers as the day alone does: when
+    // that is also the answer without a time, the time is not read.
+    if (day != now->date() && (day < now->date()) == (day < today)) return day < today;
     if (const auto minutes = LocalDateTime::minutesOf(*occurrence.appointmentTime)) {
       return day == now->date() ? *minutes < now->minutes() : day < now->date();
     }
