@@ -7,7 +7,8 @@
 // by their briefs. BM_ComputeCycle/inputs, its reference in the same run, computes the
 // same things from EngineInputs that hold copies of their records. BM_ComputeCycle/briefs
 // is /all with the things found beforehand (the computations alone); /indexCopied is
-// /all with each thing computed from copies of its records. BM_ComputeCycle/<kind> lists
+// /all with each thing computed from copies of its records; /find, the walk of /all alone.
+// BM_ComputeCycle/<kind> lists
 // 10,000 things of one schedule kind from EngineInputs, to find the slowest. "per_thing"
 // is the time of one computation.
 
@@ -223,6 +224,21 @@ void computeThroughIndex(benchmark::State& state, bool foundBefore, bool copied)
                                                        benchmark::Counter::kInvert);
 }
 
+// The walk of BM_ComputeCycle/all alone: each thing found with its occurrences, nothing computed.
+void findOnly(benchmark::State& state) {
+  const IndexedListing l = indexedListing();
+  std::vector<Engine::InPlaceInput> things;
+  things.reserve(l.anchors.size());
+  for (auto _ : state) {
+    things.clear();
+    forEachThing(l.state, [&](const Tracker& tracker, const OccurrenceIndex::Range& occurrences) {
+      things.push_back(Engine::InPlaceInput{today, tracker, occurrences.briefs(), l.anchors[things.size()], now,
+                                            occurrences.tally()});
+    });
+    benchmark::DoNotOptimize(things.data());
+  }
+}
+BENCHMARK(findOnly)->Name("BM_ComputeCycle/find")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeThroughIndex, all, false, false)->Name("BM_ComputeCycle/all")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(computeThroughIndex, indexCopied, false, true)
     ->Name("BM_ComputeCycle/indexCopied")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -242,35 +243,39 @@ History counted(const History& history) {
 
 std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
                                                      CalendarDate today) {
-  // The closing days, on the stack for a history of usual length.
-  std::array<CalendarDate, 64> few;
+  // The seasons are looked at from last year's on: a closing day before its start
+  // answers for none of them, and is left out.
+  const std::int64_t firstYear = checkedSub(today.year(), 1);
+  const CalendarDate firstStart = start.dateIn(firstYear);
+  // The closing days' numbers, on the stack (left unset until used) for a history of usual length.
+  std::int64_t few[16];
   std::size_t count = 0;
-  std::vector<CalendarDate> many;
+  std::vector<std::int64_t> many;
   history.forEach([&](const auto& o) {
     const std::optional<Outcome> outcome = outcomeOf(o);
     const std::optional<CalendarDate> day = outcome == Outcome::done      ? completedOnOf(o)
                                             : outcome == Outcome::skipped ? dueDateOf(o)
                                                                           : std::nullopt;
-    if (!day) return;
-    if (count < few.size()) {
-      few[count++] = *day;
+    if (!day || *day < firstStart) return;
+    if (count < std::size(few)) {
+      few[count++] = day->dayNumber();
       return;
     }
-    if (many.empty()) many.assign(few.begin(), few.end());
-    many.push_back(*day);
+    if (many.empty()) many.assign(std::begin(few), std::end(few));
+    many.push_back(day->dayNumber());
   });
-  const std::span<CalendarDate> closingDays = many.empty() ? std::span<CalendarDate>(few.data(), count)
-                                                           : std::span<CalendarDate>(many);
+  const std::span<std::int64_t> closingDays = many.empty() ? std::span<std::int64_t>(few, count)
+                                                           : std::span<std::int64_t>(many);
   // Seasons of successive years follow one another without overlapping, so one walk
   // over the sorted closing days answers "was this season done?" for every season.
   std::sort(closingDays.begin(), closingDays.end());
   auto nextClosing = closingDays.begin();
   const bool overNewYear = end.month() < start.month() || (end.month() == start.month() && end.day() < start.day());
-  for (std::int64_t year = checkedSub(today.year(), 1);; year = checkedAdd(year, 1)) {
+  for (std::int64_t year = firstYear;; year = checkedAdd(year, 1)) {
     const CalendarDate s = start.dateIn(year);
     const CalendarDate e = end.dateIn(overNewYear ? checkedAdd(year, 1) : year);
-    nextClosing = std::lower_bound(nextClosing, closingDays.end(), s);
-    const bool done = nextClosing != closingDays.end() && *nextClosing <= e;
+    nextClosing = std::lower_bound(nextClosing, closingDays.end(), s.dayNumber());
+    const bool done = nextClosing != closingDays.end() && *nextClosing <= e.dayNumber();
     if (!done && !(e < today)) return {computable(s), computable(e)};
   }
 }
@@ -456,6 +461,12 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   }
   if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
   const Occurrence* open = summary.open;
+  if (open != nullptr && open->appointmentDate) {
+    // The appointment's time and place are texts of their own, read below: asked for
+    // together, their waits on memory overlap.
+    if (open->appointmentTime) __builtin_prefetch(open->appointmentTime.operator->());
+    if (open->appointmentPlace) __builtin_prefetch(open->appointmentPlace.operator->());
+  }
 
   // A passed appointment is presumed done: the cycle is the one that follows it. With a
   // single open occurrence, the first open one whose appointment has passed is that one.
@@ -675,6 +686,9 @@ bool isPast(const Occurrence& occurrence, CalendarDate today, const std::optiona
   if (!occurrence.appointmentDate) return false;
   const CalendarDate day = *occurrence.appointmentDate;
   if (now && occurrence.appointmentTime) {
+    // On another day than now's, a readable time answers as the day alone does: when
+    // that is also the answer without a time, the time is not read.
+    if (day != now->date() && (day < now->date()) == (day < today)) return day < today;
     if (const auto minutes = LocalDateTime::minutesOf(*occurrence.appointmentTime)) {
       return day == now->date() ? *minutes < now->minutes() : day < now->date();
     }

@@ -24,6 +24,8 @@ template <class F>
 void forEachThing(const GlobalState& state, F&& f) {
   using Run = std::pair<std::string_view, OccurrenceIndex::Range>;
   std::vector<Run> runs;
+  // Most often one run per tracker.
+  runs.reserve(state.trackers.size());
   state.occurrences.index().forEachTracker(
       [&runs](std::string_view trackerId, const OccurrenceIndex::Range& range) { runs.emplace_back(trackerId, range); });
   // The index comes in the order of the composed ids, the trackers in that of their keys:
@@ -39,8 +41,10 @@ void forEachThing(const GlobalState& state, F&& f) {
       next = static_cast<std::size_t>(std::lower_bound(runs.begin(), runs.end(), Run(id, {}), byId) - runs.begin());
     }
     previous = id;
-    while (next < runs.size() && runs[next].first < id) ++next;
-    const bool found = next < runs.size() && runs[next].first == id;
+    // Each run's id is compared with the tracker's once.
+    int order = 1;
+    while (next < runs.size() && (order = runs[next].first.compare(id)) < 0) ++next;
+    const bool found = next < runs.size() && order == 0;
     f(row.value, found ? runs[next].second : OccurrenceIndex::Range());
   });
 }

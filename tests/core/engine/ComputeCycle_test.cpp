@@ -297,6 +297,20 @@ TEST(ComputeCycle, SeasonOfOneDayAndSeasonOverWithoutBeingDone) {
                        .completedOn = D((std::to_string(year) + "-06-15").c_str())});
   }
   EXPECT_EQ(Engine::seasonWindow(d, d, century, D("2024-06-16")), std::pair(D("2026-06-15"), D("2026-06-15")));
+  // Many closings since last year's season, out of order, with skips: more than a short
+  // history holds; last year's season is done on its very first day.
+  std::vector<Occurrence> busy = {{.id = "first", .dueDate = D("2024-06-15"), .outcome = Outcome::skipped},
+                                  {.id = "before", .outcome = Outcome::done, .completedOn = D("2024-06-14")}};
+  for (int day = 28; day > 0; --day) {
+    busy.push_back({.id = "j" + std::to_string(day), .outcome = Outcome::done,
+                    .completedOn = D(("2025-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day)).c_str())});
+  }
+  busy.push_back({.id = "2026", .outcome = Outcome::done, .completedOn = D("2026-06-15")});
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2025-06-16")), std::pair(D("2027-06-15"), D("2027-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2025-01-01")), std::pair(D("2025-06-15"), D("2025-06-15")));
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2024-06-15")), std::pair(D("2025-06-15"), D("2025-06-15")));
+  busy.erase(busy.begin());  // the season's own day undone: a completion the day before it counts for none
+  EXPECT_EQ(Engine::seasonWindow(d, d, busy, D("2024-06-15")), std::pair(D("2024-06-15"), D("2024-06-15")));
 }
 
 TEST(ComputeCycleErrors, TwoOpenOccurrences) {
@@ -446,6 +460,25 @@ TEST(EngineIsPast, TimesOfDay) {
   EXPECT_FALSE(Engine::isPast(at, D("2025-03-03"), std::nullopt));
   EXPECT_TRUE(Engine::isPast(at, D("2025-03-04"), std::nullopt));
   EXPECT_FALSE(Engine::isPast(Occurrence{.id = "x"}, D("2030-01-01"), std::nullopt));
+  // A readable time goes by the moment's day, an unreadable one by today, also when the
+  // moment and today lie on either side of the appointment's day.
+  const Occurrence unreadable = bookedFor("2025-03-03", "soon");
+  struct Case {
+    const Occurrence& occurrence;
+    const char* today;
+    const char* now;
+    bool past;
+  };
+  const Case cases[] = {
+      {at, "2025-03-02", "2025-03-04T00:00", true},         {unreadable, "2025-03-02", "2025-03-04T00:00", false},
+      {at, "2025-03-04", "2025-03-02T09:00", false},        {unreadable, "2025-03-04", "2025-03-02T09:00", true},
+      {at, "2025-03-05", "2025-03-04T00:00", true},         {unreadable, "2025-03-05", "2025-03-04T00:00", true},
+      {unreadable, "2025-03-03", "2025-03-03T15:00", false}, {at, "2025-03-01", "2025-03-02T23:59", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Engine::isPast(c.occurrence, D(c.today), now(c.now)), c.past)
+        << *c.occurrence.appointmentTime << " today " << c.today << " now " << c.now;
+  }
 }
 
 TEST(EngineList, SortedForListOrder) {
@@ -482,6 +515,36 @@ TEST(EngineList, SortedForListOrder) {
   EXPECT_FALSE(Engine::thingOrder(things[8].first, things[8].second, things[7].first, things[7].second));
 }
 
+TEST(EngineList, ListOrderIsTheStableSortByThingOrder) {
+  // Random things with many equal ranks and texts; due days near one another, and also
+  // spread over the whole range of day numbers.
+  const std::vector<std::int64_t> spreads = {40, std::numeric_limits<std::int64_t>::max()};
+  for (const std::int64_t spread : spreads) {
+    std::mt19937_64 random(spread);
+    const std::vector<std::string> titles = {"a", "b", "\xC3\xA9", "e\xCC\x81", "Zo\xC3\xA9"};
+    std::vector<Engine::TrackerAndCycle> things;
+    for (int i = 0; i < 400; ++i) {
+      Tracker t{.id = "t" + std::to_string(i), .title = titles[random() % titles.size()]};
+      if (random() % 3 != 0) t.contactId = "c" + std::to_string(random() % 3);
+      Cycle c(t.id, Status::toBook);
+      if (random() % 6 != 0) c.urgency = static_cast<Urgency>(random() % 5);
+      if (random() % 5 != 0) {
+        const auto n = static_cast<std::int64_t>(random() % 3 == 0 ? random() : random() % 40);
+        c.dueDate = CalendarDate(spread == 40 ? 700000 + n % 40 : n);
+      }
+      c.bookmarked = random() % 7 == 0;
+      things.emplace_back(std::move(t), std::move(c));
+    }
+    std::vector<Engine::TrackerAndCycle> expected = things;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+      return Engine::thingOrder(a.first, a.second, b.first, b.second);
+    });
+    std::vector<std::string> want, got;
+    for (const auto& [tracker, cycle] : expected) want.push_back(tracker.id);
+    for (const auto& [tracker, cycle] : Engine::sortedForList(things)) got.push_back(tracker.id);
+    EXPECT_EQ(got, want) << "spread " << spread;
+  }
+}
 
 // A passed appointment is presumed done by closing it inside the computation. Over
 // generated things (every schedule kind, both modes, anchors, skipped and missed cycles,
