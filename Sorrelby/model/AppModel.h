@@ -250,15 +250,9 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Services ----
   // The model gives out no service: whoever needs one is handed it where it is made
-  // (AppServices). What it gives is what the screens read of the sync driver, the
-  // user defaults, the clock and the resources.
+  // (AppServices), the sync status, the user defaults and the activations included.
 
-  const SyncStatus& syncStatus() const noexcept { return syncStatus_; }
-  UserDefaults& defaults() noexcept { return defaults_; }
   Clock& clock() noexcept { return clock_; }
-  const std::shared_ptr<const ResourceBundle>& bundle() const noexcept { return bundle_; }
-  // Settings tabs: the program's activation, to read what may have changed meanwhile.
-  AppActivity& activity() noexcept { return activity_; }
 
   // ---- Today and now ----
 
