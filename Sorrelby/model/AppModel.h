@@ -250,9 +250,8 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Services ----
   // The model gives out no service: whoever needs one is handed it where it is made
-  // (AppServices), the sync status, the user defaults and the activations included.
-
-  Clock& clock() noexcept { return clock_; }
+  // (AppServices), the sync status, the user defaults, the clock, the main queue and
+  // the activations included.
 
   // ---- Today and now ----
 
@@ -1407,8 +1406,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }
   // ---- Item interactions (AppModelInteractions.cpp) ----
 
-  // The main thread's queue, for work that runs after the current event.
-  MainExecutor& mainExecutor() const noexcept { return main_; }
   // ---- Item detail sheet: the booking form's start and the end of a share (AppModelItemDetail.cpp) ----
 
   // The slot rules' start of a time of day that nothing else gives.
