@@ -236,7 +236,7 @@ int run(QGuiApplication& application) {
       SyncNoticesSingleton::provide(banner.get());
       languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
       AssistantSettings::provide(&languageModel, &platform->credentials);
-      assistant = std::make_unique<ThingAssistant>(languageModel, model->clock(), model->mainExecutor(),
+      assistant = std::make_unique<ThingAssistant>(languageModel, services->clock(), services->main(),
                                                    CategoryStyles::shared(), ThingAssistant::promptFile());
       AddSheets::provide(assistant.get());
       views.setModel(model.get(), services.get());

@@ -20,8 +20,9 @@ std::optional<CalendarDate> dayOf(const QString& text) { return AgendaTexts::day
 
 }  // namespace
 
-AgendaScreenState::AgendaScreenState(AppModel* model, const CalendarService* calendars, QObject* parent)
-    : QObject(parent), model_(model), calendars_(calendars) {
+AgendaScreenState::AgendaScreenState(AppModel* model, const CalendarService* calendars, const UserDefaults* defaults,
+                                     QObject* parent)
+    : QObject(parent), model_(model), calendars_(calendars), defaults_(defaults) {
   if (model == nullptr) return;
   for (auto signal : {&AppModel::agendaModeChanged, &AppModel::focusDayChanged, &AppModel::currentDayChanged,
                       &AppModel::agendaAccessChanged}) {
@@ -88,9 +89,9 @@ bool AgendaScreenState::needsAccess() const {
 QString AgendaScreenState::agendaNote() const {
   AppModel* model = model_.data();
   if (model == nullptr) return {};
-  if (model->agendaAccess() == CalendarService::Access::granted && calendars_ != nullptr &&
+  if (model->agendaAccess() == CalendarService::Access::granted && calendars_ != nullptr && defaults_ != nullptr &&
       calendars_->accounts().empty()) {
-    return qt(localizedFormat("agenda.noCalendars", {VdirCalendarStore::rootFolder(model->defaults()).string()}));
+    return qt(localizedFormat("agenda.noCalendars", {VdirCalendarStore::rootFolder(*defaults_).string()}));
   }
   if (model->hasTimeGrid() && model->showsDemoAgenda()) return qt(localizedString("agenda.demoNote"));
   return {};

@@ -17,6 +17,7 @@ namespace sorrelby {
 
 class AppModel;
 class CalendarService;
+class UserDefaults;
 
 class AgendaScreenState : public QObject {
   Q_OBJECT
@@ -49,8 +50,10 @@ class AgendaScreenState : public QObject {
   // The narrowest agenda that keeps the pile panel beside it, in points.
   static constexpr double minimumAgendaWidth = 560;
 
-  // `calendars`, the model's calendar service, outlives the state.
-  AgendaScreenState(AppModel* model, const CalendarService* calendars, QObject* parent = nullptr);
+  // `calendars`, the calendar service, and `defaults`, which name the calendars' folder,
+  // outlive the state.
+  AgendaScreenState(AppModel* model, const CalendarService* calendars, const UserDefaults* defaults,
+                    QObject* parent = nullptr);
 
   QString title() const;
   QString shortTitle() const;
@@ -82,6 +85,7 @@ class AgendaScreenState : public QObject {
  private:
   QPointer<AppModel> model_;
   const CalendarService* calendars_ = nullptr;
+  const UserDefaults* defaults_ = nullptr;
 };
 
 }  // namespace sorrelby

@@ -31,9 +31,9 @@ std::string AddSheetState::LocalizedText::text() const {
   return localizedFormat(key, std::span<const std::string_view>(views));
 }
 
-AddSheetState::AddSheetState(AppModel& model, ThingAssistant& assistant, CatalogSource catalog, bool isCompact,
-                             QObject* parent)
-    : QObject(parent), model_(model), assistant_(assistant), catalog_(std::move(catalog)), isCompact_(isCompact) {
+AddSheetState::AddSheetState(AppModel& model, ThingAssistant& assistant, Clock& clock, CatalogSource catalog,
+                             bool isCompact, QObject* parent)
+    : QObject(parent), model_(model), assistant_(assistant), clock_(clock), catalog_(std::move(catalog)), isCompact_(isCompact) {
   availabilityWatch_ = assistant_.observeAvailability([this] {
     if (isShown_) updateCanAssist();
   });
@@ -383,7 +383,7 @@ void AddSheetState::followForm() {
     }
     if (start->ownInstead) given.ownInstead = [this] { startOwn(); };
     given.isCompact = isCompact_;
-    auto* form = new ThingFormState(model_, std::move(given), this);
+    auto* form = new ThingFormState(model_, clock_, std::move(given), this);
     connect(form, &ThingFormState::back, this, &AddSheetState::backToList);
     connect(form, &ThingFormState::done, this, &AddSheetState::close);
     form_ = form;

@@ -120,9 +120,9 @@ class AddSheetState final : public QObject {
   // The catalogue of the user's country, read anew at each use.
   using CatalogSource = std::function<std::vector<CatalogEntry>()>;
 
-  // The model, the assistant and the catalogue must outlive the sheet. `isCompact`:
-  // the compact layout.
-  AddSheetState(AppModel& model, ThingAssistant& assistant, CatalogSource catalog, bool isCompact,
+  // The model, the assistant, the clock (the forms') and the catalogue must outlive
+  // the sheet. `isCompact`: the compact layout.
+  AddSheetState(AppModel& model, ThingAssistant& assistant, Clock& clock, CatalogSource catalog, bool isCompact,
                 QObject* parent = nullptr);
   // A reading under way is stopped; nothing of it comes back.
   ~AddSheetState() override;
@@ -271,6 +271,7 @@ class AddSheetState final : public QObject {
 
   AppModel& model_;
   ThingAssistant& assistant_;
+  Clock& clock_;
   CatalogSource catalog_;
   CatalogSearch::Titles titles_;
   bool isCompact_;

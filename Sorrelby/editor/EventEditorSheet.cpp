@@ -32,9 +32,9 @@ Instant instantOf(const EventStart& start, const Calendar& calendar) {
 
 }  // namespace
 
-EventEditorSheet::EventEditorSheet(AppModel& model, const CalendarService& calendars, AppModel::EventSheet sheet,
-                                   const CategoryStyles* styles, QObject* parent)
-    : QObject(parent), model_(&model), calendars_(calendars), sheet_(std::move(sheet)), draft_(makeDraft(sheet_)) {
+EventEditorSheet::EventEditorSheet(AppModel& model, const CalendarService& calendars, Clock& clock,
+                                   AppModel::EventSheet sheet, const CategoryStyles* styles, QObject* parent)
+    : QObject(parent), model_(&model), calendars_(calendars), clock_(clock), sheet_(std::move(sheet)), draft_(makeDraft(sheet_)) {
   if (const AgendaEvent* event = edited()) {
     isEditable_ = model.isThingEvent(*event);
     if (!isEditable_) readOnlyNote_ = model.readOnlyReason(*event, false);
@@ -199,7 +199,7 @@ void EventEditorSheet::openLinkedThing() {
     if (weak) weak->setSelectedTrackerId(id);
     if (guard) guard->deleteLater();
   };
-  pending->timer = model.clock().after(linkedThingDelay, select);
+  pending->timer = clock_.after(linkedThingDelay, select);
 }
 
 void EventEditorSheet::close() {

@@ -27,6 +27,7 @@
 namespace sorrelby {
 
 class CategoryStyles;
+class Clock;
 
 class EventEditorSheet final : public QObject {
   Q_OBJECT
@@ -74,9 +75,10 @@ class EventEditorSheet final : public QObject {
   static constexpr double linkedThingDelay = 0.35;
 
   // A sheet whose model is gone does nothing.
-  // `calendars` names the calendars and outlives the sheet; `styles` names the linked
-  // thing's category (CategoryStyles::shared() when null).
-  EventEditorSheet(AppModel& model, const CalendarService& calendars, AppModel::EventSheet sheet,
+  // `calendars` names the calendars and `clock` times the linked thing's selection;
+  // both outlive the sheet. `styles` names the linked thing's category
+  // (CategoryStyles::shared() when null).
+  EventEditorSheet(AppModel& model, const CalendarService& calendars, Clock& clock, AppModel::EventSheet sheet,
                    const CategoryStyles* styles = nullptr, QObject* parent = nullptr);
   // A sheet still on screen leaves it (disappear()).
   ~EventEditorSheet() override;
@@ -170,6 +172,7 @@ class EventEditorSheet final : public QObject {
 
   QPointer<AppModel> model_;
   const CalendarService& calendars_;
+  Clock& clock_;
   AppModel::EventSheet sheet_;
   EventDraft draft_;
   CalendarService::Span span_ = CalendarService::Span::thisEvent;

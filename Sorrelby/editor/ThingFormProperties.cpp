@@ -72,8 +72,8 @@ QVariantMap byStep(Of of) {
 
 using namespace thing_form_properties;
 
-ThingFormState::ThingFormState(AppModel& model, Given given, QObject* parent)
-    : ThingFormState(model, std::move(given), modelCalls(model), parent) {}
+ThingFormState::ThingFormState(AppModel& model, Clock& clock, Given given, QObject* parent)
+    : ThingFormState(model, clock, std::move(given), modelCalls(model), parent) {}
 
 // ---- Properties ----
 

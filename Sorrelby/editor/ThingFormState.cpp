@@ -29,8 +29,8 @@ bool isAnchor(const Rule& rule) { return rule.schedule.kind() == Schedule::Kind:
 
 }  // namespace
 
-ThingFormState::ThingFormState(AppModel& model, Given given, ModelCalls calls, QObject* parent)
-    : QObject(parent), model_(model), given_(std::move(given)), calls_(std::move(calls)) {
+ThingFormState::ThingFormState(AppModel& model, Clock& clock, Given given, ModelCalls calls, QObject* parent)
+    : QObject(parent), model_(model), clock_(clock), given_(std::move(given)), calls_(std::move(calls)) {
   // The views' maps are read again after any change; this runs before any view hears of it.
   connect(this, &ThingFormState::formChanged, this, [this] { read_ = {}; });
   given_.onDone = [this, onDone = std::move(given_.onDone)] {

@@ -48,6 +48,7 @@
 namespace sorrelby {
 
 class AppModel;
+class Clock;
 
 class ThingFormState final : public QObject {
   Q_OBJECT
@@ -173,10 +174,10 @@ class ThingFormState final : public QObject {
     bool isCompact = false;
   };
 
-  // The model must outlive the form.
-  ThingFormState(AppModel& model, Given given, ModelCalls calls, QObject* parent = nullptr);
+  // The model and `clock` (whose year the season is shown in) must outlive the form.
+  ThingFormState(AppModel& model, Clock& clock, Given given, ModelCalls calls, QObject* parent = nullptr);
   // Over the model's own add and delete (modelCalls).
-  ThingFormState(AppModel& model, Given given, QObject* parent = nullptr);
+  ThingFormState(AppModel& model, Clock& clock, Given given, QObject* parent = nullptr);
   ~ThingFormState() override;
 
   // ---- Answers ----
@@ -549,6 +550,7 @@ class ThingFormState final : public QObject {
   void saveBody(const Tracker& edited, const DueToStore& due, const std::optional<CalendarDate>& lastDone);
 
   AppModel& model_;
+  Clock& clock_;
   Given given_;
   ModelCalls calls_;
   std::vector<QMetaObject::Connection> connections_;

@@ -167,7 +167,7 @@ std::string ThingFormState::summary(Step step) const {
 
 std::string ThingFormState::seasonText(MonthDay start, MonthDay end) const {
   // The clock's year, whatever day the model takes for today.
-  std::int64_t year = calendarDateOf(model_.clock().now(), Calendar::current()).year();
+  std::int64_t year = calendarDateOf(clock_.now(), Calendar::current()).year();
   return localizedFormat("add.season", {dayMonthLongText(start.dateIn(year)), dayMonthLongText(end.dateIn(year))});
 }
 

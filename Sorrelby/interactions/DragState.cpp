@@ -26,13 +26,14 @@ void DragState::startDone(AppModel& model, const std::string& trackerId, const s
   model.setDraggingDoneId(occurrenceId);
 }
 
-bool DragState::acceptTrackerDrop(AppModel& model, bool hasText, const std::string& text, Handler handler) {
+bool DragState::acceptTrackerDrop(AppModel& model, MainExecutor& main, bool hasText, const std::string& text,
+                                  Handler handler) {
   const std::optional<std::string> id = model.draggingTrackerId();
   if (!id || !hasText) return false;
   Drop drop{*id, model.dragsFromPanel(), model.draggingDoneId()};
   model.setDraggingTrackerId(std::nullopt);
   if (text != *id || !handler) return true;
-  model.mainExecutor().post([handler = std::move(handler), drop = std::move(drop)] { handler(drop); });
+  main.post([handler = std::move(handler), drop = std::move(drop)] { handler(drop); });
   return true;
 }
 

@@ -10,6 +10,7 @@
 namespace sorrelby {
 
 class AppModel;
+class MainExecutor;
 
 struct DragState {
   // What a drop target learns of a drop it took, read at the moment of the drop.
@@ -30,9 +31,10 @@ struct DragState {
   static void startDone(AppModel& model, const std::string& trackerId, const std::string& occurrenceId);
   // A drop of this app's drag: refused (false) while no drag of this app goes on or
   // without text; otherwise taken (true), the dragged id cleared, and, when the text
-  // is that id, `handler` posted to the main queue so that it runs after the drop
-  // has returned. A text that is not the id is taken and runs nothing.
-  static bool acceptTrackerDrop(AppModel& model, bool hasText, const std::string& text, Handler handler);
+  // is that id, `handler` posted to `main` so that it runs after the drop has
+  // returned. A text that is not the id is taken and runs nothing.
+  static bool acceptTrackerDrop(AppModel& model, MainExecutor& main, bool hasText, const std::string& text,
+                                Handler handler);
   // A drag started here ended, dropped or not: the three fields are cleared, so that a
   // later drop of another program's text is refused.
   static void ended(AppModel& model);

@@ -256,15 +256,8 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Services ----
   // The model gives out no service: whoever needs one is handed it where it is made
-  // (AppServices). What it gives is what the screens read of the sync driver, the
-  // user defaults, the clock and the resources.
-
-  const SyncStatus& syncStatus() const noexcept { return syncStatus_; }
-  UserDefaults& defaults() noexcept { return defaults_; }
-  Clock& clock() noexcept { return clock_; }
-  const std::shared_ptr<const ResourceBundle>& bundle() const noexcept { return bundle_; }
-  // Settings tabs: the program's activation, to read what may have changed meanwhile.
-  AppActivity& activity() noexcept { return activity_; }
+  // (AppServices), the sync status, the user defaults, the clock, the main queue and
+  // the activations included.
 
   // ---- Today and now ----
 
@@ -1423,8 +1416,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }
   // ---- Item interactions (AppModelInteractions.cpp) ----
 
-  // The main thread's queue, for work that runs after the current event.
-  MainExecutor& mainExecutor() const noexcept { return main_; }
   // ---- Item detail sheet: the booking form's start and the end of a share (AppModelItemDetail.cpp) ----
 
   // The slot rules' start of a time of day that nothing else gives.

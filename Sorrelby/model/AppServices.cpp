@@ -88,6 +88,7 @@ AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
   // The presence reports follow the service the user sets.
   QObject::connect(cloud_.get(), &CloudSync::serviceChanged, presence_.get(),
                    [cloud = cloud_.get(), presence = presence_.get()] { presence->setService(cloud->domains()); });
+  syncStatus_ = cloud_.get();
 }
 
 AppServices::~AppServices() {
@@ -100,11 +101,12 @@ AppServices::~AppServices() {
 }
 
 AppModel::Services AppServices::services(SyncStatus* syncStatus) {
+  syncStatus_ = syncStatus != nullptr ? syncStatus : cloud_.get();
   return AppModel::Services{
       .calendar = *calendar_,
       .notifications = *notifications_,
       .cloud = *cloud_,
-      .syncStatus = syncStatus != nullptr ? *syncStatus : *cloud_,
+      .syncStatus = *syncStatus_,
       .presence = *presence_,
       .stateStore = *stateStore_,
       .defaults = platform_.defaults,

@@ -69,7 +69,7 @@ class AppServices {
   AppServices& operator=(const AppServices&) = delete;
 
   // The services for the model; the sync status is the driver's own unless another
-  // is given (tests set it by hand).
+  // is given (tests set it by hand). The screens read the same one (syncStatus).
   AppModel::Services services(SyncStatus* syncStatus = nullptr);
 
   CalendarService& calendar() noexcept { return *calendar_; }
@@ -77,6 +77,14 @@ class AppServices {
   PresenceReporter& presence() noexcept { return *presence_; }
   StateStore& stateStore() noexcept { return *stateStore_; }
   CloudSync& cloud() noexcept { return *cloud_; }
+  // What the screens read of the sync driver: the status last given to services(),
+  // the driver's own before and without one.
+  SyncStatus& syncStatus() noexcept { return *syncStatus_; }
+  // The platform's objects the services were made over, for the screens that need one.
+  UserDefaults& defaults() noexcept { return platform_.defaults; }
+  Clock& clock() noexcept { return platform_.clock; }
+  MainExecutor& main() noexcept { return platform_.main; }
+  AppActivity& activity() noexcept { return platform_.activity; }
 
  private:
   Platform platform_;
@@ -90,6 +98,7 @@ class AppServices {
   std::unique_ptr<const SyncTiming> syncTiming_;
   std::unique_ptr<const CloudAPI> cloudAPI_;
   std::unique_ptr<CloudSync> cloud_;
+  SyncStatus* syncStatus_ = nullptr;
 };
 
 }  // namespace sorrelby

@@ -30,8 +30,8 @@ class PendingStep : public QObject {
 
 }  // namespace
 
-ArticleSheetModel::ArticleSheetModel(AppModel& model, Article article, QObject* parent)
-    : QObject(parent), model_(&model), article_(std::move(article)) {
+ArticleSheetModel::ArticleSheetModel(AppModel& model, Clock& clock, Article article, QObject* parent)
+    : QObject(parent), model_(&model), clock_(clock), article_(std::move(article)) {
   readTracked();
   connect(&model, &AppModel::listingChanged, this, [this] {
     readTracked();
@@ -133,7 +133,7 @@ void ArticleSheetModel::afterDismissal(std::function<void(AppModel&)> step) {
   auto* pending = new PendingStep(model);
   QPointer<AppModel> weak(model);
   QPointer<PendingStep> self(pending);
-  pending->timer = model->clock().after(afterDismissalSeconds, [weak, self, step = std::move(step)] {
+  pending->timer = clock_.after(afterDismissalSeconds, [weak, self, step = std::move(step)] {
     if (weak) step(*weak);
     if (self) self->deleteLater();
   });

@@ -20,6 +20,7 @@
 namespace sorrelby {
 
 class AppModel;
+class Clock;
 
 class ArticleSheetModel : public QObject {
   Q_OBJECT
@@ -45,7 +46,8 @@ class ArticleSheetModel : public QObject {
   // The delay between closing the sheet and asking for what comes next.
   static constexpr double afterDismissalSeconds = 0.35;
 
-  ArticleSheetModel(AppModel& model, Article article, QObject* parent = nullptr);
+  // The model and `clock`, which times the steps after dismissal, outlive the sheet.
+  ArticleSheetModel(AppModel& model, Clock& clock, Article article, QObject* parent = nullptr);
 
   const Article& article() const noexcept { return article_; }
   QString articleId() const;
@@ -96,6 +98,7 @@ class ArticleSheetModel : public QObject {
   void readTracked();
 
   QPointer<AppModel> model_;
+  Clock& clock_;
   Article article_;
   // The things made from the suggestion, as the listing last had them.
   std::vector<AppModelTypes::Entry> tracked_;

@@ -15,16 +15,16 @@ std::optional<PanelDrop> currentDrop(AppModel& model) {
   return Engine::offers(entry->cycle, entry->tracker.rule).panelDrop;
 }
 
-bool perform(AppModel& model, bool hasText, const std::string& text) {
+bool perform(AppModel& model, MainExecutor& main, bool hasText, const std::string& text) {
   if (!currentDrop(model)) return false;
   QPointer<AppModel> weak(&model);
   if (const std::optional<std::string> doneId = model.draggingDoneId()) {
     model.setDraggingDoneId(std::nullopt);
-    return DragState::acceptTrackerDrop(model, hasText, text, [weak, id = *doneId](const DragState::Drop&) {
+    return DragState::acceptTrackerDrop(model, main, hasText, text, [weak, id = *doneId](const DragState::Drop&) {
       if (weak) weak->dropDoneOnPile(id);
     });
   }
-  return DragState::acceptTrackerDrop(model, hasText, text, [weak](const DragState::Drop& drop) {
+  return DragState::acceptTrackerDrop(model, main, hasText, text, [weak](const DragState::Drop& drop) {
     if (weak) weak->takeBackBooking(drop.trackerId);
   });
 }

@@ -11,6 +11,7 @@
 namespace sorrelby {
 
 class AppModel;
+class MainExecutor;
 
 namespace PanelDropDelegate {
 
@@ -21,8 +22,8 @@ std::optional<PanelDrop> currentDrop(AppModel& model);
 // The drop of `text` (`hasText`: the drop carries plain text). Refused (false) without
 // a current drop. A done item's id is taken and cleared before anything is read, and
 // it is marked not done; a thing's appointment or moment is taken back. Either runs
-// only when the text is the dragged thing's id, after this returns.
-bool perform(AppModel& model, bool hasText, const std::string& text);
+// only when the text is the dragged thing's id, after this returns (posted to `main`).
+bool perform(AppModel& model, MainExecutor& main, bool hasText, const std::string& text);
 
 }  // namespace PanelDropDelegate
 }  // namespace sorrelby

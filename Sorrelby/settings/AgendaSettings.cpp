@@ -23,7 +23,8 @@ QVariantList hourList(const std::vector<std::int64_t>& hours) {
 
 }  // namespace
 
-AgendaSettings::AgendaSettings(CalendarService* calendars, QObject* parent) : QObject(parent), calendars_(calendars) {}
+AgendaSettings::AgendaSettings(CalendarService* calendars, const SyncStatus* syncStatus, QObject* parent)
+    : QObject(parent), calendars_(calendars), syncStatus_(syncStatus) {}
 
 void AgendaSettings::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -36,8 +37,10 @@ void AgendaSettings::setModel(AppModel* model) {
                               &AppModel::maskedForCaptureChanged, &AppModel::stateChanged}) {
       connections_.push_back(QObject::connect(model, signal, this, &AgendaSettings::changed));
     }
-    connections_.push_back(
-        QObject::connect(&model->syncStatus(), &SyncStatus::phaseChanged, this, &AgendaSettings::changed));
+    if (syncStatus_ != nullptr) {
+      connections_.push_back(
+          QObject::connect(syncStatus_, &SyncStatus::phaseChanged, this, &AgendaSettings::changed));
+    }
   }
   emit modelChanged();
   emit changed();
@@ -123,7 +126,7 @@ std::optional<std::string> AgendaSettings::footer() const {
       return localizedFormat("settings.mainAgendaHelp", {shownTitle(info->title)});
     }
   }
-  const bool backedUp = model->syncStatus().phase() == SyncStatus::Phase::on;
+  const bool backedUp = syncStatus_ != nullptr && syncStatus_->phase() == SyncStatus::Phase::on;
   return localizedString("settings.mainAgendaAppHelp") + " " +
          localizedString(backedUp ? "settings.mainAgendaAppSaved" : "settings.mainAgendaAppLocal");
 }

@@ -60,8 +60,9 @@ class AgendaSettings : public QObject {
 
   using MainAgendaChoice = AppModelTypes::MainAgendaChoice;
 
-  // Over the model's calendar service, which outlives the settings (none: no calendars).
-  explicit AgendaSettings(CalendarService* calendars, QObject* parent = nullptr);
+  // Over the calendar service (none: no calendars) and what the sync driver tells of
+  // backup (none: off), which outlive the settings.
+  AgendaSettings(CalendarService* calendars, const SyncStatus* syncStatus, QObject* parent = nullptr);
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
@@ -120,6 +121,7 @@ class AgendaSettings : public QObject {
 
   QPointer<AppModel> model_;
   CalendarService* calendars_ = nullptr;
+  const SyncStatus* syncStatus_ = nullptr;
   std::vector<QMetaObject::Connection> connections_;
 };
 

@@ -21,7 +21,7 @@ Provided& provided() {
 
 }  // namespace
 
-AssistantSettings::AssistantSettings(QObject* parent) : QObject(parent) {
+AssistantSettings::AssistantSettings(UserDefaults* defaults, QObject* parent) : QObject(parent), defaults_(defaults) {
   if (ServerLanguageModel* server = provided().server) {
     watch_ = server->observeAvailability([this] { emit statusChanged(); });
   }
@@ -68,8 +68,8 @@ void AssistantSettings::setModel(AppModel* model) {
 }
 
 bool AssistantSettings::save(const QString& address, const QString& modelName) {
-  if (!model_) return false;
-  UserDefaults& defaults = model_->defaults();
+  if (!model_ || defaults_ == nullptr) return false;
+  UserDefaults& defaults = *defaults_;
   const std::string name = modelName.trimmed().toStdString();
   if (address.trimmed().isEmpty()) {
     defaults.remove(addressKey);
@@ -106,8 +106,8 @@ void AssistantSettings::setKey(const QString& key) {
 }
 
 void AssistantSettings::configureServer() {
-  if (ServerLanguageModel* server = provided().server; server != nullptr && model_) {
-    server->configure(storedConfiguration(model_->defaults(), provided().credentials));
+  if (ServerLanguageModel* server = provided().server; server != nullptr && model_ && defaults_ != nullptr) {
+    server->configure(storedConfiguration(*defaults_, provided().credentials));
   }
 }
 
@@ -118,13 +118,13 @@ void AssistantSettings::setProblem(std::string key) {
 }
 
 QString AssistantSettings::addressText() const {
-  if (!model_) return {};
-  return QString::fromStdString(model_->defaults().string(addressKey).value_or(""));
+  if (!model_ || defaults_ == nullptr) return {};
+  return QString::fromStdString(defaults_->string(addressKey).value_or(""));
 }
 
 QString AssistantSettings::modelNameText() const {
-  if (!model_) return {};
-  return QString::fromStdString(model_->defaults().string(modelKey).value_or(""));
+  if (!model_ || defaults_ == nullptr) return {};
+  return QString::fromStdString(defaults_->string(modelKey).value_or(""));
 }
 
 bool AssistantSettings::hasKey() const {

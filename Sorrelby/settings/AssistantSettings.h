@@ -30,7 +30,7 @@ class UserDefaults;
 
 class AssistantSettings : public QObject {
   Q_OBJECT
-  // The model whose user defaults hold the settings.
+  // The section stores nothing and shows nothing stored without a model.
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
   // What is stored: the address ("" when none) and the model name.
   Q_PROPERTY(QString address READ addressText NOTIFY storedChanged)
@@ -49,7 +49,9 @@ class AssistantSettings : public QObject {
   static constexpr const char* modelKey = "assistant.model";
   static constexpr const char* keyAccount = "assistant/key";
 
-  explicit AssistantSettings(QObject* parent = nullptr);
+  // Over the user defaults that hold the settings, which outlive the section (none:
+  // nothing is stored).
+  explicit AssistantSettings(UserDefaults* defaults, QObject* parent = nullptr);
 
   // The stored configuration: none without an address or with one that no longer
   // reads; the key is read from `credentials` only when there is an address.
@@ -87,6 +89,7 @@ class AssistantSettings : public QObject {
   void configureServer();
   void setProblem(std::string key);
 
+  UserDefaults* defaults_ = nullptr;
   QPointer<AppModel> model_;
   std::string problemKey_;
   Cancellable watch_;

@@ -39,7 +39,8 @@ std::string_view problemKey(BackupServiceAddress::Problem problem) {
 
 }  // namespace
 
-BackupTab::BackupTab(CloudSync* cloud, QObject* parent) : QObject(parent), cloud_(cloud) {}
+BackupTab::BackupTab(Services services, QObject* parent)
+    : QObject(parent), cloud_(services.cloud), clock_(services.clock), defaults_(services.defaults) {}
 
 BackupTab::~BackupTab() { ticking_.cancel(); }
 
@@ -52,7 +53,7 @@ void BackupTab::setModel(AppModel* model) {
   ticking_.cancel();
   model_ = model;
   if (model_) {
-    now_ = model_->clock().now();
+    if (clock_ != nullptr) now_ = clock_->now();
     connectDriver();
     connections_ << connect(model_, &QObject::destroyed, this, [this] { setModel(nullptr); });
   }
@@ -107,7 +108,7 @@ void BackupTab::setShown(bool shown) {
   if (shown_ == shown) return;
   shown_ = shown;
   if (shown_) {
-    if (model_) now_ = model_->clock().now();
+    if (model_ && clock_ != nullptr) now_ = clock_->now();
     devices_.setNow(now_);
     armTick();
     loadDevicesIfShown();
@@ -119,16 +120,16 @@ void BackupTab::setShown(bool shown) {
 
 void BackupTab::armTick() {
   ticking_.cancel();
-  if (!model_ || !shown_) return;
+  if (!model_ || !shown_ || clock_ == nullptr) return;
   const QPointer<BackupTab> self(this);
-  ticking_ = model_->clock().after(tickSeconds, [self] {
+  ticking_ = clock_->after(tickSeconds, [self] {
     if (self) self->tick();
   });
 }
 
 void BackupTab::tick() {
-  if (!model_) return;
-  now_ = model_->clock().now();
+  if (!model_ || clock_ == nullptr) return;
+  now_ = clock_->now();
   devices_.setNow(now_);
   emit changed();
   armTick();
@@ -330,7 +331,7 @@ bool BackupTab::setServiceAddress(const QString& text) {
   } catch (const ResourceFault&) {
     return refuse("backup.serviceAddress.malformed");
   }
-  const bool kept = BackupServiceAddress::store(model_->defaults(), address);
+  const bool kept = defaults_ != nullptr && BackupServiceAddress::store(*defaults_, address);
   serviceAddressError_ = kept ? QString() : qt(localizedString("backup.serviceAddress.notKept"));
   emit changed();
   return true;

@@ -3,7 +3,7 @@
 // their texts, the account's devices, the held mass deletion with its answer, the
 // status line that moves on every 30 seconds while shown, and the confirmations of
 // removing a device, turning backup off and erasing this computer's book, with what
-// each button does. The tab reads the sync driver through the model and asks it for
+// each button does. The tab reads the sync driver it is handed and asks it for
 // everything; it never talks to the service. Its own state (the open confirmation,
 // the device awaiting removal, the last refusal, a failed erase) lives as long as it.
 // Main thread.
@@ -26,7 +26,9 @@
 namespace sorrelby {
 
 class AppModel;
+class Clock;
 class CloudSync;
+class UserDefaults;
 
 class BackupTab : public QObject {
   Q_OBJECT
@@ -92,8 +94,17 @@ class BackupTab : public QObject {
   // How often the status line moves on while shown, in seconds.
   static constexpr double tickSeconds = 30;
 
-  // Over the sync driver, which outlives the tab (none: backup shows as off).
-  explicit BackupTab(CloudSync* cloud, QObject* parent = nullptr);
+  // What the tab reads and drives besides the model; each outlives the tab.
+  struct Services {
+    // The sync driver; none: backup shows as off.
+    CloudSync* cloud = nullptr;
+    // The moment of the status line and the rows; none: the tab's moment stays put.
+    Clock* clock = nullptr;
+    // Where a typed service address is kept; none: it is not kept.
+    UserDefaults* defaults = nullptr;
+  };
+
+  explicit BackupTab(Services services, QObject* parent = nullptr);
   ~BackupTab() override;
 
   AppModel* model() const { return model_; }
@@ -186,6 +197,8 @@ class BackupTab : public QObject {
   // The model lives for the whole run; a view may outlive it in tests.
   AppModel* model_ = nullptr;
   CloudSync* cloud_ = nullptr;
+  Clock* clock_ = nullptr;
+  UserDefaults* defaults_ = nullptr;
   QList<QMetaObject::Connection> connections_;
   double heightLimit_ = noHeightLimit;
   bool updaterAvailable_ = false;

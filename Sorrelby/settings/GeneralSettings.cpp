@@ -11,8 +11,8 @@
 
 namespace sorrelby {
 
-GeneralSettings::GeneralSettings(PresenceReporter* presence, QObject* parent)
-    : QObject(parent), presence_(presence), languageSource_(&GeneralSettings::currentLanguages) {
+GeneralSettings::GeneralSettings(PresenceReporter* presence, UserDefaults* defaults, QObject* parent)
+    : QObject(parent), presence_(presence), defaults_(defaults), languageSource_(&GeneralSettings::currentLanguages) {
   languages_ = languageSource_();
   if (presence) connect(presence, &PresenceReporter::isEnabledChanged, this, &GeneralSettings::presenceChanged);
 }
@@ -82,16 +82,15 @@ void GeneralSettings::reload() {
     emit languagesChanged();
   }
   setRelaunchFailed(false);
-  setChosen(model ? readAppLanguageOverride(model->defaults()) : std::nullopt);
+  setChosen(model && defaults_ ? readAppLanguageOverride(*defaults_) : std::nullopt);
   emit chosenChanged();  // the next-launch row reads the languages too
 }
 
 void GeneralSettings::pick(const QString& code) {
-  AppModel* const model = model_.data();
-  if (!model) return;
+  if (!model_ || !defaults_) return;
   std::optional<std::string> picked;
   if (!code.isEmpty()) picked = code.toStdString();
-  setAppLanguageOverride(model->defaults(), picked);
+  setAppLanguageOverride(*defaults_, picked);
   setRelaunchFailed(false);
   setChosen(std::move(picked));
 }

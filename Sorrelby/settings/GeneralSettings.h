@@ -28,6 +28,7 @@
 
 namespace sorrelby {
 
+class UserDefaults;
 
 class GeneralSettings : public QObject {
   Q_OBJECT
@@ -73,8 +74,10 @@ class GeneralSettings : public QObject {
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
-  // Over the presence reporter, which outlives the settings (none: presence stays off).
-  explicit GeneralSettings(PresenceReporter* presence, QObject* parent = nullptr);
+  // Over the presence reporter (none: presence stays off) and the user defaults that
+  // keep the language chosen for the program (none: the system's languages), which
+  // outlive the settings.
+  GeneralSettings(PresenceReporter* presence, UserDefaults* defaults, QObject* parent = nullptr);
 
   // Those of the main bundle and the environment.
   static Languages currentLanguages();
@@ -137,6 +140,7 @@ class GeneralSettings : public QObject {
 
   QPointer<AppModel> model_;
   PresenceReporter* presence_ = nullptr;
+  UserDefaults* defaults_ = nullptr;
   QPointer<AppUpdater> updater_;
   QPointer<Relauncher> shell_;
   std::function<Languages()> languageSource_;

@@ -17,8 +17,9 @@ QString colorText(DisplayColor color) {
 
 }  // namespace
 
-ReadCalendarsSettings::ReadCalendarsSettings(CalendarService* calendars, QObject* parent)
-    : QObject(parent), calendars_(calendars) {}
+ReadCalendarsSettings::ReadCalendarsSettings(CalendarService* calendars, const UserDefaults* defaults,
+                                             QObject* parent)
+    : QObject(parent), calendars_(calendars), defaults_(defaults) {}
 
 void ReadCalendarsSettings::setModel(AppModel* model) {
   if (model_ == model) return;
@@ -88,11 +89,11 @@ ReadCalendarsSettings::Access ReadCalendarsSettings::access() const {
 
 QString ReadCalendarsSettings::noCalendarsText() const {
   AppModel* const model = model_.data();
-  if (model == nullptr) return {};
+  if (model == nullptr || defaults_ == nullptr) return {};
   const bool granted = model->agendaAccess() == CalendarService::Access::granted;
   if (granted && calendars_ && !calendars_->accounts().empty()) return {};
   return QString::fromStdString(localizedFormat(granted ? "settings.noCalendars" : "settings.calendarsWhere",
-                                                {VdirCalendarStore::rootFolder(model->defaults()).string()}));
+                                                {VdirCalendarStore::rootFolder(*defaults_).string()}));
 }
 
 QVariantList ReadCalendarsSettings::accountList() const {

@@ -22,6 +22,8 @@
 
 namespace sorrelby {
 
+class UserDefaults;
+
 class ReadCalendarsSettings : public QObject {
   Q_OBJECT
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
@@ -66,8 +68,9 @@ class ReadCalendarsSettings : public QObject {
     friend bool operator==(const Row&, const Row&) = default;
   };
 
-  // Over the model's calendar service, which outlives the settings (none: no accounts).
-  explicit ReadCalendarsSettings(CalendarService* calendars, QObject* parent = nullptr);
+  // Over the calendar service (none: no accounts) and the user defaults that name the
+  // calendars' folder (none: the note names no folder), which outlive the settings.
+  ReadCalendarsSettings(CalendarService* calendars, const UserDefaults* defaults, QObject* parent = nullptr);
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
@@ -89,6 +92,7 @@ class ReadCalendarsSettings : public QObject {
  private:
   QPointer<AppModel> model_;
   CalendarService* calendars_ = nullptr;
+  const UserDefaults* defaults_ = nullptr;
   std::vector<QMetaObject::Connection> connections_;
 };
 

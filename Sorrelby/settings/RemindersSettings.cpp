@@ -36,10 +36,14 @@ void RemindersSettings::setModel(AppModel* model) {
   if (model) {
     connections_.push_back(connect(model, &AppModel::stateChanged, this, &RemindersSettings::changed));
     connections_.push_back(connect(model, &AppModel::notificationsEnabledChanged, this, &RemindersSettings::changed));
-    const SyncStatus* status = &model->syncStatus();
-    connections_.push_back(connect(status, &SyncStatus::phaseChanged, this, &RemindersSettings::changed));
-    connections_.push_back(connect(status, &SyncStatus::devicesChanged, this, &RemindersSettings::changed));
-    connections_.push_back(connect(&model->activity(), &AppActivity::activated, this, &RemindersSettings::activated));
+    if (const SyncStatus* status = services_.syncStatus) {
+      connections_.push_back(connect(status, &SyncStatus::phaseChanged, this, &RemindersSettings::changed));
+      connections_.push_back(connect(status, &SyncStatus::devicesChanged, this, &RemindersSettings::changed));
+    }
+    if (services_.activity != nullptr) {
+      connections_.push_back(
+          connect(services_.activity, &AppActivity::activated, this, &RemindersSettings::activated));
+    }
   }
   emit modelChanged();
   emit changed();
@@ -65,14 +69,15 @@ void RemindersSettings::activated() {
 
 bool RemindersSettings::severalDevices() const {
   AppModel* const model = model_.data();
-  return model != nullptr && model->hasSeveralDevices() && model->syncStatus().devices().has_value();
+  return model != nullptr && services_.syncStatus != nullptr && model->hasSeveralDevices() &&
+         services_.syncStatus->devices().has_value();
 }
 
 std::vector<PickerRow> RemindersSettings::devices() const {
   std::vector<PickerRow> rows;
   AppModel* const model = model_.data();
   if (model == nullptr || !severalDevices()) return rows;
-  const std::optional<std::vector<AccountDevice>> saved = model->syncStatus().devices();
+  const std::optional<std::vector<AccountDevice>> saved = services_.syncStatus->devices();
   for (const AccountDevice& device : *saved) {
     rows.push_back(PickerRow::option(
         device.current ? localizedFormat("reminders.deviceThisDevice", {device.name}) : device.name, device.id));

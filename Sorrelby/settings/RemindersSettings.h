@@ -9,7 +9,7 @@
 // changes one part and stores the whole record. Main thread only.
 //
 // While the tab is on screen (`shown`) the permission is read again at each
-// activation of the program (the model's AppActivity), and the account's devices are
+// activation of the program (the AppActivity it is handed), and the account's devices are
 // loaded when it comes on screen (a failure is ignored: the picker keeps the devices
 // last saved).
 
@@ -86,6 +86,10 @@ class RemindersSettings : public QObject {
     CloudSync* cloud = nullptr;
     // This computer's device id in the book.
     std::string deviceId;
+    // What the sync driver tells of backup and the account's devices; none: off.
+    const SyncStatus* syncStatus = nullptr;
+    // The program's activations, after which the permission is read again; none: never.
+    AppActivity* activity = nullptr;
   };
 
   explicit RemindersSettings(Services services, QObject* parent = nullptr);

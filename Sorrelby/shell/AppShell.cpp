@@ -14,14 +14,15 @@ QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace
 
-AppShell::AppShell(AppModel& model, StateStore& store, QObject* parent) : AppShell(model, store, Options{}, parent) {}
+AppShell::AppShell(AppModel& model, StateStore& store, const UserDefaults& defaults, QObject* parent)
+    : AppShell(model, store, defaults, Options{}, parent) {}
 
-AppShell::AppShell(AppModel& model, StateStore& store, Options options, QObject* parent)
+AppShell::AppShell(AppModel& model, StateStore& store, const UserDefaults& defaults, Options options, QObject* parent)
     : Relauncher(parent),
       model_(&model),
       onLaunch_(options.onLaunch),
       delegate_(delegateOptions(options)),
-      compact_(model.defaults().boolValue(compactKey).value_or(false)) {
+      compact_(defaults.boolValue(compactKey).value_or(false)) {
   connect(&delegate_, &AppDelegate::saveFailedChanged, this, &AppShell::quitFailureChanged);
   takeModel(model, store);
 }

@@ -68,9 +68,11 @@ class AppShell final : public sorrelby::Relauncher {
     std::function<void(AppModel&)> onLaunch;
   };
 
-  // Over the run's model and the store it was read from, which outlives the shell.
-  AppShell(AppModel& model, StateStore& store, QObject* parent = nullptr);
-  AppShell(AppModel& model, StateStore& store, Options options, QObject* parent = nullptr);
+  // Over the run's model, the store it was read from and the user defaults (the
+  // compact layouts), which outlive the shell.
+  AppShell(AppModel& model, StateStore& store, const UserDefaults& defaults, QObject* parent = nullptr);
+  AppShell(AppModel& model, StateStore& store, const UserDefaults& defaults, Options options,
+           QObject* parent = nullptr);
   // Without a model yet: the book is being read; setModel or failLoad ends that.
   AppShell(const UserDefaults& defaults, Options options, QObject* parent = nullptr);
   // Without a model: the book could not be opened, for this reason.

@@ -17,14 +17,14 @@ static_assert(int(TodoListModel::Empty) == int(TodoListView::Content::empty) &&
               int(TodoListModel::NoResult) == int(TodoListView::Content::noResult) &&
               int(TodoListModel::List) == int(TodoListView::Content::list));
 
-TodoListModel::TodoListModel(AppModel* model, QObject* parent)
+TodoListModel::TodoListModel(AppModel* model, const SyncStatus* syncStatus, QObject* parent)
     : KeyedListModel({"trackerId", "groupId", "groupTitle", "category", "categoryName", "symbol", "status",
                       "statusText", "late", "bookmarkOffered", "bookmarked", "chosen"},
                      parent) {
-  setFollowed(model);
+  setFollowed(model, syncStatus);
 }
 
-void TodoListModel::setFollowed(AppModel* model) {
+void TodoListModel::setFollowed(AppModel* model, const SyncStatus* syncStatus) {
   model_ = model;
   if (!model) return;
   for (auto signal : {&AppModel::listingChanged, &AppModel::chosenTrackerIdChanged, &AppModel::searchChanged,
@@ -32,7 +32,9 @@ void TodoListModel::setFollowed(AppModel* model) {
     connect(model, signal, this, &TodoListModel::scheduleRefresh);
   }
   // The offer card comes and goes with the backup service.
-  connect(&model->syncStatus(), &SyncStatus::hasServiceChanged, this, &TodoListModel::scheduleRefresh);
+  if (syncStatus != nullptr) {
+    connect(syncStatus, &SyncStatus::hasServiceChanged, this, &TodoListModel::scheduleRefresh);
+  }
   refresh();
 }
 

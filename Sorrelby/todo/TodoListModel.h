@@ -35,8 +35,10 @@ class TodoListModel : public KeyedListModel {
   enum Content { Empty, NoResult, List };
   Q_ENUM(Content)
 
-  // Follows `model` when given (it must outlive this list, or be destroyed first).
-  explicit TodoListModel(AppModel* model = nullptr, QObject* parent = nullptr);
+  // Follows `model` when given (it must outlive this list, or be destroyed first), and
+  // the backup service's coming and going as `syncStatus` tells it (none: not followed;
+  // it outlives the list).
+  explicit TodoListModel(AppModel* model = nullptr, const SyncStatus* syncStatus = nullptr, QObject* parent = nullptr);
 
   struct Shown {
     std::vector<Row> rows;
@@ -60,7 +62,7 @@ class TodoListModel : public KeyedListModel {
   void darkChanged();
 
  private:
-  void setFollowed(AppModel* model);
+  void setFollowed(AppModel* model, const SyncStatus* syncStatus);
   void scheduleRefresh();
 
   QPointer<AppModel> model_;

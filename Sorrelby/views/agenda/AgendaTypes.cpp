@@ -49,7 +49,8 @@ WeekGridModel::WeekGridModel(QObject* parent) : WeekGridState(AppModelSingleton:
 }
 
 AgendaScreenModel::AgendaScreenModel(QObject* parent)
-    : AgendaScreenState(sharedAppModel(), sharedServices() ? &sharedServices()->calendar() : nullptr, parent) {}
+    : AgendaScreenState(sharedAppModel(), sharedServices() ? &sharedServices()->calendar() : nullptr,
+                        sharedServices() ? &sharedServices()->defaults() : nullptr, parent) {}
 
 AgendaLayout::AgendaLayout(QObject* parent) : QObject(parent) {}
 

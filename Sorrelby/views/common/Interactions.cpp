@@ -164,8 +164,9 @@ void Interactions::dragEnded() {
 
 bool Interactions::acceptTrackerDrop(bool hasText, const QString& text, const QJSValue& handler) {
   AppModel* current = model();
-  if (!current) return false;
-  return DragState::acceptTrackerDrop(*current, hasText, text.toStdString(), [handler](const DragState::Drop& drop) {
+  AppServices* services = sharedServices();
+  if (!current || !services) return false;
+  return DragState::acceptTrackerDrop(*current, services->main(), hasText, text.toStdString(), [handler](const DragState::Drop& drop) {
     if (!handler.isCallable()) return;
     QJSValue call = handler;
     call.call({QJSValue(fromStd(drop.trackerId)), QJSValue(drop.fromPanel),

@@ -20,13 +20,13 @@ ThingAssistant*& providedAssistant() {
   return assistant;
 }
 
-// The program's assistant over the model it was made for.
-ThingAssistant& ownAssistant(AppModel& model) {
+// The program's assistant over the model it was made for, on that model's services.
+ThingAssistant& ownAssistant(AppModel& model, AppServices& services) {
   static UnavailableLanguageModel languageModel;
   static AppModel* madeFor = nullptr;
   static std::unique_ptr<ThingAssistant> assistant;
   if (!assistant || madeFor != &model) {
-    assistant = std::make_unique<ThingAssistant>(languageModel, model.clock(), model.mainExecutor(),
+    assistant = std::make_unique<ThingAssistant>(languageModel, services.clock(), services.main(),
                                                  CategoryStyles::shared(), ThingAssistant::promptFile());
     madeFor = &model;
   }
@@ -35,8 +35,8 @@ ThingAssistant& ownAssistant(AppModel& model) {
 
 }  // namespace
 
-AddSheetState* AddSheets::sheet(AppModel& model, ThingAssistant& assistant, bool compact) {
-  auto* sheet = new AddSheetState(model, assistant, [&model] { return model.content().catalog; }, compact);
+AddSheetState* AddSheets::sheet(AppModel& model, ThingAssistant& assistant, Clock& clock, bool compact) {
+  auto* sheet = new AddSheetState(model, assistant, clock, [&model] { return model.content().catalog; }, compact);
   // Searching reads the entries' titles in every language of the program.
   if (const auto bundle = ResourceBundle::main()) {
     sheet->setTitlesInEveryLanguage(CatalogSearch::titlesInEveryLanguage(
@@ -47,9 +47,11 @@ AddSheetState* AddSheets::sheet(AppModel& model, ThingAssistant& assistant, bool
 
 AddSheetState* AddSheets::make(bool compact) const {
   AppModel* model = AppModelSingleton::create(nullptr, nullptr);
-  if (!model) return nullptr;
+  AppServices* services = sharedServices();
+  if (!model || !services) return nullptr;
   ThingAssistant* assistant = providedAssistant();
-  AddSheetState* made = sheet(*model, assistant ? *assistant : ownAssistant(*model), compact);
+  AddSheetState* made =
+      sheet(*model, assistant ? *assistant : ownAssistant(*model, *services), services->clock(), compact);
   QJSEngine::setObjectOwnership(made, QJSEngine::JavaScriptOwnership);
   return made;
 }

@@ -32,7 +32,7 @@ class AddSheets : public QObject {
 
   // A sheet over the model's catalogue, searching its titles in every language of the
   // program. The model and the assistant must outlive it.
-  static AddSheetState* sheet(AppModel& model, ThingAssistant& assistant, bool compact);
+  static AddSheetState* sheet(AppModel& model, ThingAssistant& assistant, Clock& clock, bool compact);
 
   // The assistant the sheets read sentences with (none: the program's own, over the
   // language model Linux has, which is none). The caller keeps it alive.

@@ -10,7 +10,7 @@ EventEditorSheet* EventEditorStates::forOpenSheet() const {
   AppModel* model = sharedAppModel();
   AppServices* services = sharedServices();
   if (!model || !services || !model->eventSheet()) return nullptr;
-  auto* state = new EventEditorSheet(*model, services->calendar(), *model->eventSheet());
+  auto* state = new EventEditorSheet(*model, services->calendar(), services->clock(), *model->eventSheet());
   QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
   return state;
 }

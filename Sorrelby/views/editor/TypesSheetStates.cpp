@@ -8,8 +8,9 @@ namespace sorrelby {
 
 TypesSheetState* TypesSheets::forOpenSheet() const {
   AppModel* model = AppModelSingleton::create(nullptr, nullptr);
-  if (!model || !model->typesSheet()) return nullptr;
-  auto* state = new TypesSheetState(*model, *model->typesSheet(), model->clock());
+  AppServices* services = sharedServices();
+  if (!model || !services || !model->typesSheet()) return nullptr;
+  auto* state = new TypesSheetState(*model, *model->typesSheet(), services->clock());
   QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
   return state;
 }

@@ -10,10 +10,11 @@ namespace sorrelby {
 
 ArticleSheetModel* ArticleSheets::make(const QString& articleId) const {
   AppModel* model = AppModelSingleton::create(nullptr, nullptr);
-  if (model == nullptr) return nullptr;
+  AppServices* services = sharedServices();
+  if (model == nullptr || services == nullptr) return nullptr;
   const Article* article = SheetChoice::findArticle(model->content().news, articleId.toStdString());
   if (article == nullptr) return nullptr;
-  auto* made = new ArticleSheetModel(*model, *article);
+  auto* made = new ArticleSheetModel(*model, services->clock(), *article);
   QJSEngine::setObjectOwnership(made, QJSEngine::JavaScriptOwnership);
   return made;
 }

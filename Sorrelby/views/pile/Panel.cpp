@@ -180,7 +180,8 @@ QString Panel::dropTitle(const QString& drop) const {
 
 bool Panel::performDrop(bool hasText, const QString& text) const {
   AppModel* shared = sharedAppModel();
-  return shared && PanelDropDelegate::perform(*shared, hasText, text.toStdString());
+  AppServices* services = sharedServices();
+  return shared && services && PanelDropDelegate::perform(*shared, services->main(), hasText, text.toStdString());
 }
 
 QVariantMap Panel::doneItem(const QString& doneId, bool dark) const {

@@ -1,6 +1,6 @@
 #pragma once
 // The backup screens' decisions as QML types: BackupTab { model: AppModel } over the
-// model's sync driver, with its device list, and BackupInvitation { model: AppModel } for the offer card and the
+// program's sync driver, with its device list, and BackupInvitation { model: AppModel } for the offer card and the
 // returning-user block.
 
 #include <QObject>
@@ -19,7 +19,14 @@ class BackupTabView : public BackupTab {
 
  public:
   explicit BackupTabView(QObject* parent = nullptr)
-      : BackupTab(sharedServices() ? &sharedServices()->cloud() : nullptr, parent) {}
+      : BackupTab(services(), parent) {}
+
+ private:
+  static Services services() {
+    AppServices* shared = sharedServices();
+    if (shared == nullptr) return {};
+    return {&shared->cloud(), &shared->clock(), &shared->defaults()};
+  }
 };
 
 struct DeviceListModelType {

@@ -22,7 +22,8 @@ class GeneralSettingsView : public GeneralSettings {
 
  public:
   explicit GeneralSettingsView(QObject* parent = nullptr)
-      : GeneralSettings(sharedServices() ? &sharedServices()->presence() : nullptr, parent) {}
+      : GeneralSettings(sharedServices() ? &sharedServices()->presence() : nullptr,
+                        sharedServices() ? &sharedServices()->defaults() : nullptr, parent) {}
 };
 
 // The general tab's relaunch is the shell's, seen as what starts the program again.
@@ -32,10 +33,13 @@ struct RelauncherType {
   QML_ANONYMOUS
 };
 
-struct AssistantSettingsType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::AssistantSettings)
+class AssistantSettingsView : public AssistantSettings {
+  Q_OBJECT
   QML_NAMED_ELEMENT(AssistantSettings)
+
+ public:
+  explicit AssistantSettingsView(QObject* parent = nullptr)
+      : AssistantSettings(sharedServices() ? &sharedServices()->defaults() : nullptr, parent) {}
 };
 
 class AgendaSettingsView : public AgendaSettings {
@@ -44,7 +48,8 @@ class AgendaSettingsView : public AgendaSettings {
 
  public:
   explicit AgendaSettingsView(QObject* parent = nullptr)
-      : AgendaSettings(sharedServices() ? &sharedServices()->calendar() : nullptr, parent) {}
+      : AgendaSettings(sharedServices() ? &sharedServices()->calendar() : nullptr,
+                       sharedServices() ? &sharedServices()->syncStatus() : nullptr, parent) {}
 };
 
 class ReadCalendarsSettingsView : public ReadCalendarsSettings {
@@ -53,7 +58,8 @@ class ReadCalendarsSettingsView : public ReadCalendarsSettings {
 
  public:
   explicit ReadCalendarsSettingsView(QObject* parent = nullptr)
-      : ReadCalendarsSettings(sharedServices() ? &sharedServices()->calendar() : nullptr, parent) {}
+      : ReadCalendarsSettings(sharedServices() ? &sharedServices()->calendar() : nullptr,
+                              sharedServices() ? &sharedServices()->defaults() : nullptr, parent) {}
 };
 
 class RemindersSettingsView : public RemindersSettings {
@@ -67,7 +73,8 @@ class RemindersSettingsView : public RemindersSettings {
   static Services services() {
     AppServices* shared = sharedServices();
     if (shared == nullptr) return {};
-    return {&shared->notifications(), &shared->cloud(), shared->stateStore().deviceId()};
+    return {&shared->notifications(), &shared->cloud(), shared->stateStore().deviceId(), &shared->syncStatus(),
+            &shared->activity()};
   }
 };
 

@@ -6,7 +6,8 @@
 
 namespace sorrelby {
 
-TodoRows::TodoRows(QObject* parent) : TodoListModel(AppModelSingleton::create(nullptr, nullptr), parent) {}
+TodoRows::TodoRows(QObject* parent)
+    : TodoListModel(sharedAppModel(), sharedServices() ? &sharedServices()->syncStatus() : nullptr, parent) {}
 
 bool TodoRows::hintDelete(const QString& trackerId) {
   AppModel* model = AppModelSingleton::create(nullptr, nullptr);

@@ -38,7 +38,7 @@ CategoryStyles sheetStyles() {
 class SheetRig {
  public:
   explicit SheetRig(bool compact = false, std::function<void(AppModel&)> before = {})
-      : sheet(started(std::move(before)), assistant, [this] { return catalog; }, compact) {}
+      : sheet(started(std::move(before)), assistant, world.clock, [this] { return catalog; }, compact) {}
 
   // Runs the main queue and the clock until `done`.
   void until(const std::function<bool()>& done) {

@@ -67,7 +67,7 @@ class EventEditorSheetTest : public ::testing::Test {
 };
 
 TEST_F(EventEditorSheetTest, ANewSheetStartsAtItsTimeWithTheDefaultCalendar) {
-  EventEditorSheet sheet(model(), calendars(), newSheet(day(2024, 6, 5), 9 * 60, 60));
+  EventEditorSheet sheet(model(), calendars(), world.clock, newSheet(day(2024, 6, 5), 9 * 60, 60));
   EXPECT_EQ(sheet.draft().start, paris(day(2024, 6, 5), 540));
   EXPECT_EQ(sheet.draft().end, paris(day(2024, 6, 5), 600));
   EXPECT_EQ(sheet.draft().title, "");
@@ -83,7 +83,7 @@ TEST_F(EventEditorSheetTest, ANewSheetStartsAtItsTimeWithTheDefaultCalendar) {
   EXPECT_EQ(sheet.calendarName(), localizedString("app.name"));
 
   model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("work"));
-  EventEditorSheet toWork(model(), calendars(), newSheet(day(2024, 6, 5), 9 * 60, 60));
+  EventEditorSheet toWork(model(), calendars(), world.clock, newSheet(day(2024, 6, 5), 9 * 60, 60));
   toWork.appear();
   EXPECT_EQ(toWork.draft().calendarId, "work");
   EXPECT_EQ(toWork.calendarName(), "Work");
@@ -91,7 +91,7 @@ TEST_F(EventEditorSheetTest, ANewSheetStartsAtItsTimeWithTheDefaultCalendar) {
 
 TEST_F(EventEditorSheetTest, AWholeDayEventEndsOnItsOwnDay) {
   const AgendaEvent event = systemEvent("work", paris(day(2024, 6, 5), 0), paris(day(2024, 6, 6), 0), false, true);
-  EventEditorSheet sheet(model(), calendars(), AppModel::EventSheet::edit(event));
+  EventEditorSheet sheet(model(), calendars(), world.clock, AppModel::EventSheet::edit(event));
   EXPECT_TRUE(sheet.draft().isAllDay);
   EXPECT_EQ(sheet.startDayText(), "2024-06-05");
   EXPECT_EQ(sheet.endDayText(), "2024-06-05");
@@ -102,7 +102,7 @@ TEST_F(EventEditorSheetTest, OnlyATitleOfBlanksKeepsSaveDisabled) {
     const char* title;
     bool canSave;
   };
-  EventEditorSheet sheet(model(), calendars(), newSheet(day(2024, 6, 5), 540, 60));
+  EventEditorSheet sheet(model(), calendars(), world.clock, newSheet(day(2024, 6, 5), 540, 60));
   for (const Case& c : {Case{"", false}, Case{"  ", false}, Case{"\t \u00a0", false}, Case{"\n", true},
                         Case{" Lunch ", true}}) {
     sheet.setTitle(c.title);
@@ -125,7 +125,7 @@ TEST_F(EventEditorSheetTest, TheEndFollowsTheStartKeepingTheLength) {
       {"2024-06-07", "22:00", "2024-06-07", "23:30"},
   };
   for (const Case& c : cases) {
-    EventEditorSheet sheet(model(), calendars(), newSheet(day(2024, 6, 5), 22 * 60, 90));
+    EventEditorSheet sheet(model(), calendars(), world.clock, newSheet(day(2024, 6, 5), 22 * 60, 90));
     QSignalSpy changes(&sheet, &EventEditorSheet::draftChanged);
     sheet.setStartTimeText(c.startTime);
     sheet.setStartDayText(c.startDay);
@@ -134,7 +134,7 @@ TEST_F(EventEditorSheetTest, TheEndFollowsTheStartKeepingTheLength) {
     EXPECT_GE(changes.count(), 1);
   }
   // An end before the start is the start, and a start moved after it drags it along at no length.
-  EventEditorSheet sheet(model(), calendars(), newSheet(day(2024, 6, 5), 600, 60));
+  EventEditorSheet sheet(model(), calendars(), world.clock, newSheet(day(2024, 6, 5), 600, 60));
   sheet.setEndDayText("2024-06-04");
   EXPECT_EQ(sheet.draft().end, sheet.draft().start);
   sheet.setStartTimeText("12:00");
@@ -168,7 +168,7 @@ TEST_F(EventEditorSheetTest, WhatEachKindOfEventShows) {
     const Instant start = paris(day(2024, 6, 5), 60 * hour++);
     AgendaEvent event = systemEvent(c.calendar, start, start.adding(1800), c.recurring);
     event.isIntact = c.intact;
-    EventEditorSheet sheet(model(), calendars(), AppModel::EventSheet::edit(event));
+    EventEditorSheet sheet(model(), calendars(), world.clock, AppModel::EventSheet::edit(event));
     EXPECT_EQ(sheet.headerKey(), c.header) << c.calendar;
     EXPECT_EQ(sheet.isEditable(), c.editable) << c.calendar;
     EXPECT_EQ(sheet.showsDelete(), c.editable) << c.calendar;
@@ -187,8 +187,8 @@ TEST_F(EventEditorSheetTest, WhatEachKindOfEventShows) {
 TEST_F(EventEditorSheetTest, MaskedNamesHideEveryCalendarButTheOwnAgenda) {
   const Instant start = paris(day(2024, 6, 5), 600);
   const AgendaEvent event = systemEvent("work", start, start.adding(1800));
-  EventEditorSheet sheet(model(), calendars(), AppModel::EventSheet::edit(event));
-  EventEditorSheet fresh(model(), calendars(), newSheet(day(2024, 6, 5), 540, 60));
+  EventEditorSheet sheet(model(), calendars(), world.clock, AppModel::EventSheet::edit(event));
+  EventEditorSheet fresh(model(), calendars(), world.clock, newSheet(day(2024, 6, 5), 540, 60));
   fresh.appear();
   EXPECT_EQ(sheet.calendarName(), "Work");
   EXPECT_EQ(sheet.calendarColorText(), "#0a141e");
@@ -201,7 +201,7 @@ TEST_F(EventEditorSheetTest, MaskedNamesHideEveryCalendarButTheOwnAgenda) {
 
 TEST_F(EventEditorSheetTest, SavingClosesAndAFailedSaveKeepsTheSheetWithItsError) {
   model().setEventSheet(newSheet(day(2026, 1, 7), 600, 60));
-  EventEditorSheet sheet(model(), calendars(), *model().eventSheet());
+  EventEditorSheet sheet(model(), calendars(), world.clock, *model().eventSheet());
   QSignalSpy closed(&sheet, &EventEditorSheet::closed);
   sheet.appear();
   sheet.setTitle("\n");
@@ -221,7 +221,7 @@ TEST_F(EventEditorSheetTest, SavingClosesAndAFailedSaveKeepsTheSheetWithItsError
   EXPECT_EQ(saved.location, "Canteen");
 
   // Edited: same id; the error of a failed try goes when the sheet leaves the screen.
-  EventEditorSheet edit(model(), calendars(), AppModel::EventSheet::edit(saved));
+  EventEditorSheet edit(model(), calendars(), world.clock, AppModel::EventSheet::edit(saved));
   edit.appear();
   edit.setTitle("\n");
   EXPECT_FALSE(edit.save());
@@ -240,7 +240,7 @@ TEST_F(EventEditorSheetTest, DeletingARepeatingEventHandsTheSpanOver) {
   model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("work"));
   const Instant start = paris(day(2024, 6, 5), 600);
   const AgendaEvent event = systemEvent("work", start, start.adding(3600), true);
-  EventEditorSheet sheet(model(), calendars(), AppModel::EventSheet::edit(event));
+  EventEditorSheet sheet(model(), calendars(), world.clock, AppModel::EventSheet::edit(event));
   sheet.setEventSpan(EventEditorSheet::FutureEvents);
   EXPECT_EQ(sheet.span(), CalendarService::Span::futureEvents);
   QSignalSpy closed(&sheet, &EventEditorSheet::closed);
@@ -253,7 +253,7 @@ TEST_F(EventEditorSheetTest, DeletingARepeatingEventHandsTheSpanOver) {
 
   world.calendarStore.refuseRemovals("locked");
   const AgendaEvent other = systemEvent("work", start.adding(7200), start.adding(9000));
-  EventEditorSheet refused(model(), calendars(), AppModel::EventSheet::edit(other));
+  EventEditorSheet refused(model(), calendars(), world.clock, AppModel::EventSheet::edit(other));
   QSignalSpy stays(&refused, &EventEditorSheet::closed);
   EXPECT_FALSE(refused.deleteEvent());
   EXPECT_EQ(stays.count(), 0);

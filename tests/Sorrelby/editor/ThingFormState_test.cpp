@@ -51,7 +51,7 @@ class FormRig {
           added.push_back({thing, contact, groups});
         },
         {}};
-    auto form = std::make_unique<ThingFormState>(model, std::move(given), std::move(calls));
+    auto form = std::make_unique<ThingFormState>(model, world.clock, std::move(given), std::move(calls));
     form->prepare();
     return form;
   }
@@ -522,7 +522,7 @@ TEST(ThingFormGuesses, AssistHeaderEscapesTheTitleAndKeepsOnePeriod) {
   suggestion.title = "<b>x</b>.";
   ThingFormState::Given given{NewOrigin{suggestion, "", std::nullopt, std::nullopt, {}}, {}, presets, std::nullopt,
                               [] {}, false};
-  ThingFormState form(rig.model, std::move(given), {});
+  ThingFormState form(rig.model, rig.world.clock, std::move(given), {});
   form.prepare();
   ASSERT_TRUE(form.dateMatchesGuess());
   TextRuns header = form.assistHeader();
@@ -540,7 +540,7 @@ TEST(ThingFormSave, ReloadFollowsEngineActionsOnlyAfterTheFirstValue) {
   FormRig rig;
   Tracker vet = rig.store(thingOf("v", Schedule::interval(DateDuration(1, 0, 0, 0))));
   ThingFormState::Given given{vet, {}, std::nullopt, std::nullopt, {}, true};
-  ThingFormState form(rig.model, std::move(given), {});
+  ThingFormState form(rig.model, rig.world.clock, std::move(given), {});
   form.setTitle("not loaded");
   Tracker renamed = vet;
   renamed.title = "Renamed";

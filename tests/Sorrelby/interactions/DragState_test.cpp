@@ -36,9 +36,9 @@ TEST_F(Drags, StartsWriteTheState) {
 }
 
 TEST_F(Drags, RefusedWithoutADragOfThisAppOrWithoutText) {
-  EXPECT_FALSE(DragState::acceptTrackerDrop(model, true, "m", recorder()));
+  EXPECT_FALSE(DragState::acceptTrackerDrop(model, world.main, true, "m", recorder()));
   DragState::startThing(model, "m", true);
-  EXPECT_FALSE(DragState::acceptTrackerDrop(model, false, "", recorder()));
+  EXPECT_FALSE(DragState::acceptTrackerDrop(model, world.main, false, "", recorder()));
   EXPECT_EQ(model.draggingTrackerId(), "m");  // a refused drop changes nothing
   world.main.runPosted();
   EXPECT_TRUE(handled.empty());
@@ -46,17 +46,17 @@ TEST_F(Drags, RefusedWithoutADragOfThisAppOrWithoutText) {
 
 TEST_F(Drags, AMismatchedTextIsTakenAndRunsNothing) {
   DragState::startThing(model, "m", false);
-  EXPECT_TRUE(DragState::acceptTrackerDrop(model, true, "other", recorder()));
+  EXPECT_TRUE(DragState::acceptTrackerDrop(model, world.main, true, "other", recorder()));
   EXPECT_EQ(model.draggingTrackerId(), std::nullopt);
   world.main.runPosted();
   EXPECT_TRUE(handled.empty());
   // The id is gone: a later stray drop is refused.
-  EXPECT_FALSE(DragState::acceptTrackerDrop(model, true, "m", recorder()));
+  EXPECT_FALSE(DragState::acceptTrackerDrop(model, world.main, true, "m", recorder()));
 }
 
 TEST_F(Drags, AMatchRunsTheHandlerAfterTheDropReturned) {
   DragState::startDone(model, "d", "d1");
-  EXPECT_TRUE(DragState::acceptTrackerDrop(model, true, "d", recorder()));
+  EXPECT_TRUE(DragState::acceptTrackerDrop(model, world.main, true, "d", recorder()));
   EXPECT_TRUE(handled.empty());
   // The drag ends before the posted handler runs: it still knows where the drop came from.
   DragState::ended(model);
@@ -70,7 +70,7 @@ TEST_F(Drags, ADragEndedWithoutADropLeavesNothingToTakeAForeignText) {
   EXPECT_EQ(model.draggingTrackerId(), std::nullopt);
   EXPECT_FALSE(model.dragsFromPanel());
   EXPECT_EQ(model.draggingDoneId(), std::nullopt);
-  EXPECT_FALSE(DragState::acceptTrackerDrop(model, true, "m", recorder()));
+  EXPECT_FALSE(DragState::acceptTrackerDrop(model, world.main, true, "m", recorder()));
 }
 
 }  // namespace drag_state_test

@@ -125,7 +125,7 @@ AgendaEvent someEvent() {
 // `before`, the signal watched, how often it must be told, and what must hold after.
 struct PublicationCase {
   const char* name;
-  std::function<void(AppModel&)> before;
+  std::function<void(AppModel&, ModelWorld&)> before;
   std::function<void(AppModel&)> write;
   void (AppModel::*signal)();
   int told;
@@ -135,26 +135,26 @@ struct PublicationCase {
 TEST(AppModelPublication, EqualWritesAreSilentAndFollowUpsStillRun) {
   const std::vector<PublicationCase> cases = {
       {"equal screen keeps the search",
-       [](AppModel& m) { m.setSearch("dent"); }, [](AppModel& m) { m.setScreen(AppModel::Screen::agenda); },
+       [](AppModel& m, ModelWorld&) { m.setSearch("dent"); }, [](AppModel& m) { m.setScreen(AppModel::Screen::agenda); },
        &AppModel::screenChanged, 0, [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.search(), "dent"); }},
       {"another screen empties the search",
-       [](AppModel& m) { m.setSearch("dent"); }, [](AppModel& m) { m.setScreen(AppModel::Screen::todo); },
+       [](AppModel& m, ModelWorld&) { m.setSearch("dent"); }, [](AppModel& m) { m.setScreen(AppModel::Screen::todo); },
        &AppModel::screenChanged, 1, [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.search(), ""); }},
       {"equal agenda mode still clears the selection",
-       [](AppModel& m) { m.setSelection(AppModel::Selection::event(someEvent())); },
+       [](AppModel& m, ModelWorld&) { m.setSelection(AppModel::Selection::event(someEvent())); },
        [](AppModel& m) { m.setAgendaMode(AppModel::AgendaMode::week); }, &AppModel::agendaModeChanged, 0,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.selection(), std::nullopt); }},
       {"equal focus day still clears the selection",
-       [](AppModel& m) { m.setSelection(AppModel::Selection::band("t1")); },
+       [](AppModel& m, ModelWorld&) { m.setSelection(AppModel::Selection::band("t1")); },
        [](AppModel& m) { m.setFocusDay(std::nullopt); }, &AppModel::focusDayChanged, 0,
        [](AppModel& m, ModelWorld&) {
          EXPECT_EQ(m.selection(), std::nullopt);
          EXPECT_EQ(m.chosenTrackerId(), "t1");  // the band's thing was chosen, and stays
        }},
       {"an equal hidden set rewrites its key",
-       [](AppModel& m) {
+       [](AppModel& m, ModelWorld& w) {
          m.setHiddenSources({"b", "a"});
-         m.defaults().remove(AppModel::hiddenSourcesKey);
+         w.defaults().remove(AppModel::hiddenSourcesKey);
        },
        [](AppModel& m) { m.setHiddenSources({"a", "b"}); }, &AppModel::hiddenSourcesChanged, 0,
        [](AppModel&, ModelWorld& w) {
@@ -162,63 +162,63 @@ TEST(AppModelPublication, EqualWritesAreSilentAndFollowUpsStillRun) {
                    DefaultsValue(DefaultsValue::List{"a", "b"}));
        }},
       {"an equal state raises the revision",
-       [](AppModel&) {}, [](AppModel& m) { m.setState(GlobalState{}); }, &AppModel::stateChanged, 0,
+       [](AppModel&, ModelWorld&) {}, [](AppModel& m) { m.setState(GlobalState{}); }, &AppModel::stateChanged, 0,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.stateRevision(), 1); }},
       {"an equal notifications switch still writes its key",
-       [](AppModel& m) { m.defaults().remove(AppModel::notificationsEnabledKey); },
+       [](AppModel&, ModelWorld& w) { w.defaults().remove(AppModel::notificationsEnabledKey); },
        [](AppModel& m) { m.setNotificationsEnabled(true); }, &AppModel::notificationsEnabledChanged, 0,
        [](AppModel&, ModelWorld& w) {
          EXPECT_EQ(w.defaults().persistentValue(AppModel::notificationsEnabledKey), DefaultsValue(true));
        }},
       {"closing the wizard clears the code",
-       [](AppModel& m) {
+       [](AppModel& m, ModelWorld&) {
          m.setBackupWizardPresented(true);
          m.setSigninCode("ABCD-1234");
        },
        [](AppModel& m) { m.setBackupWizardPresented(false); }, &AppModel::signinCodeChanged, 1,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.signinCode(), std::nullopt); }},
       {"opening the wizard keeps the code",
-       [](AppModel& m) { m.setSigninCode("ABCD-1234"); }, [](AppModel& m) { m.setBackupWizardPresented(true); },
+       [](AppModel& m, ModelWorld&) { m.setSigninCode("ABCD-1234"); }, [](AppModel& m) { m.setBackupWizardPresented(true); },
        &AppModel::signinCodeChanged, 0, [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.signinCode(), "ABCD-1234"); }},
       {"another selected thing closes the question",
-       [](AppModel& m) {
+       [](AppModel& m, ModelWorld&) {
          m.setSelectedTrackerId("t1");
          m.setThingQuestion(AppModel::ThingQuestion::book);
        },
        [](AppModel& m) { m.setSelectedTrackerId("t2"); }, &AppModel::thingQuestionChanged, 1,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.thingQuestion(), std::nullopt); }},
       {"the same selected thing keeps the question",
-       [](AppModel& m) {
+       [](AppModel& m, ModelWorld&) {
          m.setSelectedTrackerId("t1");
          m.setThingQuestion(AppModel::ThingQuestion::share);
        },
        [](AppModel& m) { m.setSelectedTrackerId("t1"); }, &AppModel::thingQuestionChanged, 0,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.thingQuestion(), AppModel::ThingQuestion::share); }},
       {"choosing a thing clears an event's selection",
-       [](AppModel& m) { m.setSelection(AppModel::Selection::event(someEvent())); },
+       [](AppModel& m, ModelWorld&) { m.setSelection(AppModel::Selection::event(someEvent())); },
        [](AppModel& m) { m.setChosenTrackerId("t1"); }, &AppModel::selectionChanged, 1,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.selection(), std::nullopt); }},
       {"choosing no thing leaves the selection",
-       [](AppModel& m) { m.setSelection(AppModel::Selection::event(someEvent())); },
+       [](AppModel& m, ModelWorld&) { m.setSelection(AppModel::Selection::event(someEvent())); },
        [](AppModel& m) { m.setChosenTrackerId(std::nullopt); }, &AppModel::selectionChanged, 0,
        [](AppModel& m, ModelWorld&) { EXPECT_TRUE(m.selection().has_value()); }},
       {"selecting an event unchooses the thing",
-       [](AppModel& m) { m.setChosenTrackerId("t1"); },
+       [](AppModel& m, ModelWorld&) { m.setChosenTrackerId("t1"); },
        [](AppModel& m) { m.setSelection(AppModel::Selection::event(someEvent())); },
        &AppModel::chosenTrackerIdChanged, 1,
        [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.chosenTrackerId(), std::nullopt); }},
       {"selecting a booking chooses its thing once",
-       [](AppModel&) {}, [](AppModel& m) { m.setSelection(AppModel::Selection::booking("t9")); },
+       [](AppModel&, ModelWorld&) {}, [](AppModel& m) { m.setSelection(AppModel::Selection::booking("t9")); },
        &AppModel::chosenTrackerIdChanged, 1,
        [](AppModel& m, ModelWorld&) {
          EXPECT_EQ(m.chosenTrackerId(), "t9");
          EXPECT_EQ(m.selection(), AppModel::Selection::booking("t9"));
        }},
       {"an equal pile tab is not told",
-       [](AppModel&) {}, [](AppModel& m) { m.setPanelView(AppModel::PanelView::toPlace); },
+       [](AppModel&, ModelWorld&) {}, [](AppModel& m) { m.setPanelView(AppModel::PanelView::toPlace); },
        &AppModel::panelViewChanged, 0, [](AppModel&, ModelWorld&) {}},
       {"an equal toast is told again",
-       [](AppModel&) {}, [](AppModel& m) { m.setToast(std::nullopt); }, &AppModel::toastChanged, 1,
+       [](AppModel&, ModelWorld&) {}, [](AppModel& m) { m.setToast(std::nullopt); }, &AppModel::toastChanged, 1,
        [](AppModel&, ModelWorld&) {}},
   };
 
@@ -226,7 +226,7 @@ TEST(AppModelPublication, EqualWritesAreSilentAndFollowUpsStillRun) {
     SCOPED_TRACE(row.name);
     ModelWorld world;
     AppModel& model = world.start();
-    row.before(model);
+    row.before(model, world);
     QSignalSpy spy(&model, row.signal);
     row.write(model);
     EXPECT_EQ(spy.count(), row.told);

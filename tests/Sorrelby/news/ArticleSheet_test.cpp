@@ -57,13 +57,13 @@ class ArticleSheetTest : public ::testing::Test {
 
 TEST_F(ArticleSheetTest, ShowingMarksTheArticleReadOnce) {
   model().saveNewsRead("b");
-  ArticleSheetModel unread(model(), article("a"));
+  ArticleSheetModel unread(model(), world.clock, article("a"));
   unread.markRead();
   EXPECT_EQ(model().newsReadText(), NewsRules::markingRead("a", "b"));
   const std::optional<std::string> after = model().newsReadText();
   int writes = 0;
   QObject::connect(&model(), &AppModel::stateChanged, [&] { ++writes; });
-  ArticleSheetModel again(model(), article("a"));
+  ArticleSheetModel again(model(), world.clock, article("a"));
   again.markRead();
   EXPECT_EQ(model().newsReadText(), after);
   EXPECT_EQ(writes, 0) << "an article already read writes nothing";
@@ -88,7 +88,7 @@ TEST_F(ArticleSheetTest, ThePartsFollowTheArticleAndItsThings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& [id, trackerState] : c.things) addThing(id, *c.suggestion, trackerState);
-    ArticleSheetModel sheet(model(), article(std::string("a-") + c.name, c.suggestion));
+    ArticleSheetModel sheet(model(), world.clock, article(std::string("a-") + c.name, c.suggestion));
     EXPECT_EQ(sheet.showsAdd(), c.showsAdd);
     EXPECT_EQ(sheet.trackedIds(), c.tracked);
     EXPECT_EQ(sheet.tracked().size(), static_cast<qsizetype>(c.tracked.size()));
@@ -100,18 +100,18 @@ TEST_F(ArticleSheetTest, ThePartsFollowTheArticleAndItsThings) {
 
 TEST_F(ArticleSheetTest, TheSourceRowAndItsLink) {
   Article plain = article("a");
-  EXPECT_EQ(ArticleSheetModel(model(), plain).sourceText(), QString()) << "no publisher, no row";
+  EXPECT_EQ(ArticleSheetModel(model(), world.clock, plain).sourceText(), QString()) << "no publisher, no row";
   plain.publisher = "Health Weekly";
-  EXPECT_EQ(ArticleSheetModel(model(), plain).sourceText().toStdString(), "Source: Health Weekly.");
-  EXPECT_FALSE(ArticleSheetModel(model(), plain).showsLink()) << "a publisher without an address";
+  EXPECT_EQ(ArticleSheetModel(model(), world.clock, plain).sourceText().toStdString(), "Source: Health Weekly.");
+  EXPECT_FALSE(ArticleSheetModel(model(), world.clock, plain).showsLink()) << "a publisher without an address";
   plain.url = QUrl("https://example.org/spring");
-  EXPECT_TRUE(ArticleSheetModel(model(), plain).showsLink());
+  EXPECT_TRUE(ArticleSheetModel(model(), world.clock, plain).showsLink());
   EXPECT_EQ(ArticleSheetModel::sourceTextFor("Health Co."), "Source: Health Co.") << "one period, not two";
 }
 
 TEST_F(ArticleSheetTest, TheActionsCloseThenAskAfterTheDelay) {
   addThing("t-made", "s-made", TrackerState::active);
-  ArticleSheetModel sheet(model(), article("a", "s-made"));
+  ArticleSheetModel sheet(model(), world.clock, article("a", "s-made"));
   int dismissed = 0;
   QObject::connect(&sheet, &ArticleSheetModel::dismissRequested, [&] { ++dismissed; });
 
@@ -137,7 +137,7 @@ TEST(ArticleSheetGone, NothingRunsOnceTheModelIsGone) {
   ResourceBundle::setMain(shippedResources(), "en");
   auto world = std::make_unique<ModelWorld>();
   world->start();
-  auto sheet = std::make_unique<ArticleSheetModel>(world->model(), article("a", "s"));
+  auto sheet = std::make_unique<ArticleSheetModel>(world->model(), world->clock, article("a", "s"));
   sheet->addSuggestion();
   sheet.reset();
   world->stop();

@@ -43,12 +43,12 @@ TEST_F(PanelDrops, CurrentDropFromTheDragState) {
   // A refused drop is not taken and changes nothing.
   DragState::ended(model);
   DragState::startThing(model, "a1", false);
-  EXPECT_FALSE(PanelDropDelegate::perform(model, true, "a1"));
+  EXPECT_FALSE(PanelDropDelegate::perform(model, world.main, true, "a1"));
 }
 
 TEST_F(PanelDrops, ADoneItemIsClearedBeforeItsTextIsRead) {
   DragState::startDone(model, "e1", "e1-1");
-  ASSERT_TRUE(PanelDropDelegate::perform(model, true, "e1"));
+  ASSERT_TRUE(PanelDropDelegate::perform(model, world.main, true, "e1"));
   // Cleared at once, before the text's action runs on the next turn.
   EXPECT_FALSE(model.draggingDoneId());
   EXPECT_FALSE(model.draggingTrackerId());
@@ -60,14 +60,14 @@ TEST_F(PanelDrops, ADoneItemIsClearedBeforeItsTextIsRead) {
 TEST_F(PanelDrops, APlannedTaskIsUnplannedByCancellingItsMoment) {
   ASSERT_TRUE(model.entry("t1")->cycle.appointmentDate);
   DragState::startThing(model, "t1", false);
-  ASSERT_TRUE(PanelDropDelegate::perform(model, true, "t1"));
+  ASSERT_TRUE(PanelDropDelegate::perform(model, world.main, true, "t1"));
   world.main.runPosted();
   EXPECT_FALSE(model.entry("t1")->cycle.appointmentDate);
   EXPECT_EQ(model.chosenTrackerId(), "t1");
 
   // A text that is not the dragged thing's id is taken and does nothing.
   DragState::startThing(model, "p1", false);
-  ASSERT_TRUE(PanelDropDelegate::perform(model, true, "someone else"));
+  ASSERT_TRUE(PanelDropDelegate::perform(model, world.main, true, "someone else"));
   world.main.runPosted();
   EXPECT_TRUE(model.entry("p1")->cycle.appointmentDate);
 }

@@ -27,7 +27,7 @@ class AgendaSettingsTest : public ::testing::Test {
     if (calendars) addSettingsCalendars(world_.calendarStore);
     world_.calendarStore.setStatus(status);
     AppModel& model = world_.start();
-    settings_.emplace(&world_.services().calendar());
+    settings_.emplace(&world_.services().calendar(), &world_.services().syncStatus());
     settings_->setModel(&model);
     return *settings_;
   }
@@ -115,7 +115,7 @@ TEST_F(AgendaSettingsTest, ShownChoiceNotesAndPlace) {
     world.syncStatus.setPhase(c.backedUp ? SyncStatus::Phase::on : SyncStatus::Phase::off);
     AppModel& model = world.start();
     model.setMainAgendaChoice(c.choice);
-    AgendaSettings settings(&world.services().calendar());
+    AgendaSettings settings(&world.services().calendar(), &world.services().syncStatus());
     settings.setModel(&model);
     EXPECT_EQ(settings.choiceText().toStdString(), c.shown);
     EXPECT_EQ(settings.defaultHelp(), c.help);

@@ -44,7 +44,7 @@ class AssistantSettingsTest : public ::testing::Test {
   AppModel& model_;
   MemoryCredentialStore keyring_;
   ServerLanguageModel server_{world_.main, offline()};
-  AssistantSettings settings_;
+  AssistantSettings settings_{&world_.services().defaults()};
 };
 
 TEST_F(AssistantSettingsTest, AnAddressIsCheckedStoredAndHandedToTheServer) {

@@ -20,6 +20,7 @@
 #include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/services/PresenceReporter.h"
+#include "Sorrelby/settings/BackupTab.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "platform/credentials/MemoryCredentialStore.h"
 #include "tests/support/FakeBackupService.h"
@@ -87,6 +88,8 @@ class BackupWorld {
   BackupWorld& operator=(const BackupWorld&) = delete;
 
   CloudSync& cloud() { return services->cloud(); }
+  // What the program hands the backup tab.
+  BackupTab::Services tabServices() { return {&services->cloud(), &services->clock(), &services->defaults()}; }
 
   // Runs the main queue until `done` holds (a guard, never a timing).
   bool runUntil(const std::function<bool()>& done) { return testing::runUntil(main, done); }

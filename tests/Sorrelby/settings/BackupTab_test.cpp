@@ -25,7 +25,7 @@ Tracker thing(int number) {
 
 TEST(BackupTab, WhatItShowsByState) {
   BackupWorld world;
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   EXPECT_FALSE(tab.isOn());
   // With the service address's section under the introduction.
@@ -60,7 +60,7 @@ TEST(BackupTab, WhatItShowsByState) {
 
 TEST(BackupTab, AsksForAServiceAddressAndRefusesBadOnesChangingNothing) {
   BackupWorld world;
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   ASSERT_TRUE(tab.hasService());
   EXPECT_EQ(tab.serviceAddress(), serviceAddress);
@@ -113,7 +113,7 @@ TEST(BackupTab, AsksForAServiceAddressAndRefusesBadOnesChangingNothing) {
 
 TEST(BackupTab, EachServiceKeepsItsOwnSavedState) {
   BackupWorld world;
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   world.signIn();
   const std::string email = *world.cloud().saved().email;
@@ -133,7 +133,7 @@ TEST(BackupTab, TheLastFailureAndAnUnkeptTokenAreTold) {
     SCOPED_TRACE("every run fails: the failure shows under the status");
     BackupWorld world;
     world.signIn();
-    BackupTab tab(&world.cloud());
+    BackupTab tab(world.tabServices());
     tab.setModel(world.model.get());
     world.service.setReachable(false);
     world.cloud().requestSync(CloudSync::Reason::manual);
@@ -157,7 +157,7 @@ TEST(BackupTab, TheLastFailureAndAnUnkeptTokenAreTold) {
     BackupWorld world(c.store);
     EXPECT_EQ(world.cloud().isPersistent(), c.store == &refusing);
     world.signIn();
-    BackupTab tab(&world.cloud());
+    BackupTab tab(world.tabServices());
     tab.setModel(world.model.get());
     EXPECT_EQ(tab.tokenWarning(), text(c.key));
   }
@@ -166,7 +166,7 @@ TEST(BackupTab, TheLastFailureAndAnUnkeptTokenAreTold) {
 TEST(BackupTab, RowsLeftOutByThePassesAreTold) {
   BackupWorld world;
   world.signIn();
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   EXPECT_EQ(tab.passNotes(), "");
   GlobalState bombs;
@@ -187,7 +187,7 @@ TEST(BackupTab, RowsLeftOutByThePassesAreTold) {
 TEST(BackupTab, ScheduledDeletionFromTheAccount) {
   BackupWorld world;
   world.signIn();
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   world.service.client(world.cloud().token()).deleteAccount(annPassword);
   bool read = false;
@@ -220,7 +220,7 @@ TEST(BackupTab, Confirmations) {
     world.signIn();
     world.model->saveTracker(thing(1));
     world.settle();
-    BackupTab tab(&world.cloud());
+    BackupTab tab(world.tabServices());
     tab.setModel(world.model.get());
     // Whether backup was off when the book was erased.
     std::optional<bool> offAtErase;
@@ -284,7 +284,7 @@ TEST(BackupTab, AFailedWipeIsToldUntilTheNextErase) {
   world.signIn();
   world.model->saveTracker(thing(1));
   world.settle();
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   // Every queued write has landed once a read on the book's queue comes back.
   world.services->stateStore().database().readMemory();
@@ -306,7 +306,7 @@ TEST(BackupTab, Devices) {
   world.service.client().login(annEmail, annPassword,
                                DeviceRegistration{"mac-000000bb", "Work PC.", "windows", std::nullopt});
   world.signIn();
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   const std::size_t reads = world.service.requests().size();
   tab.setShown(true);
@@ -364,7 +364,7 @@ TEST(BackupTab, Devices) {
 TEST(BackupTab, TheStatusLineMovesOnEvery30SecondsWhileShown) {
   BackupWorld world;
   world.signIn();
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   EXPECT_EQ(tab.statusDetail(), text("backup.status.justNow"));
   // Hidden, the line stays as it is.
@@ -397,7 +397,7 @@ void holdAMassDeletion(BackupWorld& world) {
 
 TEST(BackupTab, TheHeldMassDeletion) {
   BackupWorld world;
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   holdAMassDeletion(world);
   EXPECT_TRUE(tab.holdsMassDeletion());
@@ -423,7 +423,7 @@ TEST(BackupTab, AnAnswerTheBookCannotTakeStillEnds) {
   StateStore::Options options;
   options.database.busyTimeoutMilliseconds = 0;
   BackupWorld world(nullptr, options);
-  BackupTab tab(&world.cloud());
+  BackupTab tab(world.tabServices());
   tab.setModel(world.model.get());
   holdAMassDeletion(world);
   world.settle();

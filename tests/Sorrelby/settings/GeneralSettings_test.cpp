@@ -27,7 +27,7 @@ Languages frenchDesktop() { return Languages{{"de", "en", "fr"}, "fr", "fr"}; }
 class GeneralSettingsTest : public ::testing::Test {
  protected:
   GeneralSettingsTest()
-      : strings_(echoBundle()), model_(world_.start()), settings_(&world_.services().presence()) {
+      : strings_(echoBundle()), model_(world_.start()), settings_(&world_.services().presence(), &world_.services().defaults()) {
     settings_.setLanguageSource(frenchDesktop);
     settings_.setModel(&model_);
   }
@@ -119,7 +119,7 @@ TEST_F(GeneralSettingsTest, ARelaunchThatCannotGoOnIsTold) {
   settings_.relaunch();
   EXPECT_FALSE(settings_.relaunchFailed());
   // Without a shell or an action nothing can start the program again.
-  GeneralSettings alone(nullptr);
+  GeneralSettings alone(nullptr, nullptr);
   alone.relaunch();
   EXPECT_TRUE(alone.relaunchFailed());
 }

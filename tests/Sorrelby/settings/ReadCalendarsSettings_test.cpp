@@ -93,7 +93,7 @@ TEST(ReadCalendarsSettings, AccountsBoxesAndTheMainCalendar) {
     ModelWorld world;
     addSettingsCalendars(world.calendarStore);
     AppModel& model = world.start();
-    ReadCalendarsSettings settings(&world.services().calendar());
+    ReadCalendarsSettings settings(&world.services().calendar(), &world.services().defaults());
     settings.setModel(&model);
     c.change(model, settings);
     EXPECT_EQ(describe(settings.accounts()), c.shown);
@@ -107,7 +107,7 @@ TEST(ReadCalendarsSettings, NoAccountsWithoutAccess) {
     addSettingsCalendars(world.calendarStore);
     world.calendarStore.setStatus(status);
     AppModel& model = world.start();
-    ReadCalendarsSettings settings(&world.services().calendar());
+    ReadCalendarsSettings settings(&world.services().calendar(), &world.services().defaults());
     settings.setModel(&model);
     EXPECT_TRUE(settings.accounts().empty());
     EXPECT_NE(settings.access(), ReadCalendarsSettings::Granted);
@@ -137,9 +137,9 @@ TEST(ReadCalendarsSettings, WhereCalendarFoldersAreLookedForWhileNoneIsListed) {
     if (c.calendars) addSettingsCalendars(world.calendarStore);
     world.calendarStore.setStatus(c.status);
     AppModel& model = world.start();
-    ReadCalendarsSettings settings(&world.services().calendar());
+    ReadCalendarsSettings settings(&world.services().calendar(), &world.services().defaults());
     settings.setModel(&model);
-    const std::string root = VdirCalendarStore::rootFolder(model.defaults()).string();
+    const std::string root = VdirCalendarStore::rootFolder(world.defaults()).string();
     EXPECT_EQ(settings.noCalendarsText().toStdString(), *c.key == 0 ? "" : localizedFormat(c.key, {root}));
   }
 }
@@ -151,10 +151,10 @@ TEST(ReadCalendarsSettings, ShowingCalendarsWithNoneFoundIsToldOnTheAgendaAndThe
   ModelWorld world;
   world.calendarStore.setStatus(CalendarStore::AuthorizationStatus::notDetermined);
   AppModel& model = world.start();
-  ReadCalendarsSettings settings(&world.services().calendar());
+  ReadCalendarsSettings settings(&world.services().calendar(), &world.services().defaults());
   settings.setModel(&model);
-  AgendaScreenState agenda(&model, &world.services().calendar());
-  const std::string root = VdirCalendarStore::rootFolder(model.defaults()).string();
+  AgendaScreenState agenda(&model, &world.services().calendar(), &world.services().defaults());
+  const std::string root = VdirCalendarStore::rootFolder(world.defaults()).string();
   EXPECT_EQ(settings.noCalendarsText().toStdString(), localizedFormat("settings.calendarsWhere", {root}));
   QSignalSpy notes(&agenda, &AgendaScreenState::notesChanged);
 

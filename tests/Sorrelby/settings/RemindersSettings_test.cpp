@@ -33,7 +33,8 @@ AccountDevice device(std::string id, std::string name, std::string platform, boo
 
 // What the settings read besides the model: the services' own.
 RemindersSettings::Services servicesOf(AppServices& services) {
-  return {&services.notifications(), &services.cloud(), services.stateStore().deviceId()};
+  return {&services.notifications(), &services.cloud(), services.stateStore().deviceId(), &services.syncStatus(),
+          &services.activity()};
 }
 
 class RemindersSettingsTest : public ::testing::Test {

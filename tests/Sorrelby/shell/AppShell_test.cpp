@@ -30,7 +30,7 @@ class AppShellTest : public ::testing::Test {
 
 TEST_F(AppShellTest, TheStatusLineCountsTheBooksThings) {
   AppModel& model = world.start();
-  AppShell shell(model, world.store());
+  AppShell shell(model, world.store(), world.defaults());
   EXPECT_EQ(shell.title(), "Sorrelby");
   EXPECT_EQ(shell.statusLine(), "0 things in your book");
   QSignalSpy told(&shell, &AppShell::statusLineChanged);
@@ -55,7 +55,7 @@ TEST_F(AppShellTest, WithoutABookTheLineSaysWhyAndQuittingWritesNothing) {
 TEST_F(AppShellTest, AnUnreadableBookSetAsideAtTheStartIsToldOnceWithItsNewName) {
   {
     AppModel& model = world.start();
-    AppShell first(model, world.store());
+    AppShell first(model, world.store(), world.defaults());
     EXPECT_EQ(first.setAsideNotice(), "");
   }
   world.stop();
@@ -64,7 +64,7 @@ TEST_F(AppShellTest, AnUnreadableBookSetAsideAtTheStartIsToldOnceWithItsNewName)
   std::ofstream(world.dataFolder() / "book.sqlite", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
 
   AppModel& model = world.start();
-  AppShell shell(model, world.store());
+  AppShell shell(model, world.store(), world.defaults());
   const std::string notice = shell.setAsideNotice().toStdString();
   EXPECT_NE(notice.find("“book.unreadable-"), std::string::npos) << notice;
   EXPECT_NE(notice.find("Reason: file is not a database"), std::string::npos) << notice;
@@ -79,7 +79,7 @@ TEST_F(AppShellTest, ASuccessfulQuitStampsTheSaveWithTheCorrectedClock) {
   AppModel& model = world.start();
   world.store().setClockOffset(2.5);
   model.setState(oneThing());
-  AppShell shell(model, world.store());
+  AppShell shell(model, world.store(), world.defaults());
   shell.launch();
   QSignalSpy finished(&shell, &AppShell::finished);
   shell.requestQuit();
@@ -104,7 +104,7 @@ TEST_F(AppShellTest, AFailedWriteRefusesTheQuitUntilTheUserAnswers) {
     ModelWorld run;
     AppModel& model = run.start();
     model.setState(oneThing());
-    AppShell shell(model, run.store());
+    AppShell shell(model, run.store(), run.defaults());
     shell.launch();
     QSignalSpy finished(&shell, &AppShell::finished);
     {
@@ -137,13 +137,13 @@ TEST_F(AppShellTest, TheLaunchRunsOnceAndHandsTheModelToTheQuit) {
     EXPECT_EQ(&m, &model);
     ++launches;
   };
-  AppShell shell(model, world.store(), options);
+  AppShell shell(model, world.store(), world.defaults(), options);
   QSignalSpy finished(&shell, &AppShell::finished);
   shell.requestQuit();  // before the launch: no model to write
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(world.store().lastSavedAt(), std::nullopt);
 
-  AppShell launched(model, world.store(), options);
+  AppShell launched(model, world.store(), world.defaults(), options);
   launched.launch();
   launched.launch();
   EXPECT_EQ(launches, 1);
@@ -204,7 +204,7 @@ TEST(AppShellCompactTest, TheCompactLayoutsOnlyUnderTheLaunchArgument) {
   for (const bool compact : {false, true}) {
     ModelWorld world(compact ? std::vector<std::string>{"-compact", "true"} : std::vector<std::string>{});
     AppModel& model = world.start();
-    AppShell shell(model, world.store());
+    AppShell shell(model, world.store(), world.defaults());
     EXPECT_EQ(shell.isCompact(), compact);
     EXPECT_FALSE(world.defaults().persistentValue(AppShell::compactKey).has_value());
   }

@@ -142,7 +142,7 @@ TEST_F(TodoList, BookmarkedThingStandsFirstInItsGroup) {
 
 class TodoRowsTest : public TodoList {
  protected:
-  TodoListModel rows{&model};
+  TodoListModel rows{&model, &world.services().syncStatus()};
   QAbstractItemModelTester tester{&rows, QAbstractItemModelTester::FailureReportingMode::Warning};
 };
 

@@ -41,10 +41,10 @@ class SheetWorld {
   }
 
   AppModel& model() { return views.model(); }
-  FakeMainExecutor& main() { return dynamic_cast<FakeMainExecutor&>(model().mainExecutor()); }
+  FakeMainExecutor& main() { return dynamic_cast<FakeMainExecutor&>(views.services().main()); }
 
   QObject* show(bool compact, int width = 760, int height = 900) {
-    sheet.reset(AddSheets::sheet(model(), *assistant, compact));
+    sheet.reset(AddSheets::sheet(model(), *assistant, views.services().clock(), compact));
     QObject::connect(sheet.get(), &AddSheetState::close, [this] { ++closes; });
     view = views.loadView("AddSheet", {{"addSheet", QVariant::fromValue<QObject*>(sheet.get())}}, width, height);
     if (view) {

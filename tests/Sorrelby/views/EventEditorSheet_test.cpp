@@ -74,7 +74,7 @@ class SheetWorld {
   // Shows the sheet: the model's sheet set, as the host does, and a state over it.
   QObject* show(AppModel::EventSheet opened) {
     model().setEventSheet(opened);
-    state = std::make_unique<EventEditorSheet>(model(), views.services().calendar(), opened);
+    state = std::make_unique<EventEditorSheet>(model(), views.services().calendar(), views.services().clock(), opened);
     sheet = views.loadView("EventEditorSheet", {{"state", QVariant::fromValue<QObject*>(state.get())}}, 640, 760);
     if (sheet) {
       EXPECT_TRUE(waitUntil([this] { return sheet->property("opened").toBool(); }));

@@ -58,7 +58,7 @@ class FormWorld {
 
   // Shows the form over a state made from `given`.
   QObject* show(ThingFormState::Given given, int width = 620, int height = 760) {
-    form = std::make_unique<ThingFormState>(model(), std::move(given));
+    form = std::make_unique<ThingFormState>(model(), views.services().clock(), std::move(given));
     QObject::connect(form.get(), &ThingFormState::done, [this] { ++dones; });
     QObject::connect(form.get(), &ThingFormState::back, [this] { ++backs; });
     view = views.loadText("import QtQuick\nimport Sorrelby\nThingForm { x: 20; y: 20;"

@@ -81,7 +81,7 @@ struct ModelOnFakes {
     model = std::make_unique<AppModel>(services->services(&syncStatus));
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
-    shell = std::make_unique<AppShell>(*model, services->stateStore(), options);
+    shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
