@@ -450,7 +450,8 @@ TEST_P(DurableStorageTest, AListingGivesTheBytesItsNumbersHoldNow) {
 // another process's change in between runs it again, and it then sees that
 // change. An append checks what it depends on (the session, of its device, not
 // revoked, and the account there); another write checks that neither changed
-// but for the session's last use.
+// but for the session's last use. Nothing the run that failed its check wrote
+// is kept, even where the append ends the transaction.
 TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeItsLock) {
   if (GetParam().name != "Postgres") GTEST_SKIP() << "only PostgreSQL takes a session's lock after reading it";
   const std::string ana = "ana@example.org";
@@ -477,9 +478,18 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
        [&](Transaction& tx) { tx.revokeSessions("ben@example.org", "d1"); }, true, 1},
   };
   std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  std::vector<std::pair<const Case*, bool>> variants;
   for (const Case& c : cases) {
+    variants.emplace_back(&c, false);
+    if (c.append) variants.emplace_back(&c, true);
+  }
+  for (const auto& variant : variants) {
+    const Case& c = *variant.first;
+    const bool atEnd = variant.second;
     SCOPED_TRACE(c.what);
+    SCOPED_TRACE(atEnd ? "the append ends its transaction" : "the append within its transaction");
     run([&](Transaction& tx) {
+      tx.eraseAttempts("written before");
       tx.eraseAccount(ana);
       tx.putAccount({ana, "$argon2id$x", "fr", std::nullopt, 1000.0});
       tx.putSession("token", {ana, "d1", false, 1000.0});
@@ -502,7 +512,12 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
       }
       if (sessions.back()->revoked) return;
       if (c.append) {
-        tx.appendBatch(ana, "d1", "batch", 100);
+        tx.putAttempts("written before", {1000.0, 1});
+        if (atEnd) {
+          tx.appendBatchAtEnd(ana, "d1", "batch", 100);
+        } else {
+          tx.appendBatch(ana, "d1", "batch", 100);
+        }
       } else {
         tx.putDevice(ana, {"d1", "Laptop", "linux", std::nullopt, "2026-03-01T09:00:00Z", std::nullopt, false});
       }
@@ -511,10 +526,12 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
     std::optional<SessionRecord> sessionAfter;
     std::optional<AccountRecord> accountAfter;
     std::vector<BatchRecord> batchesAfter;
+    std::optional<AttemptRecord> writtenBefore;
     second->transact([&](Transaction& tx) {
       sessionAfter = tx.session("token");
       accountAfter = tx.account(ana);
       batchesAfter = tx.batches(ana, 0, highest);
+      writtenBefore = tx.attempts("written before");
     });
     if (c.runs == 2) {
       EXPECT_EQ(sessions.back(), sessionAfter) << "the last run saw the change";
@@ -524,6 +541,9 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
     }
     const bool appended = c.append && sessionAfter && accountAfter && !sessionAfter->revoked;
     EXPECT_EQ(batchesAfter.size(), appended ? 1u : 0u) << "nothing appended past a removal or an erasure";
+    if (c.append) {
+      EXPECT_EQ(writtenBefore.has_value(), appended) << "the failed run's earlier write rolled back";
+    }
   }
 }
 
