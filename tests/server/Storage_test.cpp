@@ -778,6 +778,45 @@ TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
   }
 }
 
+// A file of the layout that kept the bytes since the snapshot in the journal's
+// row: each batch gets its running size, the row's count goes, and the journal
+// goes on.
+TEST(SqliteStorageLayout, OpensAFileThatKeptTheJournalsSizeInItsRow) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
+                         "trimmed_through INTEGER NOT NULL, live_bytes INTEGER NOT NULL DEFAULT 0);"
+                         "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
+                         "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                         "CREATE TABLE void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, "
+                         "PRIMARY KEY (email, seq));"
+                         "CREATE TABLE snapshots (email TEXT NOT NULL, seq INTEGER NOT NULL, epoch INTEGER NOT NULL, "
+                         "skipped TEXT NOT NULL, data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                         // A count that went wrong: the batches' own sizes rule.
+                         "INSERT INTO journals VALUES ('ana@example.org', 2, 1, 99), ('ben@example.org', 1, 0, 2);"
+                         "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', X'616263', 100), "
+                         "('ana@example.org', 2, 'd1', X'6465', 100), ('ana@example.org', 3, 'd2', X'666768696a', 101), "
+                         "('ben@example.org', 1, 'd9', X'7879', 100);"
+                         "INSERT INTO void_numbers VALUES ('ana@example.org', 3);"
+                         "INSERT INTO snapshots VALUES ('ana@example.org', 1, 2, '', X'736e6170', 100);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SqliteStorage storage(file, SqliteStorage::Sync::normal);
+    storage.transact([&](Transaction& tx) {
+      // Above the snapshot: 2 bytes, 3 void, and one more batch of 4 each opening.
+      EXPECT_EQ(tx.journalState("ana@example.org"), (JournalState{{2, 1}, 3 + opening, 1, 4, 2 + 4 * opening}));
+      EXPECT_EQ(tx.journalState("ben@example.org"), (JournalState{{1, 0}, 1, 0, 0, 2}));
+      EXPECT_EQ(tx.appendBatch("ana@example.org", "d1", "klmn", 102), 4 + opening);
+    });
+  }
+}
+
 #ifdef SORRELBY_SERVER_POSTGRES
 // A database of the layout that kept the bytes since the snapshot in the
 // journal's row: each batch gets its running size, and the journal goes on.
