@@ -737,30 +737,38 @@ TEST(SqliteStorageLog, IsCopiedBackAsWritesComeAndStaysBounded) {
   storage.read([&](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), batches); });
 }
 
+// Makes a file of an earlier layout with `sql`; false when SQLite refused it.
+bool madeWith(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  const bool made = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return made;
+}
+// The batches of a file made before they carried their running size.
+constexpr const char* earlierBatches =
+    "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
+    "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));";
+
 // A file written before accounts and sessions recorded their last use, and
 // journals their size, opens, keeps its rows, gains the columns once, and starts
 // their idle time when swept.
 TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
   TempFolder folder;
   const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, "
-                         "lang TEXT NOT NULL, deletion_scheduled_at TEXT);"
-                         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
-                         "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
-                         "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
-                         "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);"
-                         "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
-                         "trimmed_through INTEGER NOT NULL);"
-                         "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
-                         "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
-                         "INSERT INTO journals VALUES ('ana@example.org', 2, 0);"
-                         "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', 'abc', 100);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(madeWith(
+      file, std::string("CREATE TABLE accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, "
+                        "lang TEXT NOT NULL, deletion_scheduled_at TEXT);"
+                        "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
+                        "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
+                        "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
+                        "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);"
+                        "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
+                        "trimmed_through INTEGER NOT NULL);") +
+                earlierBatches +
+                "INSERT INTO journals VALUES ('ana@example.org', 2, 0);"
+                "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', 'abc', 100);"));
+
 
   for (int opening = 0; opening < 2; ++opening) {
     SqliteStorage storage(file, SqliteStorage::Sync::normal);
@@ -784,27 +792,20 @@ TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
 TEST(SqliteStorageLayout, OpensAFileThatKeptTheJournalsSizeInItsRow) {
   TempFolder folder;
   const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
-                         "trimmed_through INTEGER NOT NULL, live_bytes INTEGER NOT NULL DEFAULT 0);"
-                         "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
-                         "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
-                         "CREATE TABLE void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, "
-                         "PRIMARY KEY (email, seq));"
-                         "CREATE TABLE snapshots (email TEXT NOT NULL, seq INTEGER NOT NULL, epoch INTEGER NOT NULL, "
-                         "skipped TEXT NOT NULL, data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
-                         // A count that went wrong: the batches' own sizes rule.
-                         "INSERT INTO journals VALUES ('ana@example.org', 2, 1, 99), ('ben@example.org', 1, 0, 2);"
-                         "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', X'616263', 100), "
-                         "('ana@example.org', 2, 'd1', X'6465', 100), ('ana@example.org', 3, 'd2', X'666768696a', 101), "
-                         "('ben@example.org', 1, 'd9', X'7879', 100);"
-                         "INSERT INTO void_numbers VALUES ('ana@example.org', 3);"
-                         "INSERT INTO snapshots VALUES ('ana@example.org', 1, 2, '', X'736e6170', 100);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(madeWith(
+      file, std::string("CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
+                        "trimmed_through INTEGER NOT NULL, live_bytes INTEGER NOT NULL DEFAULT 0);") +
+                earlierBatches +
+                "CREATE TABLE void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                "CREATE TABLE snapshots (email TEXT NOT NULL, seq INTEGER NOT NULL, epoch INTEGER NOT NULL, "
+                "skipped TEXT NOT NULL, data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                // A count that went wrong: the batches' own sizes rule.
+                "INSERT INTO journals VALUES ('ana@example.org', 2, 1, 99), ('ben@example.org', 1, 0, 2);"
+                "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', X'616263', 100), "
+                "('ana@example.org', 2, 'd1', X'6465', 100), ('ana@example.org', 3, 'd2', X'666768696a', 101), "
+                "('ben@example.org', 1, 'd9', X'7879', 100);"
+                "INSERT INTO void_numbers VALUES ('ana@example.org', 3);"
+                "INSERT INTO snapshots VALUES ('ana@example.org', 1, 2, '', X'736e6170', 100);"));
 
   for (int opening = 0; opening < 2; ++opening) {
     SqliteStorage storage(file, SqliteStorage::Sync::normal);
