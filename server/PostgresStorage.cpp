@@ -503,6 +503,8 @@ struct PostgresStorage::Connection : Transaction {
       }
     }
     for (const Statement& statement : after) statements.push_back(statement);
+    // A session checked here decides after the statements: no commit may go with them.
+    if (check && commit) throw StorageError("PostgreSQL: a commit before a session's check");
     std::vector<Result> results = pipeline(statements, commit);
     if (taking) locked.insert(key);
     if (check) {
