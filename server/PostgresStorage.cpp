@@ -73,6 +73,15 @@ DO $$ BEGIN
   END IF;
 END $$;
 ALTER TABLE journals DROP COLUMN IF EXISTS live_bytes;
+-- True, or an error that ends the transaction: an append checks its session with
+-- it, so that nothing the transaction wrote is committed for a session that changed.
+CREATE OR REPLACE FUNCTION sorrelby_session_holds(holds BOOLEAN) RETURNS BOOLEAN LANGUAGE plpgsql AS $f$
+BEGIN
+  IF NOT holds THEN
+    RAISE EXCEPTION 'the session changed before the append' USING ERRCODE = 'SB001';
+  END IF;
+  RETURN true;
+END $f$;
 -- id: the row's own number, never given twice, as a batch's bytes kept in a
 -- server's memory are known by it.
 DO $$ BEGIN
@@ -91,6 +100,9 @@ END $$;
 
 // A failure that running the transaction again may cure.
 struct Conflict {};
+
+// What sorrelby_session_holds raises.
+constexpr const char* sessionChanged = "SB001";
 
 std::string skippedText(const std::set<std::int64_t>& skipped) {
   std::string text;
@@ -282,6 +294,7 @@ struct PostgresStorage::Connection : Transaction {
   const char* pendingBegin = nullptr;
 
   Result exec(const char* sql) {
+    checkOpen();
     if (pendingBegin) runChecked(PQexec(db, std::exchange(pendingBegin, nullptr)), "BEGIN");
     return runChecked(PQexec(db, sql), sql);
   }
@@ -297,8 +310,10 @@ struct PostgresStorage::Connection : Transaction {
 
   // Sends the pending BEGIN, when there is one, and the statements at once, in
   // one round trip, and gives the statements' results in order. A statement
-  // that fails ends the transaction, and the ones after it do not run.
-  std::vector<Result> pipeline(const std::vector<Statement>& statements) {
+  // that fails ends the transaction, and the ones after it do not run. With
+  // `commit`, the transaction's COMMIT follows them in the same round trip.
+  std::vector<Result> pipeline(const std::vector<Statement>& statements, bool commit = false) {
+    checkOpen();
     std::vector<const std::string*> names;
     for (const Statement& statement : statements) {
       names.push_back(&preparedName(statement.sql, int(statement.parameters.values.size())));
@@ -313,9 +328,10 @@ struct PostgresStorage::Connection : Transaction {
                                          arguments.values.data(), arguments.lengths.data(),
                                          statement.parameters.binary.data(), statement.binary ? 1 : 0) == 1;
     }
+    sent = sent && (!commit || PQsendQueryParams(db, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1);
     sent = sent && PQpipelineSync(db) == 1;
     // Each statement's results end with no result; the sync ends them all.
-    const std::size_t expected = statements.size() + (begin ? 1 : 0);
+    const std::size_t expected = statements.size() + (begin ? 1 : 0) + (commit ? 1 : 0);
     std::vector<PGresult*> firsts(expected, nullptr);
     for (std::size_t at = 0; sent;) {
       PGresult* raw = PQgetResult(db);
@@ -337,13 +353,18 @@ struct PostgresStorage::Connection : Transaction {
     const Result began(begin ? firsts[0] : nullptr);
     std::vector<Result> results;
     results.reserve(statements.size());
-    for (std::size_t at = begin ? 1 : 0; at < expected; ++at) results.emplace_back(firsts[at]);
+    for (std::size_t at = begin ? 1 : 0; at < expected - (commit ? 1 : 0); ++at) results.emplace_back(firsts[at]);
+    const Result committed(commit ? firsts[expected - 1] : nullptr);
     if (begin && PQresultStatus(firsts[0]) != PGRES_COMMAND_OK) failOn(firsts[0], begin);
     index = begin ? 1 : 0;
     for (const Statement& statement : statements) {
       const ExecStatusType status = PQresultStatus(firsts[index]);
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failOn(firsts[index], statement.sql);
       ++index;
+    }
+    if (commit) {
+      if (PQresultStatus(firsts[index]) != PGRES_COMMAND_OK) failOn(firsts[index], "COMMIT");
+      ended = true;
     }
     return results;
   }
@@ -358,7 +379,7 @@ struct PostgresStorage::Connection : Transaction {
   [[noreturn]] void failOn(PGresult* raw, const char* sql) const {
     const char* state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
     const std::string code = state ? state : "";
-    if (code == "40001" || code == "40P01" || code == "23505") throw Conflict{};
+    if (code == "40001" || code == "40P01" || code == "23505" || code == sessionChanged) throw Conflict{};
     throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db) + " in " + sql);
   }
 
@@ -388,6 +409,7 @@ struct PostgresStorage::Connection : Transaction {
 
   // Its results in text, or with `binary` in the server's own form.
   Result query(const char* sql, const Parameters& parameters, bool binary = false) {
+    checkOpen();
     if (pendingBegin) return std::move(pipeline({{sql, parameters, binary}}).front());
     const std::string& name = preparedName(sql, int(parameters.values.size()));
     const Arguments arguments(parameters);
@@ -396,9 +418,17 @@ struct PostgresStorage::Connection : Transaction {
                       sql);
   }
 
-  // Commits the transaction under way (none when no statement ran).
+  // Set once the transaction's COMMIT went with its last statement: nothing
+  // more may run in it.
+  bool ended = false;
+  void checkOpen() const {
+    if (ended) throw StorageError("PostgreSQL: a statement after the transaction's end");
+  }
+
+  // Commits the transaction under way (none when no statement ran, or when it
+  // is committed already).
   void finish() {
-    if (std::exchange(pendingBegin, nullptr) == nullptr) exec("COMMIT");
+    if (std::exchange(pendingBegin, nullptr) == nullptr && !ended) exec("COMMIT");
   }
   // Ends a reading transaction: its COMMIT is sent and not waited for, as it
   // changes nothing and the answer need not wait on it; its result is read
@@ -414,7 +444,7 @@ struct PostgresStorage::Connection : Transaction {
     while (PGresult* raw = PQgetResult(db)) PQclear(raw);
   }
   void rollBack() {
-    if (std::exchange(pendingBegin, nullptr) == nullptr) PQclear(PQexec(db, "ROLLBACK"));
+    if (std::exchange(pendingBegin, nullptr) == nullptr && !ended) PQclear(PQexec(db, "ROLLBACK"));
   }
 
   // Holds the key's lock to the end of the transaction.
@@ -456,7 +486,7 @@ struct PostgresStorage::Connection : Transaction {
   // meanwhile (revoked the session, erased or changed the account), this one runs
   // again. A session's last use alone may differ: nothing is decided on it that
   // another transaction could change.
-  std::vector<Result> locking(const std::string& key, const std::vector<Statement>& after) {
+  std::vector<Result> locking(const std::string& key, const std::vector<Statement>& after, bool commit = false) {
     const bool taking = !reading && !locked.contains(key);
     Parameters keyParameters;
     Parameters tokenParameters;
@@ -473,7 +503,9 @@ struct PostgresStorage::Connection : Transaction {
       }
     }
     for (const Statement& statement : after) statements.push_back(statement);
-    std::vector<Result> results = pipeline(statements);
+    // A session checked here decides after the statements: no commit may go with them.
+    if (check && commit) throw StorageError("PostgreSQL: a commit before a session's check");
+    std::vector<Result> results = pipeline(statements, commit);
     if (taking) locked.insert(key);
     if (check) {
       const auto now = sessionOf(results[1]);
@@ -853,19 +885,29 @@ struct PostgresStorage::Connection : Transaction {
   }
   std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
                            std::int64_t day) override {
+    return append(email, deviceId, data, day, false);
+  }
+  std::int64_t appendBatchAtEnd(const std::string& email, const std::string& deviceId, const std::string& data,
+                                std::int64_t day) override {
+    return append(email, deviceId, data, day, true);
+  }
+  // With `commit`, the transaction's COMMIT goes in the batch's round trip.
+  std::int64_t append(const std::string& email, const std::string& deviceId, const std::string& data,
+                      std::int64_t day, bool commit) {
     // The lock comes in the batch's round trip: held from its number to the commit.
     const std::string key = "account:" + email;
     Parameters p;
     p << email << deviceId << Bytes{data} << day << std::int64_t(data.size());
     const auto found = reading || locked.contains(key) ? unchecked.end() : unchecked.find(key);
     if (found == unchecked.end()) {
-      const std::vector<Result> r = locking(key, {{SORRELBY_APPEND(""), p}});
+      const std::vector<Result> r = locking(key, {{SORRELBY_APPEND(""), p}}, commit);
       if (r.front().rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
       return added(email, r.front(), data);
     }
     // The session read before checks itself in the append: the batch is added
     // while the session, of this device, is not revoked and its account is there,
-    // all an append depends on; when not, the transaction runs again and sees why.
+    // all an append depends on; when not, the statement fails, nothing of the
+    // transaction is committed, and it runs again and sees why.
     const Unchecked check = std::move(found->second);
     unchecked.erase(found);
     Parameters keyParameters;
@@ -873,11 +915,13 @@ struct PostgresStorage::Connection : Transaction {
     p << check.tokenHash;
     const std::vector<Result> r = pipeline(
         {{lockQuery, keyParameters},
-         {SORRELBY_APPEND(" WHERE EXISTS (SELECT 1 FROM sessions s JOIN accounts a ON a.email = s.email "
-                          "WHERE s.token_hash = $6 AND s.email = $1 AND s.device_id = $2 AND NOT s.revoked)"),
-          p}});
+         {SORRELBY_APPEND(" WHERE sorrelby_session_holds(EXISTS (SELECT 1 FROM sessions s JOIN accounts a "
+                          "ON a.email = s.email WHERE s.token_hash = $6 AND s.email = $1 AND s.device_id = $2 "
+                          "AND NOT s.revoked))"),
+          p}},
+        commit);
     locked.insert(key);
-    if (r[1].rows() != 1) throw Conflict{};
+    if (r[1].rows() != 1) throw StorageError("PostgreSQL: the batch was not added");
     return added(email, r[1], data);
   }
   // The number of the batch an append added, its bytes held for the listings to
@@ -1188,6 +1232,7 @@ void PostgresStorage::transact(const std::function<void(Transaction&)>& work) {
   connection->readUnread();
   for (int attempt = 1;; ++attempt) {
     connection->locked.clear();
+    connection->ended = false;
     connection->unchecked.clear();
     connection->accountAhead.reset();
     connection->voidsAhead.reset();
@@ -1215,6 +1260,7 @@ void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
   auto connection = acquire();
   connection->readUnread();
   connection->reading = true;
+  connection->ended = false;
   connection->accountAhead.reset();
   connection->voidsAhead.reset();
   try {

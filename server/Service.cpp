@@ -890,9 +890,10 @@ struct Service::Rules {
     return jsonAnswer(200, Json{{"seq", seq}});
   }
 
+  // The transaction's last statement: nothing follows it.
   std::int64_t appendRaw(Transaction& tx, const std::string& email, const std::string& deviceId,
                          const std::string& data) {
-    return tx.appendBatch(email, deviceId, data, dayOf(now).dayNumber());
+    return tx.appendBatchAtEnd(email, deviceId, data, dayOf(now).dayNumber());
   }
 
   HttpResponse snapshotRead(Transaction& tx, const Caller& caller) {

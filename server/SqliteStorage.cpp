@@ -28,9 +28,10 @@ CREATE TABLE IF NOT EXISTS signup_references (reference_hash TEXT PRIMARY KEY, e
 CREATE TABLE IF NOT EXISTS link_codes (code_hash TEXT PRIMARY KEY, email TEXT NOT NULL, made_at REAL NOT NULL);
 CREATE TABLE IF NOT EXISTS attempts (key TEXT PRIMARY KEY, window_start REAL NOT NULL, count INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL,
-  trimmed_through INTEGER NOT NULL, live_bytes INTEGER NOT NULL DEFAULT 0);
+  trimmed_through INTEGER NOT NULL);
+-- bytes_through: the size of the account's batches numbered up to this one, this one's included.
 CREATE TABLE IF NOT EXISTS batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL,
-  data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));
+  data BLOB NOT NULL, day INTEGER NOT NULL, bytes_through INTEGER NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (email, seq));
 CREATE TABLE IF NOT EXISTS snapshots (email TEXT NOT NULL, seq INTEGER NOT NULL, epoch INTEGER NOT NULL,
   skipped TEXT NOT NULL, data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));
@@ -68,13 +69,6 @@ std::set<std::int64_t> skippedOf(const std::string& text) {
   return skipped;
 }
 
-// The size of the batches of journal `email` above its last snapshot that are
-// not void: what journals.live_bytes keeps as batches come.
-#define SORRELBY_LIVE_BYTES(email)                                                                        \
-  "(SELECT COALESCE(SUM(LENGTH(b.data)), 0) FROM batches b WHERE b.email = " email                       \
-  " AND b.seq > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = " email ") AND NOT EXISTS " \
-  "(SELECT 1 FROM void_numbers v WHERE v.email = " email " AND v.seq = b.seq))"
-
 }  // namespace
 
 struct SqliteStorage::Connection : Transaction {
@@ -94,15 +88,18 @@ struct SqliteStorage::Connection : Transaction {
     }
   }
 
-  // Adds a column that a file made by an earlier version lacks; true when it did.
-  bool addMissingColumn(const std::string& table, const std::string& column, const std::string& type) {
+  bool hasColumn(const std::string& table, const std::string& column) {
     sqlite3_stmt* statement = nullptr;
     const std::string probe = "SELECT 1 FROM pragma_table_info('" + table + "') WHERE name = '" + column + "'";
     if (sqlite3_prepare_v2(db, probe.c_str(), -1, &statement, nullptr) != SQLITE_OK) fail("SQLite prepare");
     const int found = sqlite3_step(statement);
     sqlite3_finalize(statement);
-    if (found == SQLITE_ROW) return false;
-    if (found != SQLITE_DONE) fail("SQLite step");
+    if (found != SQLITE_ROW && found != SQLITE_DONE) fail("SQLite step");
+    return found == SQLITE_ROW;
+  }
+  // Adds a column that a file made by an earlier version lacks; true when it did.
+  bool addMissingColumn(const std::string& table, const std::string& column, const std::string& type) {
+    if (hasColumn(table, column)) return false;
     exec(("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type).c_str());
     return true;
   }
@@ -349,14 +346,9 @@ struct SqliteStorage::Connection : Transaction {
   }
   void putJournalCounters(const std::string& email, const JournalCounters& c) override {
     Query(*this,
-          "INSERT INTO journals (email, epoch, trimmed_through, live_bytes) VALUES (?1, ?2, ?3, "
-          SORRELBY_LIVE_BYTES("?1") ") ON CONFLICT (email) DO UPDATE SET epoch = excluded.epoch, "
-          "trimmed_through = excluded.trimmed_through")
+          "INSERT INTO journals (email, epoch, trimmed_through) VALUES (?1, ?2, ?3) "
+          "ON CONFLICT (email) DO UPDATE SET epoch = excluded.epoch, trimmed_through = excluded.trimmed_through")
         .bind(email).bind(c.epoch).bind(c.trimmedThrough).run();
-  }
-  // Adds up the bytes since the snapshot again, after a change other than a new batch.
-  void recountLiveBytes(const std::string& email) {
-    Query(*this, "UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("?1") " WHERE email = ?1").bind(email).run();
   }
   std::int64_t journalHead(const std::string& email) override {
     Query q(*this, "SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ?");
@@ -372,10 +364,16 @@ struct SqliteStorage::Connection : Transaction {
     return result;
   }
   JournalState journalState(const std::string& email) override {
+    // The bytes since the snapshot: the head's running size less the one through
+    // the snapshot's number, less the void batches above it.
     Query q(*this,
-            "SELECT j.epoch, j.trimmed_through, (SELECT COALESCE(MAX(seq), 0) FROM batches WHERE email = ?1), "
-            "s.seq, s.size, COALESCE(j.live_bytes, " SORRELBY_LIVE_BYTES("?1") ") FROM (SELECT 1) "
+            "SELECT j.epoch, j.trimmed_through, COALESCE(h.seq, 0), s.seq, s.size, "
+            "COALESCE(h.bytes_through, 0) - COALESCE((SELECT bytes_through FROM batches WHERE email = ?1 "
+            "AND seq <= COALESCE(s.seq, 0) ORDER BY seq DESC LIMIT 1), 0) - (SELECT COALESCE(SUM(LENGTH(b.data)), 0) "
+            "FROM void_numbers v JOIN batches b ON b.email = v.email AND b.seq = v.seq "
+            "WHERE v.email = ?1 AND v.seq > COALESCE(s.seq, 0)) FROM (SELECT 1) "
             "LEFT JOIN journals j ON j.email = ?1 "
+            "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = ?1 ORDER BY seq DESC LIMIT 1) h ON 1 "
             "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = ?1 ORDER BY seq DESC LIMIT 1) s ON 1");
     q.bind(email);
     if (!q.step()) fail("SQLite: no journal state");
@@ -392,14 +390,30 @@ struct SqliteStorage::Connection : Transaction {
     q.bind(email).bind(day);
     return q.step() ? q.integer(0) : 0;
   }
+  // A batch under the head (not the service's way) moves the running sizes above it.
   void putBatch(const std::string& email, const BatchRecord& b) override {
-    Query q(*this, "INSERT INTO batches VALUES (?, ?, ?, ?, ?)");
-    q.bind(email).bind(b.seq).bind(b.deviceId).blob(b.data).bind(b.day).run();
+    const std::int64_t size = std::int64_t(b.data.size());
     Query(*this,
-          "UPDATE journals SET live_bytes = live_bytes + ?3 WHERE email = ?1 "
-          "AND ?2 > (SELECT COALESCE(MAX(seq), 0) FROM snapshots WHERE email = ?1) "
-          "AND NOT EXISTS (SELECT 1 FROM void_numbers WHERE email = ?1 AND seq = ?2)")
-        .bind(email).bind(b.seq).bind(std::int64_t(b.data.size())).run();
+          "INSERT INTO batches (email, seq, device_id, data, day, bytes_through) SELECT ?1, ?2, ?3, ?4, ?5, "
+          "COALESCE((SELECT bytes_through FROM batches WHERE email = ?1 AND seq < ?2 ORDER BY seq DESC LIMIT 1), 0) "
+          "+ ?6")
+        .bind(email).bind(b.seq).bind(b.deviceId).blob(b.data).bind(b.day).bind(size).run();
+    Query(*this, "UPDATE batches SET bytes_through = bytes_through + ?3 WHERE email = ?1 AND seq > ?2")
+        .bind(email).bind(b.seq).bind(size).run();
+  }
+  // Reads the head and writes the batch in one statement.
+  std::int64_t appendBatch(const std::string& email, const std::string& deviceId, const std::string& data,
+                           std::int64_t day) override {
+    Query q(*this,
+            "INSERT INTO batches (email, seq, device_id, data, day, bytes_through) "
+            "SELECT ?1, COALESCE(h.seq, 0) + 1, ?2, ?3, ?4, COALESCE(h.bytes_through, 0) + ?5 FROM (SELECT 1) "
+            "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = ?1 ORDER BY seq DESC LIMIT 1) h ON 1 "
+            "RETURNING seq");
+    q.bind(email).bind(deviceId).blob(data).bind(day).bind(std::int64_t(data.size()));
+    if (!q.step()) fail("SQLite: the batch was not added");
+    const std::int64_t seq = q.integer(0);
+    q.run();
+    return seq;
   }
   std::set<std::int64_t> voidNumbers(const std::string& email) override {
     Query q(*this, "SELECT seq FROM void_numbers WHERE email = ?");
@@ -412,7 +426,6 @@ struct SqliteStorage::Connection : Transaction {
     for (std::int64_t n : numbers) {
       Query(*this, "INSERT OR IGNORE INTO void_numbers VALUES (?, ?)").bind(email).bind(n).run();
     }
-    recountLiveBytes(email);
   }
   std::optional<SnapshotRecord> lastSnapshot(const std::string& email, std::optional<std::int64_t> day) override {
     Query q(*this,
@@ -425,13 +438,11 @@ struct SqliteStorage::Connection : Transaction {
   void putSnapshot(const std::string& email, const SnapshotRecord& s) override {
     Query q(*this, "INSERT OR REPLACE INTO snapshots VALUES (?, ?, ?, ?, ?, ?)");
     q.bind(email).bind(s.seq).bind(s.epoch).bind(skippedText(s.skipped)).blob(s.data).bind(s.day).run();
-    recountLiveBytes(email);
   }
   void clearJournal(const std::string& email) override {
     Query(*this, "DELETE FROM batches WHERE email = ?").bind(email).run();
     Query(*this, "DELETE FROM void_numbers WHERE email = ?").bind(email).run();
     Query(*this, "DELETE FROM snapshots WHERE email = ?").bind(email).run();
-    Query(*this, "UPDATE journals SET live_bytes = 0 WHERE email = ?").bind(email).run();
   }
   std::int64_t highestErasedEpoch() override {
     Query q(*this, "SELECT highest_epoch FROM erased_journals WHERE id = 1");
@@ -562,9 +573,14 @@ SqliteStorage::SqliteStorage(const std::filesystem::path& file, Sync sync)
     c.exec(schema);
     c.addMissingColumn("accounts", "last_seen_at", "REAL");
     c.addMissingColumn("sessions", "last_used_at", "REAL");
-    if (c.addMissingColumn("journals", "live_bytes", "INTEGER NOT NULL DEFAULT 0")) {
-      c.exec("UPDATE journals SET live_bytes = " SORRELBY_LIVE_BYTES("journals.email"));
+    // The bytes since the snapshot were once kept in the journal's row, updated
+    // by every batch: each batch now carries the running size of its journal.
+    if (c.addMissingColumn("batches", "bytes_through", "INTEGER NOT NULL DEFAULT 0")) {
+      c.exec("UPDATE batches SET bytes_through = t.total FROM (SELECT email, seq, SUM(LENGTH(data)) "
+             "OVER (PARTITION BY email ORDER BY seq) AS total FROM batches) t "
+             "WHERE batches.email = t.email AND batches.seq = t.seq");
     }
+    if (c.hasColumn("journals", "live_bytes")) c.exec("ALTER TABLE journals DROP COLUMN live_bytes");
     c.exec("COMMIT");
   } catch (...) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -239,6 +239,12 @@ class Transaction {
     putBatch(email, BatchRecord{seq, deviceId, data, day});
     return seq;
   }
+  // As appendBatch, as the transaction's last statement: a storage may commit
+  // the transaction with it, and nothing may follow it but the transaction's end.
+  virtual std::int64_t appendBatchAtEnd(const std::string& email, const std::string& deviceId,
+                                        const std::string& data, std::int64_t day) {
+    return appendBatch(email, deviceId, data, day);
+  }
   virtual std::set<std::int64_t> voidNumbers(const std::string& email) = 0;
   virtual void addVoidNumbers(const std::string& email, const std::set<std::int64_t>& numbers) = 0;
   // The last snapshot accepted, or the last one that arrived on or before `day`.

@@ -450,7 +450,8 @@ TEST_P(DurableStorageTest, AListingGivesTheBytesItsNumbersHoldNow) {
 // another process's change in between runs it again, and it then sees that
 // change. An append checks what it depends on (the session, of its device, not
 // revoked, and the account there); another write checks that neither changed
-// but for the session's last use.
+// but for the session's last use. Nothing the run that failed its check wrote
+// is kept, even where the append ends the transaction.
 TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeItsLock) {
   if (GetParam().name != "Postgres") GTEST_SKIP() << "only PostgreSQL takes a session's lock after reading it";
   const std::string ana = "ana@example.org";
@@ -477,9 +478,18 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
        [&](Transaction& tx) { tx.revokeSessions("ben@example.org", "d1"); }, true, 1},
   };
   std::unique_ptr<Storage> second = GetParam().open(folder_.path());
+  std::vector<std::pair<const Case*, bool>> variants;
   for (const Case& c : cases) {
+    variants.emplace_back(&c, false);
+    if (c.append) variants.emplace_back(&c, true);
+  }
+  for (const auto& variant : variants) {
+    const Case& c = *variant.first;
+    const bool atEnd = variant.second;
     SCOPED_TRACE(c.what);
+    SCOPED_TRACE(atEnd ? "the append ends its transaction" : "the append within its transaction");
     run([&](Transaction& tx) {
+      tx.eraseAttempts("written before");
       tx.eraseAccount(ana);
       tx.putAccount({ana, "$argon2id$x", "fr", std::nullopt, 1000.0});
       tx.putSession("token", {ana, "d1", false, 1000.0});
@@ -502,7 +512,12 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
       }
       if (sessions.back()->revoked) return;
       if (c.append) {
-        tx.appendBatch(ana, "d1", "batch", 100);
+        tx.putAttempts("written before", {1000.0, 1});
+        if (atEnd) {
+          tx.appendBatchAtEnd(ana, "d1", "batch", 100);
+        } else {
+          tx.appendBatch(ana, "d1", "batch", 100);
+        }
       } else {
         tx.putDevice(ana, {"d1", "Laptop", "linux", std::nullopt, "2026-03-01T09:00:00Z", std::nullopt, false});
       }
@@ -511,10 +526,12 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
     std::optional<SessionRecord> sessionAfter;
     std::optional<AccountRecord> accountAfter;
     std::vector<BatchRecord> batchesAfter;
+    std::optional<AttemptRecord> writtenBefore;
     second->transact([&](Transaction& tx) {
       sessionAfter = tx.session("token");
       accountAfter = tx.account(ana);
       batchesAfter = tx.batches(ana, 0, highest);
+      writtenBefore = tx.attempts("written before");
     });
     if (c.runs == 2) {
       EXPECT_EQ(sessions.back(), sessionAfter) << "the last run saw the change";
@@ -524,6 +541,9 @@ TEST_P(DurableStorageTest, AWriterRunsAgainWhenItsSessionOrAccountChangedBeforeI
     }
     const bool appended = c.append && sessionAfter && accountAfter && !sessionAfter->revoked;
     EXPECT_EQ(batchesAfter.size(), appended ? 1u : 0u) << "nothing appended past a removal or an erasure";
+    if (c.append) {
+      EXPECT_EQ(writtenBefore.has_value(), appended) << "the failed run's earlier write rolled back";
+    }
   }
 }
 
@@ -717,30 +737,38 @@ TEST(SqliteStorageLog, IsCopiedBackAsWritesComeAndStaysBounded) {
   storage.read([&](Transaction& tx) { EXPECT_EQ(tx.journalHead("ana@example.org"), batches); });
 }
 
+// Makes a file of an earlier layout with `sql`; false when SQLite refused it.
+bool madeWith(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  const bool made = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return made;
+}
+// The batches of a file made before they carried their running size.
+constexpr const char* earlierBatches =
+    "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
+    "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));";
+
 // A file written before accounts and sessions recorded their last use, and
 // journals their size, opens, keeps its rows, gains the columns once, and starts
 // their idle time when swept.
 TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
   TempFolder folder;
   const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, "
-                         "lang TEXT NOT NULL, deletion_scheduled_at TEXT);"
-                         "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
-                         "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
-                         "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
-                         "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);"
-                         "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
-                         "trimmed_through INTEGER NOT NULL);"
-                         "CREATE TABLE batches (email TEXT NOT NULL, seq INTEGER NOT NULL, device_id TEXT NOT NULL, "
-                         "data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
-                         "INSERT INTO journals VALUES ('ana@example.org', 2, 0);"
-                         "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', 'abc', 100);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  ASSERT_TRUE(madeWith(
+      file, std::string("CREATE TABLE accounts (email TEXT PRIMARY KEY, password_hash TEXT NOT NULL, "
+                        "lang TEXT NOT NULL, deletion_scheduled_at TEXT);"
+                        "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, "
+                        "device_id TEXT NOT NULL, revoked INTEGER NOT NULL);"
+                        "INSERT INTO accounts VALUES ('ana@example.org', '$argon2id$x', 'fr', NULL);"
+                        "INSERT INTO sessions VALUES ('h1', 'ana@example.org', 'd1', 0);"
+                        "CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
+                        "trimmed_through INTEGER NOT NULL);") +
+                earlierBatches +
+                "INSERT INTO journals VALUES ('ana@example.org', 2, 0);"
+                "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', 'abc', 100);"));
+
 
   for (int opening = 0; opening < 2; ++opening) {
     SqliteStorage storage(file, SqliteStorage::Sync::normal);
@@ -754,6 +782,38 @@ TEST(SqliteStorageLayout, OpensAFileOfTheEarlierLayout) {
           << "the bytes since the snapshot counted once, then kept";
       tx.stampUnseen(1000.0);
       tx.putBatch("ana@example.org", {opening + 2, "d1", "d", 100});
+    });
+  }
+}
+
+// A file of the layout that kept the bytes since the snapshot in the journal's
+// row: each batch gets its running size, the row's count goes, and the journal
+// goes on.
+TEST(SqliteStorageLayout, OpensAFileThatKeptTheJournalsSizeInItsRow) {
+  TempFolder folder;
+  const std::filesystem::path file = folder.path() / SqliteStorage::fileName;
+  ASSERT_TRUE(madeWith(
+      file, std::string("CREATE TABLE journals (email TEXT PRIMARY KEY, epoch INTEGER NOT NULL, "
+                        "trimmed_through INTEGER NOT NULL, live_bytes INTEGER NOT NULL DEFAULT 0);") +
+                earlierBatches +
+                "CREATE TABLE void_numbers (email TEXT NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                "CREATE TABLE snapshots (email TEXT NOT NULL, seq INTEGER NOT NULL, epoch INTEGER NOT NULL, "
+                "skipped TEXT NOT NULL, data BLOB NOT NULL, day INTEGER NOT NULL, PRIMARY KEY (email, seq));"
+                // A count that went wrong: the batches' own sizes rule.
+                "INSERT INTO journals VALUES ('ana@example.org', 2, 1, 99), ('ben@example.org', 1, 0, 2);"
+                "INSERT INTO batches VALUES ('ana@example.org', 1, 'd1', X'616263', 100), "
+                "('ana@example.org', 2, 'd1', X'6465', 100), ('ana@example.org', 3, 'd2', X'666768696a', 101), "
+                "('ben@example.org', 1, 'd9', X'7879', 100);"
+                "INSERT INTO void_numbers VALUES ('ana@example.org', 3);"
+                "INSERT INTO snapshots VALUES ('ana@example.org', 1, 2, '', X'736e6170', 100);"));
+
+  for (int opening = 0; opening < 2; ++opening) {
+    SqliteStorage storage(file, SqliteStorage::Sync::normal);
+    storage.transact([&](Transaction& tx) {
+      // Above the snapshot: 2 bytes, 3 void, and one more batch of 4 each opening.
+      EXPECT_EQ(tx.journalState("ana@example.org"), (JournalState{{2, 1}, 3 + opening, 1, 4, 2 + 4 * opening}));
+      EXPECT_EQ(tx.journalState("ben@example.org"), (JournalState{{1, 0}, 1, 0, 0, 2}));
+      EXPECT_EQ(tx.appendBatch("ana@example.org", "d1", "klmn", 102), 4 + opening);
     });
   }
 }
