@@ -60,6 +60,9 @@ std::string colorKeyOf(const std::string& category) { return CategoryStyles::sha
 
 QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(band); }
 
+// A row's kind as QML compares it: the enum's value.
+QVariant kindValue(WeekGridState::ItemKind kind) { return static_cast<int>(kind); }
+
 }  // namespace
 
 LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markWidth) {
@@ -394,8 +397,9 @@ void WeekGridState::buildBlocks() {
         row["eventId"] = block.source ? qt(block.source->id) : QString();
         row["planned"] = false;
         QString category;
+        ItemKind kind = ItemKind::Event;
         if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
-          row["kind"] = QStringLiteral("appointment");
+          kind = ItemKind::Appointment;
           category = qt(appointment->category);
           row["trackerId"] = qt(appointment->trackerId);
           row["planned"] = planned;
@@ -403,27 +407,24 @@ void WeekGridState::buildBlocks() {
           ref.trackerId = appointment->trackerId;
           ref.event = block.source;
         } else if (const auto* done = std::get_if<WeekGrid::Block::Done>(&block.kind)) {
-          row["kind"] = QStringLiteral("done");
+          kind = ItemKind::Done;
           category = qt(done->slot.category);
           row["trackerId"] = qt(done->slot.trackerId);
           row["occurrenceId"] = qt(done->slot.occurrenceId);
           row["doneLabel"] = qt(formatDoneOn(done->slot.title, day, wallTimeText(block.start)));
           ref.selection = AppModelTypes::Selection::done(done->slot.occurrenceId);
           ref.trackerId = done->slot.trackerId;
-        } else {
-          row["kind"] = QStringLiteral("agenda");
-          if (block.source) {
-            ref.selection = AppModelTypes::Selection::event(*block.source);
-            ref.event = block.source;
-          }
+        } else if (block.source) {
+          ref.selection = AppModelTypes::Selection::event(*block.source);
+          ref.event = block.source;
         }
+        row["kind"] = kindValue(kind);
         row["category"] = category;
-        row["colorKey"] = category.isEmpty() && row["kind"] == QStringLiteral("agenda")
-                              ? QString()
-                              : qt(colorKeyOf(category.toStdString()));
-        row["accessibleName"] = row["kind"] == QStringLiteral("done") ? row["doneLabel"].toString()
-                                                                      : qt(block.title) + QStringLiteral(", ") +
-                                                                            row["timeRange"].toString();
+        row["colorKey"] =
+            category.isEmpty() && kind == ItemKind::Event ? QString() : qt(colorKeyOf(category.toStdString()));
+        row["accessibleName"] = kind == ItemKind::Done
+                                    ? row["doneLabel"].toString()
+                                    : qt(block.title) + QStringLiteral(", ") + row["timeRange"].toString();
         row["selectionKind"] = ref.selection ? selectionKind(*ref.selection) : QString();
         row["selectionId"] = ref.selection ? selectionId(*ref.selection) : QString();
         kept.row = row;
@@ -471,7 +472,7 @@ void WeekGridState::buildWholeDay() {
         const std::string id = "allday-" + event.eventIdentifier + "-" +
                                secondsText(event.occurrenceStart);
         Item item;
-        item.row["kind"] = QStringLiteral("event");
+        item.row["kind"] = kindValue(ItemKind::Event);
         item.row["title"] = masked ? qt(localizedString("agenda.busy")) : qt(event.title);
         item.row["eventColor"] = colorText(event.calendarColor);
         item.row["eventId"] = qt(event.id);
@@ -486,7 +487,7 @@ void WeekGridState::buildWholeDay() {
       for (const AppModel::Slot& slot : model->daySlots(day)) {
         if (!slot.isWholeDay) continue;
         Item item;
-        item.row["kind"] = QStringLiteral("appointment");
+        item.row["kind"] = kindValue(ItemKind::Appointment);
         item.row["title"] = qt(slot.entry.tracker.title);
         item.row["category"] = qt(slot.entry.tracker.category);
         item.row["trackerId"] = qt(slot.entry.tracker.id);
@@ -503,7 +504,7 @@ void WeekGridState::buildWholeDay() {
       for (const AppModel::DoneSlot& slot : model->doneSlots(day)) {
         if (slot.start) continue;
         Item item;
-        item.row["kind"] = QStringLiteral("done");
+        item.row["kind"] = kindValue(ItemKind::Done);
         item.row["title"] = qt(slot.title);
         item.row["category"] = qt(slot.category);
         item.row["trackerId"] = qt(slot.trackerId);
@@ -531,7 +532,7 @@ void WeekGridState::buildWholeDay() {
       row["row"] = static_cast<int>(placement.row);
       row["continuesBefore"] = placement.continuesBefore;
       row["continuesAfter"] = placement.continuesAfter;
-      row["colorKey"] = row["kind"] == QStringLiteral("event") ? QString() : qt(colorKeyOf(category));
+      row["colorKey"] = row["kind"] == kindValue(ItemKind::Event) ? QString() : qt(colorKeyOf(category));
       if (!row.contains("planned")) row["planned"] = false;
       if (!row.contains("once")) row["once"] = false;
       row["selectionKind"] = item.ref.selection ? selectionKind(*item.ref.selection) : QString();

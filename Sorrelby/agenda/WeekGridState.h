@@ -74,7 +74,7 @@ class WeekGridState : public QObject {
   Q_PROPERTY(int hourEnd READ hourEnd NOTIFY rebuilt)
   Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY rebuilt)
   // Timed blocks, one row each. Roles: key (unique in the grid), id, dayIndex, kind
-  // ("appointment", "done", "agenda"), title, start, end (minutes of the day), column,
+  // (an ItemKind), title, start, end (minutes of the day), column,
   // columns, category, colorKey (the category's palette key; things only), eventColor
   // ("#rrggbb" of the event's calendar; "" for things and demonstration events),
   // planned (a planned moment, drawn as a cloud), once, linksBoth, timeText (the start),
@@ -83,8 +83,7 @@ class WeekGridState : public QObject {
   // calendar event, also the booked event of an appointment), selectionKind ("booking",
   // "event", "done"; "" for none), selectionId.
   Q_PROPERTY(QObject* blocks READ blocks CONSTANT)
-  // Whole-day items in their shown rows. Roles: key, id, kind ("event", "appointment",
-  // "done"), first, last (day indexes), row, continuesBefore, continuesAfter, title,
+  // Whole-day items in their shown rows. Roles: key, id, kind (an ItemKind), first, last (day indexes), row, continuesBefore, continuesAfter, title,
   // category, colorKey, eventColor, planned, once, doneLabel, accessibleName, trackerId,
   // occurrenceId, eventId, selectionKind, selectionId.
   Q_PROPERTY(QObject* wholeDay READ wholeDay CONSTANT)
@@ -119,6 +118,11 @@ class WeekGridState : public QObject {
   Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
  public:
+  // What a timed block or a whole-day item stands for: a thing's appointment, a done
+  // item, a calendar event.
+  enum class ItemKind { Appointment, Done, Event };
+  Q_ENUM(ItemKind)
+
   // The chip gap of the lane's lines, in points.
   static constexpr double chipGap = 6;
   // The whole-day lane's most rows.

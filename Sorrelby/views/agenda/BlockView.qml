@@ -24,9 +24,9 @@ Item {
     // The block's context menu: the thing's rows, then the agenda item's entries.
     readonly property alias menu: agendaItem.menu
 
-    readonly property bool isThing: block.kind === "appointment"
-    readonly property bool isDone: block.kind === "done"
-    readonly property bool isEvent: block.kind === "agenda"
+    readonly property bool isThing: block.kind === WeekGridModel.Appointment
+    readonly property bool isDone: block.kind === WeekGridModel.Done
+    readonly property bool isEvent: block.kind === WeekGridModel.Event
     readonly property bool isPlanned: block.planned === true
     readonly property color tint: isEvent
                                   ? (block.eventColor ? block.eventColor : Theme.agendaGrey)

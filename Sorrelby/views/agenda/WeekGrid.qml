@@ -342,7 +342,7 @@ Item {
                         width: columnWidth - 2
                         height: Math.max((shownEnd - shownStart) * grid.minuteHeight - 2, 4)
 
-                        readonly property bool isEventBlock: block.kind === "agenda"
+                        readonly property bool isEventBlock: block.kind === WeekGridModel.Event
                         readonly property bool movable: isEventBlock && dropModel.canDragEvent(block.eventId || "")
 
                         // The grab a drag of this block keeps: where it was pressed.

@@ -12,8 +12,8 @@ Item {
     property var item: ({})
     property var gridState: null
     readonly property string walkId: item.key || ""
-    readonly property bool isEvent: item.kind === "event"
-    readonly property bool isDone: item.kind === "done"
+    readonly property bool isEvent: item.kind === WeekGridModel.Event
+    readonly property bool isDone: item.kind === WeekGridModel.Done
     readonly property bool isPlanned: item.planned === true
     readonly property color tint: isEvent ? (item.eventColor ? item.eventColor : Theme.agendaGrey)
                                           : Theme.categoryColor(item.colorKey || "")
@@ -85,12 +85,12 @@ Item {
         id: agendaItem
         selection: wholeDayItem.item.selectionKind
                    ? { kind: wholeDayItem.item.selectionKind, id: wholeDayItem.item.selectionId } : null
-        title: wholeDayItem.item.kind === "appointment" ? (wholeDayItem.item.title || null) : null
+        title: wholeDayItem.item.kind === WeekGridModel.Appointment ? (wholeDayItem.item.title || null) : null
         eventId: wholeDayItem.item.eventId || ""
         cornerRadius: 5
     }
     ThingMenuItems {
-        menu: wholeDayItem.item.kind === "appointment" ? agendaItem.menu : null
+        menu: wholeDayItem.item.kind === WeekGridModel.Appointment ? agendaItem.menu : null
         trackerId: wholeDayItem.item.trackerId || ""
     }
     ItemClicks {

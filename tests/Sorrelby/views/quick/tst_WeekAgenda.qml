@@ -26,7 +26,7 @@ Item {
         height: 90
         gridState: fakeGrid
         block: ({
-            key: "2025-03-05/appointment-x", id: "appointment-x", kind: "appointment",
+            key: "2025-03-05/appointment-x", id: "appointment-x", kind: WeekGridModel.Appointment,
             title: "Contrôle technique", start: 600, end: 690, colorKey: "paletteTeal",
             category: "car", planned: false, once: false, timeText: "10:00", timeRange: "10:00 – 11:30",
             accessibleName: "Contrôle technique, 10:00 – 11:30", trackerId: Items.trackerIds()[0],
