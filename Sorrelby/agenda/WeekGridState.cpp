@@ -62,6 +62,8 @@ QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(b
 
 // A row's kind as QML compares it: the enum's value.
 QVariant kindValue(WeekGridState::ItemKind kind) { return static_cast<int>(kind); }
+QVariant kindValue(WeekGridState::LaneItemKind kind) { return static_cast<int>(kind); }
+QVariant kindValue(WeekGridState::LaneLabelKind kind) { return static_cast<int>(kind); }
 
 }  // namespace
 
@@ -620,7 +622,7 @@ void WeekGridState::buildLane() {
                               const std::vector<AgendaBand>& hidden, const QString& label) {
       QVariantMap item;
       item["key"] = key;
-      item["kind"] = QStringLiteral("more");
+      item["kind"] = kindValue(LaneItemKind::More);
       item["row"] = static_cast<int>(row);
       item["x"] = x;
       item["width"] = width;
@@ -634,7 +636,7 @@ void WeekGridState::buildLane() {
       for (const LaneChip& chip : chips) {
         QVariantMap item = bandFields(drawnOf(chip.band));
         item["key"] = QStringLiteral("chip/") + qt(chip.band.id());
-        item["kind"] = QStringLiteral("chip");
+        item["kind"] = kindValue(LaneItemKind::Chip);
         item["row"] = static_cast<int>(row);
         item["x"] = chip.x;
         item["width"] = chip.width;
@@ -656,7 +658,7 @@ void WeekGridState::buildLane() {
       for (const AgendaBand& band : lane.bands) {
         QVariantMap item = bandFields(drawnOf(band));
         item["key"] = QStringLiteral("band/") + qt(band.id());
-        item["kind"] = QStringLiteral("band");
+        item["kind"] = kindValue(LaneItemKind::Band);
         item["row"] = static_cast<int>(band.row);
         item["first"] = static_cast<int>(std::clamp<std::int64_t>(band.first, 0, spec.dayCount - 1));
         item["last"] = static_cast<int>(std::clamp<std::int64_t>(band.last, 0, spec.dayCount - 1));
@@ -682,13 +684,13 @@ void WeekGridState::buildLane() {
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::late)) {
         laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
-                                          {"kind", QStringLiteral("late")},
+                                          {"kind", kindValue(LaneLabelKind::Late)},
                                           {"text", qt(formatLatePhrase(late))},
                                           {"count", static_cast<int>(late)}});
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::open)) {
         laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
-                                          {"kind", QStringLiteral("open")},
+                                          {"kind", kindValue(LaneLabelKind::Open)},
                                           {"text", qt(formatToPlacePhrase(open))},
                                           {"count", static_cast<int>(open)}});
       }

@@ -91,16 +91,16 @@ class WeekGridState : public QObject {
   Q_PROPERTY(int wholeDayRows READ wholeDayRows NOTIFY rebuilt)
   // Days with items beyond the shown rows. Roles: dayIndex, day, count, label ("agenda.more").
   Q_PROPERTY(QObject* wholeDayMore READ wholeDayMore CONSTANT)
-  // The floating lane. Roles: key, kind ("band", "chip", "more"), row; for a band first,
+  // The floating lane. Roles: key, kind (a LaneItemKind), row; for a band first,
   // last (clamped to the shown days); for a chip and a chip row's more x and width;
-  // id, trackerId, title, category, colorKey, style ("call", "act", "late"), isSoon,
+  // id, trackerId, title, category, colorKey, style (a BandStyle::Style), isSoon,
   // isProjected, isBookmarked, continuesBefore, continuesAfter, once; for a more mark
   // count (the hidden bands; hiddenBands(key) lists them) and label (the lane's own
   // "agenda.moreFloating" text; "" for a chip row's "+N").
   Q_PROPERTY(QObject* lane READ lane CONSTANT)
   // Rows the lane uses, the more mark's included; 1 at most while folded.
   Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
-  // Labels of the chip rows: maps {row, kind ("late", "open"), text, count (of its bands)}.
+  // Labels of the chip rows: maps {row, kind (a LaneLabelKind), text, count (of its bands)}.
   Q_PROPERTY(QVariantList laneLabels READ laneLabels NOTIFY rebuilt)
   // The lane holds any band at all (the fold button shows then).
   Q_PROPERTY(bool hasLaneBands READ hasLaneBands NOTIFY rebuilt)
@@ -122,6 +122,12 @@ class WeekGridState : public QObject {
   // item, a calendar event.
   enum class ItemKind { Appointment, Done, Event };
   Q_ENUM(ItemKind)
+  // A cell of the floating lane: a band over its days, a band's chip, a more mark.
+  enum class LaneItemKind { Band, Chip, More };
+  Q_ENUM(LaneItemKind)
+  // The chip rows a lane label names: the late bands, the open ones.
+  enum class LaneLabelKind { Late, Open };
+  Q_ENUM(LaneLabelKind)
 
   // The chip gap of the lane's lines, in points.
   static constexpr double chipGap = 6;

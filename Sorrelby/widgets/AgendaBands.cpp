@@ -6,6 +6,21 @@
 #include "Sorrelby/theme/CategoryStyles.h"
 
 namespace sorrelby::AgendaBands {
+namespace {
+
+BandStyle::Style shownStyle(AgendaBand::Style style) {
+  switch (style) {
+    case AgendaBand::Style::call:
+      return BandStyle::Call;
+    case AgendaBand::Style::act:
+      return BandStyle::Act;
+    case AgendaBand::Style::late:
+      return BandStyle::Late;
+  }
+  return BandStyle::Act;
+}
+
+}  // namespace
 
 std::vector<Engine::BandThing> bandThings(AppModel& model, CalendarDate last) {
   const AppModel::Listing& listing = model.listing();
@@ -79,13 +94,12 @@ std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, Calen
 QVariantMap toMap(const WeekGrid::Band& band) {
   return QVariantMap{
       {"key", QString::fromStdString("band/" + band.id())},
-      {"kind", QStringLiteral("band")},
       {"id", QString::fromStdString(band.id())},
       {"trackerId", QString::fromStdString(band.band.trackerId)},
       {"title", QString::fromStdString(band.title)},
       {"category", QString::fromStdString(band.category)},
       {"colorKey", QString::fromStdString(band.colorKey)},
-      {"style", QString::fromStdString(std::string(rawText(band.band.style)))},
+      {"style", static_cast<int>(shownStyle(band.band.style))},
       {"first", static_cast<int>(band.band.first)},
       {"last", static_cast<int>(band.band.last)},
       {"row", static_cast<int>(band.band.row)},

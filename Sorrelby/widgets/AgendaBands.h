@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <QObject>
 #include <QVariantMap>
 
 #include "Sorrelby/model/WeekGrid.h"
@@ -16,6 +17,13 @@
 namespace sorrelby {
 
 class AppModel;
+
+// A drawn band's style as the views compare it: AgendaBand::Style.
+namespace BandStyle {
+Q_NAMESPACE
+enum Style { Call, Act, Late };
+Q_ENUM_NS(Style)
+}  // namespace BandStyle
 
 namespace AgendaBands {
 
@@ -44,9 +52,9 @@ std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, Calen
 // One source band with what the views draw of its thing.
 WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band);
 
-// A drawn band as the views read it: key ("band/" + id), kind ("band"), id, trackerId,
-// title, category, colorKey, style ("call", "act", "late"), first, last, row, isSoon,
-// isProjected, isBookmarked, continuesBefore, continuesAfter, once.
+// A drawn band as the views read it: key ("band/" + id), id, trackerId, title, category,
+// colorKey, style (a BandStyle::Style), first, last, row, isSoon, isProjected,
+// isBookmarked, continuesBefore, continuesAfter, once.
 QVariantMap toMap(const WeekGrid::Band& band);
 
 }  // namespace AgendaBands

@@ -13,6 +13,7 @@
 #include "Sorrelby/agenda/AgendaScreenState.h"
 #include "Sorrelby/agenda/TextMeasure.h"
 #include "Sorrelby/agenda/WeekGridState.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 
 namespace sorrelby {
 
@@ -23,6 +24,13 @@ class FontTextMeasure final : public TextMeasure {
   double chipWidth(std::string_view title) const override;
   double moreWidth(std::string_view text) const override;
 };
+
+// The bands' styles as the views compare them: BandStyle.Late, BandStyle.Call, ...
+namespace BandStyleForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(sorrelby::BandStyle)
+QML_NAMED_ELEMENT(BandStyle)
+}  // namespace BandStyleForeign
 
 // WeekGridState over the program's model, measuring with the theme's fonts.
 class WeekGridModel : public WeekGridState {

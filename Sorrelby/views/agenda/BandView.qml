@@ -4,35 +4,37 @@ import QtQuick.Shapes
 import Sorrelby
 
 // One band of the agenda, in one of three modes:
-// - "band": a rounded bar over its days, in its category's colour (a late band in
+// - Band: a rounded bar over its days, in its category's colour (a late band in
 //   coral), stronger while soon, dashed and faint for a coming cycle, its ends left
 //   open where it goes on beyond the shown days; the title, the once label and, when
 //   bookmarked, the ribbon;
-// - "chip": the category badge and the title on a capsule at the width it is given;
-// - "icon": the category badge alone.
+// - Chip: the category badge and the title on a capsule at the width it is given;
+// - Icon: the category badge alone.
 // The band is an agenda item: its ring and menu, a click chooses it, a double click
 // opens its thing.
 Item {
     id: bandView
 
+    enum Mode { Band, Chip, Icon }
+
     // A band's map (the lane's roles, or AgendaBands' fields).
     property var band: ({})
-    property string mode: "band"
+    property int mode: BandView.Band
     readonly property bool hovered: hover.hovered
 
-    readonly property bool isLate: band.style === "late"
+    readonly property bool isLate: band.style === BandStyle.Late
     readonly property color tint: isLate ? Theme.coral : Theme.categoryColor(band.colorKey || "")
     readonly property real fillOpacity: band.isProjected ? 0.08 : isLate ? 0.9 : band.isSoon ? 0.5 : 0.24
     readonly property color textColor: isLate ? Theme.onCoral : Theme.label
-    readonly property real leftRadius: mode === "band" && band.continuesBefore ? 0 : height / 2
-    readonly property real rightRadius: mode === "band" && band.continuesAfter ? 0 : height / 2
+    readonly property real leftRadius: mode === BandView.Band && band.continuesBefore ? 0 : height / 2
+    readonly property real rightRadius: mode === BandView.Band && band.continuesAfter ? 0 : height / 2
 
     implicitHeight: Math.round(Theme.scaled(20))
-    implicitWidth: mode === "icon" ? height : 120
+    implicitWidth: mode === BandView.Icon ? height : 120
 
     Accessible.role: Accessible.Button
     Accessible.name: band.title || ""
-    ToolTip.visible: hovered && mode !== "band" && (band.title || "") !== ""
+    ToolTip.visible: hovered && mode !== BandView.Band && (band.title || "") !== ""
     ToolTip.text: band.title || ""
     ToolTip.delay: 600
 
@@ -55,7 +57,7 @@ Item {
 
     Shape {
         id: bar
-        visible: bandView.mode !== "icon"
+        visible: bandView.mode !== BandView.Icon
         anchors.fill: parent
         ShapePath {
             fillColor: Qt.rgba(bandView.tint.r, bandView.tint.g, bandView.tint.b, bandView.fillOpacity)
@@ -74,21 +76,21 @@ Item {
 
     Row {
         id: content
-        visible: bandView.mode !== "icon"
+        visible: bandView.mode !== BandView.Icon
         anchors.verticalCenter: parent.verticalCenter
-        x: bandView.mode === "chip" ? 3 : Math.max(bandView.leftRadius, 6)
+        x: bandView.mode === BandView.Chip ? 3 : Math.max(bandView.leftRadius, 6)
         width: parent.width - x - Math.max(bandView.rightRadius, 6) - (ribbon.visible ? ribbon.width + 2 : 0)
         spacing: Theme.spacingTight
         clip: true
 
         CategoryBadge {
-            visible: bandView.mode === "chip"
+            visible: bandView.mode === BandView.Chip
             anchors.verticalCenter: parent.verticalCenter
             category: bandView.band.category || ""
             size: Math.round(Theme.scaled(16))
         }
         Symbol {
-            visible: bandView.mode === "band" && bandView.band.style === "call"
+            visible: bandView.mode === BandView.Band && bandView.band.style === BandStyle.Call
             anchors.verticalCenter: parent.verticalCenter
             name: "phone.fill"
             textStyle: "caption2"
@@ -98,7 +100,7 @@ Item {
             id: titleText
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, content.width - (once.visible ? once.width + 4 : 0)
-                            - (bandView.mode === "chip" ? Theme.scaled(20) : 0))
+                            - (bandView.mode === BandView.Chip ? Theme.scaled(20) : 0))
             text: bandView.band.title || ""
             textStyle: "caption"
             weight: Font.DemiBold
@@ -108,7 +110,7 @@ Item {
         }
         OnceLabel {
             id: once
-            visible: bandView.band.once === true && bandView.mode === "band"
+            visible: bandView.band.once === true && bandView.mode === BandView.Band
             anchors.verticalCenter: parent.verticalCenter
             category: bandView.band.category || ""
             onBand: true
@@ -117,7 +119,7 @@ Item {
 
     Ribbon {
         id: ribbon
-        visible: bandView.band.isBookmarked === true && bandView.mode === "band"
+        visible: bandView.band.isBookmarked === true && bandView.mode === BandView.Band
         anchors.right: parent.right
         anchors.rightMargin: Math.max(bandView.rightRadius - 4, 4)
         anchors.top: parent.top
@@ -127,7 +129,7 @@ Item {
     }
 
     CategoryBadge {
-        visible: bandView.mode === "icon"
+        visible: bandView.mode === BandView.Icon
         anchors.centerIn: parent
         category: bandView.band.category || ""
         size: Math.round(Theme.scaled(16))

@@ -57,7 +57,7 @@ Item {
         delegate: Item {
             id: label
             required property var modelData
-            readonly property bool late: modelData.kind === "late"
+            readonly property bool late: modelData.kind === WeekGridModel.Late
             readonly property color tint: late ? Theme.coralText : Theme.secondaryLabel
             readonly property bool whole: phrase.implicitWidth <= width
             objectName: "laneLabel"
@@ -115,29 +115,29 @@ Item {
         delegate: Item {
             id: cell
             required property int index
-            required property string kind
+            required property int kind
             required property int row
             readonly property var item: lane.gridState ? lane.gridState.lane.get(index) : ({})
-            x: kind === "band" ? lane.gutter + item.first * lane.dayWidth + 2 : lane.gutter + (item.x || 0) + 2
+            x: kind === WeekGridModel.Band ? lane.gutter + item.first * lane.dayWidth + 2 : lane.gutter + (item.x || 0) + 2
             y: row * lane.rowHeight + 3
-            width: kind === "band" ? (item.last - item.first + 1) * lane.dayWidth - 4
-                                   : kind === "more" && (item.label || "") !== "" ? Math.max(more.implicitWidth, 40)
+            width: kind === WeekGridModel.Band ? (item.last - item.first + 1) * lane.dayWidth - 4
+                                   : kind === WeekGridModel.More && (item.label || "") !== "" ? Math.max(more.implicitWidth, 40)
                                                                           : (item.width || 0)
             height: lane.rowHeight - 2
 
             BandView {
-                visible: cell.kind !== "more"
+                visible: cell.kind !== WeekGridModel.More
                 anchors.fill: parent
-                band: cell.kind !== "more" ? cell.item : ({})
-                mode: cell.kind === "chip" ? "chip" : "band"
+                band: cell.kind !== WeekGridModel.More ? cell.item : ({})
+                mode: cell.kind === WeekGridModel.Chip ? BandView.Chip : BandView.Band
             }
             MoreBandsView {
                 id: more
-                visible: cell.kind === "more"
+                visible: cell.kind === WeekGridModel.More
                 anchors.fill: parent
-                count: cell.kind === "more" ? (cell.item.count || 0) : 0
+                count: cell.kind === WeekGridModel.More ? (cell.item.count || 0) : 0
                 fetch: () => { return lane.gridState.hiddenBands(cell.item.key || "") }
-                label: cell.kind === "more" ? (cell.item.label || "") : ""
+                label: cell.kind === WeekGridModel.More ? (cell.item.label || "") : ""
             }
         }
     }

@@ -70,7 +70,7 @@ Item {
                 required property var modelData
                 width: ListView.view ? ListView.view.width : 0
                 band: modelData
-                mode: "chip"
+                mode: BandView.Chip
             }
         }
     }

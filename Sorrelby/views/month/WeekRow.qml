@@ -42,7 +42,7 @@ Item {
                 width: modelData.width
                 height: modelData.height
                 band: modelData
-                mode: "band"
+                mode: BandView.Band
             }
         }
         MoreBandsView {

@@ -92,7 +92,7 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   const auto hiddenCount = [&state] {
     int hidden = 0;
     for (const QVariantMap& row : state.lane()->rows()) {
-      if (row["kind"] == "more") {
+      if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More)) {
         EXPECT_EQ(state.hiddenBands(row["key"].toString()).size(), row["count"].toInt());
         hidden += row["count"].toInt();
       }
@@ -109,7 +109,7 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   int laneMarks = 0;
   for (const QVariantMap& row : state.lane()->rows()) {
     EXPECT_LT(row["row"].toInt(), 2);
-    if (row["kind"] == "more" && !row["label"].toString().isEmpty()) {
+    if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More) && !row["label"].toString().isEmpty()) {
       ++laneMarks;
       EXPECT_EQ(row["row"].toInt(), 1);
       EXPECT_EQ(row["label"].toString().toStdString(),
@@ -126,7 +126,7 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   EXPECT_TRUE(state.laneLabels().isEmpty());
   for (const QVariantMap& row : state.lane()->rows()) {
     EXPECT_EQ(row["row"].toInt(), 0);
-    EXPECT_NE(row["kind"], "band");
+    EXPECT_NE(row["kind"].toInt(), static_cast<int>(WeekGridState::LaneItemKind::Band));
     EXPECT_FALSE(row["isProjected"].toBool());
   }
 }

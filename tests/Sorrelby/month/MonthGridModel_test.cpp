@@ -280,7 +280,7 @@ using BandDays = std::map<QString, std::pair<int, int>>;
 BandDays bandDays(const QList<QVariantMap>& bands) {
   BandDays days;
   for (const QVariantMap& band : bands) {
-    if (band["style"] == "late" || !band.contains("first")) continue;
+    if (band["style"].toInt() == BandStyle::Late || !band.contains("first")) continue;
     days[band["id"].toString()] = {band["first"].toInt(), band["last"].toInt()};
   }
   return days;
@@ -304,7 +304,7 @@ TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   ASSERT_EQ(week.dayCount(), 7);
   QList<QVariantMap> laneBands;
   for (const QVariantMap& row : week.lane()->rows()) {
-    if (row["kind"] == "more") {
+    if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More)) {
       for (const QVariant& hidden : week.hiddenBands(row["key"].toString())) laneBands << hidden.toMap();
     } else {
       laneBands << row;
