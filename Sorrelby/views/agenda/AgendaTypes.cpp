@@ -14,6 +14,18 @@
 namespace sorrelby {
 namespace {
 
+AgendaLayout::Words shownWords(BlockWords words) {
+  switch (words) {
+    case BlockWords::titleThenTime:
+      return AgendaLayout::Words::TitleThenTime;
+    case BlockWords::timeThenTitle:
+      return AgendaLayout::Words::TimeThenTitle;
+    case BlockWords::titleOnly:
+      return AgendaLayout::Words::TitleOnly;
+  }
+  return AgendaLayout::Words::TitleOnly;
+}
+
 QFont styleFont(const char* style, int weight) {
   if (Theme* theme = Theme::create(nullptr, nullptr)) return theme->font(QString::fromLatin1(style), weight);
   QFont font;
@@ -85,7 +97,7 @@ QFont AgendaLayout::titleFont() { return styleFont("caption", QFont::DemiBold); 
 
 QFont AgendaLayout::timeFont() { return styleFont("caption2", -1); }
 
-QVariantMap AgendaLayout::blockWords(const QString& title, qreal width, qreal room, int start, bool once) const {
+BlockWordsShown AgendaLayout::blockWords(const QString& title, qreal width, qreal room, int start, bool once) const {
   const QFontMetricsF titleMetrics(titleFont());
   const QFontMetricsF timeMetrics(timeFont());
   const double textWidth = std::max(1.0, static_cast<double>(width) - (once ? onceShortWidth() : 0.0));
@@ -105,8 +117,7 @@ QVariantMap AgendaLayout::blockWords(const QString& title, qreal width, qreal ro
     const QString opening = layout.lines > 1 || firstWord.size() <= 4 ? firstWord : firstWord.left(4) + QStringLiteral("\u2026");
     if (timeWidth + titleMetrics.horizontalAdvance(opening) > textWidth) layout.words = BlockWords::titleOnly;
   }
-  return QVariantMap{{"words", QString::fromLatin1(rawText(layout.words).data())},
-                     {"lines", static_cast<int>(layout.lines)}};
+  return BlockWordsShown{shownWords(layout.words), static_cast<int>(layout.lines)};
 }
 
 }  // namespace sorrelby

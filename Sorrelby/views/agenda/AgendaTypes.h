@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QString>
 #include <QVariantMap>
+#include <QtGlobal>
 #include <QtQml/qqmlregistration.h>
 
 #include "Sorrelby/agenda/AgendaScreenState.h"
@@ -50,6 +51,8 @@ class AgendaScreenModel : public AgendaScreenState {
   explicit AgendaScreenModel(QObject* parent = nullptr);
 };
 
+struct BlockWordsShown;
+
 // The agenda's measures for QML (the singleton AgendaLayout).
 class AgendaLayout : public QObject {
   Q_OBJECT
@@ -57,12 +60,18 @@ class AgendaLayout : public QObject {
   QML_SINGLETON
 
  public:
+  // How a timed block's title and time share it (BlockWords): the title, then the time
+  // on its own line; the time run in before the title; the title alone.
+  enum class Words { TitleThenTime, TimeThenTitle, TitleOnly };
+  Q_ENUM(Words)
+
   explicit AgendaLayout(QObject* parent = nullptr);
 
-  // The words of a timed block `width` wide with `room` points of height for text:
-  // {words ("titleThenTime", "timeThenTitle", "titleOnly"), lines}. The title is
-  // measured in the block's title font at the width less the once label's when `once`.
-  Q_INVOKABLE QVariantMap blockWords(const QString& title, qreal width, qreal room, int start, bool once) const;
+  // The words of a timed block `width` wide with `room` points of height for text. The
+  // title is measured in the block's title font at the width less the once label's when
+  // `once`.
+  Q_INVOKABLE sorrelby::BlockWordsShown blockWords(const QString& title, qreal width, qreal room, int start,
+                                                   bool once) const;
 
   // {fillOpacity, stripeOpacity} of a done block.
   Q_INVOKABLE QVariantMap doneDrawing() const;
@@ -77,6 +86,20 @@ class AgendaLayout : public QObject {
   // The block's fonts: its title (caption, semibold) and its time (caption2).
   static QFont titleFont();
   static QFont timeFont();
+};
+
+// The words of a timed block as its view draws them.
+struct BlockWordsShown {
+  Q_GADGET
+  QML_VALUE_TYPE(blockWords)
+  // How the title and the time share the block.
+  Q_PROPERTY(sorrelby::AgendaLayout::Words words MEMBER words)
+  // The title lines to allow, at least 1.
+  Q_PROPERTY(int lines MEMBER lines)
+
+ public:
+  AgendaLayout::Words words = AgendaLayout::Words::TitleThenTime;
+  int lines = 1;
 };
 
 }  // namespace sorrelby

@@ -128,9 +128,9 @@ Item {
                     color: blockView.textColor
                     wrapMode: Text.WordWrap
                     elide: Text.ElideRight
-                    maximumLineCount: Math.max(1, blockView.words.lines || 1)
-                    textFormat: blockView.words.words === "timeThenTitle" ? Text.StyledText : Text.PlainText
-                    text: blockView.words.words === "timeThenTitle"
+                    maximumLineCount: Math.max(1, blockView.words.lines)
+                    textFormat: blockView.words.words === AgendaLayout.TimeThenTitle ? Text.StyledText : Text.PlainText
+                    text: blockView.words.words === AgendaLayout.TimeThenTitle
                           ? "<font color=\"" + blockView.dimColor + "\">"
                             + blockView.escaped(blockView.block.timeText || "") + "</font>&nbsp; "
                             + blockView.escaped(Texts.fittingWords(blockView.block.title || "", font, width))
@@ -144,7 +144,7 @@ Item {
                 }
             }
             StyledText {
-                visible: blockView.words.words === "titleThenTime"
+                visible: blockView.words.words === AgendaLayout.TitleThenTime
                 width: parent.width
                 text: blockView.block.timeRange || ""
                 textStyle: "caption2"

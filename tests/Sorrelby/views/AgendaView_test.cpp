@@ -105,16 +105,16 @@ TEST_F(AgendaViewTest, ANarrowOneLineBlockShowsItsTitleRatherThanItsTimeAlone) {
   AgendaLayout layout;
   const double oneLine = QFontMetricsF(AgendaLayout::titleFont()).lineSpacing() + 1;
   const int halfPastEight = 8 * 60 + 30;
-  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, halfPastEight, false)["words"], "timeThenTitle");
-  EXPECT_EQ(layout.blockWords("Client call", 50, oneLine, halfPastEight, false)["words"], "titleOnly");
+  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, halfPastEight, false).words, AgendaLayout::Words::TimeThenTitle);
+  EXPECT_EQ(layout.blockWords("Client call", 50, oneLine, halfPastEight, false).words, AgendaLayout::Words::TitleOnly);
   // On two lines the title's first word must fit after the time ("12:30 Lu" was cut).
   const double twoLines = 2 * QFontMetricsF(AgendaLayout::titleFont()).lineSpacing() + 3;
   const QString lunch = "Lunch with Claire";
   const double timeAndLunch = QFontMetricsF(AgendaLayout::titleFont()).horizontalAdvance("00:00\u00a0 Lunch");
-  EXPECT_NE(layout.blockWords(lunch, timeAndLunch + 40, twoLines, 12 * 60 + 30, false)["words"], "titleOnly");
-  EXPECT_EQ(layout.blockWords(lunch, timeAndLunch - 10, twoLines, 12 * 60 + 30, false)["words"], "titleOnly");
+  EXPECT_NE(layout.blockWords(lunch, timeAndLunch + 40, twoLines, 12 * 60 + 30, false).words, AgendaLayout::Words::TitleOnly);
+  EXPECT_EQ(layout.blockWords(lunch, timeAndLunch - 10, twoLines, 12 * 60 + 30, false).words, AgendaLayout::Words::TitleOnly);
   // On the hour the title is alone anyway.
-  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, 9 * 60, false)["words"], "titleOnly");
+  EXPECT_EQ(layout.blockWords("Client call", 300, oneLine, 9 * 60, false).words, AgendaLayout::Words::TitleOnly);
 }
 
 TEST_F(AgendaViewTest, TheConnectBarAsksForAccessOnce) {
