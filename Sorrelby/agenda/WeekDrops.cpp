@@ -89,17 +89,17 @@ std::int64_t WeekDropTarget::landingStart(double pointer) const {
 QVariantMap WeekDropTarget::ghost(const QString& dayText, const QVariant& pointer) const {
   AppModel* model = model_.data();
   const auto day = dayFrom(dayText);
-  if (model == nullptr || !day || !model->draggingTrackerId()) return {{"kind", QString()}};
+  if (model == nullptr || !day || !model->draggingTrackerId()) return {{"kind", static_cast<int>(GhostKind::NoGhost)}};
 
   const bool isDone = model->draggingDoneId().has_value();
   std::string category;
   if (isDone) {
     const auto slot = model->doneSlot(model->draggingDoneId());
-    if (!slot) return {{"kind", QString()}};
+    if (!slot) return {{"kind", static_cast<int>(GhostKind::NoGhost)}};
     category = slot->category;
   } else {
     const auto listed = model->entry(model->draggingTrackerId());
-    if (!listed) return {{"kind", QString()}};
+    if (!listed) return {{"kind", static_cast<int>(GhostKind::NoGhost)}};
     category = listed->tracker.category;
   }
 
@@ -108,13 +108,13 @@ QVariantMap WeekDropTarget::ghost(const QString& dayText, const QVariant& pointe
   if (at) start = landingStart(*at);
   const auto landed = WeekDrops::dropGhost(isDone, isDone ? std::nullopt : model->draggedWeekDrop(), *day, start, model->now());
 
-  QString kind = QStringLiteral("refused");
-  if (landed == WeekDrop::replan) kind = QStringLiteral("replan");
-  else if (landed == WeekDrop::done) kind = QStringLiteral("completion");
-  else if (landed) kind = QStringLiteral("place");
+  GhostKind kind = GhostKind::Refused;
+  if (landed == WeekDrop::replan) kind = GhostKind::Replan;
+  else if (landed == WeekDrop::done) kind = GhostKind::Completion;
+  else if (landed) kind = GhostKind::Place;
 
   QVariantMap ghost{
-      {"kind", kind},
+      {"kind", static_cast<int>(kind)},
       {"colorKey", QString::fromStdString(CategoryStyles::shared().style(category).colorKey)},
       {"text", QString::fromStdString(formatDropWhen(*day, start ? std::optional(WallTime{*start}) : std::nullopt))},
   };

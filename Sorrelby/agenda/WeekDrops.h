@@ -52,6 +52,11 @@ class WeekDropTarget : public QObject {
   Q_PROPERTY(double grab READ grab NOTIFY grabChanged)
 
  public:
+  // What a ghost shows: nothing of ours dragged; the place a thing lands; a drop that
+  // changes nothing; a replan; a completion moved.
+  enum class GhostKind { NoGhost, Place, Refused, Replan, Completion };
+  Q_ENUM(GhostKind)
+
   explicit WeekDropTarget(AppModel* model, QObject* parent = nullptr);
 
   double grab() const noexcept { return grab_; }
@@ -66,8 +71,7 @@ class WeekDropTarget : public QObject {
   Q_INVOKABLE int landingStartAt(double pointer) const { return static_cast<int>(landingStart(pointer)); }
 
   // The ghost of the current drag over `day` (a day text) at the real minute `pointer`
-  // (undefined or null: the whole day): {kind ("place", "refused", "replan",
-  // "completion" (a completion moved); "" while nothing of ours is dragged), start, end
+  // (undefined or null: the whole day): {kind (a GhostKind), start, end
   // (minutes; the whole day without them), colorKey, text (the drop-when phrase)}.
   Q_INVOKABLE QVariantMap ghost(const QString& day, const QVariant& pointer) const;
 

@@ -4,8 +4,8 @@ import Sorrelby
 
 // Where a drag would land, under the pointer: the planned cloud in the thing's colour
 // with the drop-when phrase, or a grey dashed outline without cloud where the drop
-// would change nothing. `ghost` is a map {kind ("place", "replan", "completion",
-// "refused", or "event" for an event moved or drawn), colorKey, text}.
+// would change nothing. `ghost` is a map {kind (a WeekDropModel.GhostKind), colorKey,
+// text}.
 Item {
     id: ghostView
     objectName: "dropGhost"
@@ -13,7 +13,7 @@ Item {
     property var ghost: null
     // In the whole-day lane: one line, centred, with the lane items' smaller insets.
     property bool wholeDay: false
-    readonly property bool refused: ghost !== null && ghost.kind === "refused"
+    readonly property bool refused: ghost !== null && ghost.kind === WeekDropModel.Refused
     readonly property color tint: ghost && ghost.colorKey ? Theme.categoryColor(ghost.colorKey) : Theme.agendaGrey
     readonly property var insets: wholeDay ? Clouds.insets(height, 5, 5) : Clouds.insets(height, 7, 7)
 

@@ -54,7 +54,7 @@ Item {
     }
     function showGhost(dayIndex, pointer) {
         const shown = dropModel.ghost(dayText(dayIndex), pointer)
-        if (shown.kind === "") {
+        if (shown.kind === WeekDropModel.NoGhost) {
             grid.ghost = null
             return
         }

@@ -78,7 +78,7 @@ TEST(WeekDropTarget, ADropLandsWhereItsGhostPromised) {
   w.model.setDraggingTrackerId(std::string("t2"));
   w.model.setDragsFromPanel(true);
   const QVariantMap ghost = w.target.ghost("2026-01-06", 607.0);
-  EXPECT_EQ(ghost.value("kind").toString(), "place");
+  EXPECT_EQ(ghost.value("kind").toInt(), static_cast<int>(WeekDropTarget::GhostKind::Place));
   const int start = ghost.value("start").toInt();
   EXPECT_EQ(start, w.target.landingStartAt(607.0));
   EXPECT_EQ(ghost.value("end").toInt() - start, w.world.services().calendar().slotRules().durationMinutes);
@@ -103,7 +103,8 @@ TEST(WeekDropTarget, ADropLandsWhereItsGhostPromised) {
 
   // Nothing of ours dragged: no ghost at all.
   w.model.setDraggingTrackerId(std::nullopt);
-  EXPECT_EQ(w.target.ghost("2026-01-06", 600.0).value("kind").toString(), "");
+  EXPECT_EQ(w.target.ghost("2026-01-06", 600.0).value("kind").toInt(),
+            static_cast<int>(WeekDropTarget::GhostKind::NoGhost));
 }
 
 TEST(DropConfirmation, ConfirmsOrCancelsTheModelsValueOrAKeepersCopy) {

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include "Sorrelby/agenda/WeekDrops.h"
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
@@ -53,10 +54,10 @@ TEST_F(WeekDropsViewTest, GhostsAndConfirmationsLightAndDarkInBothLanguages) {
       model.setDraggingTrackerId(thing);
       model.setDragsFromPanel(true);
       QMetaObject::invokeMethod(grid, "showGhost", Q_ARG(QVariant, 3), Q_ARG(QVariant, 840.0));
-      EXPECT_EQ(grid->property("ghost").toMap().value("kind").toString(), "place");
+      EXPECT_EQ(grid->property("ghost").toMap().value("kind").toInt(), static_cast<int>(WeekDropTarget::GhostKind::Place));
       keep("-ghost");
       QMetaObject::invokeMethod(grid, "showGhost", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-      EXPECT_EQ(grid->property("ghost").toMap().value("kind").toString(), "place");
+      EXPECT_EQ(grid->property("ghost").toMap().value("kind").toInt(), static_cast<int>(WeekDropTarget::GhostKind::Place));
       EXPECT_FALSE(grid->property("ghost").toMap().value("text").toString().isEmpty());
       keep("-ghost-wholeday");
       model.setDraggingTrackerId(std::nullopt);

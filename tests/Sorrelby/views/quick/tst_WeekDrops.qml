@@ -57,7 +57,7 @@ Item {
                 Interactions.startThingDrag(ids[i], true)
                 const ghost = grid.drops.ghost(grid.dayText(thursday), 600)
                 Interactions.dragEnded()
-                if (ghost.kind !== "place" || ghost.start !== 600)
+                if (ghost.kind !== WeekDropModel.Place || ghost.start !== 600)
                     continue
                 dropFromPile(ids[i])
                 if (place.isAsking)
