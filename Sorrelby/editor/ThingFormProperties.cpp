@@ -22,7 +22,6 @@ namespace thing_form_properties {
 
 constexpr std::array<std::string_view, 8> stepNames = {"what", "who",         "recurs", "often",
                                                        "appointment", "wait", "date",   "note"};
-constexpr std::array<std::string_view, 6> fieldNames = {"title", "within", "before", "lastOn", "lastAgo", "note"};
 constexpr std::array<std::string_view, 5> wayNames = {"within", "before", "lastOn", "lastAgo", "asap"};
 
 template <class E, std::size_t N>
@@ -40,6 +39,28 @@ QString nameOf(const std::array<std::string_view, N>& names, E value) {
 }
 
 std::optional<Step> stepNamed(const QString& name) { return named<Step>(stepNames, name); }
+
+static_assert(static_cast<int>(Way::asap) == ThingFormState::Asap);
+static_assert(static_cast<int>(Field::note) == ThingFormState::NoteFocus);
+
+ThingFormState::WhenWay shownWay(Way way) { return static_cast<ThingFormState::WhenWay>(way); }
+
+// The input of a way; none for as soon as possible.
+ThingFormState::FocusField wayField(Way way) {
+  switch (way) {
+    case Way::within:
+      return ThingFormState::WithinFocus;
+    case Way::before:
+      return ThingFormState::BeforeFocus;
+    case Way::lastOn:
+      return ThingFormState::LastOnFocus;
+    case Way::lastAgo:
+      return ThingFormState::LastAgoFocus;
+    case Way::asap:
+      break;
+  }
+  return ThingFormState::NoFocus;
+}
 
 QString dayText(CalendarDate day) { return qt(day.description()); }
 
@@ -156,15 +177,16 @@ QString ThingFormState::lastTimeHelp() const {
 QVariantList ThingFormState::wayRows() const {
   QVariantList list;
   for (Way each : waysShown()) {
-    list.append(QVariantMap{{"way", nameOf(wayNames, each)},
+    list.append(QVariantMap{{"way", static_cast<int>(shownWay(each))},
+                            {"name", nameOf(wayNames, each)},
                             {"label", qt(wayLabel(each))},
                             {"checked", way_ == each},
-                            {"field", each == Way::asap ? QString() : nameOf(wayNames, each)}});
+                            {"field", static_cast<int>(wayField(each))}});
   }
   return list;
 }
 
-QString ThingFormState::wayName() const { return nameOf(wayNames, way_); }
+ThingFormState::WhenWay ThingFormState::whenWay() const { return shownWay(way_); }
 
 QString ThingFormState::beforeText() const { return dayText(before_); }
 void ThingFormState::setBeforeText(const QString& day) {
@@ -184,8 +206,13 @@ QString ThingFormState::earliestBeforeText() const {
 }
 QString ThingFormState::latestLastOnText() const { return dayText(latestLastOn()); }
 
-QString ThingFormState::focusName() const { return focus_ ? nameOf(fieldNames, *focus_) : QString(); }
-void ThingFormState::setFocusName(const QString& field) { setFocus(named<Field>(fieldNames, field)); }
+ThingFormState::FocusField ThingFormState::focusField() const {
+  return focus_ ? static_cast<FocusField>(*focus_) : FocusField::NoFocus;
+}
+void ThingFormState::setFocusField(FocusField field) {
+  const bool known = field >= FocusField::TitleFocus && field < FocusField::NoFocus;
+  setFocus(known ? std::optional(static_cast<Field>(field)) : std::nullopt);
+}
 
 QString ThingFormState::previewText() const { return qt(preview().value_or("")); }
 QString ThingFormState::saveLabelText() const { return qt(saveLabel()); }

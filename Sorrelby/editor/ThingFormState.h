@@ -117,17 +117,19 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY formChanged)
   Q_PROPERTY(QString seasonText READ seasonLine NOTIFY formChanged)
   Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY formChanged)
-  // The when picker's rows: {way, label, checked, field}.
+  // The when picker's rows: {way (a WhenWay), name (the way's name, as chooseWay, choose
+  // and optionLists take it), label, checked, field (the FocusField of its input;
+  // NoFocus for none)}.
   Q_PROPERTY(QVariantList ways READ wayRows NOTIFY formChanged)
-  Q_PROPERTY(QString way READ wayName NOTIFY formChanged)
+  Q_PROPERTY(WhenWay way READ whenWay NOTIFY formChanged)
   Q_PROPERTY(QString before READ beforeText WRITE setBeforeText NOTIFY formChanged)
   Q_PROPERTY(QString lastOn READ lastOnText WRITE setLastOnText NOTIFY formChanged)
   Q_PROPERTY(QString validUntil READ validUntilText WRITE setValidUntilText NOTIFY formChanged)
   // The day fields' bounds; empty for none.
   Q_PROPERTY(QString earliestBefore READ earliestBeforeText NOTIFY formChanged)
   Q_PROPERTY(QString latestLastOn READ latestLastOnText NOTIFY formChanged)
-  // The focused input ("title", "within", "before", "lastOn", "lastAgo", "note"); empty for none.
-  Q_PROPERTY(QString focus READ focusName WRITE setFocusName NOTIFY formChanged)
+  // The focused input; NoFocus for none.
+  Q_PROPERTY(FocusField focus READ focusField WRITE setFocusField NOTIFY formChanged)
 
   // ---- Frame ----
   Q_PROPERTY(QString preview READ previewText NOTIFY formChanged)
@@ -153,6 +155,13 @@ class ThingFormState final : public QObject {
   // the last time it was done, the end of its validity, or none.
   enum DateQuestionKind { When, Season, LastTime, Validity, NoDateQuestion };
   Q_ENUM(DateQuestionKind)
+  // How the due day is given: ThingForm::Way's cases, in its order.
+  enum WhenWay { Within, Before, LastOn, LastAgo, Asap };
+  Q_ENUM(WhenWay)
+  // The inputs that can hold the keyboard focus: ThingForm::Field's cases, in its order,
+  // then none.
+  enum FocusField { TitleFocus, WithinFocus, BeforeFocus, LastOnFocus, LastAgoFocus, NoteFocus, NoFocus };
+  Q_ENUM(FocusField)
 
   // The model operations the form writes through that the model may not offer yet.
   struct ModelCalls {
@@ -448,7 +457,7 @@ class ThingFormState final : public QObject {
   QString seasonLine() const;
   QString lastTimeHelp() const;
   QVariantList wayRows() const;
-  QString wayName() const;
+  WhenWay whenWay() const;
   QString beforeText() const;
   void setBeforeText(const QString& day);
   QString lastOnText() const;
@@ -457,8 +466,8 @@ class ThingFormState final : public QObject {
   void setValidUntilText(const QString& day);
   QString earliestBeforeText() const;
   QString latestLastOnText() const;
-  QString focusName() const;
-  void setFocusName(const QString& field);
+  FocusField focusField() const;
+  void setFocusField(FocusField field);
 
   QString previewText() const;
   QString saveLabelText() const;

@@ -20,7 +20,7 @@ ColumnLayout {
             cancel.clicked()
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            if (page.form.focus !== "note" && save.enabled)
+            if (page.form.focus !== ThingFormState.NoteFocus && save.enabled)
                 save.clicked()
             event.accepted = true
         }
@@ -111,7 +111,7 @@ ColumnLayout {
         ActionButton {
             id: save
             objectName: "saveButton"
-            answerRole: page.form.focus === "note" ? "" : "default"
+            answerRole: page.form.focus === ThingFormState.NoteFocus ? "" : "default"
             text: page.form.saveLabel
             enabled: page.form.canSave
             onClicked: page.form.save()

@@ -7,7 +7,7 @@ Item {
     id: follower
 
     required property ThingFormState form
-    required property string field
+    required property int field
     required property Item target
 
     readonly property bool wanted: form.focus === field

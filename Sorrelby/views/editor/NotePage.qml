@@ -51,7 +51,7 @@ QuestionBlock {
                     next = next.nextItemInFocusChain(forward)
                 }
             }
-            FocusFollower { form: page.form; field: "note"; target: editor }
+            FocusFollower { form: page.form; field: ThingFormState.NoteFocus; target: editor }
         }
 
         background: Rectangle {

@@ -41,7 +41,7 @@ Loader {
                 selectByMouse: true
                 Accessible.name: Texts.plain("add.whatQuestion")
                 onTextEdited: content.form.title = text
-                FocusFollower { form: content.form; field: "title"; target: titleField }
+                FocusFollower { form: content.form; field: ThingFormState.TitleFocus; target: titleField }
             }
         }
     }

@@ -23,20 +23,23 @@ ColumnLayout {
             spacing: Theme.spacingSmall
 
             StyledRadioButton {
-                objectName: "way-" + row.modelData.way
+                objectName: "way-" + row.modelData.name
                 text: row.modelData.label
                 font: Theme.font("body")
                 checkable: false
                 autoExclusive: false
                 checked: row.chosen
                 Accessible.name: text
-                onClicked: picker.form.chooseWay(row.modelData.way)
+                onClicked: picker.form.chooseWay(row.modelData.name)
             }
 
             Loader {
-                active: row.modelData.way !== "asap"
-                sourceComponent: row.modelData.way === "within" || row.modelData.way === "lastAgo" ? spanMenu : dayField
-                readonly property string way: row.modelData.way
+                active: row.modelData.way !== ThingFormState.Asap
+                sourceComponent: row.modelData.way === ThingFormState.Within || row.modelData.way === ThingFormState.LastAgo
+                                 ? spanMenu : dayField
+                readonly property int way: row.modelData.way
+                readonly property string name: row.modelData.name
+                readonly property int field: row.modelData.field
                 readonly property bool chosen: row.chosen
             }
         }
@@ -46,13 +49,14 @@ ColumnLayout {
         id: spanMenu
         PopUpPicker {
             id: menu
-            readonly property string way: parent ? parent.way : ""
-            objectName: way + "Menu"
+            readonly property int way: parent ? parent.way : ThingFormState.Asap
+            readonly property string name: parent ? parent.name : ""
+            objectName: name + "Menu"
             enabled: parent ? parent.chosen : false
-            options: picker.form.optionLists[way] || []
-            accessibleName: Texts.plain(way === "within" ? "add.whenWithin" : "add.whenLastAgo")
-            onPicked: (index) => picker.form.choose(way, index, false)
-            FocusFollower { form: picker.form; field: menu.way; target: menu }
+            options: picker.form.optionLists[name] || []
+            accessibleName: Texts.plain(way === ThingFormState.Within ? "add.whenWithin" : "add.whenLastAgo")
+            onPicked: (index) => picker.form.choose(name, index, false)
+            FocusFollower { form: picker.form; field: menu.parent ? menu.parent.field : ThingFormState.NoFocus; target: menu }
         }
     }
 
@@ -60,20 +64,20 @@ ColumnLayout {
         id: dayField
         DateField {
             id: field
-            readonly property string way: parent ? parent.way : ""
-            objectName: way + "Field"
+            readonly property int way: parent ? parent.way : ThingFormState.Asap
+            objectName: (parent ? parent.name : "") + "Field"
             enabled: parent ? parent.chosen : false
-            day: way === "before" ? picker.form.before : picker.form.lastOn
-            earliest: way === "before" ? picker.form.earliestBefore : ""
-            latest: way === "lastOn" ? picker.form.latestLastOn : ""
-            Accessible.name: Texts.plain(way === "before" ? "add.whenBefore" : "add.whenLastOn") + ", " + shownText
+            day: way === ThingFormState.Before ? picker.form.before : picker.form.lastOn
+            earliest: way === ThingFormState.Before ? picker.form.earliestBefore : ""
+            latest: way === ThingFormState.LastOn ? picker.form.latestLastOn : ""
+            Accessible.name: Texts.plain(way === ThingFormState.Before ? "add.whenBefore" : "add.whenLastOn") + ", " + shownText
             onPicked: (newDay) => {
-                if (way === "before")
+                if (way === ThingFormState.Before)
                     picker.form.before = newDay
                 else
                     picker.form.lastOn = newDay
             }
-            FocusFollower { form: picker.form; field: field.way; target: field }
+            FocusFollower { form: picker.form; field: field.parent ? field.parent.field : ThingFormState.NoFocus; target: field }
         }
     }
 }

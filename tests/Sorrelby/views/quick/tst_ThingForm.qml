@@ -146,7 +146,7 @@ Item {
             show(ThingForms.forThing("demo-dentist", false))
             const note = child("noteEditor")
             note.forceActiveFocus()
-            compare(state.focus, "note")
+            compare(state.focus, ThingFormState.NoteFocus)
             typeText("Cabinet")
             keyClick(Qt.Key_Return)
             typeText("Rue")
