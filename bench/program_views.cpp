@@ -6,9 +6,16 @@
 // the same run, is the same switch on an empty book (Arg 0): what the window, the
 // driver's round trips and the screen's own items cost whatever the book.
 //
+// A switch is timed from the click to the driver's answer that the marker shows; that
+// answer walks every item of the window, so its own share is told apart (lookup_ms).
+// The time per iteration counts the first switch (the screen made) among the others.
+//
 // Counters: first_ms the first switch to that view; rss_MiB the program's resident
 // memory after every switch of the run; grown_percent that over its memory once the
-// book was shown.
+// book was shown; cpu_ms the program's processor time per iteration (the switch away and
+// back, or the one switch of the first), steadier than the wall time on a busy machine;
+// lookup_ms one lookup of the marker once the view shows and the program is idle;
+// median_ms the median switch after the first (the view made already).
 //
 // The folders live in $SORRELBY_BENCH_DIR, or in the system's temporary folder.
 
@@ -17,11 +24,16 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/BenchSmoke.h"
 #include "bench/ProgramDesktop.h"
@@ -41,6 +53,21 @@ struct View {
 constexpr View kWeek{2, "Week", "Mon"};
 constexpr View kMonth{3, "Month", "MON"};
 constexpr View kYear{4, "Year", "your year at a glance"};
+
+// The program's processor time (user and system), in milliseconds.
+double processorMs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  // The fields after the command's closing parenthesis: state is the first, utime the 12th.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i >= 12) ticks += std::strtod(field.c_str(), nullptr);
+  }
+  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 double residentMiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -73,7 +100,9 @@ void switchBench(benchmark::State& state, const View& to) {
     return;
   }
   const double startMiB = residentMiB(window.pid());
+  const double startCpu = processorMs(window.pid());
   double first = -1;
+  std::vector<double> later;
   for (auto _ : state) {
     if (to.digit == kWeek.digit || first >= 0) {
       if (switchTo(window, from) < 0) {
@@ -86,11 +115,30 @@ void switchBench(benchmark::State& state, const View& to) {
       state.SkipWithError("the view never showed");
       break;
     }
-    if (first < 0) first = seconds;
+    if (first < 0) {
+      first = seconds;
+    } else {
+      later.push_back(seconds);
+    }
     state.SetIterationTime(seconds);
   }
+  const double cpu = processorMs(window.pid()) - startCpu;
   const double endMiB = residentMiB(window.pid());
+  // The driver's walk alone: the marker shows already, nothing else is pending.
+  double lookup = 0;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = Clock::now();
+    window.find(QString::fromUtf8(to.marker));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    lookup = i == 0 ? ms : std::min(lookup, ms);
+  }
   state.counters["first_ms"] = first * 1000;
+  state.counters["cpu_ms"] = cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["lookup_ms"] = lookup;
+  if (!later.empty()) {
+    std::nth_element(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(later.size() / 2), later.end());
+    state.counters["median_ms"] = later[later.size() / 2] * 1000;
+  }
   state.counters["rss_MiB"] = endMiB;
   if (startMiB > 0) state.counters["grown_percent"] = (endMiB - startMiB) / startMiB * 100;
   window.quit();

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include <QMetaObject>
 
@@ -30,6 +35,32 @@ QString colorText(const std::optional<DisplayColor>& color) {
 }
 
 std::string timeText(WallTime time) { return formatTimeText(wallTimeText(time)); }
+
+// The listing's things that draw a band somewhere over the grid's days, from `origin`
+// to `last`, read in place, once for every week, in listing order: a thing that draws
+// none over the whole grid draws none in any of its weeks (a band is its window cut to
+// the days, a late band stands on the same day whatever the week), so each week's band
+// builder goes over these few rather than over the whole listing again.
+std::vector<Engine::BandThingRef> gridBandThings(AppModel& model, const AppModel::Listing& listing,
+                                                 CalendarDate origin, CalendarDate last) {
+  const std::unordered_set<std::string_view> floating(listing.lists.bands.begin(), listing.lists.bands.end());
+  std::vector<Engine::BandThingRef> things;
+  for (const AppModel::Entry& entry : listing.entries) {
+    std::span<const ProjectedWindow> windows;
+    if (Engine::drawsTimesToCome(entry.tracker.rule)) windows = model.projectedDays(entry.tracker, entry.cycle, last);
+    if (windows.empty() && !floating.contains(entry.tracker.id)) continue;
+    things.push_back(Engine::BandThingRef{entry.tracker.id, &entry.tracker.rule, &entry.cycle, windows});
+  }
+  std::unordered_set<std::string> drawing;
+  for (AgendaBand& band : Engine::floatingBands(std::span<const Engine::BandThingRef>(things), listing.lists.bands,
+                                                model.today(), origin, last, origin)) {
+    drawing.insert(std::move(band.trackerId));
+  }
+  std::erase_if(things, [&drawing](const Engine::BandThingRef& thing) {
+    return !drawing.contains(std::string(thing.trackerId));
+  });
+  return things;
+}
 
 MonthItemRow itemRow(const MonthGridModel::Item& item) {
   const CategoryStyles& styles = CategoryStyles::shared();
@@ -226,8 +257,8 @@ void MonthGridModel::rebuild() {
     return;
   }
   const CalendarDate origin = days.front();
-  // The listing's things with their coming windows, once for every week.
-  const std::vector<Engine::BandThing> bandThings = AgendaBands::bandThings(model, days.back());
+  const AppModel::Listing& listing = model.listing();
+  const std::vector<Engine::BandThingRef> bandThings = gridBandThings(model, listing, origin, days.back());
   for (std::size_t start = 0; start < days.size(); start += 7) {
     const std::size_t end = std::min(days.size(), start + 7);
     MonthWeekRow week;
@@ -248,7 +279,12 @@ void MonthGridModel::rebuild() {
       }
       week.days.push_back(std::move(cell));
     }
-    const std::vector<WeekGrid::Band> bands = AgendaBands::bandsForSpan(model, bandThings, days[start], days[end - 1], origin);
+    // As AgendaBands::bandsForSpan stacks and draws them over the week.
+    const std::vector<WeekGrid::Band> bands = AgendaBands::drawn(
+        model, Engine::stackBands(Engine::floatingBands(std::span<const Engine::BandThingRef>(bandThings),
+                                                        listing.lists.bands, model.today(), days[start],
+                                                        days[end - 1], origin),
+                                  checkedAdd(days[start].daysTo(days[end - 1]), std::int64_t{1})));
     std::vector<AgendaBand> sources;
     for (const WeekGrid::Band& band : bands) {
       week.bands.push_back(AgendaBands::toMap(band));

@@ -13,18 +13,15 @@ ModelChanges::ModelChanges(std::span<const Signal> followed, Timing timing, QObj
   }
 }
 
-std::span<const ModelChanges::Signal> ModelChanges::pile() {
-  static constexpr Signal followed[] = {&AppModel::listingChanged,         &AppModel::agendaModeChanged,
-                                       &AppModel::panelViewChanged,       &AppModel::currentDayChanged,
-                                       &AppModel::chosenTrackerIdChanged, &AppModel::chosenDoneItemIdChanged,
-                                       &AppModel::selectionChanged};
-  return followed;
-}
-
 std::span<const ModelChanges::Signal> ModelChanges::panel() {
   static constexpr Signal followed[] = {&AppModel::listingChanged,         &AppModel::panelViewChanged,
                                        &AppModel::currentDayChanged,      &AppModel::chosenTrackerIdChanged,
                                        &AppModel::chosenDoneItemIdChanged, &AppModel::selectionChanged};
+  return followed;
+}
+
+std::span<const ModelChanges::Signal> ModelChanges::agendaMode() {
+  static constexpr Signal followed[] = {&AppModel::agendaModeChanged};
   return followed;
 }
 

@@ -23,12 +23,12 @@ class ModelChanges : public QObject {
 
   explicit ModelChanges(std::span<const Signal> followed, Timing timing = Timing::whole, QObject* parent = nullptr);
 
-  // What the pile shows follows: the listing, the agenda mode, the pile's view, today,
-  // the chosen thing and done item, the selection.
-  static std::span<const Signal> pile();
-  // What the panel around the pile's rows shows follows the same but the agenda mode,
-  // which none of it reads.
+  // What the pile shows follows: the listing, the pile's view, today, the chosen thing
+  // and done item, the selection.
   static std::span<const Signal> panel();
+  // The agenda mode, which only the full card reads of all the pile shows (whether the
+  // agenda is a time grid).
+  static std::span<const Signal> agendaMode();
   // What a thing's marks (its bookmark) follow: the listing.
   static std::span<const Signal> listing();
   // What a thing's detail sheet follows: the listing and the question asked of it.

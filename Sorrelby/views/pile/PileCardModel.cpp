@@ -19,6 +19,8 @@ void update(PileCardModel& model, Value& field, const Value& value, void (PileCa
 
 PileCardModel::PileCardModel(QObject* parent) : QObject(parent) {
   connect(&changes_, &ModelChanges::changed, this, &PileCardModel::changed);
+  connect(this, &PileCardModel::changed, this, &PileCardModel::cardChanged);
+  connect(&modeChanges_, &ModelChanges::changed, this, &PileCardModel::cardChanged);
 }
 
 void PileCardModel::setTrackerId(const QString& trackerId) {

@@ -2,8 +2,10 @@
 // What the pile shows of one of its things (the QML type PileCardModel): the full
 // card, the compact card's two information lines, the sequel line in a view, the
 // action buttons, and a done item of the done list. Each property follows the model
-// (ModelChanges::pile) and the inputs; a tracker id the listing does not hold reads as
-// {listed: false}, an empty text or no buttons.
+// (ModelChanges::panel) and the inputs, and the full card also the agenda mode (alone
+// among them it reads whether the agenda is a time grid: a switch of mode leaves the
+// other lines of every card as they were); a tracker id the listing does not hold reads
+// as {listed: false}, an empty text or no buttons.
 
 #include <QObject>
 #include <QString>
@@ -32,7 +34,7 @@ class PileCardModel : public QObject {
   Q_PROPERTY(QString doneId READ doneId WRITE setDoneId NOTIFY doneIdChanged)
 
   // The full card, as Pile::card gives it.
-  Q_PROPERTY(QVariantMap card READ card NOTIFY changed)
+  Q_PROPERTY(QVariantMap card READ card NOTIFY cardChanged)
   // The compact card's information line, full and short, as Pile::compactLine gives it.
   Q_PROPERTY(QVariantMap fullLine READ fullLine NOTIFY changed)
   Q_PROPERTY(QVariantMap shortLine READ shortLine NOTIFY changed)
@@ -70,10 +72,13 @@ class PileCardModel : public QObject {
   void dragsChanged();
   void viewChanged();
   void doneIdChanged();
+  // Any property may have changed; cardChanged follows it.
   void changed();
+  void cardChanged();
 
  private:
-  ModelChanges changes_{ModelChanges::pile()};
+  ModelChanges changes_{ModelChanges::panel()};
+  ModelChanges modeChanges_{ModelChanges::agendaMode()};
   QString trackerId_;
   bool dark_ = false;
   bool drags_ = false;

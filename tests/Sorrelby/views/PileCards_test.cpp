@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/views/pile/Pile.h"
+#include "Sorrelby/views/pile/PileCardModel.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 
@@ -174,6 +176,36 @@ TEST_F(PileCardsTest, CardsShowAndFollowTheirThing) {
   model.perform(Action::complete(), id.toStdString());
   ASSERT_NE(pile.card(id, false), before);
   EXPECT_TRUE(waitUntil([&] { return card->property("content").toMap() == pile.card(id, false); }));
+}
+
+// A switch of the agenda's mode tells the full card again, which reads whether the
+// agenda is a time grid, and leaves the rest of every card as it was: the compact lines
+// of the pile's rows are not worked out again for each switch.
+TEST_F(PileCardsTest, ModeSwitchTellsTheFullCardAlone) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  AppModel& model = views.model();
+  model.setAgendaMode(*agendaModeFromRawText("week"));
+  Pile pile;
+  QString draggable;
+  for (const QString& id : listedIds(model)) {
+    if (!pile.card(id, false)["dragLabel"].toString().isEmpty()) draggable = id;
+  }
+  ASSERT_FALSE(draggable.isEmpty());
+  PileCardModel card;
+  card.setTrackerId(draggable);
+  const QVariantMap onGrid = card.card();
+  QSignalSpy changed(&card, &PileCardModel::changed);
+  QSignalSpy cardChanged(&card, &PileCardModel::cardChanged);
+  model.setAgendaMode(*agendaModeFromRawText("month"));
+  ASSERT_TRUE(waitUntil([&] { return cardChanged.count() > 0; }));
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_NE(card.card(), onGrid);
+  EXPECT_EQ(card.card(), pile.card(draggable, false));
+  // Any other change of the model still tells every property, the card with them.
+  model.perform(Action::complete(), draggable.toStdString());
+  EXPECT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+  EXPECT_GE(cardChanged.count(), 2);
 }
 
 TEST_F(PileCardsTest, DoneListWithAChosenRow) {
