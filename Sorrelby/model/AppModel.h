@@ -14,7 +14,7 @@
 // stored without a signal; any other write is stored and signalled. Setters with a
 // follow-up run it after every write, changed or not, except the screen's, which
 // clears the search only on a change. `agendaAccess`, `calendarsRevision`,
-// `panelView` and `settingsTab` change only when their value does.
+// and `panelView` change only when their value does.
 //
 // Construction reads the model's user-default keys, applies the launch overrides
 // "today" and "screen" (launch arguments such as `-today 2025-03-07`), takes the
@@ -128,19 +128,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // The pile panel's tab (UiState::PanelView).
   Q_PROPERTY(sorrelby::UiState::PanelView panelView READ panelViewKind WRITE setPanelViewKind NOTIFY
                  panelViewChanged)
-  // The settings window's tab, as its raw text.
-  Q_PROPERTY(QString settingsTab READ settingsTabText WRITE setSettingsTabText NOTIFY settingsTabChanged)
   // The user wants reminders on this computer.
   Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
                  notificationsEnabledChanged)
-  // A request to open the settings window.
-  Q_PROPERTY(bool isSettingsRequested READ isSettingsRequested WRITE setSettingsRequested NOTIFY
-                 isSettingsRequestedChanged)
-  // The settings window is open.
-  Q_PROPERTY(bool isSettingsShown READ isSettingsShown WRITE setSettingsShown NOTIFY isSettingsShownChanged)
-  // The backup wizard is open.
-  Q_PROPERTY(bool isBackupWizardPresented READ isBackupWizardPresented WRITE setBackupWizardPresented NOTIFY
-                 isBackupWizardPresentedChanged)
   // The user has chosen a day for a thing at least once.
   Q_PROPERTY(bool hasChosenDay READ hasChosenDay WRITE setHasChosenDay NOTIFY hasChosenDayChanged)
   // Raised when a planned moment passes.
@@ -181,8 +171,6 @@ class AppModel final : public QObject, public AppModelTypes {
                  pendingAddTextChanged)
   // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
   Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
-  // A sign-in code waiting for the backup wizard; empty for none.
-  Q_PROPERTY(QString signinCode READ signinCodeText NOTIFY signinCodeChanged)
   // The user's answers to the backup offer.
   Q_PROPERTY(bool isBackupOfferAnswered READ isBackupOfferAnswered NOTIFY isBackupOfferAnsweredChanged)
   Q_PROPERTY(qint64 backupOfferDeclines READ backupOfferDeclines NOTIFY backupOfferDeclinesChanged)
@@ -445,25 +433,14 @@ class AppModel final : public QObject, public AppModelTypes {
   void setTypesSheet(std::optional<TypesSheetMode> mode);
   const std::optional<Recipient>& addingFor() const noexcept { return addingFor_; }
   void setAddingFor(std::optional<Recipient> recipient);
-  SettingsTab settingsTab() const noexcept { return settingsTab_; }
-  void setSettingsTab(SettingsTab tab);
 
   // ---- Backup ----
 
-  bool isBackupWizardPresented() const noexcept { return isBackupWizardPresented_; }
-  // Closing the wizard drops a held sign-in code.
-  void setBackupWizardPresented(bool presented);
-  const std::optional<std::string>& signinCode() const noexcept { return signinCode_; }
-  void setSigninCode(std::optional<std::string> code);
   const std::optional<CloudError>& backupFailure() const noexcept { return backupFailure_; }
   void setBackupFailure(std::optional<CloudError> failure);
 
   // ---- Flags ----
 
-  bool isSettingsRequested() const noexcept { return isSettingsRequested_; }
-  void setSettingsRequested(bool requested);
-  bool isSettingsShown() const noexcept { return isSettingsShown_; }
-  void setSettingsShown(bool shown);
   bool isBackupOfferAnswered() const noexcept { return isBackupOfferAnswered_; }
   // Writes "backup.offerAnswered".
   void setBackupOfferAnswered(bool answered);
@@ -516,8 +493,6 @@ class AppModel final : public QObject, public AppModelTypes {
   QString searchText() const;
   void setSearchText(const QString& text);
   QString errorMessageText() const;
-  QString settingsTabText() const;
-  void setSettingsTabText(const QString& text);
   QStringList hiddenSourcesList() const;
   void setHiddenSourcesList(const QStringList& ids);
   QStringList hiddenCalendarsList() const;
@@ -544,7 +519,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setPendingSuggestionIdText(const QString& id);
   QString pendingAddTextText() const;
   void setPendingAddTextText(const QString& text);
-  QString signinCodeText() const;
   QString backupOfferDeclinedOnText() const;
 
   // ---- Keys of this computer's user defaults ----
@@ -819,8 +793,8 @@ class AppModel final : public QObject, public AppModelTypes {
   // occurrences and anchors.
   EngineInput engineInput(const Tracker& tracker) const { return engineInput(tracker, now()); }
   EngineInput engineInput(const Tracker& tracker, LocalDateTime moment) const;
-  // Brings up the settings window at `tab`.
-  void openSettings(SettingsTab tab);
+  // Asks for the settings window, at `tab` when one is given (settingsOpened).
+  void openSettings(std::optional<SettingsTab> tab = std::nullopt);
 
   // ---- Agenda operations: the passing watch (AppModelPassingWatch.cpp) ----
 
@@ -1414,8 +1388,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void runThingMenuAction(const std::string& trackerId, ThingMenuAction action);
   // The bookmark toggle as the views call it.
   Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }
-  // ---- Item interactions (AppModelInteractions.cpp) ----
-
   // ---- Item detail sheet: the booking form's start and the end of a share (AppModelItemDetail.cpp) ----
 
   // The slot rules' start of a time of day that nothing else gives.
@@ -1476,12 +1448,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void groupSheetChanged();
   void typesSheetChanged();
   void addingForChanged();
-  void settingsTabChanged();
-  void isBackupWizardPresentedChanged();
-  void signinCodeChanged();
   void backupFailureChanged();
-  void isSettingsRequestedChanged();
-  void isSettingsShownChanged();
   void isBackupOfferAnsweredChanged();
   void backupOfferDeclinesChanged();
   void backupOfferDeclinedOnChanged();
@@ -1505,6 +1472,11 @@ class AppModel final : public QObject, public AppModelTypes {
   void systemBeep();
   // ---- Item interactions ----
   void hasOpenSheetChanged();
+  // ---- Requests to the settings window (SettingsNavigation follows them) ----
+  // The settings window, at `tab` when one is given.
+  void settingsOpened(std::optional<sorrelby::AppModelTypes::SettingsTab> tab);
+  // The backup tab's wizard, with a sign-in code to hold for it when one is given.
+  void backupWizardOpened(std::optional<std::string> signinCode);
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1645,16 +1617,11 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<GroupSheet> groupSheet_;
   std::optional<TypesSheetMode> typesSheet_;
   std::optional<Recipient> addingFor_;
-  SettingsTab settingsTab_ = SettingsTab::agenda;
 
   // ---- Backup ----
-  bool isBackupWizardPresented_ = false;
-  std::optional<std::string> signinCode_;
   std::optional<CloudError> backupFailure_;
 
   // ---- Flags ----
-  bool isSettingsRequested_ = false;
-  bool isSettingsShown_ = false;
   bool isBackupOfferAnswered_ = false;
   std::int64_t backupOfferDeclines_ = 0;
   std::optional<CalendarDate> backupOfferDeclinedOn_;

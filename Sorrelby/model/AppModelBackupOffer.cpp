@@ -39,7 +39,7 @@ void AppModel::answerBackupOffer(bool accepted) {
   setBackupOfferDeclinedOn(outcome.memory.declinedOn);
   if (outcome.next == BackupOffer::Next::signIn) {
     openSettings(SettingsTab::backup);
-    setBackupWizardPresented(true);
+    emit backupWizardOpened(std::nullopt);
   }
 }
 
@@ -55,8 +55,7 @@ void AppModel::openSigninLink(std::string_view url) {
   if (reading.readingCase() != SigninCode::Reading::Case::valid) return;
   openSettings(SettingsTab::backup);
   if (syncStatus_.phase() == SyncStatus::Phase::on) return;
-  setBackupWizardPresented(true);
-  setSigninCode(reading.code());
+  emit backupWizardOpened(reading.code());
 }
 
 void AppModel::refreshBackupAccount() {

@@ -2,6 +2,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "core/sync/BackupOffer.h"
 
 namespace sorrelby {
@@ -24,6 +25,8 @@ void BackupInvitation::setModel(AppModel* model) {
   emit changed();
 }
 
+void BackupInvitation::setNavigation(SettingsNavigation* navigation) { navigation_ = navigation; }
+
 QString BackupInvitation::declineText() const {
   const bool final = model_ && BackupOffer::isFinalDecline(model_->backupOfferMemory(), AppModel::backupOfferWaits());
   return QString::fromStdString(localizedString(final ? "backup.offer.declineForGood" : "backup.offer.decline"));
@@ -38,9 +41,9 @@ void BackupInvitation::decline() {
 }
 
 void BackupInvitation::openWizard() {
-  if (!model_) return;
-  model_->openSettings(AppModel::SettingsTab::backup);
-  model_->setBackupWizardPresented(true);
+  if (!model_ || !navigation_) return;
+  navigation_->open(AppModel::SettingsTab::backup);
+  navigation_->presentBackupWizard();
 }
 
 }  // namespace sorrelby

@@ -11,6 +11,7 @@
 namespace sorrelby {
 
 class AppModel;
+class SettingsNavigation;
 
 class BackupInvitation : public QObject {
   Q_OBJECT
@@ -23,6 +24,8 @@ class BackupInvitation : public QObject {
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
+  // The settings window, which the block's button brings up; none: the button does nothing.
+  void setNavigation(SettingsNavigation* navigation);
   QString declineText() const;
 
   // The card's buttons: the model stores the answer (an acceptance opens the wizard).
@@ -37,6 +40,7 @@ class BackupInvitation : public QObject {
 
  private:
   AppModel* model_ = nullptr;
+  QPointer<SettingsNavigation> navigation_;
   QList<QMetaObject::Connection> connections_;
 };
 

@@ -33,7 +33,7 @@ TEST(BackupTab, WhatItShowsByState) {
   EXPECT_EQ(tab.turnOnTitle(), text("backup.activate"));
   EXPECT_EQ(tab.stopText(), "");
   tab.turnOn();
-  EXPECT_TRUE(world.model->isBackupWizardPresented());
+  EXPECT_TRUE(world.navigation->isBackupWizardPresented());
 
   world.signIn();
   EXPECT_TRUE(tab.isOn());
@@ -73,7 +73,7 @@ TEST(BackupTab, AsksForAServiceAddressAndRefusesBadOnesChangingNothing) {
   EXPECT_EQ(tab.serviceAddress(), "");
   EXPECT_FALSE(world.defaults.stored().contains(BackupServiceAddress::defaultsKey));
   tab.turnOn();
-  EXPECT_FALSE(world.model->isBackupWizardPresented());
+  EXPECT_FALSE(world.navigation->isBackupWizardPresented());
   for (int i = 0; i < 3; ++i) world.model->saveTracker(thing(i));
   EXPECT_FALSE(world.model->shouldOfferBackup());
 
@@ -442,6 +442,7 @@ TEST(BackupInvitation, TheOfferCardAndTheReturningBlock) {
   BackupWorld world;
   BackupInvitation card;
   card.setModel(world.model.get());
+  card.setNavigation(world.navigation.get());
   EXPECT_EQ(card.declineText(), text("backup.offer.decline"));
   // As many declines as there are waits: this decline is the last.
   world.model->setBackupOfferDeclines(static_cast<std::int64_t>(AppModel::backupOfferWaits().size()));
@@ -450,15 +451,15 @@ TEST(BackupInvitation, TheOfferCardAndTheReturningBlock) {
   // The returning block changes no answer.
   const BackupOffer::Memory before = world.model->backupOfferMemory();
   card.openWizard();
-  EXPECT_EQ(world.model->settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(world.model->isBackupWizardPresented());
+  EXPECT_EQ(world.navigation->tab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(world.navigation->isBackupWizardPresented());
   EXPECT_EQ(world.model->backupOfferMemory(), before);
 
-  world.model->setBackupWizardPresented(false);
-  world.model->setSettingsTab(AppModel::SettingsTab::general);
+  world.navigation->setBackupWizardPresented(false);
+  world.navigation->setTab(AppModel::SettingsTab::general);
   card.accept();
-  EXPECT_EQ(world.model->settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(world.model->isBackupWizardPresented());
+  EXPECT_EQ(world.navigation->tab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(world.navigation->isBackupWizardPresented());
   EXPECT_TRUE(world.model->isBackupOfferAnswered());
 }
 
