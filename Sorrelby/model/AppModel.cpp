@@ -359,6 +359,5 @@ QString AppModel::pendingAddTextText() const { return optionalText(pendingAddTex
 void AppModel::setPendingAddTextText(const QString& text) { setPendingAddText(optionalFrom(text)); }
 
 
-QString AppModel::backupOfferDeclinedOnText() const { return dayText(backupOfferDeclinedOn_); }
 
 }  // namespace sorrelby

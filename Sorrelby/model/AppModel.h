@@ -89,6 +89,7 @@
 namespace sorrelby {
 
 class AppActivity;
+class BackupOfferAnswers;
 class Clock;
 class CloudSync;
 class MainExecutor;
@@ -171,10 +172,6 @@ class AppModel final : public QObject, public AppModelTypes {
                  pendingAddTextChanged)
   // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
   Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
-  // The user's answers to the backup offer.
-  Q_PROPERTY(bool isBackupOfferAnswered READ isBackupOfferAnswered NOTIFY isBackupOfferAnsweredChanged)
-  Q_PROPERTY(qint64 backupOfferDeclines READ backupOfferDeclines NOTIFY backupOfferDeclinesChanged)
-  Q_PROPERTY(QString backupOfferDeclinedOn READ backupOfferDeclinedOnText NOTIFY backupOfferDeclinedOnChanged)
   // ---- Committing changes, undo and toasts ----
   // The toast on screen: its text (masked while names are hidden), its button
   // (UiState::ToastButton), and whether one is shown.
@@ -215,6 +212,8 @@ class AppModel final : public QObject, public AppModelTypes {
     NotificationService& notifications;
     CloudSync& cloud;
     SyncStatus& syncStatus;
+    // The answers to the backup offer, from which the model decides whether it shows.
+    BackupOfferAnswers& backupOffer;
     PresenceReporter& presence;
     StateStore& stateStore;
     UserDefaults& defaults;
@@ -441,15 +440,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Flags ----
 
-  bool isBackupOfferAnswered() const noexcept { return isBackupOfferAnswered_; }
-  // Writes "backup.offerAnswered".
-  void setBackupOfferAnswered(bool answered);
-  std::int64_t backupOfferDeclines() const noexcept { return backupOfferDeclines_; }
-  // Writes "backup.offerDeclines".
-  void setBackupOfferDeclines(std::int64_t declines);
-  const std::optional<CalendarDate>& backupOfferDeclinedOn() const noexcept { return backupOfferDeclinedOn_; }
-  // Writes "backup.offerDeclinedOn" (a day text; removed for none).
-  void setBackupOfferDeclinedOn(std::optional<CalendarDate> day);
   bool hasChosenDay() const noexcept { return hasChosenDay_; }
   // Writes "tips.chosenDay".
   void setHasChosenDay(bool chosen);
@@ -519,7 +509,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setPendingSuggestionIdText(const QString& id);
   QString pendingAddTextText() const;
   void setPendingAddTextText(const QString& text);
-  QString backupOfferDeclinedOnText() const;
 
   // ---- Keys of this computer's user defaults ----
 
@@ -535,9 +524,6 @@ class AppModel final : public QObject, public AppModelTypes {
   static constexpr const char* oldBookingEventIdsKey = "agenda.bookingEventIds";
   static constexpr const char* copyLinksKey = "agenda.copyLinks";
   static constexpr const char* notificationsEnabledKey = "notifications.enabled";
-  static constexpr const char* offerAnsweredKey = "backup.offerAnswered";
-  static constexpr const char* offerDeclinesKey = "backup.offerDeclines";
-  static constexpr const char* offerDeclinedOnKey = "backup.offerDeclinedOn";
   static constexpr const char* chosenDayKey = "tips.chosenDay";
   // Launch overrides, read once and never written.
   static constexpr const char* todayKey = "today";
@@ -1023,12 +1009,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // after each decline; one decline more than there are waits ends it for good.
   static constexpr std::int64_t backupOfferThingsNeeded = 3;
   static const std::vector<std::int64_t>& backupOfferWaits();
-  // The three offer fields as one value.
-  BackupOffer::Memory backupOfferMemory() const;
   // Whether the offer card shows now (pile panel and to-do list).
   Q_INVOKABLE bool shouldOfferBackup() const;
-  // The card's buttons: the answer stored through the three setters; an acceptance
-  // opens the backup tab with the wizard.
+  // The card's buttons: the answer stored in the services' BackupOfferAnswers; an
+  // acceptance opens the backup tab with the wizard.
   Q_INVOKABLE void answerBackupOffer(bool accepted);
   // No thing at all, backup off and no recorded stop.
   Q_INVOKABLE bool showsReturningUser() const;
@@ -1449,9 +1433,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void typesSheetChanged();
   void addingForChanged();
   void backupFailureChanged();
-  void isBackupOfferAnsweredChanged();
-  void backupOfferDeclinesChanged();
-  void backupOfferDeclinedOnChanged();
   void hasChosenDayChanged();
   void yearEventsChanged();
   void passingRevisionChanged();
@@ -1533,6 +1514,7 @@ class AppModel final : public QObject, public AppModelTypes {
   NotificationService& notifications_;
   CloudSync& cloud_;
   SyncStatus& syncStatus_;
+  BackupOfferAnswers& backupOffer_;
   PresenceReporter& presence_;
   StateStore& stateStore_;
   UserDefaults& defaults_;
@@ -1622,9 +1604,6 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<CloudError> backupFailure_;
 
   // ---- Flags ----
-  bool isBackupOfferAnswered_ = false;
-  std::int64_t backupOfferDeclines_ = 0;
-  std::optional<CalendarDate> backupOfferDeclinedOn_;
   bool hasChosenDay_ = false;
 
   // ---- Caches ----

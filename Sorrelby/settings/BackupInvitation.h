@@ -11,6 +11,7 @@
 namespace sorrelby {
 
 class AppModel;
+class BackupOfferAnswers;
 class SettingsNavigation;
 
 class BackupInvitation : public QObject {
@@ -26,6 +27,8 @@ class BackupInvitation : public QObject {
   void setModel(AppModel* model);
   // The settings window, which the block's button brings up; none: the button does nothing.
   void setNavigation(SettingsNavigation* navigation);
+  // The answers the decline text reads; none: the text of a decline that is not the last.
+  void setAnswers(BackupOfferAnswers* answers);
   QString declineText() const;
 
   // The card's buttons: the model stores the answer (an acceptance opens the wizard).
@@ -41,6 +44,8 @@ class BackupInvitation : public QObject {
  private:
   AppModel* model_ = nullptr;
   QPointer<SettingsNavigation> navigation_;
+  QPointer<BackupOfferAnswers> answers_;
+  QList<QMetaObject::Connection> answersConnections_;
   QList<QMetaObject::Connection> connections_;
 };
 

@@ -2,7 +2,8 @@
 // The backup screens' decisions as QML types: BackupTab { model: AppModel } over the
 // program's sync driver, with its device list, and BackupInvitation { model: AppModel } for the offer card and the
 // returning-user block; both bring up the settings window's wizard through the
-// navigation provided to QML (SettingsNavigation) when they are made.
+// navigation provided to QML (SettingsNavigation) when they are made, and the card
+// reads the services' answers to the offer.
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -45,6 +46,7 @@ class BackupInvitationView : public BackupInvitation {
  public:
   explicit BackupInvitationView(QObject* parent = nullptr) : BackupInvitation(parent) {
     setNavigation(sharedSettingsNavigation());
+    if (AppServices* shared = sharedServices()) setAnswers(&shared->backupOffer());
   }
 };
 

@@ -28,9 +28,6 @@ TEST(AppModelFresh, EmptyDefaultsGiveTheInitialValues) {
   EXPECT_TRUE(model.announcedDone().empty());
   EXPECT_FALSE(model.maskAgendaTitles());
   EXPECT_TRUE(model.notificationsEnabled());
-  EXPECT_FALSE(model.isBackupOfferAnswered());
-  EXPECT_EQ(model.backupOfferDeclines(), 0);
-  EXPECT_EQ(model.backupOfferDeclinedOn(), std::nullopt);
   EXPECT_FALSE(model.hasChosenDay());
   EXPECT_TRUE(model.bookingLinks().empty());
   EXPECT_TRUE(model.copyLinks().empty());
