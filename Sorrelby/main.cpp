@@ -39,6 +39,7 @@
 #include "Sorrelby/resources/ApiHostBundle.h"
 #include "Sorrelby/services/AppBadge.h"
 #include "Sorrelby/settings/AssistantSettings.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/shell/CloudSyncNotices.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
@@ -47,6 +48,7 @@
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/editor/AddSheets.h"
+#include "Sorrelby/views/settings/NavigationTypes.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/views/shell/Views.h"
@@ -145,6 +147,8 @@ int run(QGuiApplication& application) {
   auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
+  // The settings window's navigation, made with the model and following its requests.
+  std::unique_ptr<SettingsNavigation> navigation;
   std::unique_ptr<AppShell> shell;
   std::unique_ptr<AppBadge> badge;
   try {
@@ -228,6 +232,8 @@ int run(QGuiApplication& application) {
       auto& read = std::get<BookLoad::Read>(*result);
       model = read.prepared ? std::make_unique<AppModel>(services->services(), std::move(read.prepared))
                             : std::make_unique<AppModel>(services->services(), std::move(read.stored));
+      navigation = std::make_unique<SettingsNavigation>(*model);
+      SettingsNavigationSingleton::provide(navigation.get());
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
       QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
       badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });

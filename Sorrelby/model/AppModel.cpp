@@ -189,30 +189,11 @@ void AppModel::setAddingFor(std::optional<Recipient> recipient) {
   publish(addingFor_, std::move(recipient), &AppModel::addingForChanged);
 }
 
-void AppModel::setSettingsTab(SettingsTab tab) { publish(settingsTab_, tab, &AppModel::settingsTabChanged); }
-
 // ---- Backup ----
-
-void AppModel::setBackupWizardPresented(bool presented) {
-  publish(isBackupWizardPresented_, presented, &AppModel::isBackupWizardPresentedChanged);
-  if (!isBackupWizardPresented_) setSigninCode(std::nullopt);
-}
-
-void AppModel::setSigninCode(std::optional<std::string> code) {
-  publish(signinCode_, std::move(code), &AppModel::signinCodeChanged);
-}
 
 void AppModel::setBackupFailure(std::optional<CloudError> failure) {
   publish(backupFailure_, std::move(failure), &AppModel::backupFailureChanged);
 }
-
-// ---- Flags ----
-
-void AppModel::setSettingsRequested(bool requested) {
-  publish(isSettingsRequested_, requested, &AppModel::isSettingsRequestedChanged);
-}
-
-void AppModel::setSettingsShown(bool shown) { publish(isSettingsShown_, shown, &AppModel::isSettingsShownChanged); }
 
 // ---- Caches ----
 
@@ -319,12 +300,6 @@ void AppModel::setSearchText(const QString& text) { setSearch(text.toStdString()
 
 QString AppModel::errorMessageText() const { return optionalText(errorMessage_); }
 
-QString AppModel::settingsTabText() const { return qt(rawText(settingsTab_)); }
-
-void AppModel::setSettingsTabText(const QString& text) {
-  if (const auto tab = settingsTabFromRawText(text.toStdString())) setSettingsTab(*tab);
-}
-
 QStringList AppModel::hiddenSourcesList() const { return idList(hiddenSources_); }
 
 void AppModel::setHiddenSourcesList(const QStringList& ids) { setHiddenSources(idSet(ids)); }
@@ -383,8 +358,6 @@ QString AppModel::pendingAddTextText() const { return optionalText(pendingAddTex
 
 void AppModel::setPendingAddTextText(const QString& text) { setPendingAddText(optionalFrom(text)); }
 
-QString AppModel::signinCodeText() const { return optionalText(signinCode_); }
 
-QString AppModel::backupOfferDeclinedOnText() const { return dayText(backupOfferDeclinedOn_); }
 
 }  // namespace sorrelby

@@ -14,7 +14,7 @@
 // stored without a signal; any other write is stored and signalled. Setters with a
 // follow-up run it after every write, changed or not, except the screen's, which
 // clears the search only on a change. `agendaAccess`, `calendarsRevision`,
-// `panelView` and `settingsTab` change only when their value does.
+// and `panelView` change only when their value does.
 //
 // Construction reads the model's user-default keys, applies the launch overrides
 // "today" and "screen" (launch arguments such as `-today 2025-03-07`), takes the
@@ -89,6 +89,7 @@
 namespace sorrelby {
 
 class AppActivity;
+class BackupOfferAnswers;
 class Clock;
 class CloudSync;
 class MainExecutor;
@@ -128,19 +129,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // The pile panel's tab (UiState::PanelView).
   Q_PROPERTY(sorrelby::UiState::PanelView panelView READ panelViewKind WRITE setPanelViewKind NOTIFY
                  panelViewChanged)
-  // The settings window's tab, as its raw text.
-  Q_PROPERTY(QString settingsTab READ settingsTabText WRITE setSettingsTabText NOTIFY settingsTabChanged)
   // The user wants reminders on this computer.
   Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
                  notificationsEnabledChanged)
-  // A request to open the settings window.
-  Q_PROPERTY(bool isSettingsRequested READ isSettingsRequested WRITE setSettingsRequested NOTIFY
-                 isSettingsRequestedChanged)
-  // The settings window is open.
-  Q_PROPERTY(bool isSettingsShown READ isSettingsShown WRITE setSettingsShown NOTIFY isSettingsShownChanged)
-  // The backup wizard is open.
-  Q_PROPERTY(bool isBackupWizardPresented READ isBackupWizardPresented WRITE setBackupWizardPresented NOTIFY
-                 isBackupWizardPresentedChanged)
   // The user has chosen a day for a thing at least once.
   Q_PROPERTY(bool hasChosenDay READ hasChosenDay WRITE setHasChosenDay NOTIFY hasChosenDayChanged)
   // Raised when a planned moment passes.
@@ -181,12 +172,6 @@ class AppModel final : public QObject, public AppModelTypes {
                  pendingAddTextChanged)
   // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
   Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
-  // A sign-in code waiting for the backup wizard; empty for none.
-  Q_PROPERTY(QString signinCode READ signinCodeText NOTIFY signinCodeChanged)
-  // The user's answers to the backup offer.
-  Q_PROPERTY(bool isBackupOfferAnswered READ isBackupOfferAnswered NOTIFY isBackupOfferAnsweredChanged)
-  Q_PROPERTY(qint64 backupOfferDeclines READ backupOfferDeclines NOTIFY backupOfferDeclinesChanged)
-  Q_PROPERTY(QString backupOfferDeclinedOn READ backupOfferDeclinedOnText NOTIFY backupOfferDeclinedOnChanged)
   // ---- Committing changes, undo and toasts ----
   // The toast on screen: its text (masked while names are hidden), its button
   // (UiState::ToastButton), and whether one is shown.
@@ -227,6 +212,8 @@ class AppModel final : public QObject, public AppModelTypes {
     NotificationService& notifications;
     CloudSync& cloud;
     SyncStatus& syncStatus;
+    // The answers to the backup offer, from which the model decides whether it shows.
+    BackupOfferAnswers& backupOffer;
     PresenceReporter& presence;
     StateStore& stateStore;
     UserDefaults& defaults;
@@ -445,34 +432,14 @@ class AppModel final : public QObject, public AppModelTypes {
   void setTypesSheet(std::optional<TypesSheetMode> mode);
   const std::optional<Recipient>& addingFor() const noexcept { return addingFor_; }
   void setAddingFor(std::optional<Recipient> recipient);
-  SettingsTab settingsTab() const noexcept { return settingsTab_; }
-  void setSettingsTab(SettingsTab tab);
 
   // ---- Backup ----
 
-  bool isBackupWizardPresented() const noexcept { return isBackupWizardPresented_; }
-  // Closing the wizard drops a held sign-in code.
-  void setBackupWizardPresented(bool presented);
-  const std::optional<std::string>& signinCode() const noexcept { return signinCode_; }
-  void setSigninCode(std::optional<std::string> code);
   const std::optional<CloudError>& backupFailure() const noexcept { return backupFailure_; }
   void setBackupFailure(std::optional<CloudError> failure);
 
   // ---- Flags ----
 
-  bool isSettingsRequested() const noexcept { return isSettingsRequested_; }
-  void setSettingsRequested(bool requested);
-  bool isSettingsShown() const noexcept { return isSettingsShown_; }
-  void setSettingsShown(bool shown);
-  bool isBackupOfferAnswered() const noexcept { return isBackupOfferAnswered_; }
-  // Writes "backup.offerAnswered".
-  void setBackupOfferAnswered(bool answered);
-  std::int64_t backupOfferDeclines() const noexcept { return backupOfferDeclines_; }
-  // Writes "backup.offerDeclines".
-  void setBackupOfferDeclines(std::int64_t declines);
-  const std::optional<CalendarDate>& backupOfferDeclinedOn() const noexcept { return backupOfferDeclinedOn_; }
-  // Writes "backup.offerDeclinedOn" (a day text; removed for none).
-  void setBackupOfferDeclinedOn(std::optional<CalendarDate> day);
   bool hasChosenDay() const noexcept { return hasChosenDay_; }
   // Writes "tips.chosenDay".
   void setHasChosenDay(bool chosen);
@@ -516,8 +483,6 @@ class AppModel final : public QObject, public AppModelTypes {
   QString searchText() const;
   void setSearchText(const QString& text);
   QString errorMessageText() const;
-  QString settingsTabText() const;
-  void setSettingsTabText(const QString& text);
   QStringList hiddenSourcesList() const;
   void setHiddenSourcesList(const QStringList& ids);
   QStringList hiddenCalendarsList() const;
@@ -544,8 +509,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setPendingSuggestionIdText(const QString& id);
   QString pendingAddTextText() const;
   void setPendingAddTextText(const QString& text);
-  QString signinCodeText() const;
-  QString backupOfferDeclinedOnText() const;
 
   // ---- Keys of this computer's user defaults ----
 
@@ -561,9 +524,6 @@ class AppModel final : public QObject, public AppModelTypes {
   static constexpr const char* oldBookingEventIdsKey = "agenda.bookingEventIds";
   static constexpr const char* copyLinksKey = "agenda.copyLinks";
   static constexpr const char* notificationsEnabledKey = "notifications.enabled";
-  static constexpr const char* offerAnsweredKey = "backup.offerAnswered";
-  static constexpr const char* offerDeclinesKey = "backup.offerDeclines";
-  static constexpr const char* offerDeclinedOnKey = "backup.offerDeclinedOn";
   static constexpr const char* chosenDayKey = "tips.chosenDay";
   // Launch overrides, read once and never written.
   static constexpr const char* todayKey = "today";
@@ -819,8 +779,8 @@ class AppModel final : public QObject, public AppModelTypes {
   // occurrences and anchors.
   EngineInput engineInput(const Tracker& tracker) const { return engineInput(tracker, now()); }
   EngineInput engineInput(const Tracker& tracker, LocalDateTime moment) const;
-  // Brings up the settings window at `tab`.
-  void openSettings(SettingsTab tab);
+  // Asks for the settings window, at `tab` when one is given (settingsOpened).
+  void openSettings(std::optional<SettingsTab> tab = std::nullopt);
 
   // ---- Agenda operations: the passing watch (AppModelPassingWatch.cpp) ----
 
@@ -1049,12 +1009,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // after each decline; one decline more than there are waits ends it for good.
   static constexpr std::int64_t backupOfferThingsNeeded = 3;
   static const std::vector<std::int64_t>& backupOfferWaits();
-  // The three offer fields as one value.
-  BackupOffer::Memory backupOfferMemory() const;
   // Whether the offer card shows now (pile panel and to-do list).
   Q_INVOKABLE bool shouldOfferBackup() const;
-  // The card's buttons: the answer stored through the three setters; an acceptance
-  // opens the backup tab with the wizard.
+  // The card's buttons: the answer stored in the services' BackupOfferAnswers; an
+  // acceptance opens the backup tab with the wizard.
   Q_INVOKABLE void answerBackupOffer(bool accepted);
   // No thing at all, backup off and no recorded stop.
   Q_INVOKABLE bool showsReturningUser() const;
@@ -1414,8 +1372,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void runThingMenuAction(const std::string& trackerId, ThingMenuAction action);
   // The bookmark toggle as the views call it.
   Q_INVOKABLE void toggleBookmark(const QString& trackerId) { toggleBookmark(trackerId.toStdString()); }
-  // ---- Item interactions (AppModelInteractions.cpp) ----
-
   // ---- Item detail sheet: the booking form's start and the end of a share (AppModelItemDetail.cpp) ----
 
   // The slot rules' start of a time of day that nothing else gives.
@@ -1476,15 +1432,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void groupSheetChanged();
   void typesSheetChanged();
   void addingForChanged();
-  void settingsTabChanged();
-  void isBackupWizardPresentedChanged();
-  void signinCodeChanged();
   void backupFailureChanged();
-  void isSettingsRequestedChanged();
-  void isSettingsShownChanged();
-  void isBackupOfferAnsweredChanged();
-  void backupOfferDeclinesChanged();
-  void backupOfferDeclinedOnChanged();
   void hasChosenDayChanged();
   void yearEventsChanged();
   void passingRevisionChanged();
@@ -1505,6 +1453,11 @@ class AppModel final : public QObject, public AppModelTypes {
   void systemBeep();
   // ---- Item interactions ----
   void hasOpenSheetChanged();
+  // ---- Requests to the settings window (SettingsNavigation follows them) ----
+  // The settings window, at `tab` when one is given.
+  void settingsOpened(std::optional<sorrelby::AppModelTypes::SettingsTab> tab);
+  // The backup tab's wizard, with a sign-in code to hold for it when one is given.
+  void backupWizardOpened(std::optional<std::string> signinCode);
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1561,6 +1514,7 @@ class AppModel final : public QObject, public AppModelTypes {
   NotificationService& notifications_;
   CloudSync& cloud_;
   SyncStatus& syncStatus_;
+  BackupOfferAnswers& backupOffer_;
   PresenceReporter& presence_;
   StateStore& stateStore_;
   UserDefaults& defaults_;
@@ -1645,19 +1599,11 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<GroupSheet> groupSheet_;
   std::optional<TypesSheetMode> typesSheet_;
   std::optional<Recipient> addingFor_;
-  SettingsTab settingsTab_ = SettingsTab::agenda;
 
   // ---- Backup ----
-  bool isBackupWizardPresented_ = false;
-  std::optional<std::string> signinCode_;
   std::optional<CloudError> backupFailure_;
 
   // ---- Flags ----
-  bool isSettingsRequested_ = false;
-  bool isSettingsShown_ = false;
-  bool isBackupOfferAnswered_ = false;
-  std::int64_t backupOfferDeclines_ = 0;
-  std::optional<CalendarDate> backupOfferDeclinedOn_;
   bool hasChosenDay_ = false;
 
   // ---- Caches ----

@@ -291,9 +291,6 @@ EngineInput AppModel::engineInput(const Tracker& tracker, LocalDateTime moment) 
   return input;
 }
 
-void AppModel::openSettings(SettingsTab tab) {
-  setSettingsTab(tab);  // told only when it changes
-  setSettingsRequested(true);
-}
+void AppModel::openSettings(std::optional<SettingsTab> tab) { emit settingsOpened(tab); }
 
 }  // namespace sorrelby

@@ -1,9 +1,10 @@
 // The small decisions about backup that belong to this computer: the card that
 // offers backup, the block shown to a returning user, what an opened sign-in link
 // does, and the account refresh at launch. The answers to the offer live in the
-// user defaults (AppModelSettings.cpp); nothing here is synced.
+// user defaults (BackupOfferAnswers); nothing here is synced.
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/sync/BackupOfferAnswers.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "Sorrelby/sync/SyncStatus.h"
 #include "core/cloud/SigninCode.h"
@@ -15,11 +16,6 @@ const std::vector<std::int64_t>& AppModel::backupOfferWaits() {
   return waits;
 }
 
-BackupOffer::Memory AppModel::backupOfferMemory() const {
-  return BackupOffer::Memory{
-      .answered = isBackupOfferAnswered_, .declines = backupOfferDeclines_, .declinedOn = backupOfferDeclinedOn_};
-}
-
 bool AppModel::shouldOfferBackup() const {
   // No service set: there is nothing to turn on.
   if (!syncStatus_.hasService()) return false;
@@ -27,19 +23,17 @@ bool AppModel::shouldOfferBackup() const {
   for (const auto& [id, row] : state_.trackers) {
     if (row.value.state == TrackerState::active) ++activeThings;
   }
-  return BackupOffer::shouldOffer(backupOfferMemory(), syncStatus_.phase() == SyncStatus::Phase::on,
+  return BackupOffer::shouldOffer(backupOffer_.memory(), syncStatus_.phase() == SyncStatus::Phase::on,
                                   syncStatus_.stop().has_value(), activeThings, backupOfferThingsNeeded,
                                   backupOfferWaits(), today());
 }
 
 void AppModel::answerBackupOffer(bool accepted) {
-  const BackupOffer::Outcome outcome = BackupOffer::answer(accepted, backupOfferMemory(), backupOfferWaits(), today());
-  setBackupOfferAnswered(outcome.memory.answered);
-  setBackupOfferDeclines(outcome.memory.declines);
-  setBackupOfferDeclinedOn(outcome.memory.declinedOn);
+  const BackupOffer::Outcome outcome = BackupOffer::answer(accepted, backupOffer_.memory(), backupOfferWaits(), today());
+  backupOffer_.setMemory(outcome.memory);
   if (outcome.next == BackupOffer::Next::signIn) {
     openSettings(SettingsTab::backup);
-    setBackupWizardPresented(true);
+    emit backupWizardOpened(std::nullopt);
   }
 }
 
@@ -55,8 +49,7 @@ void AppModel::openSigninLink(std::string_view url) {
   if (reading.readingCase() != SigninCode::Reading::Case::valid) return;
   openSettings(SettingsTab::backup);
   if (syncStatus_.phase() == SyncStatus::Phase::on) return;
-  setBackupWizardPresented(true);
-  setSigninCode(reading.code());
+  emit backupWizardOpened(reading.code());
 }
 
 void AppModel::refreshBackupAccount() {

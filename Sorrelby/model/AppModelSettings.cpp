@@ -10,9 +10,6 @@
 // | "agenda.announcedDone"      | list of texts, sorted        | empty                   |
 // | "maskAgenda"                | Boolean, never written       | false                   |
 // | "notifications.enabled"     | Boolean                      | true                    |
-// | "backup.offerAnswered"      | Boolean                      | false                   |
-// | "backup.offerDeclines"      | integer                      | 0                       |
-// | "backup.offerDeclinedOn"    | day text                     | none                    |
 // | "tips.chosenDay"            | Boolean                      | false                   |
 //
 // The old "destinationCalendarId" is moved once into "agenda.main" (when that holds
@@ -30,16 +27,6 @@ std::set<std::string> idSet(const UserDefaults& defaults, const char* key) {
   return std::set<std::string>(ids->begin(), ids->end());
 }
 
-std::optional<CalendarDate> dayValue(const UserDefaults& defaults, const char* key) {
-  const auto text = defaults.string(key);
-  if (!text) return std::nullopt;
-  try {
-    return CalendarDate::parsing(*text);
-  } catch (const CoreError&) {
-    return std::nullopt;
-  }
-}
-
 }  // namespace
 
 void AppModel::readSavedSettings() {
@@ -52,10 +39,7 @@ void AppModel::readSavedSettings() {
   bookingLinks_ = loadBookingLinks();
   copyLinks_ = loadCopyLinks();
   notificationsEnabled_ = defaults_.boolValue(notificationsEnabledKey).value_or(true);
-  isBackupOfferAnswered_ = defaults_.boolValue(offerAnsweredKey).value_or(false);
   hasChosenDay_ = defaults_.boolValue(chosenDayKey).value_or(false);
-  backupOfferDeclines_ = defaults_.integer(offerDeclinesKey).value_or(0);
-  backupOfferDeclinedOn_ = dayValue(defaults_, offerDeclinedOnKey);
 }
 
 AppModel::MainAgendaChoice AppModel::readMainAgendaChoice(UserDefaults& defaults) {
@@ -124,25 +108,6 @@ void AppModel::setNotificationsEnabled(bool enabled) {
   publish(notificationsEnabled_, enabled, &AppModel::notificationsEnabledChanged);
   defaults_.set(notificationsEnabledKey, notificationsEnabled_);
   scheduleNotificationRefresh();
-}
-
-void AppModel::setBackupOfferAnswered(bool answered) {
-  publish(isBackupOfferAnswered_, answered, &AppModel::isBackupOfferAnsweredChanged);
-  defaults_.set(offerAnsweredKey, isBackupOfferAnswered_);
-}
-
-void AppModel::setBackupOfferDeclines(std::int64_t declines) {
-  publish(backupOfferDeclines_, declines, &AppModel::backupOfferDeclinesChanged);
-  defaults_.set(offerDeclinesKey, backupOfferDeclines_);
-}
-
-void AppModel::setBackupOfferDeclinedOn(std::optional<CalendarDate> day) {
-  publish(backupOfferDeclinedOn_, day, &AppModel::backupOfferDeclinedOnChanged);
-  if (backupOfferDeclinedOn_) {
-    defaults_.set(offerDeclinedOnKey, backupOfferDeclinedOn_->description());
-  } else {
-    defaults_.remove(offerDeclinedOnKey);
-  }
 }
 
 void AppModel::setHasChosenDay(bool chosen) {

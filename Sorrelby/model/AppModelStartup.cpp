@@ -54,6 +54,7 @@ AppModel::AppModel(Services services, std::optional<GlobalState> stored, std::un
       notifications_(services.notifications),
       cloud_(services.cloud),
       syncStatus_(services.syncStatus),
+      backupOffer_(services.backupOffer),
       presence_(services.presence),
       stateStore_(services.stateStore),
       defaults_(services.defaults),

@@ -9,6 +9,7 @@
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/store/DataFolder.h"
+#include "Sorrelby/sync/BackupOfferAnswers.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "Sorrelby/resources/CloudAPI.h"
 #include "Sorrelby/resources/SyncTiming.h"
@@ -89,10 +90,12 @@ AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
   QObject::connect(cloud_.get(), &CloudSync::serviceChanged, presence_.get(),
                    [cloud = cloud_.get(), presence = presence_.get()] { presence->setService(cloud->domains()); });
   syncStatus_ = cloud_.get();
+  backupOffer_ = std::make_unique<BackupOfferAnswers>(platform_.defaults);
 }
 
 AppServices::~AppServices() {
   // The reverse of the order of making.
+  backupOffer_.reset();
   cloud_.reset();
   stateStore_.reset();
   presence_.reset();
@@ -107,6 +110,7 @@ AppModel::Services AppServices::services(SyncStatus* syncStatus) {
       .notifications = *notifications_,
       .cloud = *cloud_,
       .syncStatus = *syncStatus_,
+      .backupOffer = *backupOffer_,
       .presence = *presence_,
       .stateStore = *stateStore_,
       .defaults = platform_.defaults,

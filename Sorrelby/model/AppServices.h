@@ -2,8 +2,8 @@
 // The long-lived services of the app model, made once at start over the platform's
 // stand-ins (the program's own, or the fakes of tests) in the order the model's
 // start needs them: the calendar service, the notification service, the presence
-// reporter, the state store (this computer's device id and the saved clock offset)
-// and the sync driver. They live as long as this object, longer than the model,
+// reporter, the state store (this computer's device id and the saved clock offset),
+// the sync driver and the answers to the backup offer. They live as long as this object, longer than the model,
 // and go in the reverse order. Main thread only.
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 namespace sorrelby {
 
 class AppActivity;
+class BackupOfferAnswers;
 class CalendarStore;
 class Clock;
 class CloudSync;
@@ -80,6 +81,8 @@ class AppServices {
   // What the screens read of the sync driver: the status last given to services(),
   // the driver's own before and without one.
   SyncStatus& syncStatus() noexcept { return *syncStatus_; }
+  // The user's answers to the backup offer, which the model and the offer card read.
+  BackupOfferAnswers& backupOffer() noexcept { return *backupOffer_; }
   // The platform's objects the services were made over, for the screens that need one.
   UserDefaults& defaults() noexcept { return platform_.defaults; }
   Clock& clock() noexcept { return platform_.clock; }
@@ -99,6 +102,7 @@ class AppServices {
   std::unique_ptr<const CloudAPI> cloudAPI_;
   std::unique_ptr<CloudSync> cloud_;
   SyncStatus* syncStatus_ = nullptr;
+  std::unique_ptr<BackupOfferAnswers> backupOffer_;
 };
 
 }  // namespace sorrelby

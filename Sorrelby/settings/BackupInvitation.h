@@ -11,6 +11,8 @@
 namespace sorrelby {
 
 class AppModel;
+class BackupOfferAnswers;
+class SettingsNavigation;
 
 class BackupInvitation : public QObject {
   Q_OBJECT
@@ -23,6 +25,10 @@ class BackupInvitation : public QObject {
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
+  // The settings window, which the block's button brings up; none: the button does nothing.
+  void setNavigation(SettingsNavigation* navigation);
+  // The answers the decline text reads; none: the text of a decline that is not the last.
+  void setAnswers(BackupOfferAnswers* answers);
   QString declineText() const;
 
   // The card's buttons: the model stores the answer (an acceptance opens the wizard).
@@ -37,6 +43,9 @@ class BackupInvitation : public QObject {
 
  private:
   AppModel* model_ = nullptr;
+  QPointer<SettingsNavigation> navigation_;
+  QPointer<BackupOfferAnswers> answers_;
+  QList<QMetaObject::Connection> answersConnections_;
   QList<QMetaObject::Connection> connections_;
 };
 

@@ -10,6 +10,7 @@
 #include "Sorrelby/resources/CloudAPI.h"
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/resources/ResourceFault.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "Sorrelby/common/QtText.h"
 
@@ -40,7 +41,11 @@ std::string_view problemKey(BackupServiceAddress::Problem problem) {
 }  // namespace
 
 BackupTab::BackupTab(Services services, QObject* parent)
-    : QObject(parent), cloud_(services.cloud), clock_(services.clock), defaults_(services.defaults) {}
+    : QObject(parent),
+      cloud_(services.cloud),
+      clock_(services.clock),
+      defaults_(services.defaults),
+      navigation_(services.navigation) {}
 
 BackupTab::~BackupTab() { ticking_.cancel(); }
 
@@ -338,7 +343,7 @@ bool BackupTab::setServiceAddress(const QString& text) {
 }
 
 void BackupTab::turnOn() {
-  if (model_ && hasService()) model_->setBackupWizardPresented(true);
+  if (model_ && navigation_ && hasService()) navigation_->setBackupWizardPresented(true);
 }
 
 void BackupTab::manageAccount() {

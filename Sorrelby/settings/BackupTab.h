@@ -28,6 +28,7 @@ namespace sorrelby {
 class AppModel;
 class Clock;
 class CloudSync;
+class SettingsNavigation;
 class UserDefaults;
 
 class BackupTab : public QObject {
@@ -102,6 +103,8 @@ class BackupTab : public QObject {
     Clock* clock = nullptr;
     // Where a typed service address is kept; none: it is not kept.
     UserDefaults* defaults = nullptr;
+    // The settings window, whose wizard "turn on" brings up; none: it does nothing.
+    SettingsNavigation* navigation = nullptr;
   };
 
   explicit BackupTab(Services services, QObject* parent = nullptr);
@@ -199,6 +202,7 @@ class BackupTab : public QObject {
   CloudSync* cloud_ = nullptr;
   Clock* clock_ = nullptr;
   UserDefaults* defaults_ = nullptr;
+  QPointer<SettingsNavigation> navigation_;
   QList<QMetaObject::Connection> connections_;
   double heightLimit_ = noHeightLimit;
   bool updaterAvailable_ = false;

@@ -8,6 +8,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/resources/CloudAPI.h"
 #include "Sorrelby/settings/BackupTexts.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "core/cloud/SigninCode.h"
 #include "core/text/Text.h"
@@ -39,12 +40,19 @@ void BackupWizardState::setModel(AppModel* model) {
       }
     }
     connections_ << connect(model_, &AppModel::backupFailureChanged, this, &BackupWizardState::changed);
-    connections_ << connect(model_, &AppModel::signinCodeChanged, this, [this] {
-      if (isShown_) takeSigninCode();
-    });
   }
   emit modelChanged();
   emit changed();
+}
+
+void BackupWizardState::setNavigation(SettingsNavigation* navigation) {
+  disconnect(navigationConnection_);
+  navigation_ = navigation;
+  if (navigation_) {
+    navigationConnection_ = connect(navigation_, &SettingsNavigation::signinCodeChanged, this, [this] {
+      if (isShown_) takeSigninCode();
+    });
+  }
 }
 
 // ---- Fields ----
@@ -226,10 +234,10 @@ void BackupWizardState::show() {
 }
 
 void BackupWizardState::takeSigninCode() {
-  if (!model_ || !model_->signinCode()) return;
-  typedSignin_ = SigninCode::grouped(*model_->signinCode());
+  if (!model_ || !navigation_ || !navigation_->signinCode()) return;
+  typedSignin_ = SigninCode::grouped(*navigation_->signinCode());
   isUsingSigninCode_ = true;
-  model_->setSigninCode(std::nullopt);
+  navigation_->setSigninCode(std::nullopt);
   emit changed();
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "Sorrelby/services/WebPages.h"
@@ -23,6 +24,7 @@ namespace sorrelby {
 
 class AppModel;
 class CloudSync;
+class SettingsNavigation;
 
 class BackupWizardState : public QObject {
   Q_OBJECT
@@ -71,6 +73,9 @@ class BackupWizardState : public QObject {
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
+  // The settings window, which holds the sign-in code of an opened link for the wizard;
+  // none: no code comes.
+  void setNavigation(SettingsNavigation* navigation);
   // Where "forgot password" opens its page; the program's browser by default.
   void setOpener(WebPageOpener opener) { opener_ = std::move(opener); }
 
@@ -169,7 +174,9 @@ class BackupWizardState : public QObject {
 
   AppModel* model_ = nullptr;
   CloudSync* cloud_ = nullptr;
+  QPointer<SettingsNavigation> navigation_;
   QList<QMetaObject::Connection> connections_;
+  QMetaObject::Connection navigationConnection_;
   WebPageOpener opener_ = openWebPage;
 
   bool isSigningUp_ = false;

@@ -36,7 +36,7 @@ MenuCommands::Operations MenuCommands::modelOperations(AppModel& model) {
     m->setEventSheet(AppModel::EventSheet::newEvent(m->today(), rules.defaultStart, rules.durationMinutes));
   };
   operations.openSettings = [weak] {
-    if (AppModel* m = weak.data()) m->setSettingsRequested(true);
+    if (AppModel* m = weak.data()) m->openSettings();
   };
   // The window's undo stack, once attached, through the model's own undo and redo.
   operations.canUndo = [weak] {

@@ -46,10 +46,7 @@ QString SyncNoticeBannerState::kind() const {
   return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
 }
 
-void SyncNoticeBannerState::openSettings() {
-  if (model_.settingsTab() != AppModel::SettingsTab::backup) model_.setSettingsTab(AppModel::SettingsTab::backup);
-  if (!model_.isSettingsRequested()) model_.setSettingsRequested(true);
-}
+void SyncNoticeBannerState::openSettings() { model_.openSettings(AppModel::SettingsTab::backup); }
 
 void SyncNoticeBannerState::dismiss() {
   if (!shown_ || !shown_->isDismissible()) return;

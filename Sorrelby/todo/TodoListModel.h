@@ -18,6 +18,7 @@
 namespace sorrelby {
 
 class AppModel;
+class SyncStatus;
 
 class TodoListModel : public KeyedListModel {
   Q_OBJECT

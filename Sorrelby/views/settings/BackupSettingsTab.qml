@@ -252,13 +252,13 @@ Item {
         }
     }
 
-    // The wizard, as a sheet, while the model asks for it and a service is set (the
+    // The wizard, as a sheet, while the navigation asks for it and a service is set (the
     // tab asks for its address first); going away clears the request.
     BackupWizard {
         id: wizard
         objectName: "backupWizard"
-        presented: AppModel.isBackupWizardPresented && root.tab.hasService
-        onDismissed: AppModel.isBackupWizardPresented = false
+        presented: SettingsNavigation.isBackupWizardPresented && root.tab.hasService
+        onDismissed: SettingsNavigation.isBackupWizardPresented = false
     }
 
     // ---- Confirmations: one open at a time, as the tab's state says ----

@@ -1,7 +1,9 @@
 #pragma once
 // The backup screens' decisions as QML types: BackupTab { model: AppModel } over the
 // program's sync driver, with its device list, and BackupInvitation { model: AppModel } for the offer card and the
-// returning-user block.
+// returning-user block; both bring up the settings window's wizard through the
+// navigation provided to QML (SettingsNavigation) when they are made, and the card
+// reads the services' answers to the offer.
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -9,6 +11,7 @@
 #include "Sorrelby/settings/BackupInvitation.h"
 #include "Sorrelby/settings/BackupTab.h"
 #include "Sorrelby/settings/DeviceListModel.h"
+#include "Sorrelby/views/settings/NavigationTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
@@ -25,7 +28,7 @@ class BackupTabView : public BackupTab {
   static Services services() {
     AppServices* shared = sharedServices();
     if (shared == nullptr) return {};
-    return {&shared->cloud(), &shared->clock(), &shared->defaults()};
+    return {&shared->cloud(), &shared->clock(), &shared->defaults(), sharedSettingsNavigation()};
   }
 };
 
@@ -36,10 +39,15 @@ struct DeviceListModelType {
   QML_UNCREATABLE("The backup tab makes its device list.")
 };
 
-struct BackupInvitationType {
-  Q_GADGET
-  QML_FOREIGN(sorrelby::BackupInvitation)
+class BackupInvitationView : public BackupInvitation {
+  Q_OBJECT
   QML_NAMED_ELEMENT(BackupInvitation)
+
+ public:
+  explicit BackupInvitationView(QObject* parent = nullptr) : BackupInvitation(parent) {
+    setNavigation(sharedSettingsNavigation());
+    if (AppServices* shared = sharedServices()) setAnswers(&shared->backupOffer());
+  }
 };
 
 }  // namespace sorrelby

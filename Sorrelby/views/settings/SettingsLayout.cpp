@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVariantMap>
 
 #include "Sorrelby/settings/SettingsTabs.h"
 
@@ -25,12 +24,13 @@ qreal SettingsLayout::tabWidth() const { return settingsTabWidth; }
 QVariantList SettingsLayout::tabs() const {
   QVariantList list;
   for (const auto& info : settingsTabs()) {
-    list.append(QVariantMap{
-        {"tab", QString::fromUtf8(rawText(info.tab))},
-        {"title", QString::fromStdString(settingsTabTitle(info.tab))},
-        {"symbol", QString::fromUtf8(info.symbol)},
-        {"preferredHeight", info.preferredHeight.value_or(0)},
-    });
+    SettingsTabRow row;
+    row.tab = SettingsNavigation::kind(info.tab);
+    row.key = QString::fromUtf8(rawText(info.tab));
+    row.title = QString::fromStdString(settingsTabTitle(info.tab));
+    row.symbol = QString::fromUtf8(info.symbol);
+    row.preferredHeight = info.preferredHeight.value_or(0);
+    list.append(QVariant::fromValue(row));
   }
   return list;
 }
@@ -39,9 +39,9 @@ qreal SettingsLayout::tabHeight(qreal preferredHeight) const {
   return settingsTabHeight(preferredHeight, heightLimit_);
 }
 
-void SettingsLayout::openSettings(AppModel* model, const QString& tab) const {
-  const auto named = settingsTabFromRawText(tab.toStdString());
-  if (model != nullptr && named) model->openSettings(*named);
+void SettingsLayout::openSettings(SettingsNavigation* navigation, SettingsNavigation::Tab tab) const {
+  const auto named = SettingsNavigation::settingsTab(tab);
+  if (navigation != nullptr && named) navigation->open(*named);
 }
 
 void SettingsLayout::watch(QScreen* screen) {

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Sorrelby
 
 // The settings window's content: the strip of tabs (General, Agenda, Read calendars,
-// Reminders, Profile, Backup) over the tab shown, bound both ways to the model's
-// settingsTab. Every control inside takes petrol as its accent. Its implicit size is
+// Reminders, Profile, Backup) over the tab shown, bound both ways to the navigation's
+// tab. Every control inside takes petrol as its accent. Its implicit size is
 // the shown tab's, under the strip, so that the window fits the tab shown.
 Page {
     id: view
@@ -18,14 +18,14 @@ Page {
     readonly property var tabs: SettingsLayout.tabs()
     readonly property int currentIndex: {
         for (let i = 0; i < tabs.length; ++i) {
-            if (tabs[i].tab === AppModel.settingsTab)
+            if (tabs[i].tab === SettingsNavigation.tab)
                 return i
         }
         return -1
     }
     readonly property Item currentTab: page.item
 
-    // The strip follows the model, also after a click broke its binding.
+    // The strip follows the navigation, also after a click broke its binding.
     onCurrentIndexChanged: strip.setCurrentIndex(currentIndex)
 
     implicitWidth: SettingsLayout.tabWidth
@@ -68,7 +68,7 @@ Page {
                 required property int index
                 readonly property bool current: view.currentIndex === index
                 readonly property color tint: current ? Theme.petrol : Theme.secondaryLabel
-                objectName: "tab." + modelData.tab
+                objectName: "tab." + modelData.key
                 width: implicitWidth
                 text: modelData.title
                 icon.source: "image://icon/" + modelData.symbol + "?color=" + encodeURIComponent(tint.toString())
@@ -90,7 +90,7 @@ Page {
                     border.color: Theme.petrol
                 }
                 Accessible.name: modelData.title
-                onClicked: AppModel.settingsTab = modelData.tab
+                onClicked: SettingsNavigation.tab = modelData.tab
             }
         }
     }
@@ -101,13 +101,13 @@ Page {
         objectName: "page"
         anchors.fill: parent
         sourceComponent: {
-            switch (view.currentIndex >= 0 ? view.tabs[view.currentIndex].tab : "") {
-            case "general": return generalTab
-            case "agenda": return agendaTab
-            case "calendars": return calendarsTab
-            case "reminders": return remindersTab
-            case "profile": return profileTab
-            case "backup": return view.backupTab || emptyTab
+            switch (view.currentIndex >= 0 ? view.tabs[view.currentIndex].tab : -1) {
+            case SettingsNavigation.General: return generalTab
+            case SettingsNavigation.Agenda: return agendaTab
+            case SettingsNavigation.Calendars: return calendarsTab
+            case SettingsNavigation.Reminders: return remindersTab
+            case SettingsNavigation.Profile: return profileTab
+            case SettingsNavigation.Backup: return view.backupTab || emptyTab
             }
             return emptyTab
         }

@@ -32,15 +32,15 @@ Item {
     AboutDialog { id: aboutDialog }
 
     function followSettingsRequest() {
-        if (!AppModel || !AppModel.isSettingsRequested)
+        if (!SettingsNavigation || !SettingsNavigation.isRequested)
             return
-        AppModel.isSettingsRequested = false
+        SettingsNavigation.isRequested = false
         settingsWindow.present()
     }
 
     Connections {
-        target: AppModel
-        function onIsSettingsRequestedChanged() { root.followSettingsRequest() }
+        target: SettingsNavigation
+        function onIsRequestedChanged() { root.followSettingsRequest() }
     }
 
     Connections {

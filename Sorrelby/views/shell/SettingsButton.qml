@@ -36,5 +36,5 @@ StyledToolButton {
         }
     }
 
-    onClicked: AppModel.isSettingsRequested = true
+    onClicked: SettingsNavigation.isRequested = true
 }

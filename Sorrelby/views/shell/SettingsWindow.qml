@@ -18,16 +18,16 @@ ThemedWindow {
     maximumWidth: view.implicitWidth
     palette.highlight: Theme.petrol
 
-    // The model knows while the window is up: from `present` to its closing.
+    // The navigation knows while the window is up: from `present` to its closing.
     onClosing: {
-        if (AppModel)
-            AppModel.isSettingsShown = false
+        if (SettingsNavigation)
+            SettingsNavigation.isShown = false
     }
 
     // Brings the window up, in front and with the keyboard.
     function present() {
-        if (AppModel)
-            AppModel.isSettingsShown = true
+        if (SettingsNavigation)
+            SettingsNavigation.isShown = true
         show()
         raise()
         requestActivate()

@@ -265,16 +265,5 @@ TEST(AgendaPeriods, ProjectedDaysCountTheThingsOccurrencesFromTheState) {
   EXPECT_NE(expected, Engine::projectedWindows(bare, until));
 }
 
-TEST(AgendaPeriods, OpenSettingsPicksTheTabAndRequestsTheWindow) {
-  ModelWorld world;
-  AppModel& model = world.start();
-  QSignalSpy tab(&model, &AppModel::settingsTabChanged);
-  model.openSettings(AppModel::SettingsTab::backup);
-  EXPECT_EQ(model.settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(model.isSettingsRequested());
-  model.openSettings(AppModel::SettingsTab::backup);
-  EXPECT_EQ(tab.count(), 1);
-}
-
 }  // namespace agenda_periods_test
 }  // namespace sorrelby

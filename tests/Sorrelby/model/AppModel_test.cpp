@@ -19,7 +19,6 @@ TEST(AppModelFresh, EmptyDefaultsGiveTheInitialValues) {
   EXPECT_EQ(model.search(), "");
   EXPECT_EQ(model.agendaMode(), AppModel::AgendaMode::week);
   EXPECT_EQ(model.panelView(), AppModel::PanelView::toPlace);
-  EXPECT_EQ(model.settingsTab(), AppModel::SettingsTab::agenda);
   EXPECT_FALSE(model.isFloatingLaneFolded());
   EXPECT_TRUE(model.hiddenSources().empty());
   EXPECT_TRUE(model.hiddenCalendars().empty());
@@ -29,9 +28,6 @@ TEST(AppModelFresh, EmptyDefaultsGiveTheInitialValues) {
   EXPECT_TRUE(model.announcedDone().empty());
   EXPECT_FALSE(model.maskAgendaTitles());
   EXPECT_TRUE(model.notificationsEnabled());
-  EXPECT_FALSE(model.isBackupOfferAnswered());
-  EXPECT_EQ(model.backupOfferDeclines(), 0);
-  EXPECT_EQ(model.backupOfferDeclinedOn(), std::nullopt);
   EXPECT_FALSE(model.hasChosenDay());
   EXPECT_TRUE(model.bookingLinks().empty());
   EXPECT_TRUE(model.copyLinks().empty());
@@ -170,16 +166,6 @@ TEST(AppModelPublication, EqualWritesAreSilentAndFollowUpsStillRun) {
        [](AppModel&, ModelWorld& w) {
          EXPECT_EQ(w.defaults().persistentValue(AppModel::notificationsEnabledKey), DefaultsValue(true));
        }},
-      {"closing the wizard clears the code",
-       [](AppModel& m, ModelWorld&) {
-         m.setBackupWizardPresented(true);
-         m.setSigninCode("ABCD-1234");
-       },
-       [](AppModel& m) { m.setBackupWizardPresented(false); }, &AppModel::signinCodeChanged, 1,
-       [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.signinCode(), std::nullopt); }},
-      {"opening the wizard keeps the code",
-       [](AppModel& m, ModelWorld&) { m.setSigninCode("ABCD-1234"); }, [](AppModel& m) { m.setBackupWizardPresented(true); },
-       &AppModel::signinCodeChanged, 0, [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.signinCode(), "ABCD-1234"); }},
       {"another selected thing closes the question",
        [](AppModel& m, ModelWorld&) {
          m.setSelectedTrackerId("t1");

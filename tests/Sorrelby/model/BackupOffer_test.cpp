@@ -1,6 +1,8 @@
 // The backup offer card, the returning-user block, opened sign-in links and the
 // account refresh at launch.
 
+#include "Sorrelby/settings/SettingsNavigation.h"
+#include "Sorrelby/sync/BackupOfferAnswers.h"
 #include "tests/Sorrelby/model/CommitFixtures.h"
 
 namespace sorrelby {
@@ -24,6 +26,7 @@ bool offeredOn(AppModel& model, CalendarDate day) {
 
 TEST(BackupOffer, ComesBackAfterEachWaitAndEndsAtTheLastDecline) {
   CommitWorld w;
+  SettingsNavigation navigation(w.model);
   ASSERT_EQ(AppModel::backupOfferWaits(), (std::vector<std::int64_t>{7, 30}));
   ASSERT_EQ(AppModel::backupOfferThingsNeeded, 3);
   addThings(w.model, 2);
@@ -33,38 +36,39 @@ TEST(BackupOffer, ComesBackAfterEachWaitAndEndsAtTheLastDecline) {
 
   const CalendarDate d = w.model.today();
   w.model.answerBackupOffer(false);
-  EXPECT_EQ(w.model.backupOfferDeclines(), 1);
-  EXPECT_EQ(w.world.defaults().string(AppModel::offerDeclinedOnKey), d.description());
+  EXPECT_EQ(w.world.services().backupOffer().declines(), 1);
+  EXPECT_EQ(w.world.defaults().string(BackupOfferAnswers::declinedOnKey), d.description());
   EXPECT_FALSE(offeredOn(w.model, d.adding(6)));
   EXPECT_TRUE(offeredOn(w.model, d.adding(7)));
 
   const CalendarDate e = d.adding(7);
   w.model.answerBackupOffer(false);
-  EXPECT_EQ(w.model.backupOfferDeclinedOn(), e);
+  EXPECT_EQ(w.world.services().backupOffer().declinedOn(), e);
   EXPECT_FALSE(offeredOn(w.model, e.adding(29)));
   EXPECT_TRUE(offeredOn(w.model, e.adding(30)));
 
   w.model.answerBackupOffer(false);
-  EXPECT_TRUE(w.model.isBackupOfferAnswered());
-  EXPECT_EQ(w.world.defaults().boolValue(AppModel::offerAnsweredKey), true);
+  EXPECT_TRUE(w.world.services().backupOffer().isAnswered());
+  EXPECT_EQ(w.world.defaults().boolValue(BackupOfferAnswers::answeredKey), true);
   EXPECT_FALSE(offeredOn(w.model, e.adding(400)));
-  EXPECT_FALSE(w.model.isBackupWizardPresented());
-  EXPECT_FALSE(w.model.isSettingsRequested());
+  EXPECT_FALSE(navigation.isBackupWizardPresented());
+  EXPECT_FALSE(navigation.isRequested());
 
   // The day cleared removes its key rather than storing an empty text.
-  w.model.setBackupOfferDeclinedOn(std::nullopt);
-  EXPECT_FALSE(w.world.defaults().stored().contains(AppModel::offerDeclinedOnKey));
+  w.world.services().backupOffer().setDeclinedOn(std::nullopt);
+  EXPECT_FALSE(w.world.defaults().stored().contains(BackupOfferAnswers::declinedOnKey));
 }
 
 TEST(BackupOffer, AcceptingOpensTheBackupTabWithTheWizard) {
   CommitWorld w;
+  SettingsNavigation navigation(w.model);
   addThings(w.model, 3);
   w.model.answerBackupOffer(true);
-  EXPECT_TRUE(w.model.isBackupOfferAnswered());
-  EXPECT_EQ(w.model.backupOfferDeclines(), 0);
-  EXPECT_EQ(w.model.settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(w.model.isSettingsRequested());
-  EXPECT_TRUE(w.model.isBackupWizardPresented());
+  EXPECT_TRUE(w.world.services().backupOffer().isAnswered());
+  EXPECT_EQ(w.world.services().backupOffer().declines(), 0);
+  EXPECT_EQ(navigation.tab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(navigation.isRequested());
+  EXPECT_TRUE(navigation.isBackupWizardPresented());
   EXPECT_FALSE(w.model.shouldOfferBackup());
 }
 
@@ -121,12 +125,13 @@ TEST(SigninLink, OnlyAValidCodeActsAndBackupOnOpensTheTabOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CommitWorld w;
+    SettingsNavigation navigation(w.model);
     w.world.syncStatus.setPhase(c.phase);
     w.model.openSigninLink(c.url);
-    EXPECT_EQ(w.model.isSettingsRequested(), c.opens);
-    EXPECT_EQ(w.model.settingsTab() == AppModel::SettingsTab::backup, c.opens);
-    EXPECT_EQ(w.model.isBackupWizardPresented(), c.wizard);
-    EXPECT_EQ(w.model.signinCode(), c.code);
+    EXPECT_EQ(navigation.isRequested(), c.opens);
+    EXPECT_EQ(navigation.tab() == AppModel::SettingsTab::backup, c.opens);
+    EXPECT_EQ(navigation.isBackupWizardPresented(), c.wizard);
+    EXPECT_EQ(navigation.signinCode(), c.code);
   }
 }
 

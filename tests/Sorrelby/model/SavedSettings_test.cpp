@@ -93,28 +93,9 @@ TEST(SavedSettings, TheNextStartReadsWhatWasWritten) {
       {"a calendar named sorrelby reads as the program's own agenda",
        [](AppModel& m, UserDefaults&) { m.setMainAgendaChoice(Choice::calendar("sorrelby")); },
        [](const AppModel& m) { EXPECT_EQ(m.mainAgendaChoice(), Choice::sorrelby()); }},
-      {"the backup offer's answers",
-       [](AppModel& m, UserDefaults&) {
-         m.setBackupOfferAnswered(true);
-         m.setBackupOfferDeclines(2);
-         m.setBackupOfferDeclinedOn(CalendarDate::fromYearMonthDay(2025, 12, 24));
-         m.setHasChosenDay(true);
-       },
-       [](const AppModel& m) {
-         EXPECT_TRUE(m.isBackupOfferAnswered());
-         EXPECT_EQ(m.backupOfferDeclines(), 2);
-         EXPECT_EQ(m.backupOfferDeclinedOn(), CalendarDate::fromYearMonthDay(2025, 12, 24));
-         EXPECT_TRUE(m.hasChosenDay());
-       }},
-      {"a declined-on text that is no day, and declines of another kind",
-       [](AppModel&, UserDefaults& d) {
-         d.set(AppModel::offerDeclinedOnKey, "2025-02-30");
-         d.set(AppModel::offerDeclinesKey, 2.0);
-       },
-       [](const AppModel& m) {
-         EXPECT_EQ(m.backupOfferDeclinedOn(), std::nullopt);
-         EXPECT_EQ(m.backupOfferDeclines(), 0);
-       }},
+      {"the chosen-day tip stays seen",
+       [](AppModel& m, UserDefaults&) { m.setHasChosenDay(true); },
+       [](const AppModel& m) { EXPECT_TRUE(m.hasChosenDay()); }},
       {"masking and announced ids are read, never written",
        [](AppModel&, UserDefaults& d) {
          d.set(AppModel::maskAgendaKey, true);

@@ -12,6 +12,7 @@
 
 #include "Sorrelby/news/NewsArticlesModel.h"
 #include "Sorrelby/news/NewsScreen.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/state/ReaderProfile.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
@@ -207,8 +208,9 @@ TEST_F(NewsScreenTest, ChoosingTheSuggestedCountryAndUndoingIt) {
   EXPECT_EQ(model().state().readerProfile().country, std::nullopt);
   EXPECT_EQ(screen.countryNotice(), NewsScreen::ChooseCountry);
 
+  SettingsNavigation navigation(model());
   screen.openProfileSettings();
-  EXPECT_EQ(model().settingsTab(), AppModel::SettingsTab::profile);
+  EXPECT_EQ(navigation.tab(), AppModel::SettingsTab::profile);
 }
 
 TEST_F(NewsScreenTest, TheProfileSummary) {

@@ -21,6 +21,7 @@
 #include "Sorrelby/resources/Domains.h"
 #include "Sorrelby/services/PresenceReporter.h"
 #include "Sorrelby/settings/BackupTab.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "platform/credentials/MemoryCredentialStore.h"
 #include "tests/support/FakeBackupService.h"
@@ -75,9 +76,11 @@ class BackupWorld {
         .credentials = credentials ? credentials : &memory,
     });
     model = std::make_unique<AppModel>(services->services());
+    navigation = std::make_unique<SettingsNavigation>(*model);
     settle();
   }
   ~BackupWorld() {
+    navigation.reset();
     model.reset();
     services.reset();
     ResourceBundle::setMain(nullptr);
@@ -89,7 +92,9 @@ class BackupWorld {
 
   CloudSync& cloud() { return services->cloud(); }
   // What the program hands the backup tab.
-  BackupTab::Services tabServices() { return {&services->cloud(), &services->clock(), &services->defaults()}; }
+  BackupTab::Services tabServices() {
+    return {&services->cloud(), &services->clock(), &services->defaults(), navigation.get()};
+  }
 
   // Runs the main queue until `done` holds (a guard, never a timing).
   bool runUntil(const std::function<bool()>& done) { return testing::runUntil(main, done); }
@@ -121,6 +126,7 @@ class BackupWorld {
   TempFolder folder;
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
+  std::unique_ptr<SettingsNavigation> navigation;
 
  private:
   DeviceIdentity::Sources identity() {

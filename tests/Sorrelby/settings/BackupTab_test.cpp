@@ -8,6 +8,7 @@
 #include "Sorrelby/resources/BackupServiceAddress.h"
 #include "Sorrelby/settings/BackupInvitation.h"
 #include "Sorrelby/settings/BackupTab.h"
+#include "Sorrelby/sync/BackupOfferAnswers.h"
 #include "core/journal/JournalBatch.h"
 #include "core/journal/LineBounds.h"
 #include "core/merge/StateEdits.h"
@@ -33,7 +34,7 @@ TEST(BackupTab, WhatItShowsByState) {
   EXPECT_EQ(tab.turnOnTitle(), text("backup.activate"));
   EXPECT_EQ(tab.stopText(), "");
   tab.turnOn();
-  EXPECT_TRUE(world.model->isBackupWizardPresented());
+  EXPECT_TRUE(world.navigation->isBackupWizardPresented());
 
   world.signIn();
   EXPECT_TRUE(tab.isOn());
@@ -73,7 +74,7 @@ TEST(BackupTab, AsksForAServiceAddressAndRefusesBadOnesChangingNothing) {
   EXPECT_EQ(tab.serviceAddress(), "");
   EXPECT_FALSE(world.defaults.stored().contains(BackupServiceAddress::defaultsKey));
   tab.turnOn();
-  EXPECT_FALSE(world.model->isBackupWizardPresented());
+  EXPECT_FALSE(world.navigation->isBackupWizardPresented());
   for (int i = 0; i < 3; ++i) world.model->saveTracker(thing(i));
   EXPECT_FALSE(world.model->shouldOfferBackup());
 
@@ -442,24 +443,26 @@ TEST(BackupInvitation, TheOfferCardAndTheReturningBlock) {
   BackupWorld world;
   BackupInvitation card;
   card.setModel(world.model.get());
+  card.setNavigation(world.navigation.get());
+  card.setAnswers(&world.services->backupOffer());
   EXPECT_EQ(card.declineText(), text("backup.offer.decline"));
   // As many declines as there are waits: this decline is the last.
-  world.model->setBackupOfferDeclines(static_cast<std::int64_t>(AppModel::backupOfferWaits().size()));
+  world.services->backupOffer().setDeclines(static_cast<std::int64_t>(AppModel::backupOfferWaits().size()));
   EXPECT_EQ(card.declineText(), text("backup.offer.declineForGood"));
 
   // The returning block changes no answer.
-  const BackupOffer::Memory before = world.model->backupOfferMemory();
+  const BackupOffer::Memory before = world.services->backupOffer().memory();
   card.openWizard();
-  EXPECT_EQ(world.model->settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(world.model->isBackupWizardPresented());
-  EXPECT_EQ(world.model->backupOfferMemory(), before);
+  EXPECT_EQ(world.navigation->tab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(world.navigation->isBackupWizardPresented());
+  EXPECT_EQ(world.services->backupOffer().memory(), before);
 
-  world.model->setBackupWizardPresented(false);
-  world.model->setSettingsTab(AppModel::SettingsTab::general);
+  world.navigation->setBackupWizardPresented(false);
+  world.navigation->setTab(AppModel::SettingsTab::general);
   card.accept();
-  EXPECT_EQ(world.model->settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(world.model->isBackupWizardPresented());
-  EXPECT_TRUE(world.model->isBackupOfferAnswered());
+  EXPECT_EQ(world.navigation->tab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(world.navigation->isBackupWizardPresented());
+  EXPECT_TRUE(world.services->backupOffer().isAnswered());
 }
 
 }  // namespace backup_tab_test

@@ -25,6 +25,7 @@ struct Wizard {
   BackupWizardState state;
   explicit Wizard(BackupWorld& w, bool signingUp = false) : world(w), state(&w.cloud()) {
     state.setModel(w.model.get());
+    state.setNavigation(w.navigation.get());
     state.open(signingUp);
   }
   // Runs until the runner is done.
@@ -106,17 +107,17 @@ TEST(BackupWizardState, ShowingAndHiding) {
     SCOPED_TRACE("a sign-in link, on the password step and while signing up");
     BackupWorld world;
     Wizard wizard(world);
-    world.model->setSigninCode("ABCDEFGH");
+    world.navigation->setSigninCode("ABCDEFGH");
     EXPECT_EQ(wizard.state.step(), Step::SigninCode);
     EXPECT_EQ(wizard.state.typedSignin(), "ABCD-EFGH");
-    EXPECT_EQ(world.model->signinCode(), std::nullopt);
+    EXPECT_EQ(world.navigation->signinCode(), std::nullopt);
     wizard.state.openSignup();
-    world.model->setSigninCode("JKMNPQRS");
+    world.navigation->setSigninCode("JKMNPQRS");
     EXPECT_EQ(wizard.state.typedSignin(), "JKMN-PQRS");
     EXPECT_EQ(wizard.state.step(), Step::SignupEmail);
     // A code waiting when the wizard opens is taken at once.
     wizard.state.hide();
-    world.model->setSigninCode("ABCDEFGH");
+    world.navigation->setSigninCode("ABCDEFGH");
     Wizard later(world);
     EXPECT_EQ(later.state.step(), Step::SigninCode);
   }

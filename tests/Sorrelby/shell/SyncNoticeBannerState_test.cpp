@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/support/FakeSyncNoticeSource.h"
 
@@ -128,12 +129,13 @@ TEST(SyncNoticeBannerState, TheMassDeletionCannotBeDismissed) {
 
 TEST(SyncNoticeBannerState, SettingsOpensTheBackupTabFromAnother) {
   BannerWorld w;
-  w.model.setSettingsTab(AppModel::SettingsTab::calendars);
+  SettingsNavigation navigation(w.model);
+  navigation.setTab(AppModel::SettingsTab::calendars);
   SyncNoticeBannerState banner(w.source, w.model, w.world.clock);
-  QSignalSpy requests(&w.model, &AppModel::isSettingsRequestedChanged);
+  QSignalSpy requests(&navigation, &SettingsNavigation::isRequestedChanged);
   banner.openSettings();
-  EXPECT_EQ(w.model.settingsTab(), AppModel::SettingsTab::backup);
-  EXPECT_TRUE(w.model.isSettingsRequested());
+  EXPECT_EQ(navigation.tab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(navigation.isRequested());
   banner.openSettings();  // already asked for: told once
   EXPECT_EQ(requests.count(), 1);
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/settings/BackupWizardState.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -133,10 +134,10 @@ TEST_F(BackupWizardViewTest, TheTabPresentsTheWizard) {
   QObject* wizard = tab->findChild<QObject*>("backupWizard");
   ASSERT_NE(wizard, nullptr);
   EXPECT_FALSE(wizard->property("visible").toBool());
-  views.model().setBackupWizardPresented(true);
+  views.navigation().setBackupWizardPresented(true);
   EXPECT_TRUE(wizard->property("visible").toBool());
   QMetaObject::invokeMethod(wizard, "close");
-  ASSERT_TRUE(waitUntil([&] { return !views.model().isBackupWizardPresented(); }));
+  ASSERT_TRUE(waitUntil([&] { return !views.navigation().isBackupWizardPresented(); }));
 }
 
 }  // namespace

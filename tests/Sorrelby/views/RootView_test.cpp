@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/shell/MenuCommands.h"
@@ -245,14 +246,14 @@ TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
   for (int time = 0; time < 2; ++time) {
     model().openSettings(AppModel::SettingsTab::backup);
     takeRaiseWarnings();
-    EXPECT_FALSE(model().isSettingsRequested());
+    EXPECT_FALSE(views->navigation().isRequested());
     EXPECT_TRUE(settings->isVisible());
-    EXPECT_TRUE(model().isSettingsShown());
+    EXPECT_TRUE(views->navigation().isShown());
     EXPECT_EQ(settings->findChild<QObject*>("settingsView")->property("currentTab").value<QObject*>() != nullptr,
               true);
     settings->close();
     EXPECT_FALSE(settings->isVisible());
-    EXPECT_FALSE(model().isSettingsShown());
+    EXPECT_FALSE(views->navigation().isShown());
   }
   // Escape and Ctrl+W close it as its close button does.
   for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
@@ -263,7 +264,7 @@ TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
     QTest::keyClick(settings, key.key(), key.keyboardModifiers());
     EXPECT_FALSE(settings->isVisible()) << key.key();
-    EXPECT_FALSE(model().isSettingsShown()) << key.key();
+    EXPECT_FALSE(views->navigation().isShown()) << key.key();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "tests/Sorrelby/settings/SettingsFixtures.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -73,7 +74,7 @@ TEST_F(SettingsViewTest, EachTabLoadsInBothAppearancesAndLanguages) {
         addSettingsCalendars(views.calendarStore());
         views.setLanguage(language);
         views.model().setAgendaAccess(stop.access);
-        views.model().setSettingsTab(*settingsTabFromRawText(stop.tab));
+        views.navigation().setTab(*settingsTabFromRawText(stop.tab));
         auto* view = qobject_cast<QQuickItem*>(
             views.loadView("SettingsView", {{"updater", QVariant::fromValue(&updater)}}, 520, 700));
         ASSERT_NE(view, nullptr);
@@ -95,7 +96,7 @@ TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
   views.model().setAgendaAccess(Access::granted);
   views.model().setState(bookedAfterToday());
   views.model().setMainAgendaChoice(AppModel::MainAgendaChoice::sorrelby());
-  views.model().setSettingsTab(AppModel::SettingsTab::agenda);
+  views.navigation().setTab(AppModel::SettingsTab::agenda);
   auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
   ASSERT_NE(view, nullptr);
   auto* alert = view->findChild<QObject*>("agendaChangeAlert");
@@ -111,7 +112,7 @@ TEST_F(SettingsViewTest, AgendaAlertAndReadCalendars) {
   ASSERT_TRUE(waitUntil([&] { return !views.model().agendaChangeNotice(); }));
 
   // The read-calendars tab: a box per calendar, the main one not switchable.
-  views.model().setSettingsTab(AppModel::SettingsTab::calendars);
+  views.navigation().setTab(AppModel::SettingsTab::calendars);
   // The boxes are the tab's repeated items: found in the item tree, not among QObject children.
   QQuickItem* main = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (main = findItem(view, "calendar.b-family")) != nullptr; }));
@@ -162,7 +163,7 @@ TEST_F(SettingsViewTest, RemindersAndProfileStops) {
         ViewsFixture views(dark ? std::vector<std::string>{"-appearance", "dark"} : std::vector<std::string>{});
         views.setLanguage(language);
         stop.setUp(views);
-        views.model().setSettingsTab(QString(stop.name).startsWith("profile") ? AppModel::SettingsTab::profile
+        views.navigation().setTab(QString(stop.name).startsWith("profile") ? AppModel::SettingsTab::profile
                                                                               : AppModel::SettingsTab::reminders);
         auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
         ASSERT_NE(view, nullptr);
@@ -199,7 +200,7 @@ TEST_F(SettingsViewTest, RowLabelsAreDrawnOnTheirControlsLine) {
       addSettingsCalendars(views.calendarStore());
       views.setLanguage(language);
       views.model().setAgendaAccess(Access::granted);
-      views.model().setSettingsTab(*settingsTabFromRawText(tab));
+      views.navigation().setTab(*settingsTabFromRawText(tab));
       auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
       ASSERT_NE(view, nullptr);
       views.mainExecutor().runPosted();
@@ -259,7 +260,7 @@ TEST_F(SettingsViewTest, EveryTabShowsItsWholeLabel) {
 
 TEST_F(SettingsViewTest, APickerIsAsWideAsItsLongestAnswer) {
   ViewsFixture views;
-  views.model().setSettingsTab(AppModel::SettingsTab::reminders);
+  views.navigation().setTab(AppModel::SettingsTab::reminders);
   auto* view = qobject_cast<QQuickItem*>(views.loadView("SettingsView", {}, 520, 700));
   ASSERT_NE(view, nullptr);
   QQuickItem* box = nullptr;
@@ -284,10 +285,10 @@ TEST_F(SettingsViewTest, EscapeAndCtrlWCloseTheSettingsWindow) {
     SCOPED_TRACE(each.name);
     ASSERT_TRUE(QMetaObject::invokeMethod(window, "present"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, kViewWaitLimit));
-    ASSERT_TRUE(views.model().isSettingsShown());
+    ASSERT_TRUE(views.navigation().isShown());
     QTest::keyClick(window, each.key, each.modifiers);
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
-    EXPECT_FALSE(views.model().isSettingsShown());
+    EXPECT_FALSE(views.navigation().isShown());
   }
   // The offscreen platform cannot raise a window, and says so each time one is presented.
   for (const QString& warning : QtWarnings::take()) {

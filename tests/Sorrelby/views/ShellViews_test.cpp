@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/model/ShellTexts.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
@@ -295,8 +296,8 @@ TEST_F(ShellViewsTest, TheBannersButtonsDismissAndOpenTheBackupSettings) {
   BannerFixture f(pausedState());
   auto* banner = qobject_cast<QQuickItem*>(f.load(700));
   click(shown(banner, "syncNoticeSee"));
-  EXPECT_TRUE(f.views.model().isSettingsRequested());
-  EXPECT_EQ(f.views.model().settingsTab(), AppModel::SettingsTab::backup);
+  EXPECT_TRUE(f.views.navigation().isRequested());
+  EXPECT_EQ(f.views.navigation().tab(), AppModel::SettingsTab::backup);
   click(shown(banner, "syncNoticeClose"));
   ASSERT_EQ(f.source.dismissals.size(), 1u);
   EXPECT_EQ(f.source.dismissals[0].kind, SyncNotice::Kind::paused);

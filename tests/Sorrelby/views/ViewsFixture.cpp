@@ -35,6 +35,8 @@
 #include "tests/support/FakeSyncNoticeSource.h"
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
+#include "Sorrelby/settings/SettingsNavigation.h"
+#include "Sorrelby/views/settings/NavigationTypes.h"
 
 namespace sorrelby {
 namespace {
@@ -79,12 +81,14 @@ struct ModelOnFakes {
         .identity = identity,
     });
     model = std::make_unique<AppModel>(services->services(&syncStatus));
+    navigation = std::make_unique<SettingsNavigation>(*model);
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
     shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
+    navigation.reset();
     model.reset();
     services.reset();
   }
@@ -103,6 +107,7 @@ struct ModelOnFakes {
       .baseURL = "https://backup.test", .now = ViewsFixture::fixedNow}};
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
+  std::unique_ptr<SettingsNavigation> navigation;
   std::unique_ptr<AppShell> shell;
   // The sync notice banner's state, over a source that shows no notice.
   FakeSyncNoticeSource notices;
@@ -163,6 +168,7 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   world_->model->setState(DemoState::make(today(), "fr"));
   world_->banner = std::make_unique<SyncNoticeBannerState>(world_->notices, *world_->model, world_->clock);
   SyncNoticesSingleton::provide(world_->banner.get());
+  SettingsNavigationSingleton::provide(world_->navigation.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get(), world_->services.get());
   views_->setShell(world_->shell.get());
@@ -180,6 +186,7 @@ FakeSyncStatus& ViewsFixture::syncStatus() { return world_->syncStatus; }
 RecordingNotificationCenter& ViewsFixture::notificationCenter() { return world_->notificationCenter; }
 FakeMainExecutor& ViewsFixture::mainExecutor() { return world_->main; }
 AppModel& ViewsFixture::model() { return *world_->model; }
+SettingsNavigation& ViewsFixture::navigation() { return *world_->navigation; }
 AppServices& ViewsFixture::services() { return *world_->services; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

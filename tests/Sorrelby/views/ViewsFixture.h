@@ -31,6 +31,7 @@ class QQuickWindow;
 namespace sorrelby {
 
 class AppModel;
+class SettingsNavigation;
 class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
@@ -102,6 +103,8 @@ class ViewsFixture {
   RecordingNotificationCenter& notificationCenter();
   FakeMainExecutor& mainExecutor();
   AppModel& model();
+  // The settings window's navigation, made with the model and given to QML.
+  SettingsNavigation& navigation();
   // The services the model was made over.
   AppServices& services();
   AppShell& shell();

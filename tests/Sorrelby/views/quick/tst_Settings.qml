@@ -44,28 +44,28 @@ Item {
 
         function init() {
             failOnWarning(/.*/)
-            AppModel.settingsTab = "general"
-            AppModel.isSettingsRequested = false
+            SettingsNavigation.tab = SettingsNavigation.General
+            SettingsNavigation.isRequested = false
         }
 
         function strip() { return findChild(view, "strip") }
 
         function test_openingAtATabSwitchesTheStrip() {
             compare(strip().currentItem.objectName, "tab.general")
-            SettingsLayout.openSettings(AppModel, "backup")
-            compare(AppModel.settingsTab, "backup")
-            compare(AppModel.isSettingsRequested, true)
+            SettingsLayout.openSettings(SettingsNavigation, SettingsNavigation.Backup)
+            compare(SettingsNavigation.tab, SettingsNavigation.Backup)
+            compare(SettingsNavigation.isRequested, true)
             compare(strip().currentItem.objectName, "tab.backup")
         }
 
-        function test_choosingATabWritesTheModel() {
+        function test_choosingATabWritesTheNavigation() {
             const agenda = findChild(view, "tab.agenda")
             mouseClick(agenda)
-            compare(AppModel.settingsTab, "agenda")
+            compare(SettingsNavigation.tab, SettingsNavigation.Agenda)
             compare(strip().currentItem.objectName, "tab.agenda")
             const reminders = findChild(view, "tab.reminders")
             mouseClick(reminders)
-            compare(AppModel.settingsTab, "reminders")
+            compare(SettingsNavigation.tab, SettingsNavigation.Reminders)
         }
 
         function descendants(item, test) {
@@ -105,7 +105,7 @@ Item {
         }
 
         function test_postalCodeSavedOnFocusLossAndTabChange() {
-            AppModel.settingsTab = "profile"
+            SettingsNavigation.tab = SettingsNavigation.Profile
             let field = null
             tryVerify(function() { field = findChild(view, "postalCode"); return field !== null }, patience)
             const before = saved.postalCode
@@ -125,7 +125,7 @@ Item {
                 keyClick(Qt.Key_Backspace)
             typeText("75011")
             compare(saved.postalCode, before + "69003")
-            AppModel.settingsTab = "general"
+            SettingsNavigation.tab = SettingsNavigation.General
             compare(saved.postalCode, "75011")
         }
     }

@@ -27,7 +27,7 @@ Item {
             failOnWarning(/.*/)
             AppModel.screen = UiState.Agenda
             AppModel.isAdding = false
-            AppModel.isSettingsRequested = false
+            SettingsNavigation.isRequested = false
         }
 
         function child(name) {
@@ -86,10 +86,10 @@ Item {
 
         function test_theSettingsButtonAsksForTheSettings() {
             mouseClick(child("settingsButton"))
-            compare(AppModel.isSettingsRequested, true)
+            compare(SettingsNavigation.isRequested, true)
             // Asked again while still asked: it stays asked.
             mouseClick(child("settingsButton"))
-            compare(AppModel.isSettingsRequested, true)
+            compare(SettingsNavigation.isRequested, true)
         }
 
         function test_aChangeOfScreenBuildsANewView() {
