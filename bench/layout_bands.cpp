@@ -21,7 +21,7 @@ const CalendarDate weekFrom = benchfixture::today.adding(-5), weekTo = weekFrom.
 struct Prepared {
   std::vector<EngineInput> inputs;
   std::vector<Engine::BandThing> things;
-  std::vector<std::string> floating;
+  IdList floating;
   std::size_t drawing = 0;
 };
 

@@ -48,8 +48,8 @@ void BM_Lists(benchmark::State& state) {
 }
 BENCHMARK(BM_Lists)->Unit(benchmark::kMillisecond);
 
-// A copy of the lists BM_Lists gives: their ids and done rows made (each id its own
-// text) and freed again, which any computation of them costs at least.
+// A copy of the lists BM_Lists gives: their lists of ids and done rows copied (views
+// into texts the copy shares) and freed again, which any computation of them costs at least.
 void BM_ListsCopy(benchmark::State& state) {
   const Lists lists = Engine::lists(benchfixture::listedThings(theListing().inputs), benchfixture::today);
   for (auto _ : state) {

@@ -1106,9 +1106,16 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // The listing's entries of the ids, in the ids' order; unknown ids are skipped.
   std::vector<Entry> entriesForIds(const std::vector<std::string>& trackerIds);
+  // The same for a list of the listing (a template: a braced list of texts takes the one above).
+  template <class Ids, std::enable_if_t<std::is_same_v<Ids, IdList>, int> = 0>
+  std::vector<Entry> entriesForIds(const Ids& trackerIds) { return entriesForList(trackerIds); }
+  std::vector<Entry> entriesForList(const IdList& trackerIds);
   // The same entries where the listing holds them, to read at once: they live until the
   // listing is made again.
   std::vector<const Entry*> listedEntries(const std::vector<std::string>& trackerIds);
+  template <class Ids, std::enable_if_t<std::is_same_v<Ids, IdList>, int> = 0>
+  std::vector<const Entry*> listedEntries(const Ids& trackerIds) { return listedEntriesOfList(trackerIds); }
+  std::vector<const Entry*> listedEntriesOfList(const IdList& trackerIds);
   // The cycle after the thing's booked appointment; none without one.
   std::optional<Cycle> nextTime(const std::string& trackerId);
   // The stored tracker of the booking (read from the state, not the listing).

@@ -68,21 +68,41 @@ std::optional<AppModel::Entry> AppModel::entry(const std::optional<std::string>&
   return std::nullopt;
 }
 
-std::vector<AppModel::Entry> AppModel::entriesForIds(const std::vector<std::string>& trackerIds) {
-  std::vector<Entry> entries;
+namespace {
+
+template <class Ids>
+std::vector<const AppModel::Entry*> entriesIn(const AppModel::Listing& current, const Ids& trackerIds) {
+  std::vector<const AppModel::Entry*> entries;
   entries.reserve(trackerIds.size());
-  for (const Entry* entry : listedEntries(trackerIds)) entries.push_back(*entry);
+  for (std::string_view id : trackerIds) {
+    if (const AppModel::Entry* found = current.entryOf(id)) entries.push_back(found);
+  }
   return entries;
 }
 
-std::vector<const AppModel::Entry*> AppModel::listedEntries(const std::vector<std::string>& trackerIds) {
-  const Listing& current = listing();
-  std::vector<const Entry*> entries;
-  entries.reserve(trackerIds.size());
-  for (const std::string& id : trackerIds) {
-    if (const Entry* found = current.entryOf(id)) entries.push_back(found);
-  }
+std::vector<AppModel::Entry> copies(const std::vector<const AppModel::Entry*>& listed) {
+  std::vector<AppModel::Entry> entries;
+  entries.reserve(listed.size());
+  for (const AppModel::Entry* entry : listed) entries.push_back(*entry);
   return entries;
+}
+
+}  // namespace
+
+std::vector<AppModel::Entry> AppModel::entriesForIds(const std::vector<std::string>& trackerIds) {
+  return copies(listedEntries(trackerIds));
+}
+
+std::vector<AppModel::Entry> AppModel::entriesForList(const IdList& trackerIds) {
+  return copies(listedEntriesOfList(trackerIds));
+}
+
+std::vector<const AppModel::Entry*> AppModel::listedEntries(const std::vector<std::string>& trackerIds) {
+  return entriesIn(listing(), trackerIds);
+}
+
+std::vector<const AppModel::Entry*> AppModel::listedEntriesOfList(const IdList& trackerIds) {
+  return entriesIn(listing(), trackerIds);
 }
 
 std::optional<Cycle> AppModel::nextTime(const std::string& trackerId) {

@@ -14,6 +14,7 @@ namespace sorrelby {
 namespace {
 
 bool holds(const std::vector<std::string>& ids, const std::string& id) { return std::ranges::find(ids, id) != ids.end(); }
+bool holds(const IdList& ids, std::string_view id) { return std::ranges::find(ids, id) != ids.end(); }
 
 const AppModel::Selection::Done* doneSelection(const std::optional<AppModel::Selection>& selection) {
   return selection ? std::get_if<AppModel::Selection::Done>(&selection->value) : nullptr;
@@ -70,7 +71,7 @@ std::vector<AppModel::DoneItem> AppModel::doneItems() {
   for (const DoneTime& done : current.lists.done) {
     const Entry* found = current.entryOf(done.trackerId);
     if (found == nullptr) continue;
-    items.push_back(DoneItem{.id = done.id, .entry = *found, .day = done.day, .isPresumed = done.isPresumed});
+    items.push_back(DoneItem{.id = std::string(done.id), .entry = *found, .day = done.day, .isPresumed = done.isPresumed});
   }
   return items;
 }
@@ -80,7 +81,7 @@ std::optional<AppModel::DoneItem> AppModel::doneItem(const std::string& id) {
   for (const DoneTime& done : current.lists.done) {
     if (done.id != id) continue;
     if (const Entry* found = current.entryOf(done.trackerId)) {
-      return DoneItem{.id = done.id, .entry = *found, .day = done.day, .isPresumed = done.isPresumed};
+      return DoneItem{.id = std::string(done.id), .entry = *found, .day = done.day, .isPresumed = done.isPresumed};
     }
   }
   return std::nullopt;
@@ -120,7 +121,7 @@ std::optional<std::string> AppModel::chosenDoneItemInPile() {
   if (!chosenTrackerId_) return std::nullopt;
   std::vector<std::string> ids;
   for (const DoneTime& done : listing().lists.done) {
-    if (done.trackerId == *chosenTrackerId_) ids.push_back(done.id);
+    if (done.trackerId == *chosenTrackerId_) ids.emplace_back(done.id);
   }
   if (ids.empty() || !listing().holds(*chosenTrackerId_)) return std::nullopt;
   if (const auto* selected = doneSelection(selection_); selected && holds(ids, selected->occurrenceId)) {
@@ -158,11 +159,11 @@ void AppModel::followChange(const std::string& trackerId, bool showsDone) {
 
 std::vector<AppModel::EstimatedGroup> AppModel::estimatedGroups() {
   const Lists& lists = listing().lists;
-  const std::set<std::string> estimated(lists.estimated.begin(), lists.estimated.end());
+  const std::set<std::string_view> estimated(lists.estimated.begin(), lists.estimated.end());
   const struct {
     const char* id;
     const char* titleKey;
-    const std::vector<std::string>& ids;
+    const IdList& ids;
   } table[] = {
       {"soon", "pile.soon", lists.coming.soon},
       {"quarter", "todo.group.quarter", lists.coming.quarter},
@@ -171,7 +172,9 @@ std::vector<AppModel::EstimatedGroup> AppModel::estimatedGroups() {
   std::vector<EstimatedGroup> groups;
   for (const auto& row : table) {
     std::vector<std::string> ids;
-    std::ranges::copy_if(row.ids, std::back_inserter(ids), [&](const std::string& id) { return estimated.contains(id); });
+    for (std::string_view id : row.ids) {
+      if (estimated.contains(id)) ids.emplace_back(id);
+    }
     std::vector<const Entry*> entries = listedEntries(ids);
     if (entries.empty()) continue;
     groups.push_back(EstimatedGroup{.id = row.id, .title = localizedString(row.titleKey), .entries = std::move(entries)});

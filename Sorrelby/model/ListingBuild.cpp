@@ -107,6 +107,9 @@ void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDate
     return !o.appointmentDate && !(o.isDone() && o.completedOn && (o.doneBy || *o.completedOn > doneFrom));
   });
   kept.listed->occurrences.shrink_to_fit();
+  // Made again over the occurrences kept, so that its completions are theirs.
+  Engine::ListedThing& listed = *kept.listed;
+  kept.listed = Engine::ListedThing(std::move(listed.tracker), std::move(listed.cycle), std::move(listed.occurrences));
 }
 
 // Works out the things at `indexes`: many of them are cut into runs worked out side by

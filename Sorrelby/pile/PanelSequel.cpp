@@ -31,7 +31,7 @@ std::optional<TextRuns> estimatedLine(AppModel& model, const AppModel::Entry& en
   const std::string day =
       last->day.year() == model.today().year() ? weekdayShortText(last->day) : dateShortText(last->day);
   std::string text;
-  const std::optional<AppModel::DoneSlot> slot = model.doneSlot(last->id);
+  const std::optional<AppModel::DoneSlot> slot = model.doneSlot(std::string(last->id));
   if (slot && slot->start) {
     text = localizedFormat("pile.doneOnAt", {day, formatTimeText(wallTimeText(*slot->start))});
   } else {

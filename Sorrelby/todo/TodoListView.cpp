@@ -14,7 +14,7 @@ std::vector<UrgencyGroup> groups(AppModel& model) {
   struct Source {
     const char* id;
     const char* titleKey;
-    const std::vector<std::string>* ids;
+    const IdList* ids;
   };
   const std::array<Source, 4> sources{{{"now", "todo.group.now", &todo.now},
                                        {"month", "todo.group.month", &todo.month},

@@ -204,7 +204,8 @@ void YearFriezeModel::buildRows() {
   };
   std::vector<YearRow> rows;
   rows.reserve(listing.lists.year.size());
-  for (const std::string& id : listing.lists.year) {
+  for (const std::string_view listed : listing.lists.year) {
+    const std::string id(listed);
     const AppModel::Entry* found = listing.entryOf(id);
     if (found == nullptr) continue;
     const AppModel::Entry& entry = *found;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -742,39 +745,132 @@ namespace {
 // texts included): the numeric keys are sorted stably beside their positions in one small
 // array, and the texts, read only between things of equal rank, are copied side by side
 // into one buffer, so that the sort reads memory in order rather than all over the things.
+// Dense ranks of the texts of many things, of which few are distinct (persons, titles):
+// each distinct text is made comparable (composed) once, and equal comparable texts share
+// a rank, so that the list order compares numbers. An open-addressing table of the
+// distinct texts, in one allocation.
+class TextRanks {
+ public:
+  // A quick hash of short texts, eight bytes at a time.
+  static std::size_t hashOf(std::string_view text) noexcept {
+    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15u;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      h = std::rotl((h ^ word) * 0x9E3779B97F4A7C15u, 29);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+
+  explicit TextRanks(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    slots_.assign(capacity, none);
+  }
+
+  // The text's place among the distinct texts as given; `text` must outlive this.
+  std::uint32_t place(std::string_view text) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hashOf(text) & mask;
+    while (slots_[slot] != none && texts_[slots_[slot]] != text) slot = (slot + 1) & mask;
+    if (slots_[slot] == none) {
+      slots_[slot] = static_cast<std::uint32_t>(texts_.size());
+      texts_.push_back(text);
+    }
+    return slots_[slot];
+  }
+
+  // The rank of each place: comparable texts in byte order, equal ones with one rank.
+  std::vector<std::uint32_t> ranks() const {
+    std::vector<std::string> storage(texts_.size());
+    std::vector<std::string_view> comparables;
+    comparables.reserve(texts_.size());
+    for (std::size_t i = 0; i < texts_.size(); ++i) comparables.push_back(comparable(texts_[i], storage[i]));
+    std::vector<std::uint32_t> order(texts_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&comparables](std::uint32_t a, std::uint32_t b) { return comparables[a] < comparables[b]; });
+    std::vector<std::uint32_t> ranks(texts_.size());
+    std::uint32_t rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k > 0 && comparables[order[k]] != comparables[order[k - 1]]) ++rank;
+      ranks[order[k]] = rank;
+    }
+    return ranks;
+  }
+
+ private:
+  static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
+  std::vector<std::uint32_t> slots_;
+  std::vector<std::string_view> texts_;
+};
+
 template <class ThingAt>
 std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
-  struct Ranked {
-    ListRank rank;
+  // The rank and the person's rank among the distinct persons in one number where the due
+  // days allow (they always do for days of the years 1 to 9999), then the title's rank
+  // among the distinct titles: every comparison is of numbers.
+  struct Keyed {
+    std::uint64_t key;
+    std::uint32_t title;
     std::size_t position;
   };
-  struct TextSpans {
-    std::size_t personStart, personLength, titleStart, titleLength;
-  };
-  std::string buffer, personStorage, titleStorage;
-  std::vector<TextSpans> spans;
-  std::vector<Ranked> ranked;
-  spans.reserve(count);
-  ranked.reserve(count);
+  TextRanks persons(count), titles(count);
+  std::vector<ListRank> ranks;
+  std::vector<Keyed> keyed;
+  ranks.reserve(count);
+  keyed.reserve(count);
+  constexpr std::int64_t dueDayBound = std::int64_t{1} << 26;
+  bool packable = true;
+  // The things lie all over memory, their titles elsewhere again: the lines read of each
+  // are asked for some things ahead, the title's text (read through them) half as far.
+  constexpr std::size_t ahead = 8;
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * ahead < count) {
+      const auto& [later, laterCycle] = thingAt(i + 2 * ahead);
+      __builtin_prefetch(&later.title);
+      __builtin_prefetch(&later.contactId);
+      __builtin_prefetch(&laterCycle.dueDate);
+      __builtin_prefetch(&laterCycle.urgency);
+    }
+    if (i + ahead < count) __builtin_prefetch(thingAt(i + ahead).first.title.data());
     const auto& [tracker, cycle] = thingAt(i);
-    const ListTexts t = listTexts(tracker, personStorage, titleStorage);
-    spans.push_back({buffer.size(), t.person.size(), buffer.size() + t.person.size(), t.title.size()});
-    buffer.append(t.person).append(t.title);
-    ranked.push_back({listRank(cycle), i});
+    ranks.push_back(listRank(cycle));
+    packable = packable && ranks.back().dueDay > -dueDayBound && ranks.back().dueDay < dueDayBound;
+    keyed.push_back({persons.place(personKey(tracker)), titles.place(tracker.title), i});
   }
-  const auto textsAt = [&buffer, &spans](std::size_t position) {
-    const std::string_view all = buffer;
-    const TextSpans& s = spans[position];
-    return ListTexts{all.substr(s.personStart, s.personLength), all.substr(s.titleStart, s.titleLength)};
-  };
-  std::stable_sort(ranked.begin(), ranked.end(), [&textsAt](const Ranked& a, const Ranked& b) {
-    if (a.rank != b.rank) return a.rank < b.rank;
-    return textsBefore(textsAt(a.position), textsAt(b.position));
+  const std::vector<std::uint32_t> personRanks = persons.ranks(), titleRanks = titles.ranks();
+  if (packable) {
+    for (Keyed& k : keyed) {
+      const ListRank& r = ranks[k.position];
+      k.key = std::uint64_t{r.group} << 60 | std::uint64_t{r.noDueDate} << 59 |
+              static_cast<std::uint64_t>(r.dueDay + dueDayBound) << 32 | personRanks[k.key];
+    }
+  } else {
+    // Days too far apart for one number: the key holds the place in the order of the ranks.
+    std::vector<std::size_t> byRank(count);
+    std::iota(byRank.begin(), byRank.end(), std::size_t{0});
+    std::stable_sort(byRank.begin(), byRank.end(), [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+    std::vector<std::uint64_t> rankPlace(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      rankPlace[byRank[k]] = k > 0 && ranks[byRank[k]] == ranks[byRank[k - 1]] ? rankPlace[byRank[k - 1]] : k;
+    }
+    for (Keyed& k : keyed) k.key = rankPlace[k.position] << 32 | personRanks[k.key];
+  }
+  for (Keyed& k : keyed) k.title = titleRanks[k.title];
+  // Equal keys keep the things' order, as a stable sort would.
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.title != b.title) return a.title < b.title;
+    return a.position < b.position;
   });
   std::vector<std::size_t> order;
   order.reserve(count);
-  for (const Ranked& r : ranked) order.push_back(r.position);
+  for (const Keyed& k : keyed) order.push_back(k.position);
   return order;
 }
 

@@ -2,6 +2,7 @@
 // What the lists hand to the engine: one listed thing, and the statuses in
 // which a thing's current cycle may be skipped.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -41,12 +42,24 @@ inline constexpr StatusSet skippableStatuses{Status::scheduled, Status::toBook, 
 // One thing as the lists and the agenda receive it: the tracker, its current cycle,
 // and the occurrences that count (Engine::counting), in stored order.
 struct ListedThing {
+  // A done occurrence with its completion day: the day's number, and the occurrence's
+  // position in `occurrences`.
+  struct Completion {
+    std::int64_t day = 0;
+    std::size_t at = 0;
+    friend bool operator==(const Completion&, const Completion&) = default;
+  };
+
   // Keeps the occurrences without the open ones that a done occurrence closes.
   ListedThing(Tracker tracker, Cycle cycle, std::vector<Occurrence> occurrences);
 
   Tracker tracker;
   Cycle cycle;
   std::vector<Occurrence> occurrences;
+  // The done occurrences of `occurrences` that have a completion day, in their order, read
+  // side by side where every thing's completions are walked (the done list) rather than
+  // through the records. Made by the constructor from the occurrences it keeps.
+  std::vector<Completion> completions;
 
   friend bool operator==(const ListedThing&, const ListedThing&) = default;
 };

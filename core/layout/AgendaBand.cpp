@@ -130,7 +130,7 @@ std::vector<AgendaBand> bandsOfInputs(const std::vector<EngineInput>& inputs, Ca
     }
     things.push_back(std::move(band));
   }
-  const std::vector<std::string> floating = bandsList(listed);
+  const IdList floating = bandsList(listed);
   return stacked ? agendaBands(things, floating, today, from, to, shownFrom)
                  : floatingBands(things, floating, today, from, to, shownFrom);
 }
@@ -148,7 +148,7 @@ bool drawsTimesToCome(const Rule& rule) {
   }
 }
 
-std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, const std::vector<std::string>& floating,
+std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, const IdList& floating,
                                       CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom) {
   std::vector<BandThingRef> refs;
   refs.reserve(things.size());
@@ -156,7 +156,7 @@ std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, cons
   return floatingBands(std::span<const BandThingRef>(refs), floating, today, from, to, shownFrom);
 }
 
-std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, const std::vector<std::string>& floating,
+std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, const IdList& floating,
                                       CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom) {
   std::vector<AgendaBand> bands;
   bands.reserve(floating.size());
@@ -165,7 +165,7 @@ std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, cons
   for (const BandThingRef& thing : things) ids.push_back(thing.trackerId);
   const layout::IdIndex index(std::move(ids));
 
-  for (const std::string& id : floating) {
+  for (std::string_view id : floating) {
     const std::optional<std::size_t> position = index.find(id);
     if (!position) continue;
     const BandThingRef& thing = things[*position];
@@ -205,7 +205,7 @@ std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, cons
   return bands;
 }
 
-std::vector<AgendaBand> agendaBands(const std::vector<BandThing>& things, const std::vector<std::string>& floating,
+std::vector<AgendaBand> agendaBands(const std::vector<BandThing>& things, const IdList& floating,
                                     CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom) {
   return stackBands(floatingBands(things, floating, today, from, to, shownFrom), checkedAdd(from.daysTo(to), 1));
 }

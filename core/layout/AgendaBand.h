@@ -13,6 +13,7 @@
 #include "core/engine/Cycle.h"
 #include "core/engine/EngineInput.h"
 #include "core/engine/Tracker.h"
+#include "core/layout/IdList.h"
 #include "core/layout/ProjectedWindow.h"
 #include "core/values/CalendarDate.h"
 
@@ -98,15 +99,15 @@ bool drawsTimesToCome(const Rule& rule);
 // the things named in `floating` (the lists' bands, in their order), then the projected
 // bands of every thing, in the things' order. A late band stands on the thing's action day
 // (today without one), or on shownFrom if that is later.
-std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, const std::vector<std::string>& floating,
+std::vector<AgendaBand> floatingBands(const std::vector<BandThing>& things, const IdList& floating,
                                       CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom);
 
 // The same from things read in place.
-std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, const std::vector<std::string>& floating,
+std::vector<AgendaBand> floatingBands(std::span<const BandThingRef> things, const IdList& floating,
                                       CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom);
 
 // The floating bands with their rows (stackBands over to - from + 1 days).
-std::vector<AgendaBand> agendaBands(const std::vector<BandThing>& things, const std::vector<std::string>& floating,
+std::vector<AgendaBand> agendaBands(const std::vector<BandThing>& things, const IdList& floating,
                                     CalendarDate today, CalendarDate from, CalendarDate to, CalendarDate shownFrom);
 
 // The same from engine inputs (distinct tracker ids), with today from the first input: an

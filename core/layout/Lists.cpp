@@ -27,46 +27,53 @@ std::vector<std::string> Lists::Coming::all() const {
 
 JSONValue toJSON(const DoneTime& row) {
   JSONObject o;
-  put(o, "id", row.id);
-  put(o, "trackerId", row.trackerId);
+  put(o, "id", std::string(row.id));
+  put(o, "trackerId", std::string(row.trackerId));
   put(o, "day", row.day);
   put(o, "isPresumed", row.isPresumed);
   return JSONValue(std::move(o));
 }
 
-void fromJSON(const JSONValue& json, DoneTime& out) {
+void fromJSON(const JSONValue& json, DoneTime& out, SharedTexts& texts) {
   const JSONObject& o = json.asObject();
-  out = DoneTime{required<std::string>(o, "id"), required<std::string>(o, "trackerId"),
-                 required<CalendarDate>(o, "day"), required<bool>(o, "isPresumed")};
+  std::string id = required<std::string>(o, "id");
+  std::string trackerId = required<std::string>(o, "trackerId");
+  const auto day = required<CalendarDate>(o, "day");
+  const bool isPresumed = required<bool>(o, "isPresumed");
+  const std::size_t idSize = id.size();
+  const std::string_view both = texts.keep(std::move(id.append(trackerId)));
+  out = DoneTime{both.substr(0, idSize), both.substr(idSize), day, isPresumed};
 }
 
 JSONValue toJSON(const Lists::Coming& coming) {
   JSONObject o;
-  put(o, "soon", coming.soon);
-  put(o, "quarter", coming.quarter);
-  put(o, "later", coming.later);
+  put(o, "soon", coming.soon.strings());
+  put(o, "quarter", coming.quarter.strings());
+  put(o, "later", coming.later.strings());
   return JSONValue(std::move(o));
 }
 
 void fromJSON(const JSONValue& json, Lists::Coming& out) {
   const JSONObject& o = json.asObject();
-  out = Lists::Coming{required<std::vector<std::string>>(o, "soon"), required<std::vector<std::string>>(o, "quarter"),
-                      required<std::vector<std::string>>(o, "later")};
+  out = Lists::Coming{IdList(required<std::vector<std::string>>(o, "soon")),
+                      IdList(required<std::vector<std::string>>(o, "quarter")),
+                      IdList(required<std::vector<std::string>>(o, "later"))};
 }
 
 JSONValue toJSON(const Lists::Todo& todo) {
   JSONObject o;
-  put(o, "now", todo.now);
-  put(o, "month", todo.month);
-  put(o, "quarter", todo.quarter);
-  put(o, "later", todo.later);
+  put(o, "now", todo.now.strings());
+  put(o, "month", todo.month.strings());
+  put(o, "quarter", todo.quarter.strings());
+  put(o, "later", todo.later.strings());
   return JSONValue(std::move(o));
 }
 
 void fromJSON(const JSONValue& json, Lists::Todo& out) {
   const JSONObject& o = json.asObject();
-  out = Lists::Todo{required<std::vector<std::string>>(o, "now"), required<std::vector<std::string>>(o, "month"),
-                    required<std::vector<std::string>>(o, "quarter"), required<std::vector<std::string>>(o, "later")};
+  out = Lists::Todo{
+      IdList(required<std::vector<std::string>>(o, "now")), IdList(required<std::vector<std::string>>(o, "month")),
+      IdList(required<std::vector<std::string>>(o, "quarter")), IdList(required<std::vector<std::string>>(o, "later"))};
 }
 
 JSONValue toJSON(const Lists::Headline& headline) {
@@ -86,16 +93,16 @@ void fromJSON(const JSONValue& json, Lists::Headline& out) {
 
 JSONValue toJSON(const Lists& lists) {
   JSONObject o;
-  put(o, "toPlace", lists.toPlace);
-  put(o, "upcoming", lists.upcoming);
-  put(o, "bands", lists.bands);
+  put(o, "toPlace", lists.toPlace.strings());
+  put(o, "upcoming", lists.upcoming.strings());
+  put(o, "bands", lists.bands.strings());
   put(o, "coming", lists.coming);
   put(o, "done", lists.done);
-  put(o, "moment", lists.moment);
-  put(o, "planned", lists.planned);
-  put(o, "estimated", lists.estimated);
+  put(o, "moment", lists.moment.strings());
+  put(o, "planned", lists.planned.strings());
+  put(o, "estimated", lists.estimated.strings());
   put(o, "todo", lists.todo);
-  put(o, "year", lists.year);
+  put(o, "year", lists.year.strings());
   put(o, "actionable", lists.actionable);
   put(o, "headline", lists.headline);
   return JSONValue(std::move(o));
@@ -104,16 +111,21 @@ JSONValue toJSON(const Lists& lists) {
 void fromJSON(const JSONValue& json, Lists& out) {
   const JSONObject& o = json.asObject();
   Lists l;
-  l.toPlace = required<std::vector<std::string>>(o, "toPlace");
-  l.upcoming = required<std::vector<std::string>>(o, "upcoming");
-  l.bands = required<std::vector<std::string>>(o, "bands");
+  l.toPlace = IdList(required<std::vector<std::string>>(o, "toPlace"));
+  l.upcoming = IdList(required<std::vector<std::string>>(o, "upcoming"));
+  l.bands = IdList(required<std::vector<std::string>>(o, "bands"));
   l.coming = required<Lists::Coming>(o, "coming");
-  l.done = required<std::vector<DoneTime>>(o, "done");
-  l.moment = required<std::vector<std::string>>(o, "moment");
-  l.planned = required<std::vector<std::string>>(o, "planned");
-  l.estimated = required<std::vector<std::string>>(o, "estimated");
+  const JSONValue& done = requiredMember(o, "done");
+  try {
+    for (const JSONValue& row : done.asArray()) fromJSON(row, l.done.emplace_back(), l.doneTexts);
+  } catch (const DecodingError& error) {
+    rethrowInMember(error, "done");
+  }
+  l.moment = IdList(required<std::vector<std::string>>(o, "moment"));
+  l.planned = IdList(required<std::vector<std::string>>(o, "planned"));
+  l.estimated = IdList(required<std::vector<std::string>>(o, "estimated"));
   l.todo = required<Lists::Todo>(o, "todo");
-  l.year = required<std::vector<std::string>>(o, "year");
+  l.year = IdList(required<std::vector<std::string>>(o, "year"));
   l.actionable = required<std::int64_t>(o, "actionable");
   l.headline = required<Lists::Headline>(o, "headline");
   out = std::move(l);
@@ -194,9 +206,9 @@ struct Ordering {
   // one place (no tracker id listed twice).
   std::vector<std::size_t> thingAt;
   bool oneThingPerPlace = true;
-  // Every thing's id side by side, in the things' order; the places' ids point into it
-  // (a vector: moving it never moves its characters, as a short string's would).
-  std::vector<char> ids;
+  // Every thing's id side by side, in the things' order, in one block: the places' ids,
+  // and every list's, point into it.
+  SharedTexts texts;
 };
 
 // `order`: the things' positions in list order (listOrder's).
@@ -207,11 +219,16 @@ Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::s
   // the lists read them from the caches, one after another, rather than from memory.
   std::size_t idBytes = 0;
   for (const ListedThing& thing : things) idBytes += thing.tracker.id.size();
-  o.ids.reserve(idBytes);
-  for (const ListedThing& thing : things) o.ids.insert(o.ids.end(), thing.tracker.id.begin(), thing.tracker.id.end());
+  std::string block;
+  block.reserve(idBytes);
+  constexpr std::size_t idsAhead = 8;
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    if (i + idsAhead < things.size()) __builtin_prefetch(things[i + idsAhead].tracker.id.data());
+    block.append(things[i].tracker.id);
+  }
   std::vector<std::string_view> ids;
   ids.reserve(things.size());
-  const std::string_view all(o.ids.data(), o.ids.size());
+  const std::string_view all = o.texts.keep(std::move(block));
   std::size_t start = 0;
   for (const ListedThing& thing : things) {
     ids.push_back(all.substr(start, thing.tracker.id.size()));
@@ -244,7 +261,7 @@ Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::s
 
 class Lister {
  public:
-  explicit Lister(std::vector<Place> places) : places_(std::move(places)) {
+  Lister(std::vector<Place> places, SharedTexts texts) : places_(std::move(places)), texts_(std::move(texts)) {
     for (const Place& p : places_) {
       for (unsigned bit = 0; bit < markCount; ++bit) counts_[bit] += (p.marks >> bit) & 1u;
     }
@@ -253,42 +270,46 @@ class Lister {
   std::size_t count(std::uint32_t mark) const { return counts_[std::countr_zero(mark)]; }
 
   // Appends the ids of the places marked with all of `mark`, in order.
-  void appendIds(std::vector<std::string>& ids, std::uint32_t mark) const {
+  void appendIds(std::vector<std::string_view>& ids, std::uint32_t mark) const {
     for (const Place& p : places_) {
-      if ((p.marks & mark) == mark) ids.emplace_back(p.id);
+      if ((p.marks & mark) == mark) ids.push_back(p.id);
     }
   }
 
-  std::vector<std::string> ids(std::uint32_t mark) const {
-    std::vector<std::string> out;
+  IdList ids(std::uint32_t mark) const {
+    std::vector<std::string_view> out;
     out.reserve(count(mark));
     appendIds(out, mark);
-    return out;
+    return list(std::move(out));
   }
+
+  // The list of `ids`, views into the texts of the places' ids.
+  IdList list(std::vector<std::string_view> ids) const { return IdList(std::move(ids), texts_); }
 
   const std::vector<Place>& places() const { return places_; }
 
  private:
   std::vector<Place> places_;
+  SharedTexts texts_;
   std::size_t counts_[markCount] = {};
 };
 
 // toPlace then upcoming, the bookmarked ones first.
-std::vector<std::string> bandIds(const Lister& lister) {
-  std::vector<std::string> ids;
+IdList bandIds(const Lister& lister) {
+  std::vector<std::string_view> ids;
   ids.reserve(lister.count(toPlaceMark) + lister.count(upcomingMark));
   lister.appendIds(ids, toPlaceMark | bookmarkedMark);
   lister.appendIds(ids, upcomingMark | bookmarkedMark);
   for (const Place& p : lister.places()) {
-    if ((p.marks & toPlaceMark) && !(p.marks & bookmarkedMark)) ids.emplace_back(p.id);
+    if ((p.marks & toPlaceMark) && !(p.marks & bookmarkedMark)) ids.push_back(p.id);
   }
   for (const Place& p : lister.places()) {
-    if ((p.marks & upcomingMark) && !(p.marks & bookmarkedMark)) ids.emplace_back(p.id);
+    if ((p.marks & upcomingMark) && !(p.marks & bookmarkedMark)) ids.push_back(p.id);
   }
-  return ids;
+  return lister.list(std::move(ids));
 }
 
-std::vector<std::string> plannedIds(const Lister& lister, CalendarDate today) {
+IdList plannedIds(const Lister& lister, CalendarDate today) {
   std::vector<const Place*> booked;
   booked.reserve(lister.count(bookedMark));
   for (const Place& p : lister.places()) {
@@ -304,10 +325,10 @@ std::vector<std::string> plannedIds(const Lister& lister, CalendarDate today) {
     const std::string_view timeY = y.appointmentTime ? std::string_view(*y.appointmentTime) : std::string_view();
     return timeX < timeY;
   });
-  std::vector<std::string> ids;
+  std::vector<std::string_view> ids;
   ids.reserve(booked.size());
-  for (const Place* p : booked) ids.emplace_back(p->id);
-  return ids;
+  for (const Place* p : booked) ids.push_back(p->id);
+  return lister.list(std::move(ids));
 }
 
 // One row of the done list, found before any text of it is made: the occurrence
@@ -320,17 +341,11 @@ struct FoundDone {
 
 void findDone(std::vector<FoundDone>& found, const Place& place, std::size_t placeIndex, CalendarDate from,
               CalendarDate today) {
-  // A long history is read from memory: the outcome and completion day (one line of each
-  // large occurrence) are asked for some occurrences ahead, so that the reads overlap.
-  constexpr std::size_t ahead = 8;
-  const std::vector<Occurrence>& occurrences = place.thing->occurrences;
-  const std::size_t n = occurrences.size();
-  for (std::size_t i = 0; i < std::min(n, ahead); ++i) __builtin_prefetch(&occurrences[i].outcome);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i + ahead < n) __builtin_prefetch(&occurrences[i + ahead].outcome);
-    const Occurrence& o = occurrences[i];
-    if (o.isDone() && o.completedOn && *o.completedOn > from && *o.completedOn <= today) {
-      found.push_back({*o.completedOn, placeIndex, &o});
+  // The completions side by side, not the large records: only a row's record is read, later.
+  const std::int64_t after = from.dayNumber(), until = today.dayNumber();
+  for (const ListedThing::Completion& completion : place.thing->completions) {
+    if (completion.day > after && completion.day <= until) {
+      found.push_back({CalendarDate(completion.day), placeIndex, &place.thing->occurrences[completion.at]});
     }
   }
   const Cycle& c = place.thing->cycle;
@@ -368,23 +383,40 @@ void sortByDayThenPlace(std::vector<FoundDone>& found, std::size_t placeCount, b
                [last](const FoundDone& f) { return static_cast<std::size_t>(last - f.day.dayNumber()); });
 }
 
-std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
+// The done list into `lists`, its texts kept in lists.doneTexts with the ordering's ids.
+void doneRows(Lists& lists, const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
   const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
   // The rows are found with the index of their place, sorted by day, most recent
   // first, then place, and only then made, each once and in its final place.
   std::vector<FoundDone> found;
+  // Each thing's completions are an allocation of their own: the thing's line that holds
+  // them is asked for some things ahead, the completions themselves half as far.
+  const auto walk = [&](std::size_t n, const auto& placeAt) {
+    constexpr std::size_t ahead = 8;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + 2 * ahead < n) __builtin_prefetch(&ordering.places[placeAt(k + 2 * ahead)].thing->completions);
+      if (k + ahead < n) __builtin_prefetch(ordering.places[placeAt(k + ahead)].thing->completions.data());
+      const std::size_t p = placeAt(k);
+      findDone(found, ordering.places[p], p, from, today);
+    }
+  };
   if (ordering.oneThingPerPlace) {
     // The things are walked in their own order, which is the order of their memory.
     std::vector<std::size_t> placeOf(thingCount);
     for (std::size_t p = 0; p < ordering.places.size(); ++p) placeOf[ordering.thingAt[p]] = p;
-    for (std::size_t t = 0; t < thingCount; ++t) findDone(found, ordering.places[placeOf[t]], placeOf[t], from, today);
+    walk(thingCount, [&placeOf](std::size_t t) { return placeOf[t]; });
   } else {
-    for (std::size_t p = 0; p < ordering.places.size(); ++p) findDone(found, ordering.places[p], p, from, today);
+    walk(ordering.places.size(), [](std::size_t p) { return p; });
   }
   // Rows of one place were found together, in stored order, which the sort keeps.
   sortByDayThenPlace(found, ordering.places.size(), !ordering.oneThingPerPlace);
-  std::vector<DoneTime> done;
-  done.reserve(found.size());
+  // The rows' ids are copied side by side into one block, the tracker ids' views point
+  // into the ordering's block.
+  constexpr std::string_view presumedPrefix = "presumed-";
+  std::string block;
+  block.reserve(found.size() * 40);
+  std::vector<std::size_t> ends;
+  ends.reserve(found.size());
   // The rows' occurrences, and their ids each in its own allocation, lie in the order of
   // the things rather than of the rows: the occurrence is asked for some rows ahead, its
   // id's text half as far ahead, so that the copies overlap their waits on memory.
@@ -401,17 +433,23 @@ std::vector<DoneTime> doneRows(const Ordering& ordering, std::size_t thingCount,
       __builtin_prefetch(found[idAhead].occurrence->id.data());
     }
     const FoundDone& f = found[row];
-    const std::string_view id = ordering.places[f.place].id;
     if (f.occurrence != nullptr) {
-      done.push_back(DoneTime{f.occurrence->id, std::string(id), f.day, false});
+      block.append(f.occurrence->id);
     } else {
-      std::string presumed;
-      presumed.reserve(9 + id.size());
-      presumed.append("presumed-").append(id);
-      done.push_back(DoneTime{std::move(presumed), std::string(id), f.day, true});
+      block.append(presumedPrefix).append(ordering.places[f.place].id);
     }
+    ends.push_back(block.size());
   }
-  return done;
+  lists.doneTexts = ordering.texts;
+  const std::string_view all = lists.doneTexts.keep(std::move(block));
+  lists.done.reserve(found.size());
+  std::size_t start = 0;
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    const FoundDone& f = found[row];
+    lists.done.push_back(
+        DoneTime{all.substr(start, ends[row] - start), ordering.places[f.place].id, f.day, f.occurrence == nullptr});
+    start = ends[row];
+  }
 }
 
 }  // namespace
@@ -424,8 +462,8 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::spa
   Lists result;
   if (things.empty()) return result;
   Ordering order = ordering(things, orderOfThings);
-  result.done = doneRows(order, things.size(), today);
-  const Lister lister(std::move(order.places));
+  doneRows(result, order, things.size(), today);
+  const Lister lister(std::move(order.places), std::move(order.texts));
 
   result.toPlace = lister.ids(toPlaceMark);
   result.upcoming = lister.ids(upcomingMark);
@@ -433,9 +471,11 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::spa
   result.coming.soon = lister.ids(soonMark);
   result.coming.quarter = lister.ids(quarterMark);
   result.coming.later = lister.ids(laterMark);
-  result.moment.reserve(lister.count(toPlaceMark) + lister.count(needsInputMark));
-  lister.appendIds(result.moment, toPlaceMark);
-  lister.appendIds(result.moment, needsInputMark);
+  std::vector<std::string_view> moment;
+  moment.reserve(lister.count(toPlaceMark) + lister.count(needsInputMark));
+  lister.appendIds(moment, toPlaceMark);
+  lister.appendIds(moment, needsInputMark);
+  result.moment = lister.list(std::move(moment));
   result.planned = plannedIds(lister, today);
   result.estimated = lister.ids(estimatedMark);
   result.todo.now = lister.ids(todoNowMark);
@@ -456,9 +496,10 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::spa
   return result;
 }
 
-std::vector<std::string> bandsList(const std::vector<ListedThing>& things) {
+IdList bandsList(const std::vector<ListedThing>& things) {
   if (things.empty()) return {};
-  return bandIds(Lister(ordering(things, listOrder(things)).places));
+  Ordering order = ordering(things, listOrder(things));
+  return bandIds(Lister(std::move(order.places), std::move(order.texts)));
 }
 
 namespace {
@@ -481,6 +522,9 @@ void forEachMarkedList(Lists& l, Visit&& visit) {
 
 constexpr int noSegment = -1;
 
+// Past this many blocks of the done rows' texts, they are gathered again into one.
+constexpr std::size_t mostDoneBlocks = 64;
+
 // Where a place stands in the bands: bookmarked to place, bookmarked upcoming, to place, upcoming.
 int bandSegment(std::uint32_t marks) {
   const int base = (marks & bookmarkedMark) ? 0 : 2;
@@ -498,20 +542,20 @@ int momentSegment(std::uint32_t marks) {
 
 // The first id whose key is not before `key`.
 template <class Key, class KeyOf>
-std::vector<std::string>::iterator firstNotBefore(std::vector<std::string>& ids, const Key& key, KeyOf&& keyOf) {
-  return std::partition_point(ids.begin(), ids.end(), [&](const std::string& other) { return keyOf(other) < key; });
+IdList::const_iterator firstNotBefore(const IdList& ids, const Key& key, KeyOf&& keyOf) {
+  return std::partition_point(ids.begin(), ids.end(), [&](std::string_view other) { return keyOf(other) < key; });
 }
 
 template <class Key, class KeyOf>
-void takeOutId(std::vector<std::string>& ids, std::string_view id, const Key& key, KeyOf&& keyOf) {
+void takeOutId(IdList& ids, std::string_view id, const Key& key, KeyOf&& keyOf) {
   auto at = firstNotBefore(ids, key, keyOf);
   if (at == ids.end() || *at != id) at = std::find(ids.begin(), ids.end(), id);
   if (at != ids.end()) ids.erase(at);
 }
 
 template <class Key, class KeyOf>
-void putInId(std::vector<std::string>& ids, std::string_view id, const Key& key, KeyOf&& keyOf) {
-  ids.emplace(firstNotBefore(ids, key, keyOf), id);
+void putInId(IdList& ids, std::string_view id, const Key& key, KeyOf&& keyOf) {
+  ids.insert(firstNotBefore(ids, key, keyOf), id);
 }
 
 }  // namespace
@@ -527,19 +571,19 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
   const std::string& id = thing.tracker.id;
   const std::uint32_t marks = marksOf(thing.cycle);
   const std::size_t place = things_.place(id);
-  const auto apply = [&](std::vector<std::string>& ids, const auto& key, const auto& keyOf) {
+  const auto apply = [&](IdList& ids, const auto& key, const auto& keyOf) {
     if (in) {
       putInId(ids, id, key, keyOf);
     } else {
       takeOutId(ids, id, key, keyOf);
     }
   };
-  const auto placeOf = [this](const std::string& other) { return things_.place(other); };
-  forEachMarkedList(lists_, [&](std::uint32_t mark, std::vector<std::string>& ids) {
+  const auto placeOf = [this](std::string_view other) { return things_.place(other); };
+  forEachMarkedList(lists_, [&](std::uint32_t mark, IdList& ids) {
     if (marks & mark) apply(ids, place, placeOf);
   });
   const auto segmentedKey = [this](int (*segment)(std::uint32_t)) {
-    return [this, segment](const std::string& other) {
+    return [this, segment](std::string_view other) {
       return std::pair(segment(marksOf(things_.thing(other).cycle)), things_.place(other));
     };
   };
@@ -550,7 +594,7 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
     apply(lists_.moment, std::pair(segment, place), segmentedKey(momentSegment));
   }
   if (marks & bookedMark) {
-    apply(lists_.planned, plannedKey(thing.cycle, place), [this](const std::string& other) {
+    apply(lists_.planned, plannedKey(thing.cycle, place), [this](std::string_view other) {
       return plannedKey(things_.thing(other).cycle, things_.place(other));
     });
   }
@@ -560,11 +604,12 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
     const auto [from, to] = doneRange(row.day, place);
     if (!in) {
       lists_.done.erase(from, to);
-    } else if (row.occurrence != nullptr) {
-      // After the rows of the same day and place: those of this thing found before it.
-      lists_.done.insert(to, DoneTime{row.occurrence->id, id, row.day, false});
     } else {
-      lists_.done.insert(to, DoneTime{"presumed-" + id, id, row.day, true});
+      // After the rows of the same day and place: those of this thing found before it.
+      const bool presumed = row.occurrence == nullptr;
+      const std::string rowId = presumed ? "presumed-" + id : row.occurrence->id;
+      const std::string_view texts = lists_.doneTexts.keep(rowId + id);
+      lists_.done.insert(to, DoneTime{texts.substr(0, rowId.size()), texts.substr(rowId.size()), row.day, presumed});
     }
   }
   const int by = in ? 1 : -1;
@@ -585,14 +630,29 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
 
 void ListsKeeper::finish() {
   lists_.headline.toPlace = static_cast<std::int64_t>(lists_.toPlace.size());
+  // Each row put in keeps a block of its own: past some, the rows' texts are gathered again.
+  if (lists_.doneTexts.blocks() > mostDoneBlocks) {
+    std::string block;
+    for (const DoneTime& row : lists_.done) block.append(row.id).append(row.trackerId);
+    SharedTexts texts;
+    const std::string_view all = texts.keep(std::move(block));
+    std::size_t start = 0;
+    for (DoneTime& row : lists_.done) {
+      const std::size_t idSize = row.id.size(), trackerIdSize = row.trackerId.size();
+      row.id = all.substr(start, idSize);
+      row.trackerId = all.substr(start + idSize, trackerIdSize);
+      start += idSize + trackerIdSize;
+    }
+    lists_.doneTexts = std::move(texts);
+  }
   if (!nextLost_) return;
   nextLost_ = false;
   lists_.headline.nextId.reset();
   lists_.headline.nextDate.reset();
-  for (const std::string& id : lists_.upcoming) {
+  for (std::string_view id : lists_.upcoming) {
     const std::optional<CalendarDate>& day = things_.thing(id).cycle.actionDate;
     if (day && (!lists_.headline.nextDate || *day < *lists_.headline.nextDate)) {
-      lists_.headline.nextId = id;
+      lists_.headline.nextId = std::string(id);
       lists_.headline.nextDate = day;
     }
   }

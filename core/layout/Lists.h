@@ -14,6 +14,7 @@
 
 #include "core/engine/EngineInput.h"
 #include "core/engine/ListedThing.h"
+#include "core/layout/IdList.h"
 #include "core/values/CalendarDate.h"
 
 namespace sorrelby {
@@ -21,10 +22,11 @@ namespace sorrelby {
 class JSONValue;
 
 // One row of the done list. `id` is the occurrence's id for a real completion and
-// "presumed-" + the tracker id for a presumed one.
+// "presumed-" + the tracker id for a presumed one. The texts are views into the texts
+// the lists hold (Lists::doneTexts).
 struct DoneTime {
-  std::string id;
-  std::string trackerId;
+  std::string_view id;
+  std::string_view trackerId;
   CalendarDate day;
   bool isPresumed = false;
 
@@ -32,13 +34,13 @@ struct DoneTime {
 };
 
 // Every list holds tracker ids, in list order unless its comment says otherwise.
-// The default value is the empty one.
+// The default value is the empty one. A copy shares the texts of the ids.
 struct Lists {
   // Things coming later, in three horizons.
   struct Coming {
-    std::vector<std::string> soon;
-    std::vector<std::string> quarter;
-    std::vector<std::string> later;
+    IdList soon;
+    IdList quarter;
+    IdList later;
 
     // soon, then quarter, then later, as they are (no id removed).
     std::vector<std::string> all() const;
@@ -48,10 +50,10 @@ struct Lists {
 
   // Things by urgency group: now holds late and now.
   struct Todo {
-    std::vector<std::string> now;
-    std::vector<std::string> month;
-    std::vector<std::string> quarter;
-    std::vector<std::string> later;
+    IdList now;
+    IdList month;
+    IdList quarter;
+    IdList later;
 
     friend bool operator==(const Todo&, const Todo&) = default;
   };
@@ -68,23 +70,25 @@ struct Lists {
   };
 
   // To book, to do or overdue, and not snoozed.
-  std::vector<std::string> toPlace;
+  IdList toPlace;
   // Scheduled within the month, and to book, to do or overdue but snoozed.
-  std::vector<std::string> upcoming;
+  IdList upcoming;
   // toPlace then upcoming, the bookmarked ones first.
-  std::vector<std::string> bands;
+  IdList bands;
   Coming coming;
   // Completions of the last twelve months, the most recent first.
   std::vector<DoneTime> done;
+  // The texts the done rows' views point into.
+  SharedTexts doneTexts;
   // toPlace, then the things that need input.
-  std::vector<std::string> moment;
+  IdList moment;
   // Booked things by appointment day and time.
-  std::vector<std::string> planned;
+  IdList planned;
   // Coming things that are neither in moment nor booked.
-  std::vector<std::string> estimated;
+  IdList estimated;
   Todo todo;
   // Every thing neither ended nor dismissed.
-  std::vector<std::string> year;
+  IdList year;
   // The things that ask for the user now (Cycle::isActionable); the length of moment.
   std::int64_t actionable = 0;
   Headline headline;
@@ -93,7 +97,8 @@ struct Lists {
 };
 
 JSONValue toJSON(const DoneTime& row);
-void fromJSON(const JSONValue& json, DoneTime& out);
+// The row's texts are kept by `texts`.
+void fromJSON(const JSONValue& json, DoneTime& out, SharedTexts& texts);
 JSONValue toJSON(const Lists::Coming& coming);
 void fromJSON(const JSONValue& json, Lists::Coming& out);
 JSONValue toJSON(const Lists::Todo& todo);
@@ -157,7 +162,7 @@ class ListsKeeper {
 
 // Lists::bands alone, for the agenda, which reads no other list: the same ids as
 // lists(things, today).bands, without the work of the others.
-std::vector<std::string> bandsList(const std::vector<ListedThing>& things);
+IdList bandsList(const std::vector<ListedThing>& things);
 
 // The lists straight from engine inputs, with today from the first input: an input whose
 // cycle fails to compute is left out. No inputs give the empty lists.

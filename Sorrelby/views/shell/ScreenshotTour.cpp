@@ -110,7 +110,7 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
        [](Context& context) {
          if (context.model == nullptr) return;
          const auto& now = context.model->listing().lists.todo.now;
-         if (!now.empty()) context.model->setChosenTrackerId(now.front());
+         if (!now.empty()) context.model->setChosenTrackerId(std::string(now.front()));
        }},
       {"todo-none",
        [](Context& context) {

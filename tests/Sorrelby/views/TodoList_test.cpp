@@ -62,7 +62,7 @@ TEST_F(TodoListTest, ListEmptyStateAndNoResult) {
       model.setScreen(AppModel::Screen::todo);
       const auto order = model.listing().lists.todo.now;
       ASSERT_FALSE(order.empty());
-      model.setChosenTrackerId(order.front());
+      model.setChosenTrackerId(std::string(order.front()));
 
       QQuickItem* screen = loadList(views);
       ASSERT_NE(screen, nullptr);

@@ -140,7 +140,7 @@ TEST_F(YearFriezeViewTest, AClickOnARowChoosesItsThing) {
   views.model().setAgendaMode(AppModel::AgendaMode::year);
   auto* view = qobject_cast<QQuickItem*>(views.loadView("YearFrieze", {{"width", 1180}, {"height", 720}}, 1180, 720));
   ASSERT_NE(view, nullptr);
-  const std::string id = views.model().listing().lists.year.front();
+  const std::string id(views.model().listing().lists.year.front());
   QQuickItem* row = nullptr;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (row = findItem(view, "yearRow." + QString::fromStdString(id))) != nullptr; },
                               kViewWaitLimit));
@@ -176,7 +176,7 @@ TEST_F(YearFriezeViewTest, ALongYearListMakesOnlyTheRowsInView) {
   }
   ASSERT_NE(list, nullptr);
   QMetaObject::invokeMethod(list, "positionViewAtEnd");
-  const QString last = "yearRow." + QString::fromStdString(yearList.back());
+  const QString last = "yearRow." + QString::fromStdString(std::string(yearList.back()));
   EXPECT_TRUE(QTest::qWaitFor([&] { return findItem(view, last) != nullptr; }, kViewWaitLimit));
   EXPECT_LT(countItemsNamed(view, "yearRow."), 60);
 }

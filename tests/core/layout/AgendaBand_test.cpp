@@ -74,7 +74,7 @@ TEST(FloatingBands, WindowAndLateBands) {
       thing("past", task, Status::toDo, window("2025-05-01", "2025-06-08")),
       thing("open", task, Status::toDo, [](Cycle& c) { c.momentEnd = D("2025-06-12"); }),
   };
-  const std::vector<std::string> floating{"late", "early", "after", "wide", "edge", "sched",
+  const IdList floating{"late", "early", "after", "wide", "edge", "sched",
                                           "nap",  "past",  "open",  "missing"};
 
   AgendaBand lateBand = late("late", 2);

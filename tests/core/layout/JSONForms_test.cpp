@@ -73,7 +73,10 @@ TEST(LayoutJSON, RefusesWhatItCannotRead) {
   fails(R"({"key":"tomorrow","waitDays":3})", CardLines::Call{});
   fails(R"({"key":"callLater"})", CardLines::Folded{});
   fails(R"({"date":"2025-06-20"})", ComingBack{});
-  fails(R"({"id":"o","trackerId":"t","day":"2025-06-20"})", DoneTime{});
+  std::string doneRowWithoutPresumed = toJSON(Lists{}).canonical();
+  doneRowWithoutPresumed.replace(doneRowWithoutPresumed.find(R"("done":[])"), 9,
+                                 R"("done":[{"id":"o","trackerId":"t","day":"2025-06-20"}])");
+  fails(doneRowWithoutPresumed.c_str(), Lists{});
   fails(R"({"toPlace":0,"late":0,"nextId":3})", Lists::Headline{});
   fails(R"({"toPlace":[]})", Lists{});
 }

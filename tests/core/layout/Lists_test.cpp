@@ -12,6 +12,7 @@
 
 #include "core/engine/Engine.h"
 #include "core/layout/Lists.h"
+#include "core/values/JSONValue.h"
 #include "tests/support/Dates.h"
 
 namespace sorrelby {
@@ -218,7 +219,8 @@ TEST(Lists, ATrackerIdListedTwiceShowsItsFirstThingAtBothPlaces) {
 // The done list as its comment tells it: each place's completions of the last twelve
 // months in stored order, then its presumed completion, places in list order (a tracker
 // id listed twice shows its first thing at both), sorted by day, the most recent first.
-std::vector<DoneTime> doneAsTold(const std::vector<Engine::ListedThing>& things) {
+// The presumed rows' ids are kept by `texts`.
+std::vector<DoneTime> doneAsTold(const std::vector<Engine::ListedThing>& things, SharedTexts& texts) {
   const CalendarDate from = today.addingMonths(-12);
   std::vector<DoneTime> rows;
   for (const std::size_t i : Engine::listOrder(things)) {
@@ -231,7 +233,7 @@ std::vector<DoneTime> doneAsTold(const std::vector<Engine::ListedThing>& things)
     }
     const Cycle& c = shown.cycle;
     if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-      rows.push_back({"presumed-" + shown.tracker.id, shown.tracker.id, *c.presumedDoneOn, true});
+      rows.push_back({texts.keep("presumed-" + shown.tracker.id), shown.tracker.id, *c.presumedDoneOn, true});
     }
   }
   std::ranges::stable_sort(rows, [](const DoneTime& a, const DoneTime& b) { return a.day > b.day; });
@@ -267,7 +269,8 @@ TEST(Lists, DoneRowsGoByDayThenPlaceThenStoredOrder) {
           },
           std::move(occurrences)));
     }
-    EXPECT_EQ(Engine::lists(things, today).done, doneAsTold(things));
+    SharedTexts texts;
+    EXPECT_EQ(Engine::lists(things, today).done, doneAsTold(things, texts));
   }
 }
 
@@ -374,6 +377,9 @@ TEST(ListsKeeper, KeptListsEqualListsMadeOverEveryThingAfterEachChange) {
   Lists lists = Engine::lists(things, today);
   Places places(things);
   for (int step = 0; step < 300; ++step) {
+    // A copy shares the lists' texts: the keeper's edits leave it as it was.
+    const Lists before = lists;
+    const std::string beforeText = toJSON(before).canonical();
     Engine::ListsKeeper keeper(lists, places, today);
     std::vector<std::size_t> changed;
     for (int i = 1 + pick(3); i > 0; --i) changed.push_back(static_cast<std::size_t>(pick(static_cast<int>(things.size()))));
@@ -400,6 +406,7 @@ TEST(ListsKeeper, KeptListsEqualListsMadeOverEveryThingAfterEachChange) {
     for (const std::string& id : putBack) keeper.putIn(places.thing(id));
     keeper.finish();
     ASSERT_EQ(lists, Engine::lists(things, today)) << "step " << step;
+    ASSERT_EQ(toJSON(before).canonical(), beforeText) << "step " << step;
   }
 }
 
