@@ -46,65 +46,74 @@ bool voidedAfterApplying(const JournalListing& listing, const JournalMemory& mem
   });
 }
 
-// Whether `missing` holds for some key of `from` that `in` lacks. Both tables
-// are walked side by side in key order; rows they share are passed over.
-template <class V, class Missing>
-bool anyMissing(const CowTable<V>& in, const CowTable<V>& from, Missing&& missing) {
-  if (in.sharesRowsWith(from)) return false;
-  auto i = in.begin();
-  for (auto j = from.begin(); j != from.end(); ++j) {
-    int order = -1;
-    while (i != in.end() && (order = &*i == &*j ? 0 : detail::compareTableKeys(i->first, j->first)) < 0) ++i;
-    if (i == in.end() || order > 0) {
-      if (missing(j->first)) return true;
-    } else {
-      ++i;
-    }
-  }
-  return false;
-}
+// Whether keys of the account stand in the state: under a record's key, the
+// record, a carried row or a tombstone; under a tombstone's key, either. The
+// set of all the state's keys is made only when a key is looked for among
+// other lines than its own table's.
+class KeysOfState {
+ public:
+  explicit KeysOfState(const GlobalState& state) : state_(state) {}
 
-// Whether the account holds a key (a record's, a carried row's or a
-// tombstone's) under which the state holds nothing. A key the state lacks in
-// the same table is looked for among its other lines; the whole set of the
-// state's keys is made only when that finds nothing.
-bool lacksSomeKeyOf(const GlobalState& state, const GlobalState& account) {
-  std::optional<std::set<std::string>> allKeys;
-  const auto holdsKey = [&](const std::string& key) {
-    if (state.tombstones.contains(key)) return true;
-    if (!allKeys) {
-      allKeys = recordKeys(state);
-      for (const auto& row : state.tombstones) allKeys->insert(row.first);
+  // A record of the account's typed table `table` that the state lacks there.
+  bool holdsRecordKey(std::string_view table, const std::string& id) {
+    const OpaqueTable* carried = state_.opaque.lookup(table);
+    return (carried != nullptr && carried->contains(id)) || holdsKey(GlobalState::tombstoneKey(table, id));
+  }
+  // A tombstone of the account that the state lacks.
+  bool holdsTombstoneKey(const std::string& key) {
+    const auto parts = std::string_view(key).find('/');
+    return (parts != std::string::npos &&
+            holdsRecord(std::string_view(key).substr(0, parts), std::string_view(key).substr(parts + 1))) ||
+           holdsKey(key);
+  }
+  // Whether the state holds some key of each carried row of the account.
+  bool holdsCarriedKeysOf(const GlobalState& account) {
+    for (const auto& [table, rows] : account.opaque) {
+      for (const auto& row : rows) {
+        if (!holdsRecord(table, row.first) && !holdsKey(GlobalState::tombstoneKey(table, row.first))) return false;
+      }
     }
-    return allKeys->contains(key);
-  };
-  const auto holdsRecord = [&](std::string_view table, std::string_view id) {
+    return true;
+  }
+
+ private:
+  bool holdsKey(const std::string& key) {
+    if (state_.tombstones.contains(key)) return true;
+    if (!allKeys_) {
+      allKeys_ = recordKeys(state_);
+      for (const auto& row : state_.tombstones) allKeys_->insert(row.first);
+    }
+    return allKeys_->contains(key);
+  }
+  bool holdsRecord(std::string_view table, std::string_view id) const {
     bool found = false;
     detail::forEachTableMember([&](std::string_view name, auto member) {
-      if (name == table) found = (state.*member).contains(id);
+      if (name == table) found = (state_.*member).contains(id);
     });
-    const OpaqueTable* carried = state.opaque.lookup(table);
+    const OpaqueTable* carried = state_.opaque.lookup(table);
     return found || (carried != nullptr && carried->contains(id));
-  };
-
-  bool lacks = false;
-  detail::forEachTableMember([&](std::string_view table, auto member) {
-    lacks = lacks || anyMissing(state.*member, account.*member, [&](const std::string& id) {
-              const OpaqueTable* carried = state.opaque.lookup(table);
-              return !(carried != nullptr && carried->contains(id)) && !holdsKey(GlobalState::tombstoneKey(table, id));
-            });
-  });
-  for (auto table = account.opaque.begin(); !lacks && table != account.opaque.end(); ++table) {
-    for (auto row = table->second.begin(); !lacks && row != table->second.end(); ++row) {
-      lacks = !holdsRecord(table->first, row->first) && !holdsKey(GlobalState::tombstoneKey(table->first, row->first));
-    }
   }
-  return lacks || anyMissing(state.tombstones, account.tombstones, [&](const std::string& key) {
-           const auto parts = std::string_view(key).find('/');
-           return !(parts != std::string::npos &&
-                    holdsRecord(std::string_view(key).substr(0, parts), std::string_view(key).substr(parts + 1))) &&
-                  !holdsKey(key);
-         });
+
+  const GlobalState& state_;
+  std::optional<std::set<std::string>> allKeys_;
+};
+
+// What the state holds that the account lacks or holds otherwise, and whether
+// the account holds a key (a record's, a carried row's or a tombstone's) under
+// which the state holds nothing: one side-by-side walk of the two finds both.
+struct Unsent {
+  GlobalState lines;
+  bool behind = false;
+};
+Unsent unsentAndBehind(const GlobalState& state, const GlobalState& account) {
+  KeysOfState keys(state);
+  Unsent found;
+  found.lines = unsent(state, account, [&](std::string_view table, const std::string& id) {
+    found.behind = table.empty() ? !keys.holdsTombstoneKey(id) : !keys.holdsRecordKey(table, id);
+    return !found.behind;
+  });
+  found.behind = found.behind || !keys.holdsCarriedKeysOf(account);
+  return found;
 }
 
 // Removes from `lines` those that every reader of a batch would refuse
@@ -159,12 +168,14 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
   JournalListing listing = readEntries(report, stop);
   if (report.needsUpdate) return report;
 
-  if (!has(Mistake::behindNeverCaughtUp) && lacksSomeKeyOf(report.state, report.memory.account)) {
+  Unsent found = unsentAndBehind(report.state, report.memory.account);
+  if (!has(Mistake::behindNeverCaughtUp) && found.behind) {
     report.state = Merge::merge({report.state, report.memory.account});
     report.caughtUp = true;
+    found.lines = unsent(report.state, report.memory.account);
   }
 
-  GlobalState lines = unsent(report.state, report.memory.account);
+  GlobalState lines = std::move(found.lines);
   if (has(Mistake::onlyOwnLines)) lines = ownLines(lines, deviceId_);
   report.keptLocal = withoutLinesBeyondBounds(lines);
   const std::int64_t count = lineCount(lines);

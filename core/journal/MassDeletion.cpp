@@ -51,12 +51,18 @@ GlobalState linesUnder(const GlobalState& state, const std::set<std::string>& ke
 // was later than the deletion. So the merge is run on those keys' lines, not on
 // the whole states, unless a state still needs the for-whom migration, which
 // makes records of its own.
-Deletion deletionOf(const GlobalState& book, const GlobalState& account) {
+// The keys under which the book holds a tombstone that the account does not
+// hold alike: every line of the deletion is one of them.
+std::set<std::string> candidatesOf(const GlobalState& book, const GlobalState& account) {
   std::set<std::string> candidates;
   detail::diffTables(
       book.tombstones, account.tombstones,
       [&](const std::string& key, const Tombstone&) { candidates.insert(candidates.end(), key); },
       [](const std::string&) {});
+  return candidates;
+}
+
+Deletion deletionOf(const GlobalState& book, const GlobalState& account, const std::set<std::string>& candidates) {
   Deletion deletion;
   if (candidates.empty()) return deletion;
   const GlobalState merged = book.needsMigration() || account.needsMigration()
@@ -78,7 +84,10 @@ std::string tableOf(const std::string& key) { return key.substr(0, key.find('/')
 
 std::optional<MassDeletion> MassDeletion::check(const GlobalState& book, const GlobalState& account,
                                                 const JournalSettings& settings) {
-  Deletion deletion = deletionOf(book, account);
+  const std::set<std::string> candidates = candidatesOf(book, account);
+  // Fewer candidates than the threshold make fewer lines: nothing to merge.
+  if (static_cast<std::int64_t>(candidates.size()) < settings.massDeletionLines) return std::nullopt;
+  Deletion deletion = deletionOf(book, account, candidates);
   const auto lineCount = static_cast<std::int64_t>(deletion.lines.size());
   if (lineCount < settings.massDeletionLines) return std::nullopt;
   // The account's record keys joined with the lines: a line the account never
@@ -94,7 +103,7 @@ std::optional<MassDeletion> MassDeletion::check(const GlobalState& book, const G
 }
 
 std::set<std::string> MassDeletion::deletedLines(const GlobalState& book, const GlobalState& account) {
-  return deletionOf(book, account).lines;
+  return deletionOf(book, account, candidatesOf(book, account)).lines;
 }
 
 GlobalState MassDeletion::putBack(const std::set<std::string>& keys, GlobalState state, const GlobalState& source) {

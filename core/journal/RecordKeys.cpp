@@ -47,17 +47,28 @@ int tableRank(std::string_view table) noexcept {
 }
 
 GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo) {
+  return unsent(state, comparedTo, [](std::string_view, const std::string&) { return false; });
+}
+
+GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo,
+                   const std::function<bool(std::string_view table, const std::string& id)>& onlyCompared) {
   GlobalState result;
-  const auto ignoreGone = [](const std::string&) {};
-  detail::forEachTableMember([&](std::string_view, auto member) {
+  bool telling = true;
+  const auto gone = [&](std::string_view table) {
+    return [&, table](const std::string& id) {
+      if (telling) telling = onlyCompared(table, id);
+    };
+  };
+  detail::forEachTableMember([&](std::string_view name, auto member) {
     auto& rows = result.*member;
     detail::diffTables(
         state.*member, comparedTo.*member, [&](const std::string& id, const auto& row) { rows.set(id, row); },
-        ignoreGone);
+        gone(name));
   });
   detail::diffTables(
       state.tombstones, comparedTo.tombstones,
-      [&](const std::string& key, const Tombstone& tombstone) { result.tombstones.set(key, tombstone); }, ignoreGone);
+      [&](const std::string& key, const Tombstone& tombstone) { result.tombstones.set(key, tombstone); }, gone(""));
+  const auto ignoreGone = [](const std::string&) {};
   for (const auto& [name, table] : state.opaque) {
     static const OpaqueTable none;
     const OpaqueTable* older = comparedTo.opaque.lookup(name);

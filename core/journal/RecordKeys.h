@@ -4,6 +4,7 @@
 // the record. Pure operations on state values.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +28,12 @@ int tableRank(std::string_view table) noexcept;
 // tombstones and carried rows that are new or differ. What only `comparedTo`
 // holds is not reported (a deletion shows through its tombstone).
 GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo);  // unsent(comparedTo:)
+
+// The same, telling `onlyCompared` in the same walk of each record of a typed
+// table (table, id) and each tombstone ("", key) that `comparedTo` holds and
+// `state` does not; once it returns false it is told of nothing more.
+GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo,
+                   const std::function<bool(std::string_view table, const std::string& id)>& onlyCompared);
 
 // The keys of every record and carried row (not of tombstones).
 std::set<std::string> recordKeys(const GlobalState& state);

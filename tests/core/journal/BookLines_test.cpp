@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "core/journal/BookLines.h"
 #include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
+#include "core/merge/Merge.h"
 #include "tests/core/journal/StateFixtures.h"
 #include "tests/support/RandomStates.h"
 
@@ -251,6 +257,41 @@ TEST(RecordKeys, UnsentHoldsWhatIsNewOrDifferent) {
   EXPECT_EQ(recordKeys(changed), keys({"contacts/c1", "contacts/c3"}));
   EXPECT_TRUE(changed.tombstones.empty());
   EXPECT_TRUE(changed.opaque.empty());
+}
+
+TEST(RecordKeys, UnsentTellsInTheSameWalkWhatOnlyTheComparedStateHolds) {
+  for (unsigned seed = 0; seed < 200; ++seed) {
+    testing::RandomStates random(seed);
+    const GlobalState account = random.next();
+    // A state that went on from the account, and one that never met it.
+    for (const GlobalState& state : {Merge::merge({account, random.next()}), random.next()}) {
+      std::vector<std::string> expected;
+      account.forEachTable([&](std::string_view name, const auto& table) {
+        state.forEachTable([&](std::string_view own, const auto& mine) {
+          if constexpr (std::is_same_v<decltype(table), decltype(mine)>) {
+            if (own != name) return;
+            for (const auto& row : table) {
+              if (!mine.contains(row.first)) expected.push_back(std::string(name) + "|" + row.first);
+            }
+          }
+        });
+      });
+      for (const auto& row : account.tombstones) {
+        if (!state.tombstones.contains(row.first)) expected.push_back("|" + row.first);
+      }
+      std::vector<std::string> told;
+      const GlobalState lines = unsent(state, account, [&](std::string_view table, const std::string& id) {
+        told.push_back(std::string(table) + "|" + id);
+        return true;
+      });
+      EXPECT_EQ(lines, unsent(state, account)) << "seed " << seed;
+      EXPECT_EQ(told, expected) << "seed " << seed;
+      // Told nothing more once it says so.
+      std::size_t calls = 0;
+      unsent(state, account, [&](std::string_view, const std::string&) { return ++calls, false; });
+      EXPECT_EQ(calls, std::min<std::size_t>(expected.size(), 1)) << "seed " << seed;
+    }
+  }
 }
 
 TEST(RecordKeys, SortedLineKeysGoByTableRankThenNameThenId) {

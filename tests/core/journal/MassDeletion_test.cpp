@@ -69,6 +69,8 @@ TEST(MassDeletion, CheckHoldsTheDeletionsTheAccountLacksAtBothThresholds) {
                                         {"contacts/x1", "contacts/x2", "contacts/x3"})},
       {"a deletion re-stamped on the book: held, not a line", deleting(account(), {"c1"}, t2), alreadyDeleted,
        thresholds(0, 0), MassDeletion({}, {"contacts/c1"})},
+      {"a candidate at the line threshold that is no line", deleting(account(), {"c1"}, t2), alreadyDeleted,
+       thresholds(1, 0), std::nullopt},
       {"the same tombstone on both sides", alreadyDeleted, alreadyDeleted, thresholds(0, 0), MassDeletion({}, {})},
       {"a newer tombstone in the account", deleting(account(), {"c1"}, t2), newerInAccount, thresholds(0, 0),
        MassDeletion({}, {})},
