@@ -283,7 +283,8 @@ int run(QGuiApplication& application) {
   // window draws; what it gives is taken once the first frame is shown (or, for a
   // window that draws nothing, soon after), so that making the model never holds the
   // first frame back. Started once the window is made: the read would otherwise take
-  // the cores its first frame needs.
+  // the cores its first frame needs; until that frame, the read decodes on one
+  // thread only, and its helpers join once the frame is shown.
   BookLoad load;
   const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
     return AppModel::listingMomentAt(clock.now(), today);
@@ -295,6 +296,8 @@ int run(QGuiApplication& application) {
       bool settled = false;
     };
     auto pending = std::make_shared<Pending>();
+    BookDatabase& database = services->stateStore().database();
+    database.holdDecodingHelpers(true);
     const auto settleOnce = [pending, &settle] {
       if (pending->settled || !pending->result || !pending->drawn) return;
       pending->settled = true;
@@ -302,7 +305,9 @@ int run(QGuiApplication& application) {
     };
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &load,
-        [pending, settleOnce] {
+        [pending, settleOnce, &database] {
+          // Once only: the database may be gone by a later frame.
+          if (!pending->drawn) database.holdDecodingHelpers(false);
           pending->drawn = true;
           settleOnce();
         },

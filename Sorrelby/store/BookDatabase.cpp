@@ -1,9 +1,9 @@
 #include "Sorrelby/store/BookDatabase.h"
 
-#include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <cstdio>
@@ -142,17 +142,6 @@ std::string_view keep(std::pmr::monotonic_buffer_resource& arena, std::string_vi
   return {copy, bytes.size()};
 }
 
-// The cores this process may run on (its affinity, which a machine's count of
-// cores overstates when the process is held to a few of them); at least one.
-std::size_t usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-    return static_cast<std::size_t>(CPU_COUNT(&set));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The blocks of the run arenas, kept once a run is read for the runs after it: the
 // copy of each line then goes to pages already made, and most often still cached,
 // not to fresh ones that fault one by one. All go with the pool.
@@ -194,10 +183,13 @@ class BlockPool final : public std::pmr::memory_resource {
 // the next; the runs' states are joined in key order at the end. A book of one
 // run is read on the calling thread alone. When more runs wait than there are
 // helpers, the calling thread reads one before it goes on: the runs waiting, and
-// the bytes they hold, stay few, and their arenas' blocks serve again.
+// the bytes they hold, stay few, and their arenas' blocks serve again. While
+// `held` says so, no helper starts: the calling thread reads every run itself
+// until it is let go (told at each run), or the book is over.
 class RunReader {
  public:
-  explicit RunReader(std::size_t threads) : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1) {}
+  RunReader(std::size_t threads, const std::atomic<bool>& held)
+      : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1), held_(held) {}
   RunReader(const RunReader&) = delete;
   RunReader& operator=(const RunReader&) = delete;
   ~RunReader() { stop(); }
@@ -225,8 +217,9 @@ class RunReader {
     std::vector<BookLineReader> readers;
     readers.reserve(runs_.size());
     for (auto& run : runs_) readers.push_back(std::move(run.reader));
-    // The tables are built side by side on as many threads as read the runs.
-    TaskPool pool(runs_.size() > 1 ? helpers_ : 0);
+    // The tables are built side by side on as many threads as read the runs (none while held).
+    const bool alone = runs_.size() <= 1 || held_.load(std::memory_order_relaxed);
+    TaskPool pool(alone ? 0 : helpers_);
     return BookLineReader::finish(std::move(readers), pool.runner());
   }
 
@@ -251,16 +244,21 @@ class RunReader {
     filling_ = Rows();
     filling_.reserve(linesPerRun);
     // Helpers start with the second run: a book of one run is read on the calling thread.
-    if (runs_.size() == 2) {
-      for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
-    }
+    if (runs_.size() >= 2) startHelpers();
     ready_.notify_one();
     Run* run = nullptr;
     {
       std::lock_guard lock(mutex_);
-      if (runs_.size() - next_ > std::max<std::size_t>(1, helpers_)) run = &runs_[next_++];
+      // Held, the calling thread reads each run as it comes.
+      const std::size_t waiting = threads_.empty() ? 0 : std::max<std::size_t>(1, helpers_);
+      if (runs_.size() - next_ > waiting) run = &runs_[next_++];
     }
     if (run != nullptr) read(*run);
+  }
+
+  void startHelpers() {
+    if (!threads_.empty() || helpers_ == 0 || held_.load(std::memory_order_relaxed)) return;
+    for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
   }
 
   // Reads runs until none is left and no more will come.
@@ -306,6 +304,7 @@ class RunReader {
   }
 
   const std::size_t helpers_;
+  const std::atomic<bool>& held_;
   // First: the arenas give their blocks back to it.
   BlockPool blocks_;
   Rows filling_;
@@ -340,6 +339,8 @@ bool BookDatabase::isNew() {
 std::optional<BookDatabase::Failure> BookDatabase::unavailable() {
   return queue_.sync([this] { return unavailable_; });
 }
+
+void BookDatabase::holdDecodingHelpers(bool held) { helpersHeld_.store(held, std::memory_order_relaxed); }
 
 std::optional<BookDatabase::SetAsideFile> BookDatabase::setAsideFile() {
   return queue_.sync([this] { return setAsideFile_; });
@@ -556,7 +557,7 @@ bool BookDatabase::readLines(std::string_view column, Visit&& visit) {
 }
 
 std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
-  RunReader runs(options_.decodingThreads);
+  RunReader runs(options_.decodingThreads, helpersHeld_);
   if (!readLines(column, [&](std::string_view key, std::string_view text) { runs.add(key, text); })) {
     return std::nullopt;
   }
