@@ -296,8 +296,8 @@ int run(QGuiApplication& application) {
       bool settled = false;
     };
     auto pending = std::make_shared<Pending>();
-    BookDatabase& database = services->stateStore().database();
-    database.holdDecodingHelpers(true);
+    BookDatabase* database = &services->stateStore().database();
+    database->holdDecodingHelpers(true);
     const auto settleOnce = [pending, &settle] {
       if (pending->settled || !pending->result || !pending->drawn) return;
       pending->settled = true;
@@ -305,16 +305,18 @@ int run(QGuiApplication& application) {
     };
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &load,
-        [pending, settleOnce, &database] {
+        [pending, settleOnce, database] {
           // Once only: the database may be gone by a later frame.
-          if (!pending->drawn) database.holdDecodingHelpers(false);
+          if (!pending->drawn) database->holdDecodingHelpers(false);
           pending->drawn = true;
           settleOnce();
         },
         Qt::QueuedConnection);
-    load.start(services->stateStore(), moment, [pending, settleOnce, &load](BookLoad::Result result) {
+    load.start(services->stateStore(), moment, [pending, settleOnce, &load, database](BookLoad::Result result) {
       pending->result = std::move(result);
-      QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce] {
+      QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce, database] {
+        // A window that draws nothing holds the later reads back no more.
+        if (!pending->drawn) database->holdDecodingHelpers(false);
         pending->drawn = true;
         settleOnce();
       });
