@@ -283,8 +283,7 @@ int run(QGuiApplication& application) {
   // window draws; what it gives is taken once the first frame is shown (or, for a
   // window that draws nothing, soon after), so that making the model never holds the
   // first frame back. Started once the window is made: the read would otherwise take
-  // the cores its first frame needs; until that frame, the read decodes on one
-  // thread only, and its helpers join once the frame is shown.
+  // the cores its first frame needs.
   BookLoad load;
   const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
     return AppModel::listingMomentAt(clock.now(), today);
@@ -296,8 +295,6 @@ int run(QGuiApplication& application) {
       bool settled = false;
     };
     auto pending = std::make_shared<Pending>();
-    BookDatabase* database = &services->stateStore().database();
-    database->holdDecodingHelpers(true);
     const auto settleOnce = [pending, &settle] {
       if (pending->settled || !pending->result || !pending->drawn) return;
       pending->settled = true;
@@ -305,18 +302,14 @@ int run(QGuiApplication& application) {
     };
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &load,
-        [pending, settleOnce, database] {
-          // Once only: the database may be gone by a later frame.
-          if (!pending->drawn) database->holdDecodingHelpers(false);
+        [pending, settleOnce] {
           pending->drawn = true;
           settleOnce();
         },
         Qt::QueuedConnection);
-    load.start(services->stateStore(), moment, [pending, settleOnce, &load, database](BookLoad::Result result) {
+    load.start(services->stateStore(), moment, [pending, settleOnce, &load](BookLoad::Result result) {
       pending->result = std::move(result);
-      QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce, database] {
-        // A window that draws nothing holds the later reads back no more.
-        if (!pending->drawn) database->holdDecodingHelpers(false);
+      QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce] {
         pending->drawn = true;
         settleOnce();
       });

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <cstdio>
@@ -183,13 +182,10 @@ class BlockPool final : public std::pmr::memory_resource {
 // the next; the runs' states are joined in key order at the end. A book of one
 // run is read on the calling thread alone. When more runs wait than there are
 // helpers, the calling thread reads one before it goes on: the runs waiting, and
-// the bytes they hold, stay few, and their arenas' blocks serve again. While
-// `held` says so, no helper starts: the calling thread reads every run itself
-// until it is let go (told at each run), or the book is over.
+// the bytes they hold, stay few, and their arenas' blocks serve again.
 class RunReader {
  public:
-  RunReader(std::size_t threads, const std::atomic<bool>& held)
-      : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1), held_(held) {}
+  explicit RunReader(std::size_t threads) : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1) {}
   RunReader(const RunReader&) = delete;
   RunReader& operator=(const RunReader&) = delete;
   ~RunReader() { stop(); }
@@ -217,9 +213,8 @@ class RunReader {
     std::vector<BookLineReader> readers;
     readers.reserve(runs_.size());
     for (auto& run : runs_) readers.push_back(std::move(run.reader));
-    // The tables are built side by side on as many threads as read the runs (none while held).
-    const bool alone = runs_.size() <= 1 || held_.load(std::memory_order_relaxed);
-    TaskPool pool(alone ? 0 : helpers_);
+    // The tables are built side by side on as many threads as read the runs.
+    TaskPool pool(runs_.size() > 1 ? helpers_ : 0);
     return BookLineReader::finish(std::move(readers), pool.runner());
   }
 
@@ -244,21 +239,16 @@ class RunReader {
     filling_ = Rows();
     filling_.reserve(linesPerRun);
     // Helpers start with the second run: a book of one run is read on the calling thread.
-    if (runs_.size() >= 2) startHelpers();
+    if (runs_.size() == 2) {
+      for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
+    }
     ready_.notify_one();
     Run* run = nullptr;
     {
       std::lock_guard lock(mutex_);
-      // Held, the calling thread reads each run as it comes.
-      const std::size_t waiting = threads_.empty() ? 0 : std::max<std::size_t>(1, helpers_);
-      if (runs_.size() - next_ > waiting) run = &runs_[next_++];
+      if (runs_.size() - next_ > std::max<std::size_t>(1, helpers_)) run = &runs_[next_++];
     }
     if (run != nullptr) read(*run);
-  }
-
-  void startHelpers() {
-    if (!threads_.empty() || helpers_ == 0 || held_.load(std::memory_order_relaxed)) return;
-    for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
   }
 
   // Reads runs until none is left and no more will come.
@@ -304,7 +294,6 @@ class RunReader {
   }
 
   const std::size_t helpers_;
-  const std::atomic<bool>& held_;
   // First: the arenas give their blocks back to it.
   BlockPool blocks_;
   Rows filling_;
@@ -339,8 +328,6 @@ bool BookDatabase::isNew() {
 std::optional<BookDatabase::Failure> BookDatabase::unavailable() {
   return queue_.sync([this] { return unavailable_; });
 }
-
-void BookDatabase::holdDecodingHelpers(bool held) { helpersHeld_.store(held, std::memory_order_relaxed); }
 
 std::optional<BookDatabase::SetAsideFile> BookDatabase::setAsideFile() {
   return queue_.sync([this] { return setAsideFile_; });
@@ -557,7 +544,7 @@ bool BookDatabase::readLines(std::string_view column, Visit&& visit) {
 }
 
 std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
-  RunReader runs(options_.decodingThreads, helpersHeld_);
+  RunReader runs(options_.decodingThreads);
   if (!readLines(column, [&](std::string_view key, std::string_view text) { runs.add(key, text); })) {
     return std::nullopt;
   }

@@ -21,7 +21,6 @@
 // failing is never set aside: the database is then unavailable, reads throw
 // and writes fail with the reason, and the file is left as it is.
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -94,11 +93,6 @@ class BookDatabase {
   };
   std::optional<SetAsideFile> setAsideFile();
 
-  // While held, a read decodes the book's lines on the queue's thread alone and
-  // leaves the other cores to the caller's own work (a window's first frame);
-  // let go, the helpers join the read under way at its next run of lines. Any thread.
-  void holdDecodingHelpers(bool held);
-
   // The stored state. Damaged lines are left out (and left in the file),
   // printed one by one. Throws Failure when the database is unavailable or the
   // read fails without the file being at fault; an unreadable file is set aside
@@ -163,7 +157,6 @@ class BookDatabase {
   bool newerSchema_ = false;
   std::optional<Failure> unavailable_;
   std::optional<SetAsideFile> setAsideFile_;
-  std::atomic<bool> helpersHeld_ = false;
   // The kept copies: what the file holds.
   GlobalState writtenBook_;
   std::optional<GlobalState> writtenAccount_;

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -286,8 +285,7 @@ TEST_F(BookDatabaseTest, DamagedLineIsLeftOutAndLeftInTheFile) {
 }
 
 // A book of many runs of lines, read on one thread or several while the file
-// still gives lines, its helpers held back for the whole read or let go while it
-// runs: the same state, and each damaged line left out alone.
+// still gives lines: the same state, and each damaged line left out alone.
 TEST_F(BookDatabaseTest, LargeBookReadsTheSameOnAnyNumberOfThreads) {
   GlobalState state = sample();
   for (int i = 0; i < 30'000; ++i) {
@@ -301,22 +299,11 @@ TEST_F(BookDatabaseTest, LargeBookReadsTheSameOnAnyNumberOfThreads) {
   ASSERT_EQ(open()->writeBook(state), std::nullopt);
   peek().execute("INSERT INTO line (tbl, id, book) VALUES ('contacts', 'c100001x', '{\"updatedAt\":')");
   peek().execute("INSERT INTO line (tbl, id, book) VALUES ('occurrences', 'o125000x', '[')");
-  enum class Helpers { free, held, letGoDuringTheRead };
-  const struct {
-    std::size_t threads;
-    Helpers helpers;
-  } cases[] = {{1, Helpers::free}, {2, Helpers::free}, {8, Helpers::free}, {8, Helpers::held},
-               {8, Helpers::letGoDuringTheRead}};
-  for (const auto& [threads, helpers] : cases) {
-    SCOPED_TRACE(static_cast<int>(helpers));
+  for (const std::size_t threads : {1u, 2u, 8u}) {
     BookDatabase::Options withThreads = options();
     withThreads.decodingThreads = threads;
-    BookDatabase db(file_, withThreads);
-    db.holdDecodingHelpers(helpers != Helpers::free);
     ::testing::internal::CaptureStdout();
-    std::future<GlobalState> reading = std::async(std::launch::async, [&db] { return db.readBook(); });
-    if (helpers == Helpers::letGoDuringTheRead) db.holdDecodingHelpers(false);
-    const GlobalState read = reading.get();
+    const GlobalState read = BookDatabase(file_, withThreads).readBook();
     const std::string said = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(read, state) << threads << " threads";
     // The index built with the tables files each tracker's records as the edits did.
