@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/store/TaskPool.h"
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
 #include "core/engine/EngineError.h"
@@ -117,8 +118,7 @@ void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDate
 void workOutAll(std::vector<Kept>& kept, const std::vector<std::size_t>& indexes, const GlobalState& state,
                 CalendarDate today, LocalDateTime now) {
   constexpr std::size_t thingsPerRun = 1024;
-  const std::size_t runs = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                                 std::max<std::size_t>(1, indexes.size() / thingsPerRun));
+  const std::size_t runs = std::min(usableCores(), std::max<std::size_t>(1, indexes.size() / thingsPerRun));
   std::vector<std::exception_ptr> errors(runs);
   const auto workRun = [&](std::size_t run) {
     try {

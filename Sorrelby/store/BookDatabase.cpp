@@ -1,6 +1,5 @@
 #include "Sorrelby/store/BookDatabase.h"
 
-#include <sched.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -140,17 +139,6 @@ std::string_view keep(std::pmr::monotonic_buffer_resource& arena, std::string_vi
   char* copy = static_cast<char*>(arena.allocate(bytes.size(), 1));
   std::memcpy(copy, bytes.data(), bytes.size());
   return {copy, bytes.size()};
-}
-
-// The cores this process may run on (its affinity, which a machine's count of
-// cores overstates when the process is held to a few of them); at least one.
-std::size_t usableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-    return static_cast<std::size_t>(CPU_COUNT(&set));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // The blocks of the run arenas, kept once a run is read for the runs after it: the

@@ -15,6 +15,10 @@
 
 namespace sorrelby {
 
+// The cores this process may run on (its affinity, which a machine's count of
+// cores overstates when the process is held to a few of them); at least one.
+std::size_t usableCores();
+
 class TaskPool {
  public:
   // `helpers` threads beside the callers; none runs every batch on its caller.

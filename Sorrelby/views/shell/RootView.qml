@@ -5,16 +5,19 @@ import Sorrelby
 // The main window's content over the model: the split layout of the screens, the
 // sheets the model asks for, the settings window (shown, raised and activated each
 // time the model asks for it, the request then cleared) and the about dialog the
-// menu asks for. Every control inside takes petrol as its accent.
+// menu asks for. Every control inside takes petrol as its accent. The two windows
+// are made the first time they are asked for, not with the screens: the book is
+// shown sooner.
 Item {
     id: root
 
     palette.highlight: Theme.petrol
     palette.link: Theme.petrol
 
-    // The settings window and the about dialog, for the shell and the tests.
-    readonly property alias settingsWindow: settingsWindow
-    readonly property alias aboutDialog: aboutDialog
+    // The settings window and the about dialog, for the shell and the tests: null
+    // until first asked for.
+    readonly property alias settingsWindow: settingsSlot.item
+    readonly property alias aboutDialog: aboutSlot.item
 
     SplitLayout {
         objectName: "splitLayout"
@@ -27,15 +30,24 @@ Item {
         anchors.fill: parent
     }
 
-    SettingsWindow { id: settingsWindow }
+    Loader {
+        id: settingsSlot
+        active: false
+        sourceComponent: SettingsWindow {}
+    }
 
-    AboutDialog { id: aboutDialog }
+    Loader {
+        id: aboutSlot
+        active: false
+        sourceComponent: AboutDialog {}
+    }
 
     function followSettingsRequest() {
         if (!SettingsNavigation || !SettingsNavigation.isRequested)
             return
         SettingsNavigation.isRequested = false
-        settingsWindow.present()
+        settingsSlot.active = true
+        settingsSlot.item.present()
     }
 
     Connections {
@@ -46,7 +58,10 @@ Item {
     Connections {
         target: Shell ? Shell.commands : null
         ignoreUnknownSignals: true
-        function onAboutRequested() { aboutDialog.present() }
+        function onAboutRequested() {
+            aboutSlot.active = true
+            aboutSlot.item.present()
+        }
     }
 
     Component.onCompleted: followSettingsRequest()

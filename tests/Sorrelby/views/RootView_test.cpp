@@ -240,12 +240,17 @@ TEST_F(RootViewTest, TabReachesTheToDoRowsAndTheArrowsWalkThem) {
 
 TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
   open();
-  auto* settings = qobject_cast<QWindow*>(root->property("settingsWindow").value<QObject*>());
-  ASSERT_NE(settings, nullptr);
-  EXPECT_FALSE(settings->isVisible());
+  // The window is made when first asked for, not with the screens.
+  EXPECT_EQ(root->property("settingsWindow").value<QObject*>(), nullptr);
+  QWindow* settings = nullptr;
   for (int time = 0; time < 2; ++time) {
     model().openSettings(AppModel::SettingsTab::backup);
     takeRaiseWarnings();
+    auto* shown = qobject_cast<QWindow*>(root->property("settingsWindow").value<QObject*>());
+    ASSERT_NE(shown, nullptr);
+    // The same window each time.
+    EXPECT_TRUE(settings == nullptr || settings == shown);
+    settings = shown;
     EXPECT_FALSE(views->navigation().isRequested());
     EXPECT_TRUE(settings->isVisible());
     EXPECT_TRUE(views->navigation().isShown());
@@ -270,10 +275,11 @@ TEST_F(RootViewTest, EachSettingsRequestShowsTheWindowAndIsCleared) {
 
 TEST_F(RootViewTest, AboutOpensFromTheMenuWithLinkedCredits) {
   open();
-  auto* about = qobject_cast<QWindow*>(root->property("aboutDialog").value<QObject*>());
-  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(root->property("aboutDialog").value<QObject*>(), nullptr);
   commands->about();
   takeRaiseWarnings();
+  auto* about = qobject_cast<QWindow*>(root->property("aboutDialog").value<QObject*>());
+  ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
   const QString credits = about->findChild<QObject*>("aboutCredits")->property("text").toString();
   EXPECT_TRUE(credits.contains("<a href=\"https://fennlight.app/\">Fennlight</a>")) << credits.toStdString();
@@ -281,6 +287,8 @@ TEST_F(RootViewTest, AboutOpensFromTheMenuWithLinkedCredits) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(about, kViewWaitLimit));
   QTest::keyClick(about, Qt::Key_Escape);
   EXPECT_FALSE(about->isVisible());
+  // Made when asked for, the dialog gives its fixed size to the platform once laid out.
+  takeRaiseWarnings();
 }
 
 TEST_F(RootViewTest, EverySheetAndWindowLoadsInBothLanguagesAndAppearances) {
