@@ -761,7 +761,7 @@ class TextRanks {
       h = std::rotl((h ^ word) * 0x9E3779B97F4A7C15u, 29);
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
+    if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
     h = (h ^ tail) * 0x9E3779B97F4A7C15u;
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
