@@ -1,9 +1,9 @@
 // The program: the platform's stand-ins, the main bundle and its language, the
-// services, the main window, then the book, read on a thread of its own while the
-// window draws its first frame, and the model made from it. Until the book is read
-// the window shows that it is, and there is nothing to edit. A book that cannot be
-// opened or read leaves the model out: the window then says why, and nothing is
-// ever written.
+// services, the model (empty, loading), the main window, then the book, read on a
+// thread of its own while the window draws its first frame and makes its screens,
+// and installed into the model. Until the book is read the window shows that it is,
+// and there is nothing to edit. A book that cannot be opened or read takes the model
+// away: the window then says why, and nothing is ever written.
 
 #include <QDBusConnection>
 #include <QDesktopServices>
@@ -180,10 +180,10 @@ int run(QGuiApplication& application) {
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
 
-  // Made with the model, once the book is read: the sync notice banner over the
-  // driver, and the add sheet's assistant over the model server on this computer
-  // that the user named in the settings (none until then: the sheet offers no
-  // reading); the assistant goes before the model it reads the clock of.
+  // Made for the screens, with the model: the sync notice banner over the driver,
+  // and the add sheet's assistant over the model server on this computer that the
+  // user named in the settings (none until then: the sheet offers no reading); the
+  // assistant goes before the model it reads the clock of.
   std::unique_ptr<CloudSyncNotices> notices;
   std::unique_ptr<SyncNoticeBannerState> banner;
   ServerLanguageModel languageModel(main);
@@ -193,7 +193,15 @@ int run(QGuiApplication& application) {
   PortalAppearanceSource desktop(QDBusConnection::sessionBus());
   Views views(defaults, desktop, bundle);
   views.setShell(shell.get());
-  views.setModel(nullptr);
+  // The model exists before the book is read, empty and loading (it takes no edit):
+  // QML takes its singletons once, and the screens their services when they are
+  // made, which is while the read runs, behind the line saying so.
+  if (services) {
+    model = std::make_unique<AppModel>(services->services(), AppModel::BookPending{});
+    navigation = std::make_unique<SettingsNavigation>(*model);
+    SettingsNavigationSingleton::provide(navigation.get());
+  }
+  views.setModel(model.get(), services.get());
   // The window's undo stack, attached to the model once the window is shown: what
   // the model commits before that keeps no undo step.
   UndoStack undoStack;
@@ -219,33 +227,53 @@ int run(QGuiApplication& application) {
   std::unique_ptr<ScreenshotTour> tour;
   const auto tourFolder = ScreenshotTour::folderFrom(defaults);
 
+  // Once the first frame is drawn, while the book is read: what the screens take when
+  // they are made, then the screens themselves, over the loading model and hidden
+  // behind the line saying that the book is read (Main.qml). Once.
+  bool screensPrepared = false;
+  const auto prepareScreens = [&] {
+    if (screensPrepared || !model) return;
+    screensPrepared = true;
+    notices = std::make_unique<CloudSyncNotices>(services->cloud());
+    banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
+    SyncNoticesSingleton::provide(banner.get());
+    languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
+    AssistantSettings::provide(&languageModel, &platform->credentials);
+    assistant = std::make_unique<ThingAssistant>(languageModel, services->clock(), services->main(),
+                                                 CategoryStyles::shared(), ThingAssistant::promptFile());
+    AddSheets::provide(assistant.get());
+    if (window != nullptr) window->setProperty("screensWanted", true);
+  };
+
   // The end of the start, once the book is read (or could not be), or at once
-  // without a book: the model and what goes with it, then the window shows it.
+  // without a book: the book into the model and what goes with it, then the window
+  // shows it.
   const auto settle = [&](std::optional<BookLoad::Result> result) {
     if (result && std::holds_alternative<BookDatabase::Failure>(*result)) {
       const auto& unreadable = std::get<BookDatabase::Failure>(*result);
       std::fprintf(stderr, "sorrelby: the book cannot be read, %s\n", unreadable.message().c_str());
       shell->failLoad(unreadable);
+      // The screens made over the model go first (their loader let them go when the
+      // shell stopped loading), then the model, what was made for it and the services.
+      if (window != nullptr) delete window->findChild<QObject*>(QStringLiteral("rootView"));
+      SyncNoticesSingleton::provide(nullptr);
+      AddSheets::provide(nullptr);
+      SettingsNavigationSingleton::provide(nullptr);
+      views.setModel(nullptr);
+      assistant.reset();
+      banner.reset();
+      notices.reset();
+      navigation.reset();
+      model.reset();
       services.reset();
       platform.reset();
     } else if (result) {
       auto& read = std::get<BookLoad::Read>(*result);
-      model = read.prepared ? std::make_unique<AppModel>(services->services(), std::move(read.prepared))
-                            : std::make_unique<AppModel>(services->services(), std::move(read.stored));
-      navigation = std::make_unique<SettingsNavigation>(*model);
-      SettingsNavigationSingleton::provide(navigation.get());
+      prepareScreens();
+      model->installBook(std::move(read.stored), std::move(read.prepared));
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
       QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
       badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });
-      notices = std::make_unique<CloudSyncNotices>(services->cloud());
-      banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
-      SyncNoticesSingleton::provide(banner.get());
-      languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
-      AssistantSettings::provide(&languageModel, &platform->credentials);
-      assistant = std::make_unique<ThingAssistant>(languageModel, services->clock(), services->main(),
-                                                   CategoryStyles::shared(), ThingAssistant::promptFile());
-      AddSheets::provide(assistant.get());
-      views.setModel(model.get(), services.get());
       programShell.setModel(*model);
       // The Edit menu's undo and redo follow the stack from the start.
       if (auto* commands = qobject_cast<MenuCommands*>(shell->commands())) commands->followUndoStack(undoStack);
@@ -301,8 +329,10 @@ int run(QGuiApplication& application) {
       bool settled = false;
     };
     auto pending = std::make_shared<Pending>();
-    const auto settleOnce = [pending, &settle] {
-      if (pending->settled || !pending->result || !pending->drawn) return;
+    const auto settleOnce = [pending, &settle, &prepareScreens] {
+      if (pending->settled || !pending->drawn) return;
+      prepareScreens();
+      if (!pending->result) return;
       pending->settled = true;
       settle(std::move(pending->result));
     };
@@ -322,6 +352,7 @@ int run(QGuiApplication& application) {
       settleOnce();
     });
   } else if (services) {
+    prepareScreens();
     settle(BookLoad::read(services->stateStore(), moment));
   } else {
     settle(std::nullopt);

@@ -236,6 +236,19 @@ class AppModel final : public QObject, public AppModelTypes {
   // (prepareListing): the model installs its state, and takes its listing when
   // listingMomentAt gives the same moment now.
   AppModel(Services services, std::unique_ptr<PreparedListing> prepared, QObject* parent = nullptr);
+  // Built before the book is read, so that the window's screens can be made over it
+  // while the read runs: the launch overrides and the demonstration week are taken,
+  // the state is empty and every edit of it is refused until installBook. Nothing
+  // of the services is started: no calendar refresh, reminders nor sync.
+  struct BookPending {};
+  AppModel(Services services, BookPending, QObject* parent = nullptr);
+  // While the book is read: no edit of the state is taken.
+  bool isLoading() const noexcept { return loading_; }
+  // The end of the read: the stored state (none: an empty book), or the prepared one
+  // with its listing, installed as the constructors above install it, the listing
+  // in place before stateChanged is told; then the start goes on as theirs does.
+  // Only while loading; once.
+  void installBook(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared);
   // Cancels the model's timers and observers; the services stay.
   ~AppModel() override;
   AppModel(const AppModel&) = delete;
@@ -1475,8 +1488,10 @@ class AppModel final : public QObject, public AppModelTypes {
            QObject* parent);
   // Phase one: the values read from the user defaults.
   void readSavedSettings();
-  // Phase two: overrides, demonstration week, stored state, observers, callbacks.
-  void start(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared = nullptr);
+  // Phase two, in its halves: overrides and demonstration week, which need no book;
+  // then the stored state, observers, callbacks.
+  void startBeforeBook();
+  void startWithBook(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared);
   // Makes `listing` the cached one for the current revisions and `day`, built
   // `builds` times; names its failures and feeds the passing watch.
   const Listing& installListing(Listing listing, CalendarDate day, std::int64_t builds);
@@ -1627,6 +1642,8 @@ class AppModel final : public QObject, public AppModelTypes {
   struct KeptWork;
   std::unique_ptr<KeptWork> kept_;
   std::int64_t stateRevision_ = 0;
+  // Made before the book is read, and not yet given it (installBook).
+  bool loading_ = false;
 
   // ---- Drops ----
   std::optional<PendingMove> pendingMove_;

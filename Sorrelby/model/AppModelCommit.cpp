@@ -18,6 +18,7 @@
 #include "core/news/NewsRules.h"
 #include "core/state/ReaderProfile.h"
 #include "core/sync/StateRevert.h"
+#include "platform/Diagnostics.h"
 
 namespace sorrelby {
 
@@ -39,6 +40,12 @@ void AppModel::queueBookWrite(const GlobalState& state) {
 }
 
 void AppModel::commitState(const StateEdit& edit) {
+  // Before the book is read there is nothing to edit: an edit now would be written
+  // over a book that was never loaded.
+  if (loading_) {
+    say("AppModel: an edit before the book is read was refused");
+    return;
+  }
   const GlobalState previous = state_;
   const std::string stamp = commitStamp();
   const std::string& device = stateStore_.deviceId();

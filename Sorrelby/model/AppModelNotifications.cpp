@@ -54,6 +54,8 @@ void post(const QPointer<AppModel>& self, NotificationService& service, Authoriz
 }  // namespace
 
 void AppModel::scheduleNotificationRefresh() {
+  // The reminders are planned from the book: none before it is read.
+  if (loading_) return;
   NotificationTask previous = notificationTask_;
   previous.cancel();
   const QPointer<AppModel> self(this);

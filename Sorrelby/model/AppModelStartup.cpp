@@ -49,6 +49,11 @@ AppModel::AppModel(Services services, std::unique_ptr<PreparedListing> prepared,
 
 AppModel::AppModel(Services services, std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared,
                    QObject* parent)
+    : AppModel(std::move(services), BookPending{}, parent) {
+  installBook(std::move(stored), std::move(prepared));
+}
+
+AppModel::AppModel(Services services, BookPending, QObject* parent)
     : QObject(parent),
       calendar_(services.calendar),
       notifications_(services.notifications),
@@ -62,10 +67,17 @@ AppModel::AppModel(Services services, std::optional<GlobalState> stored, std::un
       main_(services.main),
       bundle_(std::move(services.bundle)),
       activity_(services.activity),
-      kept_(std::make_unique<KeptWork>()) {
+      kept_(std::make_unique<KeptWork>()),
+      loading_(true) {
   watchOpenSheet();
   readSavedSettings();
-  start(std::move(stored), std::move(prepared));
+  startBeforeBook();
+}
+
+void AppModel::installBook(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared) {
+  if (!loading_) return;
+  loading_ = false;
+  startWithBook(std::move(stored), std::move(prepared));
 }
 
 std::optional<CalendarDate> AppModel::todayOverrideIn(const UserDefaults& defaults) {
@@ -86,7 +98,7 @@ AppModel::~AppModel() {
   passingWatch_.reset();
 }
 
-void AppModel::start(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared) {
+void AppModel::startBeforeBook() {
   // First, so that every later observer of the day reads the new one.
   observeToday();
   // Launch overrides: the setters' follow-ups run even when the value stays as it was.
@@ -97,22 +109,26 @@ void AppModel::start(std::optional<GlobalState> stored, std::unique_ptr<Prepared
 
   // The demonstration week; nothing else of the fixtures is kept.
   if (bundle_) setWeeklyAgenda(DemoData::load(*bundle_).weeklyAgenda);
+  setAgendaAccess(calendar_.access());
+}
 
+void AppModel::startWithBook(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared) {
   // The stored state; an empty book leaves the empty state (revision 0).
   if (prepared) {
-    setState(std::move(prepared->state));
     // Worked out for this very state: taken as the first build when made for this
-    // day and minute (an appointment of today may have passed since another).
+    // day and minute (an appointment of today may have passed since another). It
+    // goes in first, under the revision the state takes below, so that the views
+    // told of the new state read it rather than work it out again.
     if (listingMomentAt(clock_.now(), todayOverride_) == prepared->moment) {
       kept_->listing = std::move(prepared->keeper);
       const std::int64_t builds = listingCache_ ? listingCache_->builds + 1 : 1;
       installListing(std::move(prepared->listing), prepared->moment.today, builds);
+      listingCache_->revision = stateRevision_ + 1;
     }
+    setState(std::move(prepared->state));
   } else if (stored) {
     setState(stored->migrated());
   }
-
-  setAgendaAccess(calendar_.access());
 
   const QPointer<AppModel> self(this);
   // A change of the store may be a change of the permission too.

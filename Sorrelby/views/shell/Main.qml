@@ -38,24 +38,30 @@ ThemedWindow {
         source: "AppMenuBar.qml"
     }
 
-    // The frame of the screens, their sheets and the settings window, over the book's model.
+    // Set by the program once the first frame is drawn, while the book is read: the
+    // model exists (empty, taking no edit) with what the screens take when they are made.
+    property bool screensWanted: false
+
+    // The frame of the screens, their sheets and the settings window, over the book's
+    // model: made while the book is read, hidden until it is, so that the book is
+    // shown as soon as the model has it.
     Loader {
         objectName: "splitLayoutSlot"
         anchors.fill: parent
-        active: Shell.hasModel
+        active: Shell.hasModel || (Shell.loading && window.screensWanted)
+        visible: Shell.hasModel
         source: "RootView.qml"
         onLoaded: item.objectName = "rootView"
     }
 
-    // Once the window is drawn, the screens' types load on the engine's loading
-    // thread while the book is read, so the loaders above find them ready.
+    // Once the window is drawn, the menu bar's types load on the engine's loading
+    // thread while the book is read, so the loader above finds them ready.
     property var preparedTypes: []
     Connections {
         target: window
         enabled: window.preparedTypes.length === 0
         function onFrameSwapped() {
-            window.preparedTypes = [Qt.createComponent("RootView.qml", Component.Asynchronous),
-                                    Qt.createComponent("AppMenuBar.qml", Component.Asynchronous)]
+            window.preparedTypes = [Qt.createComponent("AppMenuBar.qml", Component.Asynchronous)]
         }
     }
 
