@@ -111,6 +111,46 @@ TEST(StartupBook, APreparedListingIsTakenOnlyForTheModelsOwnMoment) {
   }
 }
 
+// The model the program makes before the read: it takes no edit and writes nothing
+// until the book comes; the book then goes in with its listing, which a view told of
+// the new state reads as it was handed, not worked out again.
+TEST(StartupBook, AModelMadeBeforeTheReadTakesNoEditUntilTheBookIsInstalled) {
+  const GlobalState stored = bookedToday();
+  ModelWorld world;
+  world.start();
+  world.dropModel();
+  AppModel model(world.services().services(&world.syncStatus), AppModel::BookPending{});
+  EXPECT_TRUE(model.isLoading());
+  EXPECT_EQ(model.state(), GlobalState{});
+
+  QSignalSpy told(&model, &AppModel::stateChanged);
+  model.saveTracker(sampleThing("early"));
+  model.saveSetting("someSetting", "on");
+  EXPECT_EQ(model.state(), GlobalState{});
+  EXPECT_EQ(told.count(), 0);
+  EXPECT_FALSE(world.store().load().has_value());
+
+  auto prepared = std::make_unique<PreparedListing>(
+      prepareListing(stored, AppModel::listingMomentAt(world.clock.now(), std::nullopt)));
+  const AppModel::Entry* handed = prepared->listing.entries.data();
+  std::vector<bool> readHanded;
+  QObject::connect(&model, &AppModel::stateChanged, [&] {
+    readHanded.push_back(model.listing().entries.data() == handed && model.listingCache()->builds == 1);
+  });
+  model.installBook(std::nullopt, std::move(prepared));
+  EXPECT_FALSE(model.isLoading());
+  EXPECT_EQ(model.state(), stored.migrated());
+  EXPECT_EQ(readHanded, std::vector<bool>{true});
+  listing::expectSameListing(model.listing(), buildListing(stored.migrated(), model.today(), model.now()));
+  // Once: a later installBook changes nothing.
+  model.installBook(stateWith(sampleThing("late")), nullptr);
+  EXPECT_EQ(model.state(), stored.migrated());
+
+  // Now an edit is taken, and written.
+  model.saveTracker(sampleThing("t9"));
+  EXPECT_NE(model.state().trackers.lookup("t9"), nullptr);
+}
+
 TEST(StartupBook, AFolderHeldByAnotherRunStopsTheStartAndWritesNothing) {
   ModelWorld world;
   DataFolder::Lock other(world.dataFolder());
