@@ -125,6 +125,8 @@ void AppModel::startWithBook(std::optional<GlobalState> stored, std::unique_ptr<
       installListing(std::move(prepared->listing), prepared->moment.today, builds);
       listingCache_->revision = stateRevision_ + 1;
     }
+    // Its occurrences read already: the derived record's first build reads only what changed.
+    kept_->derived = std::move(prepared->derived);
     setState(std::move(prepared->state));
   } else if (stored) {
     setState(stored->migrated());

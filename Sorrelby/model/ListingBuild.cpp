@@ -5,8 +5,8 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -218,8 +218,12 @@ void ListingKeeper::forget() {
 }
 
 PreparedListing prepareListing(const GlobalState& stored, ListingMoment moment) {
-  PreparedListing prepared{.state = stored.migrated(), .moment = moment, .keeper = {}, .listing = {}};
-  prepared.listing = prepared.keeper.update(prepared.state, moment.today, moment.now);
+  PreparedListing prepared{.state = stored.migrated(), .moment = moment, .keeper = {}, .listing = {}, .derived = {}};
+  {
+    // Both only read the state; the thread is joined before the listing's failure, if any, goes on.
+    const std::jthread priming([&prepared] { prepared.derived.prime(prepared.state); });
+    prepared.listing = prepared.keeper.update(prepared.state, moment.today, moment.now);
+  }
   return prepared;
 }
 

@@ -100,27 +100,6 @@ class ListingKeeper {
   std::size_t givenCount_ = 0;
 };
 
-// The day and the minute a listing is worked out for (the model's today() and now()).
-struct ListingMoment {
-  CalendarDate today;
-  LocalDateTime now;
-  friend bool operator==(const ListingMoment&, const ListingMoment&) = default;
-};
-
-// The listing of a stored state worked out before the model exists, on the thread
-// that read the book: the state as the model installs it (GlobalState::migrated), the
-// moment it was worked out for, and the keeper that gave it, handed to the model
-// whole. The model takes it when its own moment is the same, else works it out again.
-struct PreparedListing {
-  GlobalState state;
-  ListingMoment moment;
-  ListingKeeper keeper;
-  AppModelTypes::Listing listing;
-};
-
-// `stored` migrated, and its listing at `moment`.
-PreparedListing prepareListing(const GlobalState& stored, ListingMoment moment);
-
 // What the agenda draws of the listed things. The revisions of the result are left
 // at 0: the model sets them to its own.
 AppModelTypes::Derived buildDerived(const GlobalState& state, const AppModelTypes::Listing& listing,
@@ -144,6 +123,10 @@ class DerivedKeeper {
   AppModelTypes::Derived update(const GlobalState& state, const AppModelTypes::Listing& listing,
                                 const std::map<std::string, AppModelTypes::BookingLink>& bookingLinks,
                                 const CopyPass::Links& copyLinks, const SlotRules& slotRules, CalendarDate today);
+  // Reads the occurrences of `state` ahead of the first update over it, which then
+  // reads only what changed since: the thread that read the book does, while it works
+  // out the listing.
+  void prime(const GlobalState& state) { read(state); }
   // How many occurrence rows the last update read.
   std::size_t rowsRead() const noexcept { return rowsRead_; }
 
@@ -156,5 +139,29 @@ class DerivedKeeper {
   std::map<std::string, const Stamped<OccurrenceRecord>*, std::less<>> kept_;
   std::size_t rowsRead_ = 0;
 };
+
+// The day and the minute a listing is worked out for (the model's today() and now()).
+struct ListingMoment {
+  CalendarDate today;
+  LocalDateTime now;
+  friend bool operator==(const ListingMoment&, const ListingMoment&) = default;
+};
+
+// The listing of a stored state worked out before the model has it, on the thread
+// that read the book: the state as the model installs it (GlobalState::migrated), the
+// moment it was worked out for, and the keeper that gave it, handed to the model
+// whole. The model takes it when its own moment is the same, else works it out again.
+// Beside it, the derived record's keeper primed with the same state.
+struct PreparedListing {
+  GlobalState state;
+  ListingMoment moment;
+  ListingKeeper keeper;
+  AppModelTypes::Listing listing;
+  DerivedKeeper derived;
+};
+
+// `stored` migrated, and its listing at `moment`; the derived keeper is primed on a
+// thread of its own meanwhile.
+PreparedListing prepareListing(const GlobalState& stored, ListingMoment moment);
 
 }  // namespace sorrelby
