@@ -237,7 +237,6 @@ int run(QGuiApplication& application) {
     notices = std::make_unique<CloudSyncNotices>(services->cloud());
     banner = std::make_unique<SyncNoticeBannerState>(*notices, *model, clock);
     SyncNoticesSingleton::provide(banner.get());
-    languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
     AssistantSettings::provide(&languageModel, &platform->credentials);
     assistant = std::make_unique<ThingAssistant>(languageModel, services->clock(), services->main(),
                                                  CategoryStyles::shared(), ThingAssistant::promptFile());
@@ -271,6 +270,9 @@ int run(QGuiApplication& application) {
       auto& read = std::get<BookLoad::Read>(*result);
       prepareScreens();
       model->installBook(std::move(read.stored), std::move(read.prepared));
+      // The model server the user named, with its sign-in from the desktop's keyring:
+      // asked once the book is in, as the keyring may take its time to answer.
+      languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
       QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
       badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });
@@ -329,10 +331,14 @@ int run(QGuiApplication& application) {
       bool settled = false;
     };
     auto pending = std::make_shared<Pending>();
-    const auto settleOnce = [pending, &settle, &prepareScreens] {
+    const auto settleOnce = [pending, &settle, &prepareScreens, window] {
       if (pending->settled || !pending->drawn) return;
       prepareScreens();
       if (!pending->result) return;
+      // The book shows with its screens: once they are made (a frame follows), unless
+      // it could not be read.
+      const bool failed = std::holds_alternative<BookDatabase::Failure>(*pending->result);
+      if (!failed && !window->property("screensMade").toBool()) return;
       pending->settled = true;
       settle(std::move(pending->result));
     };

@@ -36,14 +36,22 @@ TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
   // answers before the book is read was done before it.
   window.key(Qt::Key_N, Qt::ControlModifier);
   const bool keyedWhileReading = reading();
+  // Then a click on a screen's tab: the screens, made meanwhile over the model that
+  // has no book yet, stay hidden, and the click finds nothing.
+  const bool clickTook = window.request({{"op", "click"}, {"name", "To do"}}).value("ok").toBool();
+  const bool clickedWhileReading = reading();
+  if (clickedWhileReading) {
+    EXPECT_FALSE(clickTook) << window.shownNames();
+  }
   // The window says that the book is being read (the line comes in once the read
-  // takes a moment), never that the book is empty.
+  // takes a moment), never that the book is empty, and shows no screen.
   bool toldReading = false;
   ASSERT_TRUE(eventually([&] {
     const auto names = window.shownNameList();
     const auto shows = [&](const char* name) { return std::find(names.begin(), names.end(), QString(name)) != names.end(); };
     if (!reading()) return true;
     EXPECT_FALSE(shows("A brand-new book")) << window.shownNames();
+    EXPECT_FALSE(shows("To do")) << window.shownNames();
     toldReading = shows("Opening your book…");
     return toldReading;
   })) << window.log();
@@ -51,7 +59,10 @@ TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
   ASSERT_TRUE(window.waitForLoad()) << window.log();
   EXPECT_LE(window.firstFrame(), window.loaded());
   EXPECT_LE(window.loaded(), window.shown());
-  EXPECT_TRUE(window.waitUntil("Agenda", [](const auto& tab) { return tab.selected; })) << window.shownNames();
+  if (!clickTook) {
+    EXPECT_TRUE(window.waitUntil("Agenda", [](const auto& tab) { return tab.selected; })) << window.shownNames();
+    EXPECT_FALSE(window.find("To do").selected) << window.shownNames();
+  }
   EXPECT_NE(window.log().find("8,000 things in your book"), std::string::npos) << window.log();
   // The early command left no add sheet (its catalogue) for when the book was there.
   if (keyedWhileReading) {
@@ -60,6 +71,7 @@ TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
 
   // A book of this size takes a while to read, even on a fast machine.
   EXPECT_TRUE(keyedWhileReading);
+  EXPECT_TRUE(clickedWhileReading);
   EXPECT_TRUE(toldReading);
   EXPECT_EQ(window.quit(), 0) << window.log();
   EXPECT_EQ(bookLines(desktop.book()), lines);

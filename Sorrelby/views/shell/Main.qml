@@ -41,17 +41,27 @@ ThemedWindow {
     // Set by the program once the first frame is drawn, while the book is read: the
     // model exists (empty, taking no edit) with what the screens take when they are made.
     property bool screensWanted: false
+    // The screens are made (or failed to be): the program waits for it to show the book.
+    property bool screensMade: false
 
     // The frame of the screens, their sheets and the settings window, over the book's
-    // model: made while the book is read, hidden until it is, so that the book is
-    // shown as soon as the model has it.
+    // model: made a slice at a time while the book is read, so that the window still
+    // draws the line saying so, and hidden until the book is there.
     Loader {
         objectName: "splitLayoutSlot"
         anchors.fill: parent
         active: Shell.hasModel || (Shell.loading && window.screensWanted)
+        asynchronous: !Shell.hasModel
         visible: Shell.hasModel
         source: "RootView.qml"
         onLoaded: item.objectName = "rootView"
+        onStatusChanged: {
+            if (status === Loader.Ready || status === Loader.Error) {
+                window.screensMade = true
+                // A frame, which the program takes as its cue.
+                window.update()
+            }
+        }
     }
 
     // Once the window is drawn, the menu bar's types load on the engine's loading
