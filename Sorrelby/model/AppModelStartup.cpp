@@ -113,6 +113,8 @@ void AppModel::startBeforeBook() {
 }
 
 void AppModel::startWithBook(std::optional<GlobalState> stored, std::unique_ptr<PreparedListing> prepared) {
+  // First, so that the views made before the book are told of its listing too.
+  startReminders();
   // The stored state; an empty book leaves the empty state (revision 0).
   if (prepared) {
     // Worked out for this very state: taken as the first build when made for this
@@ -153,7 +155,6 @@ void AppModel::startWithBook(std::optional<GlobalState> stored, std::unique_ptr<
       self->scheduleNotificationRefresh();
     }));
   }
-  startReminders();
   scheduleNotificationRefresh();
 
   wireSyncDriver();

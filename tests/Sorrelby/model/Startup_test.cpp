@@ -137,8 +137,10 @@ TEST(StartupBook, AModelMadeBeforeTheReadTakesNoEditUntilTheBookIsInstalled) {
   QObject::connect(&model, &AppModel::stateChanged, [&] {
     readHanded.push_back(model.listing().entries.data() == handed && model.listingCache()->builds == 1);
   });
+  QSignalSpy listed(&model, &AppModel::listingChanged);
   model.installBook(std::nullopt, std::move(prepared));
   EXPECT_FALSE(model.isLoading());
+  EXPECT_GE(listed.count(), 1);
   EXPECT_EQ(model.state(), stored.migrated());
   EXPECT_EQ(readHanded, std::vector<bool>{true});
   listing::expectSameListing(model.listing(), buildListing(stored.migrated(), model.today(), model.now()));
