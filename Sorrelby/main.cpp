@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
@@ -47,6 +48,7 @@
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/editor/AddSheets.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
@@ -149,6 +151,8 @@ int run(QGuiApplication& application) {
   std::unique_ptr<AppModel> model;
   // The settings window's navigation, made with the model and following its requests.
   std::unique_ptr<SettingsNavigation> navigation;
+  // The item detail sheet's question, made with the model and following its requests.
+  std::unique_ptr<DetailSheet> detailSheet;
   std::unique_ptr<AppShell> shell;
   std::unique_ptr<AppBadge> badge;
   try {
@@ -234,6 +238,8 @@ int run(QGuiApplication& application) {
                             : std::make_unique<AppModel>(services->services(), std::move(read.stored));
       navigation = std::make_unique<SettingsNavigation>(*model);
       SettingsNavigationSingleton::provide(navigation.get());
+      detailSheet = std::make_unique<DetailSheet>(*model);
+      DetailSheetSingleton::provide(detailSheet.get());
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
       QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);
       badge->start([shown = model.get()] { return std::int64_t(shown->listing().lists.actionable); });

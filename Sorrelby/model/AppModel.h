@@ -149,8 +149,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The thing whose detail is open; empty for none.
   Q_PROPERTY(QString selectedTrackerId READ selectedTrackerIdText WRITE setSelectedTrackerIdText NOTIFY
                  selectedTrackerIdChanged)
-  // The open question form of the selected thing, as its raw text; empty for none.
-  Q_PROPERTY(QString thingQuestion READ thingQuestionText WRITE setThingQuestionText NOTIFY thingQuestionChanged)
   // The chosen thing, and its chosen done item; empty for none.
   Q_PROPERTY(QString chosenTrackerId READ chosenTrackerIdText WRITE setChosenTrackerIdText NOTIFY
                  chosenTrackerIdChanged)
@@ -340,11 +338,11 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Selection and interaction ----
 
-  // The thing whose detail is open; choosing another thing closes the open question.
+  // The thing whose detail is open.
   const std::optional<std::string>& selectedTrackerId() const noexcept { return selectedTrackerId_; }
   void setSelectedTrackerId(std::optional<std::string> id);
-  const std::optional<ThingQuestion>& thingQuestion() const noexcept { return thingQuestion_; }
-  void setThingQuestion(std::optional<ThingQuestion> question);
+  // Asks the selected thing's question, none for its editor (thingQuestionAsked).
+  void askThingQuestion(std::optional<ThingQuestion> question) { emit thingQuestionAsked(question); }
   bool isAdding() const noexcept { return isAdding_; }
   void setAdding(bool adding);
   const std::optional<std::string>& errorMessage() const noexcept { return errorMessage_; }
@@ -493,8 +491,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // Optional texts: empty stands for none.
   QString selectedTrackerIdText() const;
   void setSelectedTrackerIdText(const QString& id);
-  QString thingQuestionText() const;
-  void setThingQuestionText(const QString& text);  // a text that names no question is ignored
   QString chosenTrackerIdText() const;
   void setChosenTrackerIdText(const QString& id);
   QString chosenDoneItemIdText() const;
@@ -1417,7 +1413,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void eventSheetChanged();
   void pendingEventMoveChanged();
   void selectedTrackerIdChanged();
-  void thingQuestionChanged();
   void isAddingChanged();
   void errorMessageChanged();
   void chosenTrackerIdChanged();
@@ -1465,6 +1460,9 @@ class AppModel final : public QObject, public AppModelTypes {
   void settingsOpened(std::optional<sorrelby::AppModelTypes::SettingsTab> tab);
   // The backup tab's wizard, with a sign-in code to hold for it when one is given.
   void backupWizardOpened(std::optional<std::string> signinCode);
+  // ---- Requests to the detail sheet (DetailSheet follows them) ----
+  // The selected thing's question; none: its editor.
+  void thingQuestionAsked(std::optional<sorrelby::AppModelTypes::ThingQuestion> question);
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1568,7 +1566,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Selection and interaction ----
   std::optional<std::string> selectedTrackerId_;
-  std::optional<ThingQuestion> thingQuestion_;
   bool isAdding_ = false;
   std::optional<std::string> errorMessage_;
   std::optional<std::string> chosenTrackerId_;
