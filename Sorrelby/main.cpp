@@ -238,7 +238,7 @@ int run(QGuiApplication& application) {
                             : std::make_unique<AppModel>(services->services(), std::move(read.stored));
       navigation = std::make_unique<SettingsNavigation>(*model);
       SettingsNavigationSingleton::provide(navigation.get());
-      detailSheet = std::make_unique<DetailSheet>(*model);
+      detailSheet = std::make_unique<DetailSheet>(*model, defaults);
       DetailSheetSingleton::provide(detailSheet.get());
       badge = std::make_unique<AppBadge>(platform->dockBadge, main);
       QObject::connect(model.get(), &AppModel::listingChanged, badge.get(), &AppBadge::listingChanged);

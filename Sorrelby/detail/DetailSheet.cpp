@@ -2,6 +2,7 @@
 
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/Publication.h"
+#include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
 
@@ -11,7 +12,8 @@ static_assert(DetailSheet::Book == int(AppModelTypes::ThingQuestion::book) + 1 &
               DetailSheet::PresumedDone == int(AppModelTypes::ThingQuestion::presumedDone) + 1 &&
               DetailSheet::Share == int(AppModelTypes::ThingQuestion::share) + 1);
 
-DetailSheet::DetailSheet(AppModel& model, QObject* parent) : QObject(parent) {
+DetailSheet::DetailSheet(AppModel& model, UserDefaults& defaults, QObject* parent)
+    : QObject(parent), defaults_(defaults), hasChosenDay_(defaults.boolValue(chosenDayKey).value_or(false)) {
   // The selection is told only when it changes: another thing closes the question of
   // the one before; dropping the selection leaves it as it is.
   connect(&model, &AppModel::selectedTrackerIdChanged, this, [this, &model] {
@@ -23,6 +25,11 @@ DetailSheet::DetailSheet(AppModel& model, QObject* parent) : QObject(parent) {
 
 void DetailSheet::setQuestion(std::optional<ThingQuestion> question) {
   if (Publication::store(question_, question)) emit questionChanged();
+}
+
+void DetailSheet::setHasChosenDay(bool chosen) {
+  if (Publication::store(hasChosenDay_, chosen)) emit hasChosenDayChanged();
+  defaults_.set(chosenDayKey, hasChosenDay_);
 }
 
 DetailSheet::Question DetailSheet::kind(std::optional<ThingQuestion> question) noexcept {

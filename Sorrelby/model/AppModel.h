@@ -132,8 +132,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The user wants reminders on this computer.
   Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
                  notificationsEnabledChanged)
-  // The user has chosen a day for a thing at least once.
-  Q_PROPERTY(bool hasChosenDay READ hasChosenDay WRITE setHasChosenDay NOTIFY hasChosenDayChanged)
   // Raised when a planned moment passes.
   Q_PROPERTY(qint64 passingRevision READ passingRevision NOTIFY passingRevisionChanged)
   // Ids of calendar accounts, and of single calendars, whose events the agenda hides.
@@ -436,12 +434,6 @@ class AppModel final : public QObject, public AppModelTypes {
   const std::optional<CloudError>& backupFailure() const noexcept { return backupFailure_; }
   void setBackupFailure(std::optional<CloudError> failure);
 
-  // ---- Flags ----
-
-  bool hasChosenDay() const noexcept { return hasChosenDay_; }
-  // Writes "tips.chosenDay".
-  void setHasChosenDay(bool chosen);
-
   // ---- Caches ----
 
   const std::optional<Derived>& derivedCache() const noexcept { return derivedCache_; }
@@ -520,7 +512,6 @@ class AppModel final : public QObject, public AppModelTypes {
   static constexpr const char* oldBookingEventIdsKey = "agenda.bookingEventIds";
   static constexpr const char* copyLinksKey = "agenda.copyLinks";
   static constexpr const char* notificationsEnabledKey = "notifications.enabled";
-  static constexpr const char* chosenDayKey = "tips.chosenDay";
   // Launch overrides, read once and never written.
   static constexpr const char* todayKey = "today";
   static constexpr const char* screenKey = "screen";
@@ -1435,7 +1426,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void typesSheetChanged();
   void addingForChanged();
   void backupFailureChanged();
-  void hasChosenDayChanged();
   void yearEventsChanged();
   void passingRevisionChanged();
   void pendingMoveChanged();
@@ -1606,9 +1596,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Backup ----
   std::optional<CloudError> backupFailure_;
-
-  // ---- Flags ----
-  bool hasChosenDay_ = false;
 
   // ---- Caches ----
   std::optional<Derived> derivedCache_;

@@ -1,6 +1,6 @@
-// The detail sheet's question over the model: the selection closes it as it moves to
-// another thing, the model's operations ask theirs after selecting, and the question
-// values the views write.
+// The detail sheet over the model: the selection closes its question as it moves to
+// another thing, the model's operations ask theirs after selecting, the question values
+// the views write, and the choose-a-day tip kept in this computer's user defaults.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/support/MemoryUserDefaults.h"
 
 namespace sorrelby {
 namespace detail_sheet_test {
@@ -43,7 +44,7 @@ TEST(DetailSheet, TheSelectionClosesTheQuestionOfAnotherThing) {
     listing::add(state, listing::thing("t1"));
     listing::add(state, listing::thing("t2"));
     model.setState(state);
-    DetailSheet sheet(model);
+    DetailSheet sheet(model, world.defaults());
     model.setSelectedTrackerId("t1");
     model.askThingQuestion(Question::book);
     ASSERT_EQ(sheet.question(), Question::book);
@@ -56,7 +57,7 @@ TEST(DetailSheet, TheSelectionClosesTheQuestionOfAnotherThing) {
 
 TEST(DetailSheet, TheViewsWriteQuestionValues) {
   ModelWorld world;
-  DetailSheet sheet(world.start());
+  DetailSheet sheet(world.start(), world.defaults());
   EXPECT_EQ(sheet.questionKind(), DetailSheet::NoQuestion);
   for (const Question question : AppModel::allThingQuestions) {
     sheet.setQuestionKind(DetailSheet::kind(question));
@@ -67,6 +68,25 @@ TEST(DetailSheet, TheViewsWriteQuestionValues) {
   EXPECT_EQ(sheet.questionKind(), DetailSheet::Book);
   sheet.setQuestionKind(DetailSheet::NoQuestion);
   EXPECT_EQ(sheet.question(), std::nullopt);
+}
+
+TEST(DetailSheet, TheChosenDayTipIsKeptInTheUserDefaults) {
+  ModelWorld world;
+  AppModel& model = world.start();
+  MemoryUserDefaults& defaults = world.defaults();
+  {
+    DetailSheet sheet(model, defaults);
+    EXPECT_FALSE(sheet.hasChosenDay());
+    sheet.setHasChosenDay(true);
+    defaults.remove(DetailSheet::chosenDayKey);
+    QSignalSpy told(&sheet, &DetailSheet::hasChosenDayChanged);
+    sheet.setHasChosenDay(true);  // an equal write is silent and still writes the key
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_EQ(defaults.persistentValue(DetailSheet::chosenDayKey), DefaultsValue(true));
+  }
+  EXPECT_TRUE(DetailSheet(model, defaults).hasChosenDay()) << "read back at the next start";
+  defaults.set(DetailSheet::chosenDayKey, "true");
+  EXPECT_FALSE(DetailSheet(model, defaults).hasChosenDay()) << "a text is not a Boolean";
 }
 
 }  // namespace detail_sheet_test

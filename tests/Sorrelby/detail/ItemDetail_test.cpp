@@ -49,7 +49,7 @@ TEST(ItemDetailContent, Table) {
 TEST(ItemDetailSheet, NothingForAThingNotListedAndCloseClearsTheError) {
   CommitWorld w;
   w.model.saveTracker(thing("t1", "Dentist"));
-  DetailSheet sheet(w.model);
+  DetailSheet sheet(w.model, w.world.defaults());
   sheet.setQuestion(Question::book);
   EXPECT_EQ(ItemDetail::content(w.model, sheet, "t1", true), (ItemDetail::Layout{Content::book, 460, 24}));
   EXPECT_EQ(ItemDetail::content(w.model, sheet, "gone", false), std::nullopt);

@@ -28,7 +28,6 @@ TEST(AppModelFresh, EmptyDefaultsGiveTheInitialValues) {
   EXPECT_TRUE(model.announcedDone().empty());
   EXPECT_FALSE(model.maskAgendaTitles());
   EXPECT_TRUE(model.notificationsEnabled());
-  EXPECT_FALSE(model.hasChosenDay());
   EXPECT_TRUE(model.bookingLinks().empty());
   EXPECT_TRUE(model.copyLinks().empty());
   EXPECT_EQ(model.state(), GlobalState{});

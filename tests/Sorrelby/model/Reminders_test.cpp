@@ -290,7 +290,7 @@ TEST_F(RemindersTest, WhatAClickOpens) {
     AppModel& model = started(Status::authorized, stateOfThings({overdueThing("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
     model.setScreen(AppModel::Screen::contacts);
     model.setPanelView(AppModel::PanelView::estimated);
-    DetailSheet sheet(model);
+    DetailSheet sheet(model, w().defaults());
     c.before(model);
     int activations = 0;
     QObject::connect(&model, &AppModel::activationRequested, [&] { ++activations; });

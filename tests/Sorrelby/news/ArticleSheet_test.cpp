@@ -126,7 +126,7 @@ TEST_F(ArticleSheetTest, TheActionsCloseThenAskAfterTheDelay) {
   EXPECT_TRUE(model().isAdding());
   model().setAdding(false);
 
-  DetailSheet detail(model());
+  DetailSheet detail(model(), world.defaults());
   model().setSelectedTrackerId("t-made");
   detail.setQuestion(AppModel::ThingQuestion::book);
   sheet.openTracked("t-made");

@@ -70,7 +70,7 @@ TEST(CardActionButtons, RunOnTheModel) {
   add(state, "t1", appointment("a1", monday.adding(3), "10:00"));
   add(state, thing("t2"));
   model.setState(state);
-  DetailSheet sheet(model);
+  DetailSheet sheet(model, world.defaults());
 
   // A question comes after the selection, which would otherwise drop it.
   model.setSelectedTrackerId("t1");

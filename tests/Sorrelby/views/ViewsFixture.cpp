@@ -83,7 +83,7 @@ struct ModelOnFakes {
     });
     model = std::make_unique<AppModel>(services->services(&syncStatus));
     navigation = std::make_unique<SettingsNavigation>(*model);
-    detailSheet = std::make_unique<DetailSheet>(*model);
+    detailSheet = std::make_unique<DetailSheet>(*model, defaults);
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
     shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
