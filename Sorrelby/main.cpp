@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
@@ -47,6 +48,7 @@
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/editor/AddSheets.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
@@ -149,6 +151,8 @@ int run(QGuiApplication& application) {
   std::unique_ptr<AppModel> model;
   // The settings window's navigation, made with the model and following its requests.
   std::unique_ptr<SettingsNavigation> navigation;
+  // The item detail sheet's question, made with the model and following its requests.
+  std::unique_ptr<DetailSheet> detailSheet;
   std::unique_ptr<AppShell> shell;
   std::unique_ptr<AppBadge> badge;
   try {
@@ -200,6 +204,8 @@ int run(QGuiApplication& application) {
     model = std::make_unique<AppModel>(services->services(), AppModel::BookPending{});
     navigation = std::make_unique<SettingsNavigation>(*model);
     SettingsNavigationSingleton::provide(navigation.get());
+    detailSheet = std::make_unique<DetailSheet>(*model, defaults);
+    DetailSheetSingleton::provide(detailSheet.get());
   }
   views.setModel(model.get(), services.get());
   // The window's undo stack, attached to the model once the window is shown: what
@@ -258,11 +264,13 @@ int run(QGuiApplication& application) {
       SyncNoticesSingleton::provide(nullptr);
       AddSheets::provide(nullptr);
       SettingsNavigationSingleton::provide(nullptr);
+      DetailSheetSingleton::provide(nullptr);
       views.setModel(nullptr);
       assistant.reset();
       banner.reset();
       notices.reset();
       navigation.reset();
+      detailSheet.reset();
       model.reset();
       services.reset();
       platform.reset();

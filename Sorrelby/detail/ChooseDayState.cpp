@@ -25,8 +25,9 @@ static_assert(int(ChooseDayState::Appointment) == int(DayBlock::Kind::appointmen
 
 }  // namespace
 
-ChooseDayState::ChooseDayState(AppModel& model, AppModel::Entry entry, std::function<void()> close, QObject* parent)
-    : KeptConfirmations(parent), model_(&model), entry_(std::move(entry)), close_(std::move(close)) {
+ChooseDayState::ChooseDayState(AppModel& model, DetailSheet* sheet, AppModel::Entry entry, std::function<void()> close,
+                               QObject* parent)
+    : KeptConfirmations(parent), model_(&model), sheet_(sheet), entry_(std::move(entry)), close_(std::move(close)) {
   for (auto signal : {&AppModel::listingChanged, &AppModel::visibleEventsChanged, &AppModel::calendarsRevisionChanged,
                       &AppModel::currentDayChanged, &AppModel::weeklyAgendaChanged}) {
     connect(&model, signal, this, &ChooseDayState::changed);
@@ -116,7 +117,7 @@ AppModel::DropOutcome ChooseDayState::pick(WallTime time) {
   switch (outcome) {
     case AppModel::DropOutcome::unchanged:
     case AppModel::DropOutcome::applied:
-      model->setHasChosenDay(true);
+      markChosenDay();
       close();
       break;
     case AppModel::DropOutcome::pending:
@@ -127,6 +128,10 @@ AppModel::DropOutcome ChooseDayState::pick(WallTime time) {
       break;
   }
   return outcome;
+}
+
+void ChooseDayState::markChosenDay() {
+  if (DetailSheet* sheet = sheet_.data()) sheet->setHasChosenDay(true);
 }
 
 void ChooseDayState::takeOverPending(AppModel& model) {
@@ -163,7 +168,7 @@ void ChooseDayState::finishConfirmation(bool applied) {
   AppModel* still = model_.data();
   if (still == nullptr) return;
   if (applied) {
-    still->setHasChosenDay(true);
+    markChosenDay();
     close();
   } else if (!still->errorMessage().has_value()) {
     emit still->systemBeep();

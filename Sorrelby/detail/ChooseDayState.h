@@ -24,6 +24,7 @@
 #include <QVariantMap>
 
 #include "Sorrelby/detail/DayBlocks.h"
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/detail/DayHours.h"
 #include "Sorrelby/detail/WeekStrip.h"
 #include "Sorrelby/interactions/DropConfirmations.h"
@@ -59,7 +60,9 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   // Confirmation kinds, in the order the form takes them over.
   enum class Kept { place, move, completion };
 
-  ChooseDayState(AppModel& model, AppModel::Entry entry, std::function<void()> close = {}, QObject* parent = nullptr);
+  // A day chosen sets the tip of `sheet`; none: no tip is kept.
+  ChooseDayState(AppModel& model, DetailSheet* sheet, AppModel::Entry entry, std::function<void()> close = {},
+                 QObject* parent = nullptr);
 
   const AppModel::Entry& entry() const noexcept { return entry_; }
 
@@ -125,8 +128,10 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
 
  private:
   void takeOverPending(AppModel& model);
+  void markChosenDay();
 
   QPointer<AppModel> model_;
+  QPointer<DetailSheet> sheet_;
   AppModel::Entry entry_;
   std::function<void()> close_;
   std::optional<CalendarDate> chosenDay_;

@@ -17,9 +17,10 @@ Layout content(std::optional<AppModel::ThingQuestion> question, bool isCompact) 
   return Layout{form, 460, 24};
 }
 
-std::optional<Layout> content(AppModel& model, const std::string& trackerId, bool isCompact) {
+std::optional<Layout> content(AppModel& model, const DetailSheet& sheet, const std::string& trackerId,
+                              bool isCompact) {
   if (!model.entry(trackerId)) return std::nullopt;
-  return content(model.thingQuestion(), isCompact);
+  return content(sheet.question(), isCompact);
 }
 
 std::optional<std::string> forWhomLine(const AppModel& model, const Tracker& tracker) {

@@ -1,5 +1,5 @@
 #pragma once
-// The item detail sheet's decisions: which content it shows for the model's question
+// The item detail sheet's decisions: which content it shows for the sheet's question
 // (the thing editor, or a question form under the thing's header), at which width and
 // margin, the header's for-whom line, and the sheet's close.
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/model/AppModel.h"
 
 namespace sorrelby::ItemDetail {
@@ -27,8 +28,10 @@ struct Layout {
 // No question: the editor, 600 wide with a margin of 24 (none when compact). A
 // question: its form under the header, 460 wide with 24, compact or not.
 Layout content(std::optional<AppModel::ThingQuestion> question, bool isCompact);
-// The same for the sheet of a thing: nothing when the listing does not hold it.
-std::optional<Layout> content(AppModel& model, const std::string& trackerId, bool isCompact);
+// The same for the sheet of a thing at the sheet's question: nothing when the listing
+// does not hold it.
+std::optional<Layout> content(AppModel& model, const DetailSheet& sheet, const std::string& trackerId,
+                              bool isCompact);
 
 // The header's second line: "detail.forWhom" with the thing's recipient; none for a
 // thing for the user alone.

@@ -573,7 +573,7 @@ void ThingFormState::openShare() {
   if (!current) return;
   saveEdits();
   model_.setSelectedTrackerId(current->id);
-  model_.setThingQuestion(AppModel::ThingQuestion::share);
+  model_.askThingQuestion(AppModel::ThingQuestion::share);
 }
 
 // ---- The assistant's guesses ----

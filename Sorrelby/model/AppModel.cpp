@@ -49,14 +49,7 @@ void AppModel::setPendingEventMove(std::optional<PendingEventMove> move) {
 // ---- Selection and interaction ----
 
 void AppModel::setSelectedTrackerId(std::optional<std::string> id) {
-  const std::optional<std::string> previous = selectedTrackerId_;
   publish(selectedTrackerId_, std::move(id), &AppModel::selectedTrackerIdChanged);
-  // Another thing closes the question form of the previous one.
-  if (selectedTrackerId_ && selectedTrackerId_ != previous && thingQuestion_) setThingQuestion(std::nullopt);
-}
-
-void AppModel::setThingQuestion(std::optional<ThingQuestion> question) {
-  publish(thingQuestion_, question, &AppModel::thingQuestionChanged);
 }
 
 void AppModel::setAdding(bool adding) { publish(isAdding_, adding, &AppModel::isAddingChanged); }
@@ -317,18 +310,6 @@ QString AppModel::agendaAccessText() const { return qt(accessText(agendaAccess_)
 QString AppModel::selectedTrackerIdText() const { return optionalText(selectedTrackerId_); }
 
 void AppModel::setSelectedTrackerIdText(const QString& id) { setSelectedTrackerId(optionalFrom(id)); }
-
-QString AppModel::thingQuestionText() const {
-  return thingQuestion_ ? qt(rawText(*thingQuestion_)) : QString();
-}
-
-void AppModel::setThingQuestionText(const QString& text) {
-  if (text.isEmpty()) {
-    setThingQuestion(std::nullopt);
-  } else if (const auto question = thingQuestionFromRawText(text.toStdString())) {
-    setThingQuestion(question);
-  }
-}
 
 QString AppModel::chosenTrackerIdText() const { return optionalText(chosenTrackerId_); }
 

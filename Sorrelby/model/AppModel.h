@@ -132,8 +132,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The user wants reminders on this computer.
   Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
                  notificationsEnabledChanged)
-  // The user has chosen a day for a thing at least once.
-  Q_PROPERTY(bool hasChosenDay READ hasChosenDay WRITE setHasChosenDay NOTIFY hasChosenDayChanged)
   // Raised when a planned moment passes.
   Q_PROPERTY(qint64 passingRevision READ passingRevision NOTIFY passingRevisionChanged)
   // Ids of calendar accounts, and of single calendars, whose events the agenda hides.
@@ -149,8 +147,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The thing whose detail is open; empty for none.
   Q_PROPERTY(QString selectedTrackerId READ selectedTrackerIdText WRITE setSelectedTrackerIdText NOTIFY
                  selectedTrackerIdChanged)
-  // The open question form of the selected thing, as its raw text; empty for none.
-  Q_PROPERTY(QString thingQuestion READ thingQuestionText WRITE setThingQuestionText NOTIFY thingQuestionChanged)
   // The chosen thing, and its chosen done item; empty for none.
   Q_PROPERTY(QString chosenTrackerId READ chosenTrackerIdText WRITE setChosenTrackerIdText NOTIFY
                  chosenTrackerIdChanged)
@@ -353,11 +349,11 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Selection and interaction ----
 
-  // The thing whose detail is open; choosing another thing closes the open question.
+  // The thing whose detail is open.
   const std::optional<std::string>& selectedTrackerId() const noexcept { return selectedTrackerId_; }
   void setSelectedTrackerId(std::optional<std::string> id);
-  const std::optional<ThingQuestion>& thingQuestion() const noexcept { return thingQuestion_; }
-  void setThingQuestion(std::optional<ThingQuestion> question);
+  // Asks the selected thing's question, none for its editor (thingQuestionAsked).
+  void askThingQuestion(std::optional<ThingQuestion> question) { emit thingQuestionAsked(question); }
   bool isAdding() const noexcept { return isAdding_; }
   void setAdding(bool adding);
   const std::optional<std::string>& errorMessage() const noexcept { return errorMessage_; }
@@ -451,12 +447,6 @@ class AppModel final : public QObject, public AppModelTypes {
   const std::optional<CloudError>& backupFailure() const noexcept { return backupFailure_; }
   void setBackupFailure(std::optional<CloudError> failure);
 
-  // ---- Flags ----
-
-  bool hasChosenDay() const noexcept { return hasChosenDay_; }
-  // Writes "tips.chosenDay".
-  void setHasChosenDay(bool chosen);
-
   // ---- Caches ----
 
   const std::optional<Derived>& derivedCache() const noexcept { return derivedCache_; }
@@ -506,8 +496,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // Optional texts: empty stands for none.
   QString selectedTrackerIdText() const;
   void setSelectedTrackerIdText(const QString& id);
-  QString thingQuestionText() const;
-  void setThingQuestionText(const QString& text);  // a text that names no question is ignored
   QString chosenTrackerIdText() const;
   void setChosenTrackerIdText(const QString& id);
   QString chosenDoneItemIdText() const;
@@ -537,7 +525,6 @@ class AppModel final : public QObject, public AppModelTypes {
   static constexpr const char* oldBookingEventIdsKey = "agenda.bookingEventIds";
   static constexpr const char* copyLinksKey = "agenda.copyLinks";
   static constexpr const char* notificationsEnabledKey = "notifications.enabled";
-  static constexpr const char* chosenDayKey = "tips.chosenDay";
   // Launch overrides, read once and never written.
   static constexpr const char* todayKey = "today";
   static constexpr const char* screenKey = "screen";
@@ -1430,7 +1417,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void eventSheetChanged();
   void pendingEventMoveChanged();
   void selectedTrackerIdChanged();
-  void thingQuestionChanged();
   void isAddingChanged();
   void errorMessageChanged();
   void chosenTrackerIdChanged();
@@ -1453,7 +1439,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void typesSheetChanged();
   void addingForChanged();
   void backupFailureChanged();
-  void hasChosenDayChanged();
   void yearEventsChanged();
   void passingRevisionChanged();
   void pendingMoveChanged();
@@ -1478,6 +1463,9 @@ class AppModel final : public QObject, public AppModelTypes {
   void settingsOpened(std::optional<sorrelby::AppModelTypes::SettingsTab> tab);
   // The backup tab's wizard, with a sign-in code to hold for it when one is given.
   void backupWizardOpened(std::optional<std::string> signinCode);
+  // ---- Requests to the detail sheet (DetailSheet follows them) ----
+  // The selected thing's question; none: its editor.
+  void thingQuestionAsked(std::optional<sorrelby::AppModelTypes::ThingQuestion> question);
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1583,7 +1571,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Selection and interaction ----
   std::optional<std::string> selectedTrackerId_;
-  std::optional<ThingQuestion> thingQuestion_;
   bool isAdding_ = false;
   std::optional<std::string> errorMessage_;
   std::optional<std::string> chosenTrackerId_;
@@ -1624,9 +1611,6 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Backup ----
   std::optional<CloudError> backupFailure_;
-
-  // ---- Flags ----
-  bool hasChosenDay_ = false;
 
   // ---- Caches ----
   std::optional<Derived> derivedCache_;

@@ -204,11 +204,11 @@ void AppModel::openFromNotification(const std::vector<std::string>& trackerIds,
       break;
     case Opening::presumedDone:
       setSelectedTrackerId(id);
-      setThingQuestion(ThingQuestion::presumedDone);
+      askThingQuestion(ThingQuestion::presumedDone);
       break;
     case Opening::questions:
       setSelectedTrackerId(id);
-      if (thingQuestion_) setThingQuestion(std::nullopt);
+      askThingQuestion(std::nullopt);
       break;
     case Opening::card: {
       setScreen(Screen::agenda);

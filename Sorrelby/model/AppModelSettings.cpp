@@ -10,7 +10,6 @@
 // | "agenda.announcedDone"      | list of texts, sorted        | empty                   |
 // | "maskAgenda"                | Boolean, never written       | false                   |
 // | "notifications.enabled"     | Boolean                      | true                    |
-// | "tips.chosenDay"            | Boolean                      | false                   |
 //
 // The old "destinationCalendarId" is moved once into "agenda.main" (when that holds
 // nothing) and removed.
@@ -39,7 +38,6 @@ void AppModel::readSavedSettings() {
   bookingLinks_ = loadBookingLinks();
   copyLinks_ = loadCopyLinks();
   notificationsEnabled_ = defaults_.boolValue(notificationsEnabledKey).value_or(true);
-  hasChosenDay_ = defaults_.boolValue(chosenDayKey).value_or(false);
 }
 
 AppModel::MainAgendaChoice AppModel::readMainAgendaChoice(UserDefaults& defaults) {
@@ -108,11 +106,6 @@ void AppModel::setNotificationsEnabled(bool enabled) {
   publish(notificationsEnabled_, enabled, &AppModel::notificationsEnabledChanged);
   defaults_.set(notificationsEnabledKey, notificationsEnabled_);
   scheduleNotificationRefresh();
-}
-
-void AppModel::setHasChosenDay(bool chosen) {
-  publish(hasChosenDay_, chosen, &AppModel::hasChosenDayChanged);
-  defaults_.set(chosenDayKey, hasChosenDay_);
 }
 
 }  // namespace sorrelby

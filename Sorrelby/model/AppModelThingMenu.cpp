@@ -9,8 +9,8 @@ void AppModel::runThingMenuAction(const std::string& trackerId, ThingMenuAction 
   if (!entry(trackerId)) return;
   const auto ask = [&](std::optional<ThingQuestion> question) {
     setSelectedTrackerId(trackerId);
-    // Editing shows the thing itself: a question on screen goes, none is left as it is.
-    if (question || thingQuestion_) setThingQuestion(question);
+    // Editing shows the thing itself: a question on screen goes.
+    askThingQuestion(question);
   };
   switch (action) {
     case ThingMenuAction::Book: ask(ThingQuestion::book); break;

@@ -152,7 +152,7 @@ void ArticleSheetModel::openTracked(const QString& trackerId) {
   emit dismissRequested();
   afterDismissal([id = trackerId.toStdString()](AppModel& model) {
     model.setSelectedTrackerId(id);
-    if (model.thingQuestion()) model.setThingQuestion(std::nullopt);
+    model.askThingQuestion(std::nullopt);
   });
 }
 

@@ -58,7 +58,7 @@ void run(AppModel& model, const std::string& trackerId, Kind kind) {
   if (kind == Kind::confirmDone || !model.entry(trackerId)) return;
   const auto ask = [&](AppModel::ThingQuestion question) {
     model.setSelectedTrackerId(trackerId);
-    model.setThingQuestion(question);
+    model.askThingQuestion(question);
   };
   switch (kind) {
     case Kind::confirmDone: break;

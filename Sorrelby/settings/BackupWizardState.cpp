@@ -234,10 +234,11 @@ void BackupWizardState::show() {
 }
 
 void BackupWizardState::takeSigninCode() {
-  if (!model_ || !navigation_ || !navigation_->signinCode()) return;
-  typedSignin_ = SigninCode::grouped(*navigation_->signinCode());
+  SettingsNavigation* navigation = navigation_.data();
+  if (!model_ || navigation == nullptr || !navigation->signinCode()) return;
+  typedSignin_ = SigninCode::grouped(*navigation->signinCode());
   isUsingSigninCode_ = true;
-  navigation_->setSigninCode(std::nullopt);
+  navigation->setSigninCode(std::nullopt);
   emit changed();
 }
 

@@ -30,9 +30,4 @@ std::span<const ModelChanges::Signal> ModelChanges::listing() {
   return followed;
 }
 
-std::span<const ModelChanges::Signal> ModelChanges::itemDetail() {
-  static constexpr Signal followed[] = {&AppModel::listingChanged, &AppModel::thingQuestionChanged};
-  return followed;
-}
-
 }  // namespace sorrelby

@@ -29,10 +29,8 @@ class ModelChanges : public QObject {
   // The agenda mode, which only the full card reads of all the pile shows (whether the
   // agenda is a time grid).
   static std::span<const Signal> agendaMode();
-  // What a thing's marks (its bookmark) follow: the listing.
+  // What a thing's marks (its bookmark) and its detail sheet follow: the listing.
   static std::span<const Signal> listing();
-  // What a thing's detail sheet follows: the listing and the question asked of it.
-  static std::span<const Signal> itemDetail();
 
  signals:
   void changed();

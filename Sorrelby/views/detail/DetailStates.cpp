@@ -11,6 +11,7 @@
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/views/common/Days.h"
+#include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
@@ -41,7 +42,7 @@ ChooseDayState* DetailStates::chooseDay(const QString& trackerId) const {
   if (!model) return nullptr;
   const auto entry = model->entry(trackerId.toStdString());
   if (!entry) return nullptr;
-  auto* state = new ChooseDayState(*model, *entry);
+  auto* state = new ChooseDayState(*model, sharedDetailSheet(), *entry);
   QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
   return state;
 }

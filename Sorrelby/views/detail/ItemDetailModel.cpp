@@ -1,12 +1,14 @@
 #include "Sorrelby/views/detail/ItemDetailModel.h"
 
 #include "Sorrelby/detail/ItemDetail.h"
+#include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 
-ItemDetailModel::ItemDetailModel(QObject* parent) : QObject(parent) {
+ItemDetailModel::ItemDetailModel(QObject* parent) : QObject(parent), sheet_(sharedDetailSheet()) {
   connect(&changes_, &ModelChanges::changed, this, &ItemDetailModel::changed);
+  if (sheet_) connect(sheet_, &DetailSheet::questionChanged, this, &ItemDetailModel::changed);
 }
 
 void ItemDetailModel::setTrackerId(const QString& trackerId) {
@@ -25,7 +27,8 @@ void ItemDetailModel::setIsCompact(bool isCompact) {
 
 QVariantMap ItemDetailModel::layout() const {
   AppModel* model = sharedAppModel();
-  const auto layout = model ? ItemDetail::content(*model, trackerId_.toStdString(), isCompact_) : std::nullopt;
+  const auto layout = model && sheet_ ? ItemDetail::content(*model, *sheet_, trackerId_.toStdString(), isCompact_)
+                                      : std::nullopt;
   using Form = ItemDetail::Content;
   static_assert(int(Editor) == int(Form::editor) && int(Book) == int(Form::book) &&
                 int(ChooseDay) == int(Form::chooseDay) && int(AlreadyDone) == int(Form::alreadyDone) &&

@@ -1,9 +1,10 @@
 #pragma once
 // What a thing's detail sheet shows of it (the QML type ItemDetailModel): the content
 // it holds and its header's for-whom line, following the listing and the question the
-// model asks of the thing.
+// detail sheet (the DetailSheet singleton, as provided when this is made) asks of it.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +12,8 @@
 #include "Sorrelby/views/common/ModelChanges.h"
 
 namespace sorrelby {
+
+class DetailSheet;
 
 class ItemDetailModel : public QObject {
   Q_OBJECT
@@ -46,7 +49,8 @@ class ItemDetailModel : public QObject {
   void changed();
 
  private:
-  ModelChanges changes_{ModelChanges::itemDetail(), ModelChanges::Timing::atOnce};
+  ModelChanges changes_{ModelChanges::listing(), ModelChanges::Timing::atOnce};
+  QPointer<DetailSheet> sheet_;
   QString trackerId_;
   bool isCompact_ = false;
 };

@@ -66,7 +66,7 @@ void openDetail(ScreenshotTour::Context& context, std::optional<AppModel::ThingQ
   if (context.model == nullptr) return;
   context.model->setSelectedTrackerId(std::nullopt);
   context.model->setSelectedTrackerId("demo-eyes");
-  context.model->setThingQuestion(question);
+  context.model->askThingQuestion(question);
 }
 
 // ---- The root view's sheets ----
@@ -75,7 +75,7 @@ void openDetail(ScreenshotTour::Context& context, std::optional<AppModel::ThingQ
 void showSheet(ScreenshotTour::Context& context, const std::function<void(AppModel&)>& ask) {
   AppModel* model = context.model;
   if (model == nullptr) return;
-  model->setThingQuestion(std::nullopt);
+  model->askThingQuestion(std::nullopt);
   model->setSelectedTrackerId(std::nullopt);
   model->setAdding(false);
   model->setEventSheet(std::nullopt);
@@ -126,7 +126,7 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
        [](Context& context) {
          if (context.model == nullptr) return;
          context.model->setSelectedTrackerId("demo-boiler");
-         context.model->setThingQuestion(AppModel::ThingQuestion::chooseDay);
+         context.model->askThingQuestion(AppModel::ThingQuestion::chooseDay);
          QTimer::singleShot(ScreenshotTour::settleMilliseconds / 2, &context.window,
                             [&window = context.window, model = QPointer<AppModel>(context.model)] {
                               Context later{window, model.data()};

@@ -131,7 +131,7 @@ TEST(DropConfirmation, ConfirmsOrCancelsTheModelsValueOrAKeepersCopy) {
 
   // Bound to a form's copy: the model's field is left alone.
   auto entry = w.model.entry("t1");
-  ChooseDayState form(w.model, *entry);
+  ChooseDayState form(w.model, nullptr, *entry);
   form.setChosenDay(day(8));
   ASSERT_EQ(form.pick(WallTime{11 * 60}), AppModel::DropOutcome::pending);
   move.setKeeper(&form);

@@ -138,11 +138,12 @@ class ChooseDayWorld : public CommitWorld {
   std::unique_ptr<ChooseDayState> form(const std::string& id) {
     auto entry = model.entry(id);
     EXPECT_TRUE(entry.has_value());
-    return std::make_unique<ChooseDayState>(model, *entry, [this] { ++closes; });
+    return std::make_unique<ChooseDayState>(model, &sheet, *entry, [this] { ++closes; });
   }
   void at(int onDay, std::int64_t minute) {
     world.clock.setNow(Instant::fromSeconds(static_cast<double>(day(onDay).dayNumber() * 86400 + minute * 60)));
   }
+  DetailSheet sheet{model, world.defaults()};
 
   int closes = 0;
 };
@@ -173,7 +174,7 @@ TEST(ChooseDayForm, InitialDayStripAndTheirSources) {
   // A thing with no drop on the week: today, nothing open, nothing free.
   AppModel::Entry paused = *w.model.entry("t2");
   paused.cycle.status = Status::paused;
-  ChooseDayState none(w.model, paused);
+  ChooseDayState none(w.model, &w.sheet, paused);
   EXPECT_EQ(none.initialDay(), day(9));
   EXPECT_FALSE(none.isOpen(day(10)));
   EXPECT_TRUE(none.freeHours(day(10)).empty());
@@ -202,8 +203,8 @@ TEST(ChooseDayForm, PicksOnTheirOutcomes) {
   booked->setChosenDay(day(6));
   EXPECT_EQ(booked->pick(WallTime{600}), DropOutcome::unchanged);
   EXPECT_EQ(w.closes, 1);
-  EXPECT_TRUE(w.model.hasChosenDay());
-  w.model.setHasChosenDay(false);
+  EXPECT_TRUE(w.sheet.hasChosenDay());
+  w.sheet.setHasChosenDay(false);
 
   // 1: the confirmation moves over to the form; the model keeps none.
   auto toPlace = w.form("t2");
@@ -223,19 +224,19 @@ TEST(ChooseDayForm, PicksOnTheirOutcomes) {
   // 3: a thing no longer listed: the beep, nothing else.
   AppModel::Entry gone = *w.model.entry("t2");
   gone.tracker.id = "gone";
-  ChooseDayState refused(w.model, gone, [&] { ++w.closes; });
+  ChooseDayState refused(w.model, &w.sheet, gone, [&] { ++w.closes; });
   const GlobalState before = w.model.state();
   EXPECT_EQ(refused.pick(WallTime{15 * 60}), DropOutcome::nothingDone);
   EXPECT_EQ(beeps.count(), 1);
   EXPECT_EQ(w.closes, 1);
   EXPECT_EQ(w.model.state(), before);
-  EXPECT_FALSE(w.model.hasChosenDay());
+  EXPECT_FALSE(w.sheet.hasChosenDay());
 
   // A confirmed placing that applies: booked, the tip set, closed.
   EXPECT_EQ(toPlace->pick(WallTime{15 * 60}), DropOutcome::pending);
   EXPECT_TRUE(toPlace->confirm());
   EXPECT_EQ(w.model.entry("t2")->cycle.appointmentDate, day(7));
-  EXPECT_TRUE(w.model.hasChosenDay());
+  EXPECT_TRUE(w.sheet.hasChosenDay());
   EXPECT_EQ(w.closes, 2);
 }
 
@@ -250,7 +251,7 @@ TEST(ChooseDayForm, AConfirmationTheEngineRefusesKeepsTheFormOpenUnderTheError) 
   EXPECT_TRUE(w.model.errorMessage().has_value());
   EXPECT_FALSE(form->shownConfirmation().has_value());
   EXPECT_EQ(w.closes, 0);
-  EXPECT_FALSE(w.model.hasChosenDay());
+  EXPECT_FALSE(w.sheet.hasChosenDay());
   EXPECT_FALSE(w.model.entry("t2")->cycle.appointmentDate.has_value());
 }
 

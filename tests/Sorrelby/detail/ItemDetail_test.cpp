@@ -49,9 +49,10 @@ TEST(ItemDetailContent, Table) {
 TEST(ItemDetailSheet, NothingForAThingNotListedAndCloseClearsTheError) {
   CommitWorld w;
   w.model.saveTracker(thing("t1", "Dentist"));
-  w.model.setThingQuestion(Question::book);
-  EXPECT_EQ(ItemDetail::content(w.model, "t1", true), (ItemDetail::Layout{Content::book, 460, 24}));
-  EXPECT_EQ(ItemDetail::content(w.model, "gone", false), std::nullopt);
+  DetailSheet sheet(w.model, w.world.defaults());
+  sheet.setQuestion(Question::book);
+  EXPECT_EQ(ItemDetail::content(w.model, sheet, "t1", true), (ItemDetail::Layout{Content::book, 460, 24}));
+  EXPECT_EQ(ItemDetail::content(w.model, sheet, "gone", false), std::nullopt);
 
   w.model.setErrorMessage("refused");
   int dismissals = 0;

@@ -28,7 +28,6 @@ TEST(AppModelFresh, EmptyDefaultsGiveTheInitialValues) {
   EXPECT_TRUE(model.announcedDone().empty());
   EXPECT_FALSE(model.maskAgendaTitles());
   EXPECT_TRUE(model.notificationsEnabled());
-  EXPECT_FALSE(model.hasChosenDay());
   EXPECT_TRUE(model.bookingLinks().empty());
   EXPECT_TRUE(model.copyLinks().empty());
   EXPECT_EQ(model.state(), GlobalState{});
@@ -90,17 +89,6 @@ TEST(AppModelRawTexts, PropertiesTakeOnlyTheirRawTexts) {
   EXPECT_EQ(model.agendaModeKind(), UiState::Week);
   model.setAgendaModeKind(UiState::Month);
   EXPECT_EQ(model.agendaMode(), AppModel::AgendaMode::month);
-
-  model.setSelectedTrackerIdText("t1");
-  model.setThingQuestionText("booking");
-  EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::book);
-  model.setThingQuestionText("book");  // no such raw text: ignored
-  EXPECT_EQ(model.thingQuestionText(), "booking");
-  model.setSelectedTrackerIdText("");  // none: the question stays, as for setSelectedTrackerId(nullopt)
-  EXPECT_EQ(model.selectedTrackerId(), std::nullopt);
-  EXPECT_EQ(model.thingQuestionText(), "booking");
-  model.setThingQuestionText("");
-  EXPECT_EQ(model.thingQuestion(), std::nullopt);
 
   model.setHiddenCalendarsList({"b", "a", "b"});
   EXPECT_EQ(model.hiddenCalendars(), (std::set<std::string>{"a", "b"}));
@@ -166,20 +154,6 @@ TEST(AppModelPublication, EqualWritesAreSilentAndFollowUpsStillRun) {
        [](AppModel&, ModelWorld& w) {
          EXPECT_EQ(w.defaults().persistentValue(AppModel::notificationsEnabledKey), DefaultsValue(true));
        }},
-      {"another selected thing closes the question",
-       [](AppModel& m, ModelWorld&) {
-         m.setSelectedTrackerId("t1");
-         m.setThingQuestion(AppModel::ThingQuestion::book);
-       },
-       [](AppModel& m) { m.setSelectedTrackerId("t2"); }, &AppModel::thingQuestionChanged, 1,
-       [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.thingQuestion(), std::nullopt); }},
-      {"the same selected thing keeps the question",
-       [](AppModel& m, ModelWorld&) {
-         m.setSelectedTrackerId("t1");
-         m.setThingQuestion(AppModel::ThingQuestion::share);
-       },
-       [](AppModel& m) { m.setSelectedTrackerId("t1"); }, &AppModel::thingQuestionChanged, 0,
-       [](AppModel& m, ModelWorld&) { EXPECT_EQ(m.thingQuestion(), AppModel::ThingQuestion::share); }},
       {"choosing a thing clears an event's selection",
        [](AppModel& m, ModelWorld&) { m.setSelection(AppModel::Selection::event(someEvent())); },
        [](AppModel& m) { m.setChosenTrackerId("t1"); }, &AppModel::selectionChanged, 1,

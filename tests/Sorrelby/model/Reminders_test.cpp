@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
@@ -268,7 +269,7 @@ TEST_F(RemindersTest, WhatAClickOpens) {
   const auto nothing = [](AppModel&) {};
   const std::vector<Case> cases = {
       {"needs input of one thing", {"t1"}, Kind::needsInput,
-       [](AppModel& m) { m.setThingQuestion(AppModel::ThingQuestion::book); }, AppModel::Screen::contacts, "t1",
+       [](AppModel& m) { m.askThingQuestion(AppModel::ThingQuestion::book); }, AppModel::Screen::contacts, "t1",
        std::nullopt, AppModel::PanelView::estimated},
       {"a digest of two", {"t1", "t2"}, Kind::digest, nothing, AppModel::Screen::todo, std::nullopt, std::nullopt,
        AppModel::PanelView::estimated},
@@ -289,6 +290,7 @@ TEST_F(RemindersTest, WhatAClickOpens) {
     AppModel& model = started(Status::authorized, stateOfThings({overdueThing("t1", "Dentiste"), overdueThing("t2", "Vaccin")}));
     model.setScreen(AppModel::Screen::contacts);
     model.setPanelView(AppModel::PanelView::estimated);
+    DetailSheet sheet(model, w().defaults());
     c.before(model);
     int activations = 0;
     QObject::connect(&model, &AppModel::activationRequested, [&] { ++activations; });
@@ -303,7 +305,7 @@ TEST_F(RemindersTest, WhatAClickOpens) {
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(model.screen(), c.screen);
     EXPECT_EQ(model.selectedTrackerId(), c.selected);
-    EXPECT_EQ(model.thingQuestion(), std::nullopt);
+    EXPECT_EQ(sheet.question(), std::nullopt);
     EXPECT_EQ(model.chosenTrackerId(), c.chosen);
     EXPECT_EQ(model.panelView(), c.panel);
   }

@@ -93,9 +93,6 @@ TEST(SavedSettings, TheNextStartReadsWhatWasWritten) {
       {"a calendar named sorrelby reads as the program's own agenda",
        [](AppModel& m, UserDefaults&) { m.setMainAgendaChoice(Choice::calendar("sorrelby")); },
        [](const AppModel& m) { EXPECT_EQ(m.mainAgendaChoice(), Choice::sorrelby()); }},
-      {"the chosen-day tip stays seen",
-       [](AppModel& m, UserDefaults&) { m.setHasChosenDay(true); },
-       [](const AppModel& m) { EXPECT_TRUE(m.hasChosenDay()); }},
       {"masking and announced ids are read, never written",
        [](AppModel&, UserDefaults& d) {
          d.set(AppModel::maskAgendaKey, true);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/news/ArticleSheetModel.h"
 #include "core/news/NewsRules.h"
@@ -125,12 +126,14 @@ TEST_F(ArticleSheetTest, TheActionsCloseThenAskAfterTheDelay) {
   EXPECT_TRUE(model().isAdding());
   model().setAdding(false);
 
-  model().setThingQuestion(AppModel::ThingQuestion::book);
+  DetailSheet detail(model(), world.defaults());
+  model().setSelectedTrackerId("t-made");
+  detail.setQuestion(AppModel::ThingQuestion::book);
   sheet.openTracked("t-made");
   EXPECT_EQ(dismissed, 2);
   world.clock.advance(0.36);
   EXPECT_EQ(model().selectedTrackerId(), "t-made");
-  EXPECT_EQ(model().thingQuestion(), std::nullopt);
+  EXPECT_EQ(detail.question(), std::nullopt) << "the same thing opened again shows its editor";
 }
 
 TEST(ArticleSheetGone, NothingRunsOnceTheModelIsGone) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/pile/CardActions.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
@@ -69,15 +70,16 @@ TEST(CardActionButtons, RunOnTheModel) {
   add(state, "t1", appointment("a1", monday.adding(3), "10:00"));
   add(state, thing("t2"));
   model.setState(state);
+  DetailSheet sheet(model, world.defaults());
 
   // A question comes after the selection, which would otherwise drop it.
   model.setSelectedTrackerId("t1");
-  model.setThingQuestion(AppModel::ThingQuestion::share);
+  sheet.setQuestion(AppModel::ThingQuestion::share);
   CardActions::run(model, "t2", Kind::book);
   EXPECT_EQ(model.selectedTrackerId(), "t2");
-  EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::book);
+  EXPECT_EQ(sheet.question(), AppModel::ThingQuestion::book);
   CardActions::run(model, "t2", Kind::chooseDay);
-  EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::chooseDay);
+  EXPECT_EQ(sheet.question(), AppModel::ThingQuestion::chooseDay);
 
   // The done button changes nothing by itself; nor does an unknown thing.
   const GlobalState before = model.state();

@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/views/detail/ItemDetailModel.h"
 #include "tests/Sorrelby/views/ViewGrabs.h"
@@ -55,7 +56,7 @@ TEST_F(ItemDetailViewTest, TheEditorAndEachQuestionInEachLanguageAndLook) {
       for (const auto& [name, question, kind] : contents) {
         SCOPED_TRACE(name);
         views.model().setSelectedTrackerId("demo-eyes");
-        views.model().setThingQuestion(question);
+        views.detailSheet().setQuestion(question);
         QObject* sheet = views.loadText(sheetText, {{"thing", "demo-eyes"}}, 760, 860);
         ASSERT_NE(sheet, nullptr);
         auto* view = sheet->property("view").value<QQuickItem*>();
@@ -70,7 +71,7 @@ TEST_F(ItemDetailViewTest, TheEditorAndEachQuestionInEachLanguageAndLook) {
 TEST_F(ItemDetailViewTest, AnErrorSetBeforeOpeningShowsUnderTheHeaderUntilClosed) {
   ViewsFixture views;
   views.model().setSelectedTrackerId("demo-eyes");
-  views.model().setThingQuestion(AppModel::ThingQuestion::book);
+  views.detailSheet().setQuestion(AppModel::ThingQuestion::book);
   views.model().setErrorMessage("Refused.");
   QObject* sheet = views.loadText(sheetText, {{"thing", "demo-eyes"}}, 760, 860);
   ASSERT_NE(sheet, nullptr);

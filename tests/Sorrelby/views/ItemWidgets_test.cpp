@@ -12,6 +12,7 @@
 
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
+#include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/theme/ThemeColor.h"
@@ -94,6 +95,7 @@ TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
       QtObject {
           function run(id, action) { AppModel.runThingMenuAction(id, action) }
           function book(id) { AppModel.runThingMenuAction(id, AppModel.Book) }
+          readonly property bool asksBooking: DetailSheet.question === DetailSheet.Book
       })");
   ASSERT_NE(menu, nullptr);
   const auto run = [menu](const QString& trackerId, const QVariant& action) {
@@ -110,13 +112,15 @@ TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
   // Book selects, then asks; edit closes the form and keeps the selection.
   ASSERT_TRUE(QMetaObject::invokeMethod(menu, "book", Q_ARG(QVariant, QString("demo-eyes"))));
   EXPECT_EQ(model.selectedTrackerId(), "demo-eyes");
-  EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::book);
+  EXPECT_EQ(views.detailSheet().question(), AppModel::ThingQuestion::book);
+  EXPECT_TRUE(menu->property("asksBooking").toBool());
   run("demo-eyes", int(AppModel::ThingMenuAction::Edit));
   EXPECT_EQ(model.selectedTrackerId(), "demo-eyes");
-  EXPECT_EQ(model.thingQuestion(), std::nullopt);
+  EXPECT_EQ(views.detailSheet().question(), std::nullopt);
+  EXPECT_FALSE(menu->property("asksBooking").toBool());
   model.runThingMenuAction(std::string("demo-car"), AppModel::ThingMenuAction::Share);
   EXPECT_EQ(model.selectedTrackerId(), "demo-car");
-  EXPECT_EQ(model.thingQuestion(), AppModel::ThingQuestion::share);
+  EXPECT_EQ(views.detailSheet().question(), AppModel::ThingQuestion::share);
 
   // The bookmark row flips the bookmark; the next menu offers to add it again.
   ASSERT_TRUE(holds(menuKeys(model, "demo-eyes"), "bookmark.remove"));

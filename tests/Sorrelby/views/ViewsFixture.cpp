@@ -36,6 +36,7 @@
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
+#include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 
 namespace sorrelby {
@@ -82,12 +83,14 @@ struct ModelOnFakes {
     });
     model = std::make_unique<AppModel>(services->services(&syncStatus));
     navigation = std::make_unique<SettingsNavigation>(*model);
+    detailSheet = std::make_unique<DetailSheet>(*model, defaults);
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
     shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
+    detailSheet.reset();
     navigation.reset();
     model.reset();
     services.reset();
@@ -108,6 +111,7 @@ struct ModelOnFakes {
   std::unique_ptr<AppServices> services;
   std::unique_ptr<AppModel> model;
   std::unique_ptr<SettingsNavigation> navigation;
+  std::unique_ptr<DetailSheet> detailSheet;
   std::unique_ptr<AppShell> shell;
   // The sync notice banner's state, over a source that shows no notice.
   FakeSyncNoticeSource notices;
@@ -169,6 +173,7 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   world_->banner = std::make_unique<SyncNoticeBannerState>(world_->notices, *world_->model, world_->clock);
   SyncNoticesSingleton::provide(world_->banner.get());
   SettingsNavigationSingleton::provide(world_->navigation.get());
+  DetailSheetSingleton::provide(world_->detailSheet.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get(), world_->services.get());
   views_->setShell(world_->shell.get());
@@ -187,6 +192,7 @@ RecordingNotificationCenter& ViewsFixture::notificationCenter() { return world_-
 FakeMainExecutor& ViewsFixture::mainExecutor() { return world_->main; }
 AppModel& ViewsFixture::model() { return *world_->model; }
 SettingsNavigation& ViewsFixture::navigation() { return *world_->navigation; }
+DetailSheet& ViewsFixture::detailSheet() { return *world_->detailSheet; }
 AppServices& ViewsFixture::services() { return *world_->services; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

@@ -32,6 +32,7 @@ namespace sorrelby {
 
 class AppModel;
 class SettingsNavigation;
+class DetailSheet;
 class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
@@ -105,6 +106,8 @@ class ViewsFixture {
   AppModel& model();
   // The settings window's navigation, made with the model and given to QML.
   SettingsNavigation& navigation();
+  // The item detail sheet's question, made with the model and given to QML.
+  DetailSheet& detailSheet();
   // The services the model was made over.
   AppServices& services();
   AppShell& shell();
