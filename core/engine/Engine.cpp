@@ -809,16 +809,81 @@ class TextRanks {
   std::vector<std::string_view> texts_;
 };
 
+// A thing's keys of the list order as it is keyed: its place among the distinct persons
+// and among the distinct titles, and its position.
+struct Keyed {
+  std::uint64_t key;
+  std::uint32_t title;
+  std::size_t position;
+};
+
+// The list order by a stable radix sort, when every key of a thing fits in one number of
+// 64 bits, each key given just the bits its values span: group, no due day, due day (from
+// the earliest), person's rank, title's rank. Equal numbers keep the things' order, as the
+// comparison by position would. Nothing when they do not fit.
+std::optional<std::vector<std::size_t>> radixListOrder(const std::vector<ListRank>& ranks,
+                                                       const std::vector<Keyed>& keyed,
+                                                       const std::vector<std::uint32_t>& personRanks,
+                                                       const std::vector<std::uint32_t>& titleRanks) {
+  const std::size_t count = keyed.size();
+  if (count > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  std::int64_t firstDue = std::numeric_limits<std::int64_t>::max(), lastDue = std::numeric_limits<std::int64_t>::min();
+  std::uint8_t lastGroup = 0;
+  for (const ListRank& r : ranks) {
+    lastGroup = std::max(lastGroup, r.group);
+    if (r.noDueDate) continue;
+    firstDue = std::min(firstDue, r.dueDay);
+    lastDue = std::max(lastDue, r.dueDay);
+  }
+  if (firstDue > lastDue) firstDue = lastDue = 0;
+  const auto widthOf = [](std::uint64_t largest) { return static_cast<unsigned>(std::bit_width(largest)); };
+  const unsigned titleBits = widthOf(titleRanks.empty() ? 0 : titleRanks.size() - 1);
+  const unsigned personBits = widthOf(personRanks.empty() ? 0 : personRanks.size() - 1);
+  const unsigned dueBits = widthOf(static_cast<std::uint64_t>(lastDue - firstDue));
+  const unsigned groupBits = widthOf(lastGroup);
+  const unsigned bits = titleBits + personBits + dueBits + 1 + groupBits;
+  if (bits > 64) return std::nullopt;
+  struct Item {
+    std::uint64_t key;
+    std::uint32_t position;
+  };
+  std::vector<Item> items(count), spare(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Keyed& k = keyed[i];
+    const ListRank& r = ranks[k.position];
+    const std::uint64_t due = r.noDueDate ? 0 : static_cast<std::uint64_t>(r.dueDay - firstDue);
+    std::uint64_t key = r.group;
+    key = key << 1 | std::uint64_t{r.noDueDate};
+    key = (key << dueBits) | due;
+    key = (key << personBits) | personRanks[k.key];
+    key = (key << titleBits) | titleRanks[k.title];
+    items[i] = {key, static_cast<std::uint32_t>(k.position)};
+  }
+  // Least significant digit first, each pass a stable counting sort.
+  constexpr unsigned widest = 11;
+  const unsigned passes = (bits + widest - 1) / widest;
+  const unsigned digitBits = passes == 0 ? 0 : (bits + passes - 1) / passes;
+  std::vector<std::uint32_t> starts((std::size_t{1} << digitBits) + 1);
+  for (unsigned pass = 0; pass < passes; ++pass) {
+    const unsigned shift = pass * digitBits;
+    const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
+    std::fill(starts.begin(), starts.end(), 0u);
+    for (const Item& item : items) ++starts[((item.key >> shift) & mask) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    for (const Item& item : items) spare[starts[(item.key >> shift) & mask]++] = item;
+    items.swap(spare);
+  }
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  for (const Item& item : items) order.push_back(item.position);
+  return order;
+}
+
 template <class ThingAt>
 std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
   // The rank and the person's rank among the distinct persons in one number where the due
   // days allow (they always do for days of the years 1 to 9999), then the title's rank
   // among the distinct titles: every comparison is of numbers.
-  struct Keyed {
-    std::uint64_t key;
-    std::uint32_t title;
-    std::size_t position;
-  };
   TextRanks persons(count), titles(count);
   std::vector<ListRank> ranks;
   std::vector<Keyed> keyed;
@@ -844,6 +909,9 @@ std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
     keyed.push_back({persons.place(personKey(tracker)), titles.place(tracker.title), i});
   }
   const std::vector<std::uint32_t> personRanks = persons.ranks(), titleRanks = titles.ranks();
+  if (packable) {
+    if (auto order = radixListOrder(ranks, keyed, personRanks, titleRanks)) return std::move(*order);
+  }
   if (packable) {
     for (Keyed& k : keyed) {
       const ListRank& r = ranks[k.position];
