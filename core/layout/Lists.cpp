@@ -403,20 +403,28 @@ IdList bandIds(const Ordering& o) {
   return IdList(bands.take(), o.texts);
 }
 
-IdList plannedIds(std::vector<const Place*> booked, const SharedTexts& texts, CalendarDate today) {
+IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& texts, CalendarDate today) {
   // By appointment day (today when absent), then time text (empty when absent), then place.
-  std::stable_sort(booked.begin(), booked.end(), [today](const Place* a, const Place* b) {
-    const Cycle& x = a->thing->cycle;
-    const Cycle& y = b->thing->cycle;
-    const CalendarDate dayX = x.appointmentDate.value_or(today), dayY = y.appointmentDate.value_or(today);
-    if (dayX != dayY) return dayX < dayY;
-    const std::string_view timeX = x.appointmentTime ? std::string_view(*x.appointmentTime) : std::string_view();
-    const std::string_view timeY = y.appointmentTime ? std::string_view(*y.appointmentTime) : std::string_view();
-    return timeX < timeY;
+  // Each booked thing's day and time are read once, then sorted side by side.
+  struct Planned {
+    std::int64_t day;
+    std::string_view time;
+    std::string_view id;
+  };
+  std::vector<Planned> planned;
+  planned.reserve(booked.size());
+  for (const Place* p : booked) {
+    const Cycle& c = p->thing->cycle;
+    planned.push_back({c.appointmentDate.value_or(today).dayNumber(),
+                       c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view(), p->id});
+  }
+  std::stable_sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) {
+    if (a.day != b.day) return a.day < b.day;
+    return a.time < b.time;
   });
   std::vector<std::string_view> ids;
-  ids.reserve(booked.size());
-  for (const Place* p : booked) ids.push_back(p->id);
+  ids.reserve(planned.size());
+  for (const Planned& p : planned) ids.push_back(p.id);
   return IdList(std::move(ids), texts);
 }
 
@@ -551,7 +559,7 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::spa
   result.coming.quarter = quarter.take(texts);
   result.coming.later = later.take(texts);
   result.moment = IdList(moment.take(), texts);
-  result.planned = plannedIds(std::move(booked), texts, today);
+  result.planned = plannedIds(booked, texts, today);
   result.estimated = estimated.take(texts);
   result.todo.now = todoNow.take(texts);
   result.todo.month = todoMonth.take(texts);
