@@ -11,6 +11,7 @@
 
 #include "core/engine/EngineConfig.h"
 #include "core/engine/Guarded.h"
+#include "core/engine/ListOrderKeys.h"
 #include "core/text/Text.h"
 #include "core/values/Checked.h"
 #include "core/values/CoreError.h"
@@ -741,10 +742,6 @@ bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTr
 
 namespace {
 
-// The positions 0..<count in list order. Each thing is keyed once (composition of non-ASCII
-// texts included): the numeric keys are sorted stably beside their positions in one small
-// array, and the texts, read only between things of equal rank, are copied side by side
-// into one buffer, so that the sort reads memory in order rather than all over the things.
 // Dense ranks of the texts of many things, of which few are distinct (persons, titles):
 // each distinct text is made comparable (composed) once, and equal comparable texts share
 // a rank, so that the list order compares numbers. An open-addressing table of the
@@ -879,18 +876,88 @@ std::optional<std::vector<std::size_t>> radixListOrder(const std::vector<ListRan
   return order;
 }
 
-template <class ThingAt>
-std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
-  // The rank and the person's rank among the distinct persons in one number where the due
-  // days allow (they always do for days of the years 1 to 9999), then the title's rank
-  // among the distinct titles: every comparison is of numbers.
-  TextRanks persons(count), titles(count);
+}  // namespace
+
+// The keys gathered, of a type private to this file.
+struct ListOrderKeys::Keys {
+  virtual ~Keys() = default;
+};
+
+namespace {
+
+// The rank and the person's rank among the distinct persons in one number where the due
+// days allow (they always do for days of the years 1 to 9999), then the title's rank
+// among the distinct titles: every comparison is of numbers.
+struct GatheredKeys final : ListOrderKeys::Keys {
+  explicit GatheredKeys(std::size_t count) : persons(count), titles(count) {
+    ranks.reserve(count);
+    keyed.reserve(count);
+  }
+
+  TextRanks persons, titles;
   std::vector<ListRank> ranks;
   std::vector<Keyed> keyed;
-  ranks.reserve(count);
-  keyed.reserve(count);
-  constexpr std::int64_t dueDayBound = std::int64_t{1} << 26;
   bool packable = true;
+};
+
+constexpr std::int64_t dueDayBound = std::int64_t{1} << 26;
+
+}  // namespace
+
+ListOrderKeys::ListOrderKeys(std::size_t count) : keys_(std::make_unique<GatheredKeys>(count)) {}
+
+ListOrderKeys::~ListOrderKeys() = default;
+
+void ListOrderKeys::add(const Tracker& tracker, const Cycle& cycle) {
+  GatheredKeys& k = static_cast<GatheredKeys&>(*keys_);
+  const ListRank& rank = k.ranks.emplace_back(listRank(cycle));
+  k.packable = k.packable && rank.dueDay > -dueDayBound && rank.dueDay < dueDayBound;
+  k.keyed.push_back({k.persons.place(personKey(tracker)), k.titles.place(tracker.title), k.keyed.size()});
+}
+
+std::vector<std::size_t> ListOrderKeys::order() {
+  GatheredKeys& k = static_cast<GatheredKeys&>(*keys_);
+  const std::size_t count = k.keyed.size();
+  const std::vector<ListRank>& ranks = k.ranks;
+  std::vector<Keyed>& keyed = k.keyed;
+  const std::vector<std::uint32_t> personRanks = k.persons.ranks(), titleRanks = k.titles.ranks();
+  if (k.packable) {
+    if (auto order = radixListOrder(ranks, keyed, personRanks, titleRanks)) return std::move(*order);
+    for (Keyed& key : keyed) {
+      const ListRank& r = ranks[key.position];
+      key.key = std::uint64_t{r.group} << 60 | std::uint64_t{r.noDueDate} << 59 |
+                static_cast<std::uint64_t>(r.dueDay + dueDayBound) << 32 | personRanks[key.key];
+    }
+  } else {
+    // Days too far apart for one number: the key holds the place in the order of the ranks.
+    std::vector<std::size_t> byRank(count);
+    std::iota(byRank.begin(), byRank.end(), std::size_t{0});
+    std::stable_sort(byRank.begin(), byRank.end(), [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+    std::vector<std::uint64_t> rankPlace(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      rankPlace[byRank[i]] = i > 0 && ranks[byRank[i]] == ranks[byRank[i - 1]] ? rankPlace[byRank[i - 1]] : i;
+    }
+    for (Keyed& key : keyed) key.key = rankPlace[key.position] << 32 | personRanks[key.key];
+  }
+  for (Keyed& key : keyed) key.title = titleRanks[key.title];
+  // Equal keys keep the things' order, as a stable sort would.
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.title != b.title) return a.title < b.title;
+    return a.position < b.position;
+  });
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  for (const Keyed& key : keyed) order.push_back(key.position);
+  return order;
+}
+
+namespace {
+
+// The positions 0..<count in list order, each thing keyed once.
+template <class ThingAt>
+std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
+  ListOrderKeys keys(count);
   // The things lie all over memory, their titles elsewhere again: the lines read of each
   // are asked for some things ahead, the title's text (read through them) half as far.
   constexpr std::size_t ahead = 8;
@@ -904,42 +971,9 @@ std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
     }
     if (i + ahead < count) __builtin_prefetch(thingAt(i + ahead).first.title.data());
     const auto& [tracker, cycle] = thingAt(i);
-    ranks.push_back(listRank(cycle));
-    packable = packable && ranks.back().dueDay > -dueDayBound && ranks.back().dueDay < dueDayBound;
-    keyed.push_back({persons.place(personKey(tracker)), titles.place(tracker.title), i});
+    keys.add(tracker, cycle);
   }
-  const std::vector<std::uint32_t> personRanks = persons.ranks(), titleRanks = titles.ranks();
-  if (packable) {
-    if (auto order = radixListOrder(ranks, keyed, personRanks, titleRanks)) return std::move(*order);
-  }
-  if (packable) {
-    for (Keyed& k : keyed) {
-      const ListRank& r = ranks[k.position];
-      k.key = std::uint64_t{r.group} << 60 | std::uint64_t{r.noDueDate} << 59 |
-              static_cast<std::uint64_t>(r.dueDay + dueDayBound) << 32 | personRanks[k.key];
-    }
-  } else {
-    // Days too far apart for one number: the key holds the place in the order of the ranks.
-    std::vector<std::size_t> byRank(count);
-    std::iota(byRank.begin(), byRank.end(), std::size_t{0});
-    std::stable_sort(byRank.begin(), byRank.end(), [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-    std::vector<std::uint64_t> rankPlace(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      rankPlace[byRank[k]] = k > 0 && ranks[byRank[k]] == ranks[byRank[k - 1]] ? rankPlace[byRank[k - 1]] : k;
-    }
-    for (Keyed& k : keyed) k.key = rankPlace[k.position] << 32 | personRanks[k.key];
-  }
-  for (Keyed& k : keyed) k.title = titleRanks[k.title];
-  // Equal keys keep the things' order, as a stable sort would.
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.title != b.title) return a.title < b.title;
-    return a.position < b.position;
-  });
-  std::vector<std::size_t> order;
-  order.reserve(count);
-  for (const Keyed& k : keyed) order.push_back(k.position);
-  return order;
+  return keys.order();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
 #include "core/engine/EngineError.h"
+#include "core/engine/ListOrderKeys.h"
 #include "core/layout/IdIndex.h"
 #include "core/values/JSONCoding.h"
 
@@ -275,11 +276,13 @@ struct DoneWindow {
 constexpr std::int64_t noDay = std::numeric_limits<std::int64_t>::max();
 
 // The things' own memory is read in one walk, in its order: their ids, their marks, their
-// upcoming action days and, with a window, their done rows. `order`: the things' positions
-// in list order (listOrder's).
-Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::size_t> order,
+// upcoming action days and, with a window, their done rows; without `given`, their keys of
+// the list order too. `given`: the things' positions in list order (listOrder's).
+Ordering ordering(const std::vector<ListedThing>& things, const std::span<const std::size_t>* given,
                   const DoneWindow* window = nullptr) {
   Ordering o;
+  std::optional<ListOrderKeys> keys;
+  if (given == nullptr) keys.emplace(things.size());
   // Each id lives in its own allocation somewhere in the things' memory, and every list
   // copies it again: the ids are gathered once into one buffer, so that the index and
   // the lists read them from the caches, one after another, rather than from memory.
@@ -299,13 +302,20 @@ Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::s
       __builtin_prefetch(&later.cycle.status);
       __builtin_prefetch(&later.cycle.urgency);
       __builtin_prefetch(&later.completions);
+      if (keys) {
+        __builtin_prefetch(&later.tracker.title);
+        __builtin_prefetch(&later.tracker.contactId);
+        __builtin_prefetch(&later.cycle.dueDate);
+      }
     }
     if (i + ahead < n) {
       __builtin_prefetch(things[i + ahead].tracker.id.data());
       if (window != nullptr) __builtin_prefetch(things[i + ahead].completions.data());
+      if (keys) __builtin_prefetch(things[i + ahead].tracker.title.data());
     }
     const ListedThing& thing = things[i];
     block.append(thing.tracker.id);
+    if (keys) keys->add(thing.tracker, thing.cycle);
     const std::uint32_t m = marksOf(thing.cycle);
     marks[i] = m;
     if (window == nullptr) continue;
@@ -323,6 +333,9 @@ Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::s
     start += thing.tracker.id.size();
   }
   const layout::IdIndex index(ids);
+  std::vector<std::size_t> keyedOrder;
+  if (keys) keyedOrder = keys->order();
+  const std::span<const std::size_t> order = keys ? std::span<const std::size_t>(keyedOrder) : *given;
   o.places.reserve(order.size());
   o.thingAt.reserve(order.size());
   if (window != nullptr) o.upcomingDays.reserve(order.size());
@@ -504,17 +517,12 @@ void doneRows(Lists& lists, Ordering& ordering) {
   }
 }
 
-}  // namespace
-
-Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
-  return lists(things, today, listOrder(things));
-}
-
-Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings) {
+// The lists, in the order given or, without one, in list order.
+Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const std::span<const std::size_t>* given) {
   Lists result;
   if (things.empty()) return result;
   const DoneWindow window{today.addingMonths(-EngineConfig::doneListMonths), today};
-  Ordering order = ordering(things, orderOfThings, &window);
+  Ordering order = ordering(things, given, &window);
   doneRows(result, order);
 
   // Every list is filled in one pass over the places, each id written straight into its
@@ -576,9 +584,17 @@ Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::spa
   return result;
 }
 
+}  // namespace
+
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today) { return listsOf(things, today, nullptr); }
+
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings) {
+  return listsOf(things, today, &orderOfThings);
+}
+
 IdList bandsList(const std::vector<ListedThing>& things) {
   if (things.empty()) return {};
-  return bandIds(ordering(things, listOrder(things)));
+  return bandIds(ordering(things, nullptr));
 }
 
 namespace {
