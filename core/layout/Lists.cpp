@@ -419,20 +419,31 @@ IdList bandIds(const Ordering& o) {
 IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& texts, CalendarDate today) {
   // By appointment day (today when absent), then time text (empty when absent), then place.
   // Each booked thing's day and time are read once, then sorted side by side.
+  // A time's first eight bytes, in one number ordered as the bytes are, tell most times
+  // apart; only times equal in them are compared as texts.
   struct Planned {
     std::int64_t day;
+    std::uint64_t timeStart;
     std::string_view time;
     std::string_view id;
+  };
+  const auto startOf = [](std::string_view time) {
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      start = start << 8 | (i < time.size() ? static_cast<unsigned char>(time[i]) : 0u);
+    }
+    return start;
   };
   std::vector<Planned> planned;
   planned.reserve(booked.size());
   for (const Place* p : booked) {
     const Cycle& c = p->thing->cycle;
-    planned.push_back({c.appointmentDate.value_or(today).dayNumber(),
-                       c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view(), p->id});
+    const std::string_view time = c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view();
+    planned.push_back({c.appointmentDate.value_or(today).dayNumber(), startOf(time), time, p->id});
   }
   std::stable_sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) {
     if (a.day != b.day) return a.day < b.day;
+    if (a.timeStart != b.timeStart) return a.timeStart < b.timeStart;
     return a.time < b.time;
   });
   std::vector<std::string_view> ids;
