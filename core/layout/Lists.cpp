@@ -218,29 +218,42 @@ int momentSegment(std::uint32_t marks) {
   return noSegment;
 }
 
-// One row of the done list, found before any text of it is made: the occurrence
+// One row of the done list, found before any view of it is made: the occurrence
 // done on `day`, or, without one, the presumed completion of the place's thing.
 struct FoundDone {
   CalendarDate day;
   std::size_t place;
   const Occurrence* occurrence;
-  // Where the row's id was copied to, among the done rows' texts.
+  // Where the row's id was copied to, among the done rows' texts, when they are asked for.
   std::uint32_t textStart = 0;
   std::uint32_t textSize = 0;
 };
 
+constexpr std::string_view presumedPrefix = "presumed-";
+
+// The thing's rows of the done list, found from its completions side by side, not from
+// the large records; with `texts`, their ids copied there.
 void findDone(std::vector<FoundDone>& found, const ListedThing& thing, std::size_t placeIndex, CalendarDate from,
-              CalendarDate today) {
-  // The completions side by side, not the large records: only a row's record is read, later.
+              CalendarDate today, std::string* texts = nullptr) {
+  const auto copied = [texts](FoundDone row, auto... parts) {
+    if (texts != nullptr) {
+      row.textStart = static_cast<std::uint32_t>(texts->size());
+      (texts->append(parts), ...);
+      row.textSize = static_cast<std::uint32_t>(texts->size() - row.textStart);
+    }
+    return row;
+  };
   const std::int64_t after = from.dayNumber(), until = today.dayNumber();
   for (const ListedThing::Completion& completion : thing.completions) {
     if (completion.day > after && completion.day <= until) {
-      found.push_back({CalendarDate(completion.day), placeIndex, &thing.occurrences[completion.at]});
+      found.push_back(copied(FoundDone{CalendarDate(completion.day), placeIndex, &thing.occurrences[completion.at]},
+                             thing.idOf(completion)));
     }
   }
   const Cycle& c = thing.cycle;
   if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-    found.push_back({*c.presumedDoneOn, placeIndex, nullptr});
+    found.push_back(copied(FoundDone{*c.presumedDoneOn, placeIndex, nullptr}, presumedPrefix,
+                           std::string_view(thing.tracker.id)));
   }
 }
 
@@ -262,6 +275,7 @@ struct Ordering {
   // For the done list, when asked for: its rows, found with the index of their place; and
   // the action day of each upcoming thing, for the headline, by place.
   std::vector<FoundDone> found;
+  std::string doneTexts;
   std::vector<std::int64_t> upcomingDays;
 
   std::size_t count(std::uint32_t mark) const { return markCounts[std::countr_zero(mark)]; }
@@ -302,6 +316,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
       __builtin_prefetch(&later.cycle.status);
       __builtin_prefetch(&later.cycle.urgency);
       __builtin_prefetch(&later.completions);
+      __builtin_prefetch(&later.completionIds);
       if (keys) {
         __builtin_prefetch(&later.tracker.title);
         __builtin_prefetch(&later.tracker.contactId);
@@ -310,7 +325,10 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     }
     if (i + ahead < n) {
       __builtin_prefetch(things[i + ahead].tracker.id.data());
-      if (window != nullptr) __builtin_prefetch(things[i + ahead].completions.data());
+      if (window != nullptr) {
+        __builtin_prefetch(things[i + ahead].completions.data());
+        __builtin_prefetch(things[i + ahead].completionIds.data());
+      }
       if (keys) __builtin_prefetch(things[i + ahead].tracker.title.data());
     }
     const ListedThing& thing = things[i];
@@ -320,7 +338,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     marks[i] = m;
     if (window == nullptr) continue;
     // The rows carry the thing's position for now: its place once the places are known.
-    findDone(o.found, thing, i, window->from, window->today);
+    findDone(o.found, thing, i, window->from, window->today, &o.doneTexts);
     const std::optional<CalendarDate>& day = thing.cycle.actionDate;
     upcomingDays[i] = (m & upcomingMark) && day ? day->dayNumber() : noDay;
   }
@@ -359,7 +377,10 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     // A place that shows another thing than its own lists that thing's rows: they are
     // found again, place by place.
     o.found.clear();
-    for (std::size_t p = 0; p < o.places.size(); ++p) findDone(o.found, *o.places[p].thing, p, window->from, window->today);
+    o.doneTexts.clear();
+    for (std::size_t p = 0; p < o.places.size(); ++p) {
+      findDone(o.found, *o.places[p].thing, p, window->from, window->today, &o.doneTexts);
+    }
   }
   return o;
 }
@@ -487,40 +508,12 @@ void doneRows(Lists& lists, Ordering& ordering) {
   // The rows are sorted by day, most recent first, then place, and only then made, each
   // once and in its final place.
   std::vector<FoundDone>& found = ordering.found;
-  // The rows' ids are copied side by side into one block, in the order they were found:
-  // that of the things, and of their memory, rather than the rows' order, all over it.
-  // The rows' occurrences, and their ids each in its own allocation, are asked for some
-  // rows ahead, an id's text half as far, so that the copies overlap their waits on memory.
-  constexpr std::string_view presumedPrefix = "presumed-";
-  std::string block;
-  block.reserve(found.size() * 48);
-  constexpr std::size_t idsAhead = 8;
-  for (std::size_t row = 0; row < std::min(found.size(), 2 * idsAhead); ++row) {
-    if (found[row].occurrence != nullptr) __builtin_prefetch(&found[row].occurrence->id);
-  }
-  for (std::size_t row = 0; row < found.size(); ++row) {
-    const std::size_t occurrenceAhead = row + 2 * idsAhead, idAhead = row + idsAhead;
-    if (occurrenceAhead < found.size() && found[occurrenceAhead].occurrence != nullptr) {
-      __builtin_prefetch(&found[occurrenceAhead].occurrence->id);
-    }
-    if (idAhead < found.size() && found[idAhead].occurrence != nullptr) {
-      __builtin_prefetch(found[idAhead].occurrence->id.data());
-    }
-    FoundDone& f = found[row];
-    const std::size_t textStart = block.size();
-    if (f.occurrence != nullptr) {
-      block.append(f.occurrence->id);
-    } else {
-      block.append(presumedPrefix).append(ordering.places[f.place].id);
-    }
-    f.textStart = static_cast<std::uint32_t>(textStart);
-    f.textSize = static_cast<std::uint32_t>(block.size() - textStart);
-  }
   // Rows of one place were found together, in stored order, which the sort keeps.
   sortByDayThenPlace(found, ordering.places.size(), !ordering.oneThingPerPlace);
-  // The tracker ids' views point into the ordering's block.
+  // The rows' ids were copied as they were found, the tracker ids' views point into the
+  // ordering's block.
   lists.doneTexts = ordering.texts;
-  const std::string_view all = lists.doneTexts.keep(std::move(block));
+  const std::string_view all = lists.doneTexts.keep(std::move(ordering.doneTexts));
   lists.done.reserve(found.size());
   for (const FoundDone& f : found) {
     lists.done.push_back(
@@ -696,7 +689,7 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
     } else {
       // After the rows of the same day and place: those of this thing found before it.
       const bool presumed = row.occurrence == nullptr;
-      const std::string rowId = presumed ? "presumed-" + id : row.occurrence->id;
+      const std::string rowId = presumed ? std::string(presumedPrefix) + id : row.occurrence->id;
       const std::string_view texts = lists_.doneTexts.keep(rowId + id);
       lists_.done.insert(to, DoneTime{texts.substr(0, rowId.size()), texts.substr(rowId.size()), row.day, presumed});
     }
