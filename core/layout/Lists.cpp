@@ -224,7 +224,7 @@ struct FoundDone {
   CalendarDate day;
   std::size_t place;
   const Occurrence* occurrence;
-  // Where the row's id was copied to, among the done rows' texts, when they are asked for.
+  // Where the row's id was copied to, among the done rows' texts.
   std::uint32_t textStart = 0;
   std::uint32_t textSize = 0;
 };
@@ -232,28 +232,21 @@ struct FoundDone {
 constexpr std::string_view presumedPrefix = "presumed-";
 
 // The thing's rows of the done list, found from its completions side by side, not from
-// the large records; with `texts`, their ids copied there.
+// the large records; with `sources`, the texts their ids are made of: the occurrence's id,
+// or the tracker id that "presumed-" goes before.
 void findDone(std::vector<FoundDone>& found, const ListedThing& thing, std::size_t placeIndex, CalendarDate from,
-              CalendarDate today, std::string* texts = nullptr) {
-  const auto copied = [texts](FoundDone row, auto... parts) {
-    if (texts != nullptr) {
-      row.textStart = static_cast<std::uint32_t>(texts->size());
-      (texts->append(parts), ...);
-      row.textSize = static_cast<std::uint32_t>(texts->size() - row.textStart);
-    }
-    return row;
-  };
+              CalendarDate today, std::vector<std::string_view>* sources = nullptr) {
   const std::int64_t after = from.dayNumber(), until = today.dayNumber();
   for (const ListedThing::Completion& completion : thing.completions) {
     if (completion.day > after && completion.day <= until) {
-      found.push_back(copied(FoundDone{CalendarDate(completion.day), placeIndex, &thing.occurrences[completion.at]},
-                             thing.idOf(completion)));
+      found.push_back({CalendarDate(completion.day), placeIndex, &thing.occurrences[completion.at]});
+      if (sources != nullptr) sources->push_back(thing.idOf(completion));
     }
   }
   const Cycle& c = thing.cycle;
   if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-    found.push_back(copied(FoundDone{*c.presumedDoneOn, placeIndex, nullptr}, presumedPrefix,
-                           std::string_view(thing.tracker.id)));
+    found.push_back({*c.presumedDoneOn, placeIndex, nullptr});
+    if (sources != nullptr) sources->push_back(thing.tracker.id);
   }
 }
 
@@ -275,7 +268,7 @@ struct Ordering {
   // For the done list, when asked for: its rows, found with the index of their place; and
   // the action day of each upcoming thing, for the headline, by place.
   std::vector<FoundDone> found;
-  std::string doneTexts;
+  std::vector<std::string_view> doneSources;
   std::vector<std::int64_t> upcomingDays;
 
   std::size_t count(std::uint32_t mark) const { return markCounts[std::countr_zero(mark)]; }
@@ -338,7 +331,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     marks[i] = m;
     if (window == nullptr) continue;
     // The rows carry the thing's position for now: its place once the places are known.
-    findDone(o.found, thing, i, window->from, window->today, &o.doneTexts);
+    findDone(o.found, thing, i, window->from, window->today, &o.doneSources);
     const std::optional<CalendarDate>& day = thing.cycle.actionDate;
     upcomingDays[i] = (m & upcomingMark) && day ? day->dayNumber() : noDay;
   }
@@ -377,9 +370,9 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     // A place that shows another thing than its own lists that thing's rows: they are
     // found again, place by place.
     o.found.clear();
-    o.doneTexts.clear();
+    o.doneSources.clear();
     for (std::size_t p = 0; p < o.places.size(); ++p) {
-      findDone(o.found, *o.places[p].thing, p, window->from, window->today, &o.doneTexts);
+      findDone(o.found, *o.places[p].thing, p, window->from, window->today, &o.doneSources);
     }
   }
   return o;
@@ -508,12 +501,31 @@ void doneRows(Lists& lists, Ordering& ordering) {
   // The rows are sorted by day, most recent first, then place, and only then made, each
   // once and in its final place.
   std::vector<FoundDone>& found = ordering.found;
+  // The rows' ids are copied side by side into one block, in the order they were found:
+  // that of the things, and of their memory, rather than the rows' order, all over it.
+  // Each text is asked for some rows ahead, so that the copies overlap their waits on memory.
+  const std::vector<std::string_view>& sources = ordering.doneSources;
+  std::string block;
+  std::size_t blockSize = 0;
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    blockSize += sources[row].size() + (found[row].occurrence == nullptr ? presumedPrefix.size() : 0);
+  }
+  block.reserve(blockSize);
+  constexpr std::size_t ahead = 8;
+  for (std::size_t row = 0; row < std::min(found.size(), ahead); ++row) __builtin_prefetch(sources[row].data());
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    if (row + ahead < found.size()) __builtin_prefetch(sources[row + ahead].data());
+    FoundDone& f = found[row];
+    f.textStart = static_cast<std::uint32_t>(block.size());
+    if (f.occurrence == nullptr) block.append(presumedPrefix);
+    block.append(sources[row]);
+    f.textSize = static_cast<std::uint32_t>(block.size() - f.textStart);
+  }
   // Rows of one place were found together, in stored order, which the sort keeps.
   sortByDayThenPlace(found, ordering.places.size(), !ordering.oneThingPerPlace);
-  // The rows' ids were copied as they were found, the tracker ids' views point into the
-  // ordering's block.
+  // The tracker ids' views point into the ordering's block.
   lists.doneTexts = ordering.texts;
-  const std::string_view all = lists.doneTexts.keep(std::move(ordering.doneTexts));
+  const std::string_view all = lists.doneTexts.keep(std::move(block));
   lists.done.reserve(found.size());
   for (const FoundDone& f : found) {
     lists.done.push_back(
