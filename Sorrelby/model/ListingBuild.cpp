@@ -104,13 +104,9 @@ void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDate
   // (the booked occurrences, the completions of the done list's months, those done by
   // someone), so that the kept things stay small.
   const CalendarDate doneFrom = today.addingMonths(-EngineConfig::doneListMonths);
-  std::erase_if(kept.listed->occurrences, [doneFrom](const Occurrence& o) {
-    return !o.appointmentDate && !(o.isDone() && o.completedOn && (o.doneBy || *o.completedOn > doneFrom));
+  kept.listed->keepOccurrences([doneFrom](const Occurrence& o) {
+    return o.appointmentDate || (o.isDone() && o.completedOn && (o.doneBy || *o.completedOn > doneFrom));
   });
-  kept.listed->occurrences.shrink_to_fit();
-  // Made again over the occurrences kept, so that its completions are theirs.
-  Engine::ListedThing& listed = *kept.listed;
-  kept.listed = Engine::ListedThing(std::move(listed.tracker), std::move(listed.cycle), std::move(listed.occurrences));
 }
 
 // Works out the things at `indexes`: many of them are cut into runs worked out side by

@@ -11,6 +11,7 @@
 
 #include "core/engine/EngineConfig.h"
 #include "core/engine/Guarded.h"
+#include "core/engine/ListOrderKeys.h"
 #include "core/text/Text.h"
 #include "core/values/Checked.h"
 #include "core/values/CoreError.h"
@@ -741,10 +742,6 @@ bool thingOrder(const Tracker& aTracker, const Cycle& aCycle, const Tracker& bTr
 
 namespace {
 
-// The positions 0..<count in list order. Each thing is keyed once (composition of non-ASCII
-// texts included): the numeric keys are sorted stably beside their positions in one small
-// array, and the texts, read only between things of equal rank, are copied side by side
-// into one buffer, so that the sort reads memory in order rather than all over the things.
 // Dense ranks of the texts of many things, of which few are distinct (persons, titles):
 // each distinct text is made comparable (composed) once, and equal comparable texts share
 // a rank, so that the list order compares numbers. An open-addressing table of the
@@ -809,23 +806,158 @@ class TextRanks {
   std::vector<std::string_view> texts_;
 };
 
-template <class ThingAt>
-std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
-  // The rank and the person's rank among the distinct persons in one number where the due
-  // days allow (they always do for days of the years 1 to 9999), then the title's rank
-  // among the distinct titles: every comparison is of numbers.
-  struct Keyed {
+// A thing's keys of the list order as it is keyed: its place among the distinct persons
+// and among the distinct titles, and its position.
+struct Keyed {
+  std::uint64_t key;
+  std::uint32_t title;
+  std::size_t position;
+};
+
+// The list order by a stable radix sort, when every key of a thing fits in one number of
+// 64 bits, each key given just the bits its values span: group, no due day, due day (from
+// the earliest), person's rank, title's rank. Equal numbers keep the things' order, as the
+// comparison by position would. Nothing when they do not fit.
+std::optional<std::vector<std::size_t>> radixListOrder(const std::vector<ListRank>& ranks,
+                                                       const std::vector<Keyed>& keyed,
+                                                       const std::vector<std::uint32_t>& personRanks,
+                                                       const std::vector<std::uint32_t>& titleRanks) {
+  const std::size_t count = keyed.size();
+  if (count > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  std::int64_t firstDue = std::numeric_limits<std::int64_t>::max(), lastDue = std::numeric_limits<std::int64_t>::min();
+  std::uint8_t lastGroup = 0;
+  for (const ListRank& r : ranks) {
+    lastGroup = std::max(lastGroup, r.group);
+    if (r.noDueDate) continue;
+    firstDue = std::min(firstDue, r.dueDay);
+    lastDue = std::max(lastDue, r.dueDay);
+  }
+  if (firstDue > lastDue) firstDue = lastDue = 0;
+  const auto widthOf = [](std::uint64_t largest) { return static_cast<unsigned>(std::bit_width(largest)); };
+  const unsigned titleBits = widthOf(titleRanks.empty() ? 0 : titleRanks.size() - 1);
+  const unsigned personBits = widthOf(personRanks.empty() ? 0 : personRanks.size() - 1);
+  const unsigned dueBits = widthOf(static_cast<std::uint64_t>(lastDue - firstDue));
+  const unsigned groupBits = widthOf(lastGroup);
+  const unsigned bits = titleBits + personBits + dueBits + 1 + groupBits;
+  if (bits > 64) return std::nullopt;
+  struct Item {
     std::uint64_t key;
-    std::uint32_t title;
-    std::size_t position;
+    std::uint32_t position;
   };
-  TextRanks persons(count), titles(count);
+  std::vector<Item> items(count), spare(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Keyed& k = keyed[i];
+    const ListRank& r = ranks[k.position];
+    const std::uint64_t due = r.noDueDate ? 0 : static_cast<std::uint64_t>(r.dueDay - firstDue);
+    std::uint64_t key = r.group;
+    key = key << 1 | std::uint64_t{r.noDueDate};
+    key = (key << dueBits) | due;
+    key = (key << personBits) | personRanks[k.key];
+    key = (key << titleBits) | titleRanks[k.title];
+    items[i] = {key, static_cast<std::uint32_t>(k.position)};
+  }
+  // Least significant digit first, each pass a stable counting sort.
+  constexpr unsigned widest = 11;
+  const unsigned passes = (bits + widest - 1) / widest;
+  const unsigned digitBits = passes == 0 ? 0 : (bits + passes - 1) / passes;
+  std::vector<std::uint32_t> starts((std::size_t{1} << digitBits) + 1);
+  for (unsigned pass = 0; pass < passes; ++pass) {
+    const unsigned shift = pass * digitBits;
+    const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
+    std::fill(starts.begin(), starts.end(), 0u);
+    for (const Item& item : items) ++starts[((item.key >> shift) & mask) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    for (const Item& item : items) spare[starts[(item.key >> shift) & mask]++] = item;
+    items.swap(spare);
+  }
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  for (const Item& item : items) order.push_back(item.position);
+  return order;
+}
+
+}  // namespace
+
+// The keys gathered, of a type private to this file.
+struct ListOrderKeys::Keys {
+  virtual ~Keys() = default;
+};
+
+namespace {
+
+// The rank and the person's rank among the distinct persons in one number where the due
+// days allow (they always do for days of the years 1 to 9999), then the title's rank
+// among the distinct titles: every comparison is of numbers.
+struct GatheredKeys final : ListOrderKeys::Keys {
+  explicit GatheredKeys(std::size_t count) : persons(count), titles(count) {
+    ranks.reserve(count);
+    keyed.reserve(count);
+  }
+
+  TextRanks persons, titles;
   std::vector<ListRank> ranks;
   std::vector<Keyed> keyed;
-  ranks.reserve(count);
-  keyed.reserve(count);
-  constexpr std::int64_t dueDayBound = std::int64_t{1} << 26;
   bool packable = true;
+};
+
+constexpr std::int64_t dueDayBound = std::int64_t{1} << 26;
+
+}  // namespace
+
+ListOrderKeys::ListOrderKeys(std::size_t count) : keys_(std::make_unique<GatheredKeys>(count)) {}
+
+ListOrderKeys::~ListOrderKeys() = default;
+
+void ListOrderKeys::add(const Tracker& tracker, const Cycle& cycle) {
+  GatheredKeys& k = static_cast<GatheredKeys&>(*keys_);
+  const ListRank& rank = k.ranks.emplace_back(listRank(cycle));
+  k.packable = k.packable && rank.dueDay > -dueDayBound && rank.dueDay < dueDayBound;
+  k.keyed.push_back({k.persons.place(personKey(tracker)), k.titles.place(tracker.title), k.keyed.size()});
+}
+
+std::vector<std::size_t> ListOrderKeys::order() {
+  GatheredKeys& k = static_cast<GatheredKeys&>(*keys_);
+  const std::size_t count = k.keyed.size();
+  const std::vector<ListRank>& ranks = k.ranks;
+  std::vector<Keyed>& keyed = k.keyed;
+  const std::vector<std::uint32_t> personRanks = k.persons.ranks(), titleRanks = k.titles.ranks();
+  if (k.packable) {
+    if (auto order = radixListOrder(ranks, keyed, personRanks, titleRanks)) return std::move(*order);
+    for (Keyed& key : keyed) {
+      const ListRank& r = ranks[key.position];
+      key.key = std::uint64_t{r.group} << 60 | std::uint64_t{r.noDueDate} << 59 |
+                static_cast<std::uint64_t>(r.dueDay + dueDayBound) << 32 | personRanks[key.key];
+    }
+  } else {
+    // Days too far apart for one number: the key holds the place in the order of the ranks.
+    std::vector<std::size_t> byRank(count);
+    std::iota(byRank.begin(), byRank.end(), std::size_t{0});
+    std::stable_sort(byRank.begin(), byRank.end(), [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+    std::vector<std::uint64_t> rankPlace(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      rankPlace[byRank[i]] = i > 0 && ranks[byRank[i]] == ranks[byRank[i - 1]] ? rankPlace[byRank[i - 1]] : i;
+    }
+    for (Keyed& key : keyed) key.key = rankPlace[key.position] << 32 | personRanks[key.key];
+  }
+  for (Keyed& key : keyed) key.title = titleRanks[key.title];
+  // Equal keys keep the things' order, as a stable sort would.
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.title != b.title) return a.title < b.title;
+    return a.position < b.position;
+  });
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  for (const Keyed& key : keyed) order.push_back(key.position);
+  return order;
+}
+
+namespace {
+
+// The positions 0..<count in list order, each thing keyed once.
+template <class ThingAt>
+std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
+  ListOrderKeys keys(count);
   // The things lie all over memory, their titles elsewhere again: the lines read of each
   // are asked for some things ahead, the title's text (read through them) half as far.
   constexpr std::size_t ahead = 8;
@@ -839,39 +971,9 @@ std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
     }
     if (i + ahead < count) __builtin_prefetch(thingAt(i + ahead).first.title.data());
     const auto& [tracker, cycle] = thingAt(i);
-    ranks.push_back(listRank(cycle));
-    packable = packable && ranks.back().dueDay > -dueDayBound && ranks.back().dueDay < dueDayBound;
-    keyed.push_back({persons.place(personKey(tracker)), titles.place(tracker.title), i});
+    keys.add(tracker, cycle);
   }
-  const std::vector<std::uint32_t> personRanks = persons.ranks(), titleRanks = titles.ranks();
-  if (packable) {
-    for (Keyed& k : keyed) {
-      const ListRank& r = ranks[k.position];
-      k.key = std::uint64_t{r.group} << 60 | std::uint64_t{r.noDueDate} << 59 |
-              static_cast<std::uint64_t>(r.dueDay + dueDayBound) << 32 | personRanks[k.key];
-    }
-  } else {
-    // Days too far apart for one number: the key holds the place in the order of the ranks.
-    std::vector<std::size_t> byRank(count);
-    std::iota(byRank.begin(), byRank.end(), std::size_t{0});
-    std::stable_sort(byRank.begin(), byRank.end(), [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-    std::vector<std::uint64_t> rankPlace(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      rankPlace[byRank[k]] = k > 0 && ranks[byRank[k]] == ranks[byRank[k - 1]] ? rankPlace[byRank[k - 1]] : k;
-    }
-    for (Keyed& k : keyed) k.key = rankPlace[k.position] << 32 | personRanks[k.key];
-  }
-  for (Keyed& k : keyed) k.title = titleRanks[k.title];
-  // Equal keys keep the things' order, as a stable sort would.
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.title != b.title) return a.title < b.title;
-    return a.position < b.position;
-  });
-  std::vector<std::size_t> order;
-  order.reserve(count);
-  for (const Keyed& k : keyed) order.push_back(k.position);
-  return order;
+  return keys.order();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "core/engine/ListedThing.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "core/engine/Engine.h"
@@ -13,9 +16,24 @@ ListedThing::ListedThing(Tracker tracker_, Cycle cycle_, std::vector<Occurrence>
   const bool closesAnother = std::any_of(occurrences_.begin(), occurrences_.end(),
                                          [](const Occurrence& o) { return o.isDone() && o.closes; });
   occurrences = closesAnother ? counting(occurrences_) : std::move(occurrences_);
+  makeCompletions();
+}
+
+void ListedThing::makeCompletions() {
+  completions.clear();
+  completionIds.clear();
+  std::size_t idBytes = 0;
+  for (const Occurrence& o : occurrences) {
+    if (o.isDone() && o.completedOn) idBytes += o.id.size();
+  }
+  if (idBytes > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("completion ids too long");
+  completionIds.reserve(idBytes);
   for (std::size_t i = 0; i < occurrences.size(); ++i) {
     const Occurrence& o = occurrences[i];
-    if (o.isDone() && o.completedOn) completions.push_back({o.completedOn->dayNumber(), i});
+    if (!o.isDone() || !o.completedOn) continue;
+    completions.push_back({o.completedOn->dayNumber(), i, static_cast<std::uint32_t>(completionIds.size()),
+                           static_cast<std::uint32_t>(o.id.size())});
+    completionIds.append(o.id);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engine/Cycle.h"
@@ -47,11 +49,28 @@ struct ListedThing {
   struct Completion {
     std::int64_t day = 0;
     std::size_t at = 0;
+    // The occurrence's id in `completionIds`: where it starts, and its length.
+    std::uint32_t idStart = 0;
+    std::uint32_t idSize = 0;
     friend bool operator==(const Completion&, const Completion&) = default;
   };
 
   // Keeps the occurrences without the open ones that a done occurrence closes.
   ListedThing(Tracker tracker, Cycle cycle, std::vector<Occurrence> occurrences);
+
+  // Keeps the occurrences that `keep` accepts, in their order, and makes the completions
+  // again over them.
+  template <class Keep>
+  void keepOccurrences(Keep keep) {
+    std::erase_if(occurrences, [&keep](const Occurrence& o) { return !keep(o); });
+    occurrences.shrink_to_fit();
+    makeCompletions();
+  }
+
+  // The id of a completion of this thing.
+  std::string_view idOf(const Completion& completion) const noexcept {
+    return std::string_view(completionIds).substr(completion.idStart, completion.idSize);
+  }
 
   Tracker tracker;
   Cycle cycle;
@@ -60,8 +79,14 @@ struct ListedThing {
   // side by side where every thing's completions are walked (the done list) rather than
   // through the records. Made by the constructor from the occurrences it keeps.
   std::vector<Completion> completions;
+  // The ids of those occurrences side by side, in one text: the done list copies them from
+  // here rather than from records all over memory.
+  std::string completionIds;
 
   friend bool operator==(const ListedThing&, const ListedThing&) = default;
+
+ private:
+  void makeCompletions();
 };
 
 }  // namespace Engine

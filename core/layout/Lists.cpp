@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "core/engine/Engine.h"
 #include "core/engine/EngineConfig.h"
 #include "core/engine/EngineError.h"
+#include "core/engine/ListOrderKeys.h"
 #include "core/layout/IdIndex.h"
 #include "core/values/JSONCoding.h"
 
@@ -199,6 +201,55 @@ struct Place {
   std::uint32_t marks;
 };
 
+constexpr int noSegment = -1;
+
+// Where a place stands in the bands: bookmarked to place, bookmarked upcoming, to place, upcoming.
+int bandSegment(std::uint32_t marks) {
+  const int base = (marks & bookmarkedMark) ? 0 : 2;
+  if (marks & toPlaceMark) return base;
+  if (marks & upcomingMark) return base + 1;
+  return noSegment;
+}
+
+// Where a place stands in moment: to place, then needing input.
+int momentSegment(std::uint32_t marks) {
+  if (marks & toPlaceMark) return 0;
+  if (marks & needsInputMark) return 1;
+  return noSegment;
+}
+
+// One row of the done list, found before any view of it is made: the occurrence
+// done on `day`, or, without one, the presumed completion of the place's thing.
+struct FoundDone {
+  CalendarDate day;
+  std::size_t place;
+  const Occurrence* occurrence;
+  // Where the row's id was copied to, among the done rows' texts.
+  std::uint32_t textStart = 0;
+  std::uint32_t textSize = 0;
+};
+
+constexpr std::string_view presumedPrefix = "presumed-";
+
+// The thing's rows of the done list, found from its completions side by side, not from
+// the large records; with `sources`, the texts their ids are made of: the occurrence's id,
+// or the tracker id that "presumed-" goes before.
+void findDone(std::vector<FoundDone>& found, const ListedThing& thing, std::size_t placeIndex, CalendarDate from,
+              CalendarDate today, std::vector<std::string_view>* sources = nullptr) {
+  const std::int64_t after = from.dayNumber(), until = today.dayNumber();
+  for (const ListedThing::Completion& completion : thing.completions) {
+    if (completion.day > after && completion.day <= until) {
+      found.push_back({CalendarDate(completion.day), placeIndex, &thing.occurrences[completion.at]});
+      if (sources != nullptr) sources->push_back(thing.idOf(completion));
+    }
+  }
+  const Cycle& c = thing.cycle;
+  if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
+    found.push_back({*c.presumedDoneOn, placeIndex, nullptr});
+    if (sources != nullptr) sources->push_back(thing.tracker.id);
+  }
+}
+
 // The places in list order, with a tracker id listed twice giving its first thing at both.
 struct Ordering {
   std::vector<Place> places;
@@ -209,11 +260,36 @@ struct Ordering {
   // Every thing's id side by side, in the things' order, in one block: the places' ids,
   // and every list's, point into it.
   SharedTexts texts;
+  // How many places carry each mark, and stand in each segment of the bands and of moment.
+  std::size_t markCounts[markCount] = {};
+  std::size_t bandCounts[4] = {};
+  std::size_t momentCounts[2] = {};
+
+  // For the done list, when asked for: its rows, found with the index of their place; and
+  // the action day of each upcoming thing, for the headline, by place.
+  std::vector<FoundDone> found;
+  std::vector<std::string_view> doneSources;
+  std::vector<std::int64_t> upcomingDays;
+
+  std::size_t count(std::uint32_t mark) const { return markCounts[std::countr_zero(mark)]; }
 };
 
-// `order`: the things' positions in list order (listOrder's).
-Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::size_t> order) {
+// The first day of the done list and today, for the rows an ordering finds.
+struct DoneWindow {
+  CalendarDate from;
+  CalendarDate today;
+};
+
+constexpr std::int64_t noDay = std::numeric_limits<std::int64_t>::max();
+
+// The things' own memory is read in one walk, in its order: their ids, their marks, their
+// upcoming action days and, with a window, their done rows; without `given`, their keys of
+// the list order too. `given`: the things' positions in list order (listOrder's).
+Ordering ordering(const std::vector<ListedThing>& things, const std::span<const std::size_t>* given,
+                  const DoneWindow* window = nullptr) {
   Ordering o;
+  std::optional<ListOrderKeys> keys;
+  if (given == nullptr) keys.emplace(things.size());
   // Each id lives in its own allocation somewhere in the things' memory, and every list
   // copies it again: the ids are gathered once into one buffer, so that the index and
   // the lists read them from the caches, one after another, rather than from memory.
@@ -221,13 +297,46 @@ Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::s
   for (const ListedThing& thing : things) idBytes += thing.tracker.id.size();
   std::string block;
   block.reserve(idBytes);
-  constexpr std::size_t idsAhead = 8;
-  for (std::size_t i = 0; i < things.size(); ++i) {
-    if (i + idsAhead < things.size()) __builtin_prefetch(things[i + idsAhead].tracker.id.data());
-    block.append(things[i].tracker.id);
+  std::vector<std::uint32_t> marks(things.size());
+  std::vector<std::int64_t> upcomingDays(window != nullptr ? things.size() : 0);
+  // The lines of each thing read here, and the texts and completions read through
+  // them, are asked for some things ahead.
+  constexpr std::size_t ahead = 8;
+  const std::size_t n = things.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 2 * ahead < n) {
+      const ListedThing& later = things[i + 2 * ahead];
+      __builtin_prefetch(&later.cycle.status);
+      __builtin_prefetch(&later.cycle.urgency);
+      __builtin_prefetch(&later.completions);
+      __builtin_prefetch(&later.completionIds);
+      if (keys) {
+        __builtin_prefetch(&later.tracker.title);
+        __builtin_prefetch(&later.tracker.contactId);
+        __builtin_prefetch(&later.cycle.dueDate);
+      }
+    }
+    if (i + ahead < n) {
+      __builtin_prefetch(things[i + ahead].tracker.id.data());
+      if (window != nullptr) {
+        __builtin_prefetch(things[i + ahead].completions.data());
+        __builtin_prefetch(things[i + ahead].completionIds.data());
+      }
+      if (keys) __builtin_prefetch(things[i + ahead].tracker.title.data());
+    }
+    const ListedThing& thing = things[i];
+    block.append(thing.tracker.id);
+    if (keys) keys->add(thing.tracker, thing.cycle);
+    const std::uint32_t m = marksOf(thing.cycle);
+    marks[i] = m;
+    if (window == nullptr) continue;
+    // The rows carry the thing's position for now: its place once the places are known.
+    findDone(o.found, thing, i, window->from, window->today, &o.doneSources);
+    const std::optional<CalendarDate>& day = thing.cycle.actionDate;
+    upcomingDays[i] = (m & upcomingMark) && day ? day->dayNumber() : noDay;
   }
   std::vector<std::string_view> ids;
-  ids.reserve(things.size());
+  ids.reserve(n);
   const std::string_view all = o.texts.keep(std::move(block));
   std::size_t start = 0;
   for (const ListedThing& thing : things) {
@@ -235,123 +344,126 @@ Ordering ordering(const std::vector<ListedThing>& things, std::span<const std::s
     start += thing.tracker.id.size();
   }
   const layout::IdIndex index(ids);
-  o.places.reserve(things.size());
-  o.thingAt.reserve(things.size());
-  // The things are visited in list order, all over their memory: the two lines of each
-  // one's cycle that its marks read are asked for some places ahead.
-  constexpr std::size_t ahead = 8;
-  for (std::size_t p = 0; p < std::min(order.size(), ahead); ++p) {
-    __builtin_prefetch(&things[order[p]].cycle.status);
-    __builtin_prefetch(&things[order[p]].cycle.urgency);
-  }
-  for (std::size_t p = 0; p < order.size(); ++p) {
-    if (p + ahead < order.size()) {
-      __builtin_prefetch(&things[order[p + ahead]].cycle.status);
-      __builtin_prefetch(&things[order[p + ahead]].cycle.urgency);
-    }
-    const std::size_t i = order[p];
+  std::vector<std::size_t> keyedOrder;
+  if (keys) keyedOrder = keys->order();
+  const std::span<const std::size_t> order = keys ? std::span<const std::size_t>(keyedOrder) : *given;
+  o.places.reserve(order.size());
+  o.thingAt.reserve(order.size());
+  if (window != nullptr) o.upcomingDays.reserve(order.size());
+  for (const std::size_t i : order) {
     const std::size_t shown = index.firstWithIdOf(i);
-    const ListedThing& thing = things[shown];
-    o.places.push_back({&thing, ids[shown], marksOf(thing.cycle)});
+    const std::uint32_t m = marks[shown];
+    o.places.push_back({&things[shown], ids[shown], m});
     o.thingAt.push_back(shown);
+    if (window != nullptr) o.upcomingDays.push_back(upcomingDays[shown]);
     o.oneThingPerPlace = o.oneThingPerPlace && shown == i;
+    for (std::uint32_t rest = m; rest != 0; rest &= rest - 1) ++o.markCounts[std::countr_zero(rest)];
+    if (const int segment = bandSegment(m); segment != noSegment) ++o.bandCounts[segment];
+    if (const int segment = momentSegment(m); segment != noSegment) ++o.momentCounts[segment];
+  }
+  if (window == nullptr) return o;
+  if (o.oneThingPerPlace) {
+    std::vector<std::size_t> placeOf(n);
+    for (std::size_t p = 0; p < o.places.size(); ++p) placeOf[o.thingAt[p]] = p;
+    for (FoundDone& f : o.found) f.place = placeOf[f.place];
+  } else {
+    // A place that shows another thing than its own lists that thing's rows: they are
+    // found again, place by place.
+    o.found.clear();
+    o.doneSources.clear();
+    for (std::size_t p = 0; p < o.places.size(); ++p) {
+      findDone(o.found, *o.places[p].thing, p, window->from, window->today, &o.doneSources);
+    }
   }
   return o;
 }
 
-class Lister {
+// A list made in segments: each segment's ids written in turn into its own stretch of
+// one list, whose lengths are known before.
+template <std::size_t segments>
+class SegmentedIds {
  public:
-  Lister(std::vector<Place> places, SharedTexts texts) : places_(std::move(places)), texts_(std::move(texts)) {
-    for (const Place& p : places_) {
-      for (unsigned bit = 0; bit < markCount; ++bit) counts_[bit] += (p.marks >> bit) & 1u;
+  explicit SegmentedIds(const std::size_t (&counts)[segments]) {
+    std::size_t total = 0;
+    for (std::size_t s = 0; s < segments; ++s) total += counts[s];
+    ids_.resize(total);
+    std::size_t start = 0;
+    for (std::size_t s = 0; s < segments; ++s) {
+      next_[s] = ids_.data() + start;
+      start += counts[s];
     }
   }
 
-  std::size_t count(std::uint32_t mark) const { return counts_[std::countr_zero(mark)]; }
-
-  // Appends the ids of the places marked with all of `mark`, in order.
-  void appendIds(std::vector<std::string_view>& ids, std::uint32_t mark) const {
-    for (const Place& p : places_) {
-      if ((p.marks & mark) == mark) ids.push_back(p.id);
-    }
+  void add(int segment, std::string_view id) {
+    if (segment != noSegment) *next_[segment]++ = id;
   }
 
-  IdList ids(std::uint32_t mark) const {
-    std::vector<std::string_view> out;
-    out.reserve(count(mark));
-    appendIds(out, mark);
-    return list(std::move(out));
-  }
-
-  // The list of `ids`, views into the texts of the places' ids.
-  IdList list(std::vector<std::string_view> ids) const { return IdList(std::move(ids), texts_); }
-
-  const std::vector<Place>& places() const { return places_; }
+  std::vector<std::string_view> take() { return std::move(ids_); }
 
  private:
-  std::vector<Place> places_;
-  SharedTexts texts_;
-  std::size_t counts_[markCount] = {};
+  std::vector<std::string_view> ids_;
+  std::string_view* next_[segments] = {};
+};
+
+// The ids of the places that carry one mark, in order, written into a list of their
+// known length.
+class MarkedIds {
+ public:
+  MarkedIds(const Ordering& o, std::uint32_t mark) : mark_(mark), ids_(o.count(mark)), next_(ids_.data()) {}
+
+  void add(std::uint32_t marks, std::string_view id) {
+    if (marks & mark_) *next_++ = id;
+  }
+
+  IdList take(const SharedTexts& texts) { return IdList(std::move(ids_), texts); }
+
+ private:
+  std::uint32_t mark_;
+  std::vector<std::string_view> ids_;
+  std::string_view* next_;
 };
 
 // toPlace then upcoming, the bookmarked ones first.
-IdList bandIds(const Lister& lister) {
-  std::vector<std::string_view> ids;
-  ids.reserve(lister.count(toPlaceMark) + lister.count(upcomingMark));
-  lister.appendIds(ids, toPlaceMark | bookmarkedMark);
-  lister.appendIds(ids, upcomingMark | bookmarkedMark);
-  for (const Place& p : lister.places()) {
-    if ((p.marks & toPlaceMark) && !(p.marks & bookmarkedMark)) ids.push_back(p.id);
-  }
-  for (const Place& p : lister.places()) {
-    if ((p.marks & upcomingMark) && !(p.marks & bookmarkedMark)) ids.push_back(p.id);
-  }
-  return lister.list(std::move(ids));
+IdList bandIds(const Ordering& o) {
+  SegmentedIds<4> bands(o.bandCounts);
+  for (const Place& p : o.places) bands.add(bandSegment(p.marks), p.id);
+  return IdList(bands.take(), o.texts);
 }
 
-IdList plannedIds(const Lister& lister, CalendarDate today) {
-  std::vector<const Place*> booked;
-  booked.reserve(lister.count(bookedMark));
-  for (const Place& p : lister.places()) {
-    if (p.marks & bookedMark) booked.push_back(&p);
-  }
+IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& texts, CalendarDate today) {
   // By appointment day (today when absent), then time text (empty when absent), then place.
-  std::stable_sort(booked.begin(), booked.end(), [today](const Place* a, const Place* b) {
-    const Cycle& x = a->thing->cycle;
-    const Cycle& y = b->thing->cycle;
-    const CalendarDate dayX = x.appointmentDate.value_or(today), dayY = y.appointmentDate.value_or(today);
-    if (dayX != dayY) return dayX < dayY;
-    const std::string_view timeX = x.appointmentTime ? std::string_view(*x.appointmentTime) : std::string_view();
-    const std::string_view timeY = y.appointmentTime ? std::string_view(*y.appointmentTime) : std::string_view();
-    return timeX < timeY;
+  // Each booked thing's day and time are read once, then sorted side by side.
+  // A time's first eight bytes, in one number ordered as the bytes are, tell most times
+  // apart; only times equal in them are compared as texts.
+  struct Planned {
+    std::int64_t day;
+    std::uint64_t timeStart;
+    std::string_view time;
+    std::string_view id;
+  };
+  const auto startOf = [](std::string_view time) {
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      start = start << 8 | (i < time.size() ? static_cast<unsigned char>(time[i]) : 0u);
+    }
+    return start;
+  };
+  std::vector<Planned> planned;
+  planned.reserve(booked.size());
+  for (const Place* p : booked) {
+    const Cycle& c = p->thing->cycle;
+    const std::string_view time = c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view();
+    planned.push_back({c.appointmentDate.value_or(today).dayNumber(), startOf(time), time, p->id});
+  }
+  std::stable_sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) {
+    if (a.day != b.day) return a.day < b.day;
+    if (a.timeStart != b.timeStart) return a.timeStart < b.timeStart;
+    return a.time < b.time;
   });
   std::vector<std::string_view> ids;
-  ids.reserve(booked.size());
-  for (const Place* p : booked) ids.push_back(p->id);
-  return lister.list(std::move(ids));
-}
-
-// One row of the done list, found before any text of it is made: the occurrence
-// done on `day`, or, without one, the presumed completion of the place's thing.
-struct FoundDone {
-  CalendarDate day;
-  std::size_t place;
-  const Occurrence* occurrence;
-};
-
-void findDone(std::vector<FoundDone>& found, const Place& place, std::size_t placeIndex, CalendarDate from,
-              CalendarDate today) {
-  // The completions side by side, not the large records: only a row's record is read, later.
-  const std::int64_t after = from.dayNumber(), until = today.dayNumber();
-  for (const ListedThing::Completion& completion : place.thing->completions) {
-    if (completion.day > after && completion.day <= until) {
-      found.push_back({CalendarDate(completion.day), placeIndex, &place.thing->occurrences[completion.at]});
-    }
-  }
-  const Cycle& c = place.thing->cycle;
-  if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-    found.push_back({*c.presumedDoneOn, placeIndex, nullptr});
-  }
+  ids.reserve(planned.size());
+  for (const Planned& p : planned) ids.push_back(p.id);
+  return IdList(std::move(ids), texts);
 }
 
 // Sorts the rows by day, most recent first, then by place, rows equal in both kept in
@@ -383,123 +495,122 @@ void sortByDayThenPlace(std::vector<FoundDone>& found, std::size_t placeCount, b
                [last](const FoundDone& f) { return static_cast<std::size_t>(last - f.day.dayNumber()); });
 }
 
-// The done list into `lists`, its texts kept in lists.doneTexts with the ordering's ids.
-void doneRows(Lists& lists, const Ordering& ordering, std::size_t thingCount, CalendarDate today) {
-  const CalendarDate from = today.addingMonths(-EngineConfig::doneListMonths);
-  // The rows are found with the index of their place, sorted by day, most recent
-  // first, then place, and only then made, each once and in its final place.
-  std::vector<FoundDone> found;
-  // Each thing's completions are an allocation of their own: the thing's line that holds
-  // them is asked for some things ahead, the completions themselves half as far.
-  const auto walk = [&](std::size_t n, const auto& placeAt) {
-    constexpr std::size_t ahead = 8;
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k + 2 * ahead < n) __builtin_prefetch(&ordering.places[placeAt(k + 2 * ahead)].thing->completions);
-      if (k + ahead < n) __builtin_prefetch(ordering.places[placeAt(k + ahead)].thing->completions.data());
-      const std::size_t p = placeAt(k);
-      findDone(found, ordering.places[p], p, from, today);
-    }
-  };
-  if (ordering.oneThingPerPlace) {
-    // The things are walked in their own order, which is the order of their memory.
-    std::vector<std::size_t> placeOf(thingCount);
-    for (std::size_t p = 0; p < ordering.places.size(); ++p) placeOf[ordering.thingAt[p]] = p;
-    walk(thingCount, [&placeOf](std::size_t t) { return placeOf[t]; });
-  } else {
-    walk(ordering.places.size(), [](std::size_t p) { return p; });
+// The done list into `lists` from the rows the ordering found, its texts kept in
+// lists.doneTexts with the ordering's ids.
+void doneRows(Lists& lists, Ordering& ordering) {
+  // The rows are sorted by day, most recent first, then place, and only then made, each
+  // once and in its final place.
+  std::vector<FoundDone>& found = ordering.found;
+  // The rows' ids are copied side by side into one block, in the order they were found:
+  // that of the things, and of their memory, rather than the rows' order, all over it.
+  // Each text is asked for some rows ahead, so that the copies overlap their waits on memory.
+  const std::vector<std::string_view>& sources = ordering.doneSources;
+  std::string block;
+  std::size_t blockSize = 0;
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    blockSize += sources[row].size() + (found[row].occurrence == nullptr ? presumedPrefix.size() : 0);
+  }
+  block.reserve(blockSize);
+  constexpr std::size_t ahead = 8;
+  for (std::size_t row = 0; row < std::min(found.size(), ahead); ++row) __builtin_prefetch(sources[row].data());
+  for (std::size_t row = 0; row < found.size(); ++row) {
+    if (row + ahead < found.size()) __builtin_prefetch(sources[row + ahead].data());
+    FoundDone& f = found[row];
+    f.textStart = static_cast<std::uint32_t>(block.size());
+    if (f.occurrence == nullptr) block.append(presumedPrefix);
+    block.append(sources[row]);
+    f.textSize = static_cast<std::uint32_t>(block.size() - f.textStart);
   }
   // Rows of one place were found together, in stored order, which the sort keeps.
   sortByDayThenPlace(found, ordering.places.size(), !ordering.oneThingPerPlace);
-  // The rows' ids are copied side by side into one block, the tracker ids' views point
-  // into the ordering's block.
-  constexpr std::string_view presumedPrefix = "presumed-";
-  std::string block;
-  block.reserve(found.size() * 40);
-  std::vector<std::size_t> ends;
-  ends.reserve(found.size());
-  // The rows' occurrences, and their ids each in its own allocation, lie in the order of
-  // the things rather than of the rows: the occurrence is asked for some rows ahead, its
-  // id's text half as far ahead, so that the copies overlap their waits on memory.
-  constexpr std::size_t idsAhead = 16;
-  for (std::size_t row = 0; row < std::min(found.size(), 2 * idsAhead); ++row) {
-    if (found[row].occurrence != nullptr) __builtin_prefetch(found[row].occurrence);
-  }
-  for (std::size_t row = 0; row < found.size(); ++row) {
-    const std::size_t occurrenceAhead = row + 2 * idsAhead, idAhead = row + idsAhead;
-    if (occurrenceAhead < found.size() && found[occurrenceAhead].occurrence != nullptr) {
-      __builtin_prefetch(found[occurrenceAhead].occurrence);
-    }
-    if (idAhead < found.size() && found[idAhead].occurrence != nullptr) {
-      __builtin_prefetch(found[idAhead].occurrence->id.data());
-    }
-    const FoundDone& f = found[row];
-    if (f.occurrence != nullptr) {
-      block.append(f.occurrence->id);
-    } else {
-      block.append(presumedPrefix).append(ordering.places[f.place].id);
-    }
-    ends.push_back(block.size());
-  }
+  // The tracker ids' views point into the ordering's block.
   lists.doneTexts = ordering.texts;
   const std::string_view all = lists.doneTexts.keep(std::move(block));
   lists.done.reserve(found.size());
-  std::size_t start = 0;
-  for (std::size_t row = 0; row < found.size(); ++row) {
-    const FoundDone& f = found[row];
+  for (const FoundDone& f : found) {
     lists.done.push_back(
-        DoneTime{all.substr(start, ends[row] - start), ordering.places[f.place].id, f.day, f.occurrence == nullptr});
-    start = ends[row];
+        DoneTime{all.substr(f.textStart, f.textSize), ordering.places[f.place].id, f.day, f.occurrence == nullptr});
   }
 }
 
-}  // namespace
-
-Lists lists(const std::vector<ListedThing>& things, CalendarDate today) {
-  return lists(things, today, listOrder(things));
-}
-
-Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings) {
+// The lists, in the order given or, without one, in list order.
+Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const std::span<const std::size_t>* given) {
   Lists result;
   if (things.empty()) return result;
-  Ordering order = ordering(things, orderOfThings);
-  doneRows(result, order, things.size(), today);
-  const Lister lister(std::move(order.places), std::move(order.texts));
+  const DoneWindow window{today.addingMonths(-EngineConfig::doneListMonths), today};
+  Ordering order = ordering(things, given, &window);
+  doneRows(result, order);
 
-  result.toPlace = lister.ids(toPlaceMark);
-  result.upcoming = lister.ids(upcomingMark);
-  result.bands = bandIds(lister);
-  result.coming.soon = lister.ids(soonMark);
-  result.coming.quarter = lister.ids(quarterMark);
-  result.coming.later = lister.ids(laterMark);
-  std::vector<std::string_view> moment;
-  moment.reserve(lister.count(toPlaceMark) + lister.count(needsInputMark));
-  lister.appendIds(moment, toPlaceMark);
-  lister.appendIds(moment, needsInputMark);
-  result.moment = lister.list(std::move(moment));
-  result.planned = plannedIds(lister, today);
-  result.estimated = lister.ids(estimatedMark);
-  result.todo.now = lister.ids(todoNowMark);
-  result.todo.month = lister.ids(todoMonthMark);
-  result.todo.quarter = lister.ids(todoQuarterMark);
-  result.todo.later = lister.ids(todoLaterMark);
-  result.year = lister.ids(yearMark);
-  result.actionable = static_cast<std::int64_t>(lister.count(actionableMark));
+  // Every list is filled in one pass over the places, each id written straight into its
+  // place in the lists it is in.
+  MarkedIds toPlace(order, toPlaceMark), upcoming(order, upcomingMark), soon(order, soonMark),
+      quarter(order, quarterMark), later(order, laterMark), estimated(order, estimatedMark),
+      todoNow(order, todoNowMark), todoMonth(order, todoMonthMark), todoQuarter(order, todoQuarterMark),
+      todoLater(order, todoLaterMark), year(order, yearMark);
+  SegmentedIds<4> bands(order.bandCounts);
+  SegmentedIds<2> moment(order.momentCounts);
+  std::vector<const Place*> booked;
+  booked.reserve(order.count(bookedMark));
+  const Place* next = nullptr;
+  for (const Place& p : order.places) {
+    const std::uint32_t m = p.marks;
+    const std::string_view id = p.id;
+    toPlace.add(m, id);
+    upcoming.add(m, id);
+    soon.add(m, id);
+    quarter.add(m, id);
+    later.add(m, id);
+    estimated.add(m, id);
+    todoNow.add(m, id);
+    todoMonth.add(m, id);
+    todoQuarter.add(m, id);
+    todoLater.add(m, id);
+    year.add(m, id);
+    bands.add(bandSegment(m), id);
+    moment.add(momentSegment(m), id);
+    if (m & bookedMark) booked.push_back(&p);
+  }
+  // The headline's next thing: the first place with the earliest upcoming action day.
+  const auto earliest = std::min_element(order.upcomingDays.begin(), order.upcomingDays.end());
+  if (earliest != order.upcomingDays.end() && *earliest != noDay) {
+    next = &order.places[static_cast<std::size_t>(earliest - order.upcomingDays.begin())];
+  }
+  const SharedTexts& texts = order.texts;
+  result.toPlace = toPlace.take(texts);
+  result.upcoming = upcoming.take(texts);
+  result.bands = IdList(bands.take(), texts);
+  result.coming.soon = soon.take(texts);
+  result.coming.quarter = quarter.take(texts);
+  result.coming.later = later.take(texts);
+  result.moment = IdList(moment.take(), texts);
+  result.planned = plannedIds(booked, texts, today);
+  result.estimated = estimated.take(texts);
+  result.todo.now = todoNow.take(texts);
+  result.todo.month = todoMonth.take(texts);
+  result.todo.quarter = todoQuarter.take(texts);
+  result.todo.later = todoLater.take(texts);
+  result.year = year.take(texts);
+  result.actionable = static_cast<std::int64_t>(order.count(actionableMark));
   result.headline.toPlace = static_cast<std::int64_t>(result.toPlace.size());
-  result.headline.late = static_cast<std::int64_t>(lister.count(lateMark));
-  for (const Place& p : lister.places()) {
-    const std::optional<CalendarDate>& day = p.thing->cycle.actionDate;
-    if ((p.marks & upcomingMark) && day && (!result.headline.nextDate || *day < *result.headline.nextDate)) {
-      result.headline.nextId = std::string(p.id);
-      result.headline.nextDate = day;
-    }
+  result.headline.late = static_cast<std::int64_t>(order.count(lateMark));
+  if (next != nullptr) {
+    result.headline.nextId = std::string(next->id);
+    result.headline.nextDate = next->thing->cycle.actionDate;
   }
   return result;
 }
 
+}  // namespace
+
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today) { return listsOf(things, today, nullptr); }
+
+Lists lists(const std::vector<ListedThing>& things, CalendarDate today, std::span<const std::size_t> orderOfThings) {
+  return listsOf(things, today, &orderOfThings);
+}
+
 IdList bandsList(const std::vector<ListedThing>& things) {
   if (things.empty()) return {};
-  Ordering order = ordering(things, listOrder(things));
-  return bandIds(Lister(std::move(order.places), std::move(order.texts)));
+  return bandIds(ordering(things, nullptr));
 }
 
 namespace {
@@ -520,25 +631,8 @@ void forEachMarkedList(Lists& l, Visit&& visit) {
   visit(yearMark, l.year);
 }
 
-constexpr int noSegment = -1;
-
 // Past this many blocks of the done rows' texts, they are gathered again into one.
 constexpr std::size_t mostDoneBlocks = 64;
-
-// Where a place stands in the bands: bookmarked to place, bookmarked upcoming, to place, upcoming.
-int bandSegment(std::uint32_t marks) {
-  const int base = (marks & bookmarkedMark) ? 0 : 2;
-  if (marks & toPlaceMark) return base;
-  if (marks & upcomingMark) return base + 1;
-  return noSegment;
-}
-
-// Where a place stands in moment: to place, then needing input.
-int momentSegment(std::uint32_t marks) {
-  if (marks & toPlaceMark) return 0;
-  if (marks & needsInputMark) return 1;
-  return noSegment;
-}
 
 // The first id whose key is not before `key`.
 template <class Key, class KeyOf>
@@ -599,7 +693,7 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
     });
   }
   std::vector<FoundDone> found;
-  findDone(found, Place{&thing, id, marks}, place, doneFrom_, today_);
+  findDone(found, thing, place, doneFrom_, today_);
   for (const FoundDone& row : found) {
     const auto [from, to] = doneRange(row.day, place);
     if (!in) {
@@ -607,7 +701,7 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
     } else {
       // After the rows of the same day and place: those of this thing found before it.
       const bool presumed = row.occurrence == nullptr;
-      const std::string rowId = presumed ? "presumed-" + id : row.occurrence->id;
+      const std::string rowId = presumed ? std::string(presumedPrefix) + id : row.occurrence->id;
       const std::string_view texts = lists_.doneTexts.keep(rowId + id);
       lists_.done.insert(to, DoneTime{texts.substr(0, rowId.size()), texts.substr(rowId.size()), row.day, presumed});
     }

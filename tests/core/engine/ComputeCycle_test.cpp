@@ -516,9 +516,9 @@ TEST(EngineList, SortedForListOrder) {
 }
 
 TEST(EngineList, ListOrderIsTheStableSortByThingOrder) {
-  // Random things with many equal ranks and texts; due days near one another, and also
-  // spread over the whole range of day numbers.
-  const std::vector<std::int64_t> spreads = {40, std::numeric_limits<std::int64_t>::max()};
+  // Random things with many equal ranks and texts; due days near one another, over the
+  // years 1 to 9999, and also spread over the whole range of day numbers.
+  const std::vector<std::int64_t> spreads = {40, 3'652'059, std::numeric_limits<std::int64_t>::max()};
   for (const std::int64_t spread : spreads) {
     std::mt19937_64 random(spread);
     const std::vector<std::string> titles = {"a", "b", "\xC3\xA9", "e\xCC\x81", "Zo\xC3\xA9"};
@@ -530,7 +530,7 @@ TEST(EngineList, ListOrderIsTheStableSortByThingOrder) {
       if (random() % 6 != 0) c.urgency = static_cast<Urgency>(random() % 5);
       if (random() % 5 != 0) {
         const auto n = static_cast<std::int64_t>(random() % 3 == 0 ? random() : random() % 40);
-        c.dueDate = CalendarDate(spread == 40 ? 700000 + n % 40 : n);
+        c.dueDate = CalendarDate(spread == std::numeric_limits<std::int64_t>::max() ? n : 700000 + n % spread);
       }
       c.bookmarked = random() % 7 == 0;
       things.emplace_back(std::move(t), std::move(c));

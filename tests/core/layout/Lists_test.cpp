@@ -189,6 +189,20 @@ TEST(Lists, BookedOnTheSameDayAndTimeKeepTheListOrder) {
   EXPECT_EQ(Engine::lists(things, today).planned, (Ids{"a", "d", "b", "c"}));
 }
 
+TEST(Lists, BookedTimesCompareAsTextsByteByByte) {
+  // Times past eight bytes, a time that is the start of another, one with a zero byte and
+  // one with a byte above 127: texts in byte order, on one day (all later: list order is theirs).
+  const std::vector<std::string> times = {"10:00:00.5", "10:00:00.4", "10:00", std::string("10:00\0", 6), "\xC3\xA9", "9:00"};
+  std::vector<Engine::ListedThing> things;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    things.push_back(thing("t" + std::to_string(i), Status::booked, Urgency::later, [&](Cycle& c) {
+      c.appointmentDate = today;
+      c.appointmentTime = times[i];
+    }));
+  }
+  EXPECT_EQ(Engine::lists(things, today).planned, (Ids{"t2", "t3", "t1", "t0", "t5", "t4"}));
+}
+
 TEST(Lists, EqualEarliestActionDaysHeadlineTheFirstInOrder) {
   const auto upcoming = [](const std::string& id, const char* due, const char* action) {
     return thing(id, Status::scheduled, Urgency::month, [&](Cycle& c) {
