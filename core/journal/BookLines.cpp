@@ -7,7 +7,9 @@
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
 #include "core/merge/RecordStamp.h"
+#include "core/state/TrackerRecords.h"
 #include "core/text/Text.h"
+#include "core/values/JSONCoding.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
@@ -198,6 +200,8 @@ struct BookLineReader::Pending {
   std::vector<UnreadableLine> unreadable;
   // The stamps read so far: rows written at one moment by one device hold their texts once.
   TextSharing stamps;
+  // The rows of the typed tables that reserve made room for.
+  std::size_t reservedRows = 0;
   // The tracker ids of the occurrences read so far, each held once.
   TextSharing trackerIds;
   // The tree each line is read into: its texts and lists are read over by the
@@ -228,6 +232,28 @@ struct BookLineReader::Pending {
     }
   }
 
+  // decodeAs<Stamped<T>>(json), its stamps (and an occurrence's tracker id)
+  // the texts of the lines read before where they have the same bytes.
+  template <class T>
+  Stamped<T> stamped(const JSONValue& json) {
+    const JSONObject& object = detail::stampedObject(json);
+    T value{};
+    if constexpr (std::is_same_v<T, OccurrenceRecord>) {
+      const JSONValue& member = requiredMember(object, "value");
+      try {
+        fromJSON(member, value, trackerIds);
+      } catch (const DecodingError& error) {
+        rethrowInMember(error, "value");
+      }
+    } else {
+      value = required<T>(object, "value");
+    }
+    SharedText updatedAt = requiredText(object, "updatedAt", stamps);
+    Stamped<T> record(std::move(value), std::move(updatedAt), requiredText(object, "updatedBy", stamps));
+    record.unknown = detail::stampedUnknownPart(json, record.value);
+    return record;
+  }
+
   // Returns false when the table is not one of the nine.
   bool addTyped(std::string_view table, std::string_view id, const JSONValue& json) {
     bool known = false;
@@ -235,14 +261,10 @@ struct BookLineReader::Pending {
       if (known || name != table) return;
       known = true;
       using T = RecordOf<std::decay_t<decltype(GlobalState{}.*member)>>;
-      ReadRecord<T> read = ReadRecord<T>::reading(json);
+      ReadRecord<T> read = ReadRecord<T>::reading(json, [this](const JSONValue& stored) { return stamped<T>(stored); });
       switch (read.kind()) {
         case ReadRecord<T>::Case::typed: {
-          Stamped<T>& record = std::get<Stamped<T>>(read.record);
-          stamps.share(record.updatedAt);
-          stamps.share(record.updatedBy);
-          if constexpr (std::is_same_v<T, OccurrenceRecord>) trackerIds.share(record.value.trackerId);
-          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(record));
+          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(std::get<Stamped<T>>(read.record)));
           break;
         }
         case ReadRecord<T>::Case::opaque:
@@ -306,6 +328,9 @@ void BookLineReader::endOfLines() {
 void BookLineReader::reserve(std::string_view table, std::size_t lines) {
   detail::forEachTableMember([&](std::string_view name, auto member) {
     if (name != table) return;
+    // Lines stamped each at its own moment hold as many stamps as lines.
+    pending_->reservedRows += lines;
+    pending_->stamps.reserve(pending_->reservedRows);
     using Table = std::decay_t<decltype(GlobalState{}.*member)>;
     std::get<Rows<typename Table::mapped_type>>(pending_->tables).reserve(lines);
   });

@@ -76,6 +76,17 @@ class TextSharing {
     const auto [at, added] = texts_.try_emplace(std::string_view(text), text);
     if (!added) text = at->second;
   }
+  // The text of these bytes given earlier, or a new one kept for the next: a
+  // text met before costs no allocation at all.
+  SharedText text(std::string_view bytes) {
+    if (bytes.empty()) return SharedText();
+    if (const auto found = texts_.find(bytes); found != texts_.end()) return found->second;
+    SharedText made{std::string(bytes)};
+    texts_.emplace(std::string_view(made), made);
+    return made;
+  }
+  // Room for this many different texts.
+  void reserve(std::size_t count) { texts_.reserve(count); }
 
  private:
   // Keyed by a view of the block that the value keeps alive.
