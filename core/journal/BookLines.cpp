@@ -198,8 +198,11 @@ struct BookLineReader::Pending {
   Rows<Tombstone> tombstones;
   std::map<std::string, Rows<OpaqueRecord>, std::less<>> opaque;
   std::vector<UnreadableLine> unreadable;
-  // The stamps read so far: rows written at one moment by one device hold their texts once.
-  TextSharing stamps;
+  // The stamps read so far: rows written at one moment by one device hold their
+  // texts once. Moments and writers apart, so that each one's last text is most
+  // often the next one's.
+  TextSharing moments;
+  TextSharing writers;
   // The rows of the typed tables that reserve made room for.
   std::size_t reservedRows = 0;
   // The tracker ids of the occurrences read so far, each held once.
@@ -248,8 +251,8 @@ struct BookLineReader::Pending {
     } else {
       value = required<T>(object, "value");
     }
-    SharedText updatedAt = requiredText(object, "updatedAt", stamps);
-    Stamped<T> record(std::move(value), std::move(updatedAt), requiredText(object, "updatedBy", stamps));
+    SharedText updatedAt = requiredText(object, "updatedAt", moments);
+    Stamped<T> record(std::move(value), std::move(updatedAt), requiredText(object, "updatedBy", writers));
     record.unknown = detail::stampedUnknownPart(json, record.value);
     return record;
   }
@@ -320,7 +323,8 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
 }
 
 void BookLineReader::endOfLines() {
-  pending_->stamps = TextSharing();
+  pending_->moments = TextSharing();
+  pending_->writers = TextSharing();
   pending_->trackerIds = TextSharing();
   pending_->tree = JSONValue();
 }
@@ -330,7 +334,7 @@ void BookLineReader::reserve(std::string_view table, std::size_t lines) {
     if (name != table) return;
     // Lines stamped each at its own moment hold as many stamps as lines.
     pending_->reservedRows += lines;
-    pending_->stamps.reserve(pending_->reservedRows);
+    pending_->moments.reserve(pending_->reservedRows);
     using Table = std::decay_t<decltype(GlobalState{}.*member)>;
     std::get<Rows<typename Table::mapped_type>>(pending_->tables).reserve(lines);
   });

@@ -78,12 +78,17 @@ class TextSharing {
   }
   // The text of these bytes given earlier, or a new one kept for the next: a
   // text met before costs no allocation at all.
+  // The text handed out last is tried first: rows in a row most often hold the same.
   SharedText text(std::string_view bytes) {
     if (bytes.empty()) return SharedText();
-    if (const auto found = texts_.find(bytes); found != texts_.end()) return found->second;
-    SharedText made{std::string(bytes)};
-    texts_.emplace(std::string_view(made), made);
-    return made;
+    if (std::string_view(last_) == bytes) return last_;
+    if (const auto found = texts_.find(bytes); found != texts_.end()) {
+      last_ = found->second;
+    } else {
+      last_ = SharedText(std::string(bytes));
+      texts_.emplace(std::string_view(last_), last_);
+    }
+    return last_;
   }
   // Room for this many different texts.
   void reserve(std::size_t count) { texts_.reserve(count); }
@@ -91,6 +96,7 @@ class TextSharing {
  private:
   // Keyed by a view of the block that the value keeps alive.
   std::unordered_map<std::string_view, SharedText> texts_;
+  SharedText last_;
 };
 
 }  // namespace sorrelby
