@@ -146,14 +146,8 @@ struct ReadRecord {
 
   // Never fails on bad input: a row that reads as neither is unusable.
   static ReadRecord reading(const JSONValue& json) {
-    return reading(json, [](const JSONValue& stored) { return decodeAs<Stamped<T>>(stored); });
-  }
-  // The same, the stamped record read by `typed(json)`, which throws where
-  // decodeAs<Stamped<T>> would and gives what it would give.
-  template <class Typed>
-  static ReadRecord reading(const JSONValue& json, Typed&& typed) {
     try {
-      return {typed(json)};
+      return {decodeAs<Stamped<T>>(json)};
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception&) {

@@ -19,14 +19,6 @@ void fromJSON(const JSONValue& json, OccurrenceRecord& out) {
   out = std::move(record);
 }
 
-void fromJSON(const JSONValue& json, OccurrenceRecord& out, TextSharing& trackerIds) {
-  const JSONObject& object = json.asObject();
-  OccurrenceRecord record;
-  record.trackerId = requiredText(object, "trackerId", trackerIds);
-  record.occurrence = required<Occurrence>(object, "occurrence");
-  out = std::move(record);
-}
-
 std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const OccurrenceRecord& record) {
   // The members that toJSON(record) writes: "trackerId" as a text, "occurrence" as an object.
   return stored.unknownPartBy([&record](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {

@@ -50,8 +50,6 @@ struct CowTableIndex<Stamped<AnchorRecord>> {
 // {"trackerId", "occurrence"}, both required.
 JSONValue toJSON(const OccurrenceRecord& record);
 void fromJSON(const JSONValue& json, OccurrenceRecord& out);
-// The same, the tracker id read as the text of `trackerIds` with its bytes.
-void fromJSON(const JSONValue& json, OccurrenceRecord& out, TextSharing& trackerIds);
 // stored.unknownPart(toJSON(record)), told without writing the record.
 std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const OccurrenceRecord& record);
 // {"trackerId", "key", "date"}, all required.

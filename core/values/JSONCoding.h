@@ -125,17 +125,6 @@ T required(const JSONObject& object, std::string_view key) {
   }
 }
 
-// required<std::string>(object, key), failing the same way, as the text of
-// `sharing` with those bytes: a text met before is handed out again, unallocated.
-inline SharedText requiredText(const JSONObject& object, std::string_view key, TextSharing& sharing) {
-  const JSONValue& member = requiredMember(object, key);
-  try {
-    return sharing.text(member.asString());
-  } catch (const DecodingError& error) {
-    rethrowInMember(error, key);
-  }
-}
-
 template <class T>
 std::optional<T> optional(const JSONObject& object, std::string_view key) {
   const JSONValue* v = object.find(key);

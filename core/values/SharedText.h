@@ -76,27 +76,10 @@ class TextSharing {
     const auto [at, added] = texts_.try_emplace(std::string_view(text), text);
     if (!added) text = at->second;
   }
-  // The text of these bytes given earlier, or a new one kept for the next: a
-  // text met before costs no allocation at all.
-  // The text handed out last is tried first: rows in a row most often hold the same.
-  SharedText text(std::string_view bytes) {
-    if (bytes.empty()) return SharedText();
-    if (std::string_view(last_) == bytes) return last_;
-    if (const auto found = texts_.find(bytes); found != texts_.end()) {
-      last_ = found->second;
-    } else {
-      last_ = SharedText(std::string(bytes));
-      texts_.emplace(std::string_view(last_), last_);
-    }
-    return last_;
-  }
-  // Room for this many different texts.
-  void reserve(std::size_t count) { texts_.reserve(count); }
 
  private:
   // Keyed by a view of the block that the value keeps alive.
   std::unordered_map<std::string_view, SharedText> texts_;
-  SharedText last_;
 };
 
 }  // namespace sorrelby

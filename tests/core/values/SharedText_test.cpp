@@ -62,22 +62,5 @@ TEST(SharedText, SharingHandsOutOneBlockPerTextThatOutlivesTheSharing) {
   EXPECT_EQ(second, "2026-01-02T10:00:00.000Z");
 }
 
-TEST(SharedText, SharingHandsOutTheBlockOfBytesMetBefore) {
-  SharedText shared("mac-1a2b3c4d");
-  SharedText fromBytes;
-  SharedText again;
-  {
-    TextSharing sharing;
-    sharing.share(shared);
-    fromBytes = sharing.text(std::string("mac-1a2b3c4d"));
-    const std::string later = "2026-01-02T10:00:00.000Z";
-    again = sharing.text(later);
-    EXPECT_TRUE(sharing.text(later).sharesWith(again));
-    EXPECT_TRUE(sharing.text("").empty());
-  }
-  EXPECT_TRUE(fromBytes.sharesWith(shared));
-  EXPECT_EQ(again, "2026-01-02T10:00:00.000Z");
-}
-
 }  // namespace shared_text_test
 }  // namespace sorrelby
