@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -247,9 +248,36 @@ void BM_SaveChangedRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveChangedRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 where it cannot be read.
+double statusBytes(std::string_view name) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  double bytes = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    const std::string_view text(line);
+    if (text.starts_with(name) && text.size() > name.size() && text[name.size()] == ':') {
+      bytes = std::strtod(line + name.size() + 1, nullptr) * 1024.0;
+      break;
+    }
+  }
+  std::fclose(status);
+  return bytes;
+}
+
+// Starts the peak of the resident memory (VmHWM) again from what is resident now.
+void resetPeakResident() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
 // The heap that a loaded book keeps, on a generated book of range(0) things with
 // 20 occurrences each: bytes held per line once the book is read, and that heap
-// over the size of the book file (x_book).
+// over the size of the book file (x_book); the resident memory that the load
+// adds at its peak (peak_MiB, peak_x_book) and keeps once it returns (kept_MiB),
+// the allocator's spare pages included.
 void BM_LoadedBookHeap(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
   const BookFile folder(GlobalState{});
@@ -257,17 +285,27 @@ void BM_LoadedBookHeap(benchmark::State& state) {
   bench::writeGeneratedBook(file, things);
   BookDatabase db(file);
   double held = 0;
+  double peak = 0;
+  double kept = 0;
   for (auto _ : state) {
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks;
+    const double residentBefore = statusBytes("VmRSS");
+    resetPeakResident();
     GlobalState loaded = db.readBook();
     held = static_cast<double>(mallinfo2().uordblks - before);
+    peak = statusBytes("VmHWM") - residentBefore;
+    kept = statusBytes("VmRSS") - residentBefore;
     benchmark::DoNotOptimize(loaded);
   }
   const double lines = static_cast<double>(things) * (1 + bench::generatedOccurrencesPerThing);
   state.counters["heap_MiB"] = held / (1024.0 * 1024.0);
   state.counters["bytes/line"] = held / lines;
-  state.counters["x_book"] = held / static_cast<double>(std::filesystem::file_size(file));
+  const auto fileBytes = static_cast<double>(std::filesystem::file_size(file));
+  state.counters["x_book"] = held / fileBytes;
+  state.counters["peak_MiB"] = peak / (1024.0 * 1024.0);
+  state.counters["peak_x_book"] = peak / fileBytes;
+  state.counters["kept_MiB"] = kept / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadedBookHeap)->Arg(benchSmoke() ? 100 : 10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/engine/RawText.h"
+#include "core/text/Text.h"
 #include "core/values/Hashing.h"
 #include "core/values/JSONCoding.h"
 
@@ -157,28 +158,50 @@ std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const 
   });
 }
 
+namespace {
+
+// optional<T>(object, name) for a member already found (null when missing), into the field.
+template <class T>
+void readMember(const JSONValue* member, std::string_view name, T& field) {
+  using Read = typename WithoutOptional<T>::type;
+  if (member == nullptr || member->isNull()) {
+    field = T{};
+    return;
+  }
+  try {
+    field = T(decodeAs<Read>(*member));
+  } catch (const DecodingError& error) {
+    rethrowInMember(error, name);
+  }
+}
+
+}  // namespace
+
 void fromJSON(const JSONValue& json, Occurrence& out) {
   const JSONObject& o = json.asObject();
+  // Each member in one walk of the object, at its field's place in writing
+  // order. An ASCII name is the field's name only when it has its very bytes;
+  // another name is left to the object's search, which knows equivalent names.
+  std::array<const JSONValue*, memberCount> members{};
+  bool searchByName = false;
+  for (const auto& [name, value] : o) {
+    if (!Text::isASCII(name)) {
+      searchByName = true;
+      break;
+    }
+    if (const std::optional<std::size_t> at = positionOf(name)) members[*at] = &value;
+  }
   Occurrence x;
-  x.id = optional<std::string>(o, "id").value_or("occurrence");
-  x.dueDate = optional<CalendarDate>(o, "dueDate");
-  x.bookedOn = optional<CalendarDate>(o, "bookedOn");
-  x.appointmentDate = optional<CalendarDate>(o, "appointmentDate");
-  x.appointmentTime = optional<std::string>(o, "appointmentTime");
-  x.appointmentPlace = optional<std::string>(o, "appointmentPlace");
-  x.bookedAtExit = optional<bool>(o, "bookedAtExit").value_or(false);
-  x.anchorValue = optional<CalendarDate>(o, "anchorValue");
-  x.snoozedUntil = optional<CalendarDate>(o, "snoozedUntil");
-  x.bookmarkedOn = optional<CalendarDate>(o, "bookmarkedOn");
-  x.plannedDate = optional<CalendarDate>(o, "plannedDate");
-  x.plannedTime = optional<std::string>(o, "plannedTime");
-  x.outcome = optional<Outcome>(o, "outcome");
-  x.completedOn = optional<CalendarDate>(o, "completedOn");
-  x.note = optional<std::string>(o, "note");
-  x.calendarEventUid = optional<std::string>(o, "calendarEventUid");
-  x.eventId = optional<std::string>(o, "eventId");
-  x.doneBy = optional<std::string>(o, "doneBy");
-  x.closes = optional<std::string>(o, "closes");
+  std::size_t position = 0;
+  forEachField([&](const char* name, auto field) {
+    const JSONValue* member = searchByName ? o.find(name) : members[position];
+    ++position;
+    readMember(member, name, x.*field);
+  });
+  // What a missing or null "id" and "bookedAtExit" read as.
+  if (const JSONValue* id = searchByName ? o.find("id") : members[0]; id == nullptr || id->isNull()) {
+    x.id = "occurrence";
+  }
   out = std::move(x);
 }
 

@@ -1,13 +1,16 @@
 #include "core/journal/BookLines.h"
 
 #include <new>
+#include <unordered_map>
 
 #include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
 #include "core/merge/RecordStamp.h"
+#include "core/state/TrackerRecords.h"
 #include "core/text/Text.h"
+#include "core/values/JSONCoding.h"
 #include "core/values/JSONValue.h"
 
 namespace sorrelby {
@@ -188,6 +191,40 @@ std::map<std::string, BookLine> bookLines(const GlobalState& state) {
 
 // MARK: - Reading lines back
 
+namespace detail {
+
+// The texts of the lines read so far, each held once: a text met before is
+// handed out again without an allocation, the one handed out last tried first
+// (rows in a row most often hold the same).
+class ReadTexts {
+ public:
+  SharedText text(std::string_view bytes) {
+    if (bytes.empty()) return SharedText();
+    if (std::string_view(last_) == bytes) return last_;
+    if (const auto found = texts_.find(bytes); found != texts_.end()) {
+      last_ = found->second;
+    } else {
+      last_ = SharedText(std::string(bytes));
+      texts_.emplace(std::string_view(last_), last_);  // the view is of the block that the value keeps
+    }
+    return last_;
+  }
+  // Room for this many different texts.
+  void reserve(std::size_t count) { texts_.reserve(count); }
+
+ private:
+  std::unordered_map<std::string_view, SharedText> texts_;
+  SharedText last_;
+};
+
+// required<std::string>(object, key), failing where it fails (with another
+// message), as the text of `texts` with those bytes.
+inline SharedText requiredText(const JSONObject& object, std::string_view key, ReadTexts& texts) {
+  return texts.text(requiredMember(object, key).asString());
+}
+
+}  // namespace detail
+
 struct BookLineReader::Pending {
   std::tuple<Rows<Stamped<Contact>>, Rows<Stamped<ContactGroup>>, Rows<Stamped<GroupMember>>,
              Rows<Stamped<Category>>, Rows<Stamped<Tracker>>, Rows<Stamped<OccurrenceRecord>>,
@@ -196,10 +233,15 @@ struct BookLineReader::Pending {
   Rows<Tombstone> tombstones;
   std::map<std::string, Rows<OpaqueRecord>, std::less<>> opaque;
   std::vector<UnreadableLine> unreadable;
-  // The stamps read so far: rows written at one moment by one device hold their texts once.
-  TextSharing stamps;
+  // The stamps read so far: rows written at one moment by one device hold their
+  // texts once. Moments and writers apart, so that each one's last text is most
+  // often the next one's.
+  detail::ReadTexts moments;
+  detail::ReadTexts writers;
+  // The rows of the typed tables that reserve made room for.
+  std::size_t reservedRows = 0;
   // The tracker ids of the occurrences read so far, each held once.
-  TextSharing trackerIds;
+  detail::ReadTexts trackerIds;
   // The tree each line is read into: its texts and lists are read over by the
   // next line, so that lines of one shape cost allocations for their records only.
   JSONValue tree;
@@ -228,6 +270,40 @@ struct BookLineReader::Pending {
     }
   }
 
+  // The record decodeAs<Stamped<T>>(json) gives, failing where it fails (with
+  // another message), its stamps (and an occurrence's tracker id) the texts of
+  // the lines read before where they have the same bytes.
+  template <class T>
+  Stamped<T> stamped(const JSONValue& json) {
+    const JSONObject& object = detail::stampedObject(json);
+    T value{};
+    if constexpr (std::is_same_v<T, OccurrenceRecord>) {
+      // Read as fromJSON(OccurrenceRecord) reads it.
+      const JSONObject& fields = requiredMember(object, "value").asObject();
+      value.trackerId = detail::requiredText(fields, "trackerId", trackerIds);
+      value.occurrence = required<Occurrence>(fields, "occurrence");
+    } else {
+      value = required<T>(object, "value");
+    }
+    SharedText updatedAt = detail::requiredText(object, "updatedAt", moments);
+    Stamped<T> record(std::move(value), std::move(updatedAt), detail::requiredText(object, "updatedBy", writers));
+    record.unknown = detail::stampedUnknownPart(json, record.value);
+    return record;
+  }
+
+  // ReadRecord<T>::reading(json), the typed record read by stamped.
+  template <class T>
+  ReadRecord<T> reading(const JSONValue& json) {
+    try {
+      return {stamped<T>(json)};
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      // Not a record of its type: ReadRecord tells a carried row from an unusable one.
+    }
+    return ReadRecord<T>::reading(json);
+  }
+
   // Returns false when the table is not one of the nine.
   bool addTyped(std::string_view table, std::string_view id, const JSONValue& json) {
     bool known = false;
@@ -235,14 +311,10 @@ struct BookLineReader::Pending {
       if (known || name != table) return;
       known = true;
       using T = RecordOf<std::decay_t<decltype(GlobalState{}.*member)>>;
-      ReadRecord<T> read = ReadRecord<T>::reading(json);
+      ReadRecord<T> read = reading<T>(json);
       switch (read.kind()) {
         case ReadRecord<T>::Case::typed: {
-          Stamped<T>& record = std::get<Stamped<T>>(read.record);
-          stamps.share(record.updatedAt);
-          stamps.share(record.updatedBy);
-          if constexpr (std::is_same_v<T, OccurrenceRecord>) trackerIds.share(record.value.trackerId);
-          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(record));
+          addRow(std::get<Rows<Stamped<T>>>(tables), id, std::move(std::get<Stamped<T>>(read.record)));
           break;
         }
         case ReadRecord<T>::Case::opaque:
@@ -298,14 +370,18 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
 }
 
 void BookLineReader::endOfLines() {
-  pending_->stamps = TextSharing();
-  pending_->trackerIds = TextSharing();
+  pending_->moments = detail::ReadTexts();
+  pending_->writers = detail::ReadTexts();
+  pending_->trackerIds = detail::ReadTexts();
   pending_->tree = JSONValue();
 }
 
 void BookLineReader::reserve(std::string_view table, std::size_t lines) {
   detail::forEachTableMember([&](std::string_view name, auto member) {
     if (name != table) return;
+    // Lines stamped each at its own moment hold as many stamps as lines.
+    pending_->reservedRows += lines;
+    pending_->moments.reserve(pending_->reservedRows);
     using Table = std::decay_t<decltype(GlobalState{}.*member)>;
     std::get<Rows<typename Table::mapped_type>>(pending_->tables).reserve(lines);
   });
