@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <variant>
@@ -294,6 +296,66 @@ struct Service::SyncStamps {
     std::lock_guard lock(mutex);
     known.clear();
   }
+};
+
+// The Base64 text of batches this process sent lately, by account and number:
+// each of an account's devices reads every batch, and a batch is encoded once
+// for them all. A batch is known by its bytes as well: a text is given only for
+// the very bytes it was made of, whatever became of the journal meanwhile (a
+// new epoch numbered from 1 again, another process). Kept to a bound, the
+// oldest going first.
+struct Service::EncodedBatches {
+  static constexpr std::size_t most = std::size_t(16) << 20;
+  // The last batches of a listing whose texts are kept: those the account's
+  // other devices read next. The earlier ones of a long listing (a device
+  // catching up) are encoded for it alone.
+  static constexpr std::size_t keptOfAListing = 64;
+  struct Entry {
+    std::string bytes;
+    std::string text;
+  };
+  using Held = std::shared_ptr<const Entry>;
+
+  // The texts held for `batches`, null where none is held for the batch's very bytes.
+  std::vector<Held> held(const std::string& email, const std::vector<BatchRecord>& batches) {
+    std::vector<Held> texts(batches.size());
+    std::lock_guard lock(mutex);
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      const auto found = entries.find(Key{email, batches[i].seq});
+      if (found != entries.end() && found->second->bytes == batches[i].data) texts[i] = found->second;
+    }
+    return texts;
+  }
+  void keep(const std::string& email, std::vector<std::pair<std::int64_t, Held>> made) {
+    if (made.empty()) return;
+    std::lock_guard lock(mutex);
+    for (auto& [seq, entry] : made) put(Key{email, seq}, std::move(entry));
+  }
+
+ private:
+  using Key = std::pair<std::string, std::int64_t>;
+  static std::size_t sizeOf(const Entry& entry) { return entry.bytes.size() + entry.text.size() + 64; }
+  void put(const Key& key, Held entry) {
+    Held& place = entries[key];
+    if (place) bytesHeld -= sizeOf(*place);
+    bytesHeld += sizeOf(*entry);
+    order.emplace_back(key, entry.get());
+    place = std::move(entry);
+    // Bound too the places of entries put again.
+    while ((bytesHeld > most || order.size() > 2 * entries.size() + 64) && !order.empty()) {
+      const auto found = entries.find(order.front().first);
+      if (found != entries.end() && found->second.get() == order.front().second) {
+        bytesHeld -= sizeOf(*found->second);
+        entries.erase(found);
+      }
+      order.pop_front();
+    }
+  }
+  std::mutex mutex;
+  std::map<Key, Held> entries;
+  // In the order they came, each with the entry it was given.
+  std::deque<std::pair<Key, const Entry*>> order;
+  std::size_t bytesHeld = 0;
 };
 
 // The rules of one request, inside or between transactions.
@@ -820,15 +882,19 @@ struct Service::Rules {
   // {"batches": [{seq, deviceId, data}...], and the members of `others`}: the
   // batches that are not void, their bytes in Base64. Written by hand: Base64
   // needs no escaping, and a listing may carry many batches.
-  static HttpResponse batchesAnswer(const std::vector<BatchRecord>& batches, const std::set<std::int64_t>& voids,
-                                    const Json& others) {
+  HttpResponse batchesAnswer(const std::string& email, const std::vector<BatchRecord>& batches,
+                             const std::set<std::int64_t>& voids, const Json& others) {
+    EncodedBatches& encoded = *service.encodedBatches_;
+    const std::vector<EncodedBatches::Held> texts = encoded.held(email, batches);
+    std::vector<std::pair<std::int64_t, EncodedBatches::Held>> made;
     std::size_t size = 64;
     for (const BatchRecord& batch : batches) size += batch.data.size() / 3 * 4 + batch.deviceId.size() + 64;
     std::string body;
     body.reserve(size);
     body += "{\"batches\":[";
     bool first = true;
-    for (const BatchRecord& batch : batches) {
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      const BatchRecord& batch = batches[i];
       if (voids.contains(batch.seq)) continue;
       body += first ? "{\"seq\":" : ",{\"seq\":";
       first = false;
@@ -836,9 +902,18 @@ struct Service::Rules {
       body += ",\"deviceId\":";
       body += Json(batch.deviceId).dump();
       body += ",\"data\":\"";
-      body += Base64::encoded(batch.data);
+      if (texts[i]) {
+        body += texts[i]->text;
+      } else if (i + EncodedBatches::keptOfAListing >= batches.size()) {
+        made.emplace_back(batch.seq,
+                          std::make_shared<const EncodedBatches::Entry>(batch.data, Base64::encoded(batch.data)));
+        body += made.back().second->text;
+      } else {
+        body += Base64::encoded(batch.data);
+      }
       body += "\"}";
     }
+    encoded.keep(email, std::move(made));
     body += ']';
     const std::string rest = others.dump();
     if (rest.size() > 2) {
@@ -869,9 +944,8 @@ struct Service::Rules {
                    {"void", voided},
                    {"bytesSinceSnapshot", state.bytesSinceSnapshot},
                    {"snapshotBytes", state.snapshotBytes}};
-    return Rendering([batches = std::move(batches), voids = std::move(voids), others = std::move(others)] {
-      return batchesAnswer(batches, voids, others);
-    });
+    return Rendering([this, email, batches = std::move(batches), voids = std::move(voids),
+                      others = std::move(others)] { return batchesAnswer(email, batches, voids, others); });
   }
 
   // The raw body of a journal write, its type and digest checked.
@@ -945,13 +1019,14 @@ struct Service::Rules {
     std::optional<SnapshotRecord> snapshot = tx.lastSnapshot(email, day->dayNumber());
     std::set<std::int64_t> voids = tx.voidNumbers(email);
     std::vector<BatchRecord> batches = tx.batches(email, snapshot ? snapshot->seq : 0, lastSeq);
-    return Rendering([lastSeq, snapshot = std::move(snapshot), batches = std::move(batches), voids = std::move(voids)] {
+    return Rendering([this, email, lastSeq, snapshot = std::move(snapshot), batches = std::move(batches),
+                      voids = std::move(voids)] {
       Json others = {{"lastSeq", lastSeq}};
       if (snapshot) {
         others["snapshot"] =
             Json{{"seq", snapshot->seq}, {"epoch", snapshot->epoch}, {"data", Base64::encoded(snapshot->data)}};
       }
-      return batchesAnswer(batches, voids, others);
+      return batchesAnswer(email, batches, voids, others);
     });
   }
 
@@ -1100,7 +1175,8 @@ Service::Service(Storage& storage, ServiceSettings settings, Clock clock, CodeSi
       settings_(std::move(settings)),
       clock_(std::move(clock)),
       codes_(std::move(codes)),
-      syncStamps_(std::make_unique<SyncStamps>()) {
+      syncStamps_(std::make_unique<SyncStamps>()),
+      encodedBatches_(std::make_unique<EncodedBatches>()) {
   Credentials::initialise();
 }
 

@@ -136,11 +136,13 @@ class Service {
  private:
   struct Rules;
   struct SyncStamps;
+  struct EncodedBatches;
   Storage& storage_;
   ServiceSettings settings_;
   Clock clock_;
   CodeSink codes_;
   std::unique_ptr<SyncStamps> syncStamps_;
+  std::unique_ptr<EncodedBatches> encodedBatches_;
 };
 
 // "2026-03-02T09:00:00Z".

@@ -478,6 +478,43 @@ TEST_P(AccountsTest, ADevicesLastSyncIsWrittenOnceAMinuteAtMost) {
   }
 }
 
+// A listing gives each number's bytes as they are now, however often it was
+// listed before: after a new epoch numbered from 1 again (made by another
+// process, which the first one learns only from what it reads), after a number
+// made void, in a listing of a day as in the journal's.
+TEST_P(AccountsTest, AListingGivesTheBytesEachNumberHoldsNow) {
+  const std::string token = signUp("ana@example.org", "d1");
+  using Listed = std::vector<std::pair<std::int64_t, std::string>>;
+  const auto listed = [&](Service& process, const std::string& target) {
+    const HttpResponse answer =
+        process.handle(requestOf("GET", target, {{"Authorization", "Bearer " + token}}, {}, "192.0.2.1"));
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    const Json body = Json::parse(answer.body);
+    Listed batches;
+    for (const Json& batch : body["batches"]) {
+      batches.emplace_back(batch["seq"], Base64::decoded(batch["data"].get<std::string>()).value_or("?"));
+    }
+    return batches;
+  };
+  const std::string today = "/journal/days/" + CalendarDate(utcDayNumber(now_)).description();
+  for (const char* bytes : {"one", "two", "three"}) ASSERT_EQ(sendBytes("POST", "/journal", bytes, token).status, 200);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(listed(*service_, "/journal?after=0"), (Listed{{1, "one"}, {2, "two"}, {3, "three"}}));
+    EXPECT_EQ(listed(*service_, "/journal?after=1"), (Listed{{2, "two"}, {3, "three"}}));
+    EXPECT_EQ(listed(*service_, today), (Listed{{1, "one"}, {2, "two"}, {3, "three"}}));
+  }
+  const std::unique_ptr<Service> first = std::exchange(service_, newService());
+  service_->bumpEpoch("ana@example.org");
+  const std::string uno("uno\0", 4);
+  const std::string dos("dos\xff\0", 5);
+  for (const std::string& bytes : {uno, dos}) ASSERT_EQ(sendBytes("POST", "/journal", bytes, token).status, 200);
+  service_->voidNumbers("ana@example.org", {1});
+  for (Service* process : {first.get(), service_.get()}) {
+    EXPECT_EQ(listed(*process, "/journal?after=0"), (Listed{{2, dos}}));
+    EXPECT_EQ(listed(*process, today), (Listed{{2, dos}}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, AccountsTest, ::testing::ValuesIn(storageKinds()), KindName());
 
 }  // namespace accounts_test
