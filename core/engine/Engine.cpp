@@ -125,7 +125,7 @@ CalendarDate minusDays(CalendarDate day, std::int64_t days) {
   return computable(CalendarDate(checkedSub(day.dayNumber(), days)));
 }
 
-void keepLatest(std::optional<CalendarDate>& latest, const std::optional<CalendarDate>& day) {
+void keepLatest(OptionalDate& latest, OptionalDate day) {
   if (day && (!latest || *day > *latest)) latest = day;
 }
 
@@ -148,10 +148,9 @@ struct Summing {
       if (s.openCount++ == 0) {
         const Occurrence& record = recordOf(o);
         s.open = &record;
-        // The cycle reads the open occurrence's appointment, snooze and bookmark, lines
-        // of it the walk does not: asked for now, they arrive during the rest of the walk.
-        __builtin_prefetch(&record.appointmentDate);
-        __builtin_prefetch(&record.snoozedUntil);
+        s.openBookmarked = record.bookmarkedOn.has_value();
+        s.openAppointmentDate = record.appointmentDate;
+        s.openSnoozedUntil = record.snoozedUntil;
       }
       return;
     }
@@ -255,19 +254,37 @@ std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay en
   std::int64_t few[16];
   std::size_t count = 0;
   std::vector<std::int64_t> many;
-  history.forEach([&](const auto& o) {
+  const std::int64_t first = firstStart.dayNumber();
+  const auto keep = [&](std::int64_t day) {
+    if (day < first) return;
+    if (count < std::size(few)) {
+      few[count++] = day;
+      return;
+    }
+    if (many.empty()) many.assign(std::begin(few), std::end(few));
+    many.push_back(day);
+  };
+  const auto keepClosing = [&](const auto& o) {
     const std::optional<Outcome> outcome = outcomeOf(o);
     const std::optional<CalendarDate> day = outcome == Outcome::done      ? completedOnOf(o)
                                             : outcome == Outcome::skipped ? dueDateOf(o)
                                                                           : std::nullopt;
-    if (!day || *day < firstStart) return;
-    if (count < std::size(few)) {
-      few[count++] = day->dayNumber();
-      return;
+    if (day) keep(day->dayNumber());
+  };
+  if (const auto briefs = history.briefSpan()) {
+    // Read as day numbers, as summarizeBriefs reads them; a wide brief as a record.
+    for (const OccurrenceBrief& b : *briefs) {
+      if (b.isWide()) {
+        keepClosing(b);
+      } else if (b.isDone()) {
+        if (b.hasCompletedOn()) keep(b.completedDay());
+      } else if (b.isSkipped() && b.hasDueDate()) {
+        keep(b.dueDay());
+      }
     }
-    if (many.empty()) many.assign(std::begin(few), std::end(few));
-    many.push_back(day->dayNumber());
-  });
+  } else {
+    history.forEach(keepClosing);
+  }
   const std::span<std::int64_t> closingDays = many.empty() ? std::span<std::int64_t>(few, count)
                                                            : std::span<std::int64_t>(many);
   // Seasons of successive years follow one another without overlapping, so one walk
@@ -355,7 +372,7 @@ void planWindow(CyclePlan& plan, CalendarDate due, std::optional<CalendarDate> l
 
 CyclePlan cyclePlan(const Context& ctx, const History& history, const Summary& summary, std::int64_t lead) {
   const Tracker& tracker = ctx.tracker;
-  const std::optional<CalendarDate>& last = summary.lastClosing;
+  const std::optional<CalendarDate> last = summary.lastClosing;
   const std::int64_t wait = tracker.rule.typicalWaitDays;
   const bool task = tracker.rule.mode == Mode::task;
   CyclePlan plan;
@@ -398,10 +415,10 @@ CyclePlan cyclePlan(const Context& ctx, const History& history, const Summary& s
   return plan;
 }
 
-Status cycleStatus(const Tracker& tracker, const Occurrence* open, const CyclePlan& plan, CalendarDate today) {
-  if (plan.ended && open == nullptr) return Status::ended;
+Status cycleStatus(const Tracker& tracker, const Summary& summary, const CyclePlan& plan, CalendarDate today) {
+  if (plan.ended && summary.open == nullptr) return Status::ended;
   if (tracker.state == TrackerState::paused) return Status::paused;
-  if (open != nullptr && open->appointmentDate) return Status::booked;
+  if (summary.open != nullptr && summary.openAppointmentDate) return Status::booked;
   if (plan.bookFrom && today < *plan.bookFrom) return Status::scheduled;
   if (!plan.momentEnd || *plan.momentEnd < today) return Status::overdue;
   return tracker.rule.mode == Mode::task ? Status::toDo : Status::toBook;
@@ -464,8 +481,10 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
     return dismissed;
   }
   if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
+  // The open occurrence's days come with the summary: its record is read when it is booked.
   const Occurrence* open = summary.open;
-  if (open != nullptr && open->appointmentDate) {
+  const bool booked = open != nullptr && summary.openAppointmentDate;
+  if (booked) {
     // The appointment's time and place are texts of their own, read below: asked for
     // together, their waits on memory overlap.
     if (open->appointmentTime) __builtin_prefetch(open->appointmentTime.operator->());
@@ -475,10 +494,10 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // A passed appointment is presumed done: the cycle is the one that follows it. With a
   // single open occurrence, the first open one whose appointment has passed is that one.
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
-  if (open != nullptr && open->appointmentDate && isPast(*open, today, ctx.now)) {
+  if (booked && isPast(*open, today, ctx.now)) {
     Cycle r = cycleAfterClosing(ctx, history, *open);
     r.presumedDone = true;
-    r.presumedDoneOn = open->appointmentDate;
+    r.presumedDoneOn = summary.openAppointmentDate;
     return r;
   }
 
@@ -503,16 +522,17 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   c.seasonStart = plan.seasonStart;
   c.bookNow = plan.bookNow;
   if (open != nullptr) {
-    if (open->appointmentDate) {
-      c.appointmentDate = open->appointmentDate;
+    if (booked) {
+      c.appointmentDate = summary.openAppointmentDate;
       c.appointmentTime = open->appointmentTime;
       c.appointmentPlace = open->appointmentPlace;
     }
-    c.snoozedUntil = open->snoozedUntil;
-    c.bookmarked = open->bookmarkedOn.has_value();
+    c.snoozedUntil = summary.openSnoozedUntil;
+    c.bookmarked = summary.openBookmarked;
   }
-  c.status = cycleStatus(tracker, open, plan, today);
-  c.snoozed = asksForAction(c.status) && open != nullptr && open->snoozedUntil && today < *open->snoozedUntil;
+  c.status = cycleStatus(tracker, summary, plan, today);
+  c.snoozed = asksForAction(c.status) && open != nullptr && summary.openSnoozedUntil &&
+              today < *summary.openSnoozedUntil;
 
   switch (c.status) {
     case Status::dismissed:
@@ -523,7 +543,7 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
     case Status::scheduled: c.actionDate = c.bookFrom; break;
     case Status::toBook:
     case Status::toDo:
-    case Status::overdue: c.actionDate = c.snoozed ? open->snoozedUntil : today; break;
+    case Status::overdue: c.actionDate = c.snoozed ? summary.openSnoozedUntil : today; break;
   }
   if (c.status == Status::overdue && !c.snoozed) {
     c.urgency = Urgency::late;
@@ -641,23 +661,29 @@ void prefetch(const InPlaceInput& input, bool far) noexcept {
     return;
   }
   __builtin_prefetch(tracker.id.data());
-  const Occurrence* open = nullptr;
-  if (input.tally != nullptr) {
-    open = input.tally->open;
-  } else {
-    // The open occurrence is most often the last one.
+  if (input.tally == nullptr) {
+    // The open occurrence is most often the last one: the walk reads its days.
     const auto found = std::find_if(input.occurrences.rbegin(), input.occurrences.rend(),
                                     [](const OccurrenceBrief& b) { return b.isOpen(); });
-    if (found != input.occurrences.rend()) open = &found->record();
+    if (found == input.occurrences.rend()) return;
+    const Occurrence& open = found->record();
+    __builtin_prefetch(&open.appointmentDate);
+    __builtin_prefetch(&open.snoozedUntil);
+    __builtin_prefetch(&open.bookmarkedOn);
+    __builtin_prefetch(&open.closes);
+    return;
   }
-  // With a tally, the briefs are read for a season, an anchor day or a count only.
-  if (input.tally != nullptr && (input.tally->closesAnother || tracker.rule.schedule.ifInterval() == nullptr)) {
+  const BriefTally& tally = *input.tally;
+  // With a tally, the briefs are read for a count, a season or an anchor day that some
+  // completion may have served.
+  const Schedule& schedule = tracker.rule.schedule;
+  if (tally.closesAnother || schedule.ifSeasonal() != nullptr || (schedule.ifAnchor() != nullptr && tally.anyDone)) {
     prefetchBriefs(input.occurrences);
   }
-  if (open == nullptr) return;
-  __builtin_prefetch(&open->appointmentDate);
-  __builtin_prefetch(&open->snoozedUntil);
-  __builtin_prefetch(&open->closes);
+  // Of the open occurrence, the tally holds the days: its record is read for a booking's time and place.
+  if (tally.open == nullptr || !tally.openAppointmentDate) return;
+  __builtin_prefetch(&tally.open->appointmentTime);
+  __builtin_prefetch(&tally.open->appointmentPlace);
 }
 
 std::optional<Cycle> next(const EngineInput& input) {

@@ -12,6 +12,7 @@
 
 #include "core/engine/Occurrence.h"
 #include "core/values/CalendarDate.h"
+#include "core/values/OptionalDate.h"
 
 namespace sorrelby {
 
@@ -51,6 +52,7 @@ class OccurrenceBrief {
   }
   bool isOpen() const noexcept { return outcome_ == 0; }
   bool isDone() const noexcept { return outcome_ == static_cast<unsigned>(Outcome::done) + 1; }
+  bool isSkipped() const noexcept { return outcome_ == static_cast<unsigned>(Outcome::skipped) + 1; }
   // The record names another occurrence in `closes`.
   bool closesAnother() const noexcept { return (flags_ & closesFlag) != 0; }
 
@@ -115,19 +117,26 @@ static_assert(sizeof(OccurrenceBrief) <= 24);
 // What the computation first gathers from a thing's briefs: the open occurrences and the
 // latest closings (Engine::tally). A list of briefs that never changes keeps its tally
 // beside it (the state's index does), so that a listing reads a few bytes per thing
-// rather than walking every brief.
+// rather than walking every brief. The days the cycle reads of the open occurrence are
+// kept here too: only a booked one's record (its time and place) is read in full.
 struct BriefTally {
   // The record of the first open occurrence, and how many are open.
   const Occurrence* open = nullptr;
-  std::size_t openCount = 0;
+  std::uint32_t openCount = 0;
   bool anyDone = false;
   // Some done occurrence names another in `closes`.
   bool closesAnother = false;
+  // Of the first open occurrence: bookmarked, its appointment day and its snooze.
+  bool openBookmarked = false;
+  OptionalDate openAppointmentDate;
+  OptionalDate openSnoozedUntil;
   // The latest completion, and the latest completion or skipped due day.
-  std::optional<CalendarDate> lastDoneOn;
-  std::optional<CalendarDate> lastClosing;
+  OptionalDate lastDoneOn;
+  OptionalDate lastClosing;
 
   friend bool operator==(const BriefTally&, const BriefTally&) = default;
 };
+
+static_assert(sizeof(BriefTally) <= 48);
 
 }  // namespace sorrelby
