@@ -2,7 +2,7 @@
 // The once mark: the small capsule in a category's colour holding "rhythm.onceShort"
 // that follows the title of a thing that happens once. In a title it is a picture
 // inside the text ("image://oncemark/<key>"), painted once per look for the whole
-// process at 3 pixels per point; OnceLabel.qml is the same label as a live item.
+// process at onceMarkScale pixels per point; OnceLabel.qml is the same label as a live item.
 // Main thread only, as the views.
 
 #include <QColor>
@@ -39,15 +39,17 @@ struct OnceMarkKey {
   friend bool operator==(const OnceMarkKey&, const OnceMarkKey&) = default;
 };
 
-// Pixels per point of the painted mark.
-inline constexpr int onceMarkScale = 3;
+// Pixels per point of the painted mark. A Text item draws an inline <img> at the
+// image's own pixel size, whatever size its tag reserves in the line, so the mark is
+// painted at one pixel per point: any more and it spills over the title around it.
+inline constexpr int onceMarkScale = 1;
 
 // The label's font: caption2, bold, at the text size.
 QFont onceLabelFont(TextSize size);
 // The label's size in points: the text padded 1 at top and bottom, 6 at each side.
 QSizeF onceLabelSize(TextSize size);
-// The label painted at 3 pixels per point: the text in onColor on a capsule of the
-// category colour, swapped on a band. Null when it cannot be painted.
+// The label painted at onceMarkScale pixels per point: the text in onColor on a
+// capsule of the category colour, swapped on a band. Null when it cannot be painted.
 QImage paintOnceLabel(const OnceMarkKey& key);
 // The width the week agenda gives a label: the bold caption2 width of
 // "rhythm.onceShort" at the default size, plus 12.

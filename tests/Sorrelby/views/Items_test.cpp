@@ -212,7 +212,8 @@ TEST_F(ItemsTest, TheOnceMarkIsPaintedOncePerLook) {
   EXPECT_EQ(onceMarkColor("no such category", false), onceMarkColor("other", false));
 
   const QImage painted = paintOnceLabel(light);
-  EXPECT_EQ(painted.size(), (onceLabelSize(TextSize::large) * onceMarkScale).toSize());
+  // The size the title's tag reserves, in pixels: a Text item draws the image at it.
+  EXPECT_EQ(painted.size(), onceLabelSize(TextSize::large).toSize());
   const QFontMetricsF metrics(onceLabelFont(TextStyles::defaultSize));
   EXPECT_DOUBLE_EQ(onceShortWidth(), metrics.horizontalAdvance(QString::fromStdString(localizedString("rhythm.onceShort"))) + 12);
 }
