@@ -127,6 +127,13 @@ void AccessibleRowLayout::setStacked(bool stacked) {
   polish();
 }
 
+void AccessibleRowLayout::setFlexible(QQuickItem* flexible) {
+  if (flexible == flexible_) return;
+  flexible_ = flexible;
+  emit flexibleChanged();
+  polish();
+}
+
 void AccessibleRowLayout::relayout() {
   const auto children = placedChildren();
   double along = 0, across = 0;
@@ -143,17 +150,32 @@ void AccessibleRowLayout::relayout() {
     setImplicitSize(across, children.empty() ? 0 : along - spacing_);
     return;
   }
-  for (const QQuickItem* child : children) across = std::max(across, child->implicitHeight());
-  for (QQuickItem* child : children) {
-    const QSizeF size = idealSize(child);
+  std::vector<QSizeF> sizes;
+  double wanted = children.empty() ? 0 : -spacing_;
+  for (const QQuickItem* child : children) {
+    sizes.push_back(idealSize(child));
+    wanted += sizes.back().width() + spacing_;
+  }
+  const auto limit = givenWidth();
+  const auto flexible = std::find(children.begin(), children.end(), flexible_.data());
+  if (limit && wanted > *limit && flexible != children.end()) {
+    // The flexible child gives up what is missing; its height follows its new width
+    // (a wrapping text grows a line).
+    QSizeF& size = sizes[flexible - children.begin()];
+    (*flexible)->setWidth(std::max(0.0, size.width() - (wanted - *limit)));
+    size = {(*flexible)->width(), (*flexible)->implicitHeight()};
+  }
+  for (const QSizeF& size : sizes) across = std::max(across, size.height());
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const QSizeF& size = sizes[i];
     double y = 0;
     if (alignment_ & Qt::AlignVCenter) y = (across - size.height()) / 2;
     if (alignment_ & Qt::AlignBottom) y = across - size.height();
-    child->setSize(size);
-    child->setPosition({along, y});
+    children[i]->setSize(size);
+    children[i]->setPosition({along, y});
     along += size.width() + spacing_;
   }
-  setImplicitSize(children.empty() ? 0 : along - spacing_, across);
+  setImplicitSize(wanted, across);
 }
 
 }  // namespace sorrelby

@@ -9,8 +9,11 @@
 //   child needs, up to `offeredHeight` (below 0: no limit); further children get no place.
 // - AccessibleRowLayout: a row (children lined up by `alignment`) or, `stacked`, a
 //   leading-aligned column with the same spacing, where a child wider than the column
-//   is narrowed. The children stay the same items: a switch only re-lays them.
+//   is narrowed. The children stay the same items: a switch only re-lays them. A row
+//   given less width than its children want narrows its `flexible` child (a title
+//   that then elides or wraps) by what is missing; the other children keep theirs.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -84,6 +87,7 @@ class AccessibleRowLayout : public ChildLayout {
   Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment NOTIFY alignmentChanged)
   Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
   Q_PROPERTY(bool stacked READ stacked WRITE setStacked NOTIFY stackedChanged)
+  Q_PROPERTY(QQuickItem* flexible READ flexible WRITE setFlexible NOTIFY flexibleChanged)
 
  public:
   explicit AccessibleRowLayout(QQuickItem* parent = nullptr);
@@ -93,11 +97,14 @@ class AccessibleRowLayout : public ChildLayout {
   void setSpacing(qreal spacing);
   bool stacked() const { return stacked_; }
   void setStacked(bool stacked);
+  QQuickItem* flexible() const { return flexible_; }
+  void setFlexible(QQuickItem* flexible);
 
  signals:
   void alignmentChanged();
   void spacingChanged();
   void stackedChanged();
+  void flexibleChanged();
 
  protected:
   void relayout() override;
@@ -106,6 +113,7 @@ class AccessibleRowLayout : public ChildLayout {
   Qt::Alignment alignment_ = Qt::AlignVCenter;
   qreal spacing_ = 0;
   bool stacked_ = false;
+  QPointer<QQuickItem> flexible_;
 };
 
 }  // namespace sorrelby

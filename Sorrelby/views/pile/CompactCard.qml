@@ -67,7 +67,7 @@ Item {
                 trackerId: card.trackerId
                 namesUser: false
                 font: Theme.font("callout", Font.DemiBold)
-                clip: !Theme.isAccessibilitySize
+                oneLine: !Theme.isAccessibilitySize
             }
             FirstThatFits {
                 Layout.fillWidth: true

@@ -59,7 +59,7 @@ Item {
                 trackerId: row.item.trackerId || ""
                 namesUser: false
                 font: Theme.font("callout", Font.DemiBold)
-                clip: true
+                oneLine: true
             }
             StyledText {
                 Layout.fillWidth: true

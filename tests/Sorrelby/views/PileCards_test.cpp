@@ -1,6 +1,7 @@
 // The pile's cards offscreen over the demonstration state: every thing's full and
 // compact card in each view of the pile, on a time grid and off it, and the done list,
-// without a warning; the lines they show; titles whole beside or above the buttons.
+// without a warning; the lines they show; titles whole beside or above the buttons, and
+// long titles kept inside their row.
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,51 @@ TEST_F(PileCardsTest, NoTitleIsCutBesideTheButtons) {
       EXPECT_TRUE(waitUntil(matches)) << text.toStdString() << ": " << column->width() << " against "
                                       << card->property("titleRoomBeside").toDouble();
     }
+  }
+}
+
+// A title longer than its row gives way and keeps inside it: one line ending in an
+// ellipsis on a compact card, whole words over several lines in the to-do list; the
+// once mark goes with it.
+TEST_F(PileCardsTest, LongTitlesGiveWayInsideTheirRow) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  for (const bool once : {false, true}) {
+    SCOPED_TRACE(once ? "once" : "every two months");
+    NewTracker thing;
+    thing.title = "Take the winter coats and the old boots to the cobbler on the market square";
+    thing.category = "home";
+    thing.rule.schedule = once ? Schedule::once() : Schedule::interval(DateDuration::ofMonths(2));
+    const QString id = QString::fromStdString(views.model().addThing(thing));
+    const auto titleOf = [&](QQuickItem* root) {
+      QQuickItem* found = nullptr;
+      const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (QString(item->metaObject()->className()).startsWith("ThingTitle")) found = item;
+        for (QQuickItem* child : item->childItems()) find(child);
+      };
+      find(root);
+      return found;
+    };
+    const auto rightEdge = [](QQuickItem* item, QQuickItem* root) { return item->mapToItem(root, QPointF(item->width(), 0)).x(); };
+
+    auto* card = qobject_cast<QQuickItem*>(
+        views.loadText("import QtQuick\nimport Sorrelby\nCompactCard { width: 300 }", {{"trackerId", id}}, 300, 200));
+    ASSERT_NE(card, nullptr);
+    QQuickItem* title = titleOf(card);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return title->property("truncated").toBool(); }));
+    EXPECT_EQ(title->property("lineCount").toInt(), 1);
+    EXPECT_LE(rightEdge(title, card), card->width() - 30);
+
+    auto* line = qobject_cast<QQuickItem*>(views.loadText(
+        "import QtQuick\nimport Sorrelby\nThingLine { width: 300; symbol: \"house.fill\" }", {{"trackerId", id}}, 300, 300));
+    ASSERT_NE(line, nullptr);
+    title = titleOf(line);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return title->property("lineCount").toInt() > 1; }));
+    EXPECT_FALSE(title->property("truncated").toBool());
+    EXPECT_LE(rightEdge(title, line), line->width() + 0.5);
+    EXPECT_GE(line->implicitHeight(), title->height());
   }
 }
 
