@@ -237,11 +237,19 @@ void ScreenshotTour::next() {
     emit finished(false);
     return;
   }
-  // The window as the previous step left it, once it had time to settle.
+  // The window as the previous step left it, once it has settled.
   if (position_ > 0) {
     const Stop& shown = stops_[position_ - 1];
     const QString file = QDir(folder_).filePath(shown.name + suffix_);
-    const QImage picture = shownWindow(shown, *window_)->grabWindow();
+    QImage picture = shownWindow(shown, *window_)->grabWindow();
+    if (!picture.isNull() && picture != settling_ && settled_ < settleLimitMilliseconds) {
+      settling_ = std::move(picture);
+      settled_ += recheckMilliseconds;
+      QTimer::singleShot(recheckMilliseconds, this, &ScreenshotTour::next);
+      return;
+    }
+    settling_ = QImage();
+    settled_ = 0;
     if (picture.isNull() || !picture.save(file)) {
       std::fprintf(stderr, "screenshot tour: %s not saved\n", qPrintable(file));
       saved_ = false;

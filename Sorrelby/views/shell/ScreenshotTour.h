@@ -6,6 +6,7 @@
 // a virtual display, once in each appearance, in the window size SORRELBY_SCREENSHOT_SIZE
 // gives. Nothing of it runs otherwise.
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -46,8 +47,13 @@ class ScreenshotTour : public QObject {
   static constexpr const char* argumentKey = "screenshotTour";
   // The window's size for the pictures, "<width>x<height>" ("800x560"); unset: the window's own.
   static constexpr const char* sizeVariable = "SORRELBY_SCREENSHOT_SIZE";
-  // How long a step's animations are given to settle before the window is saved.
+  // How long a step's animations are given to settle before the window is first grabbed;
+  // then it is grabbed again every `recheckMilliseconds` until two grabs in a row agree
+  // (the fades and moves are over on a busy machine too) or `settleLimitMilliseconds`
+  // have passed (a caret that blinks), and the last grab is saved.
   static constexpr int settleMilliseconds = 700;
+  static constexpr int recheckMilliseconds = 150;
+  static constexpr int settleLimitMilliseconds = 5000;
 
   // The tour's stops, in order; the first is the window as it opens.
   static std::vector<Stop> stops();
@@ -75,6 +81,9 @@ class ScreenshotTour : public QObject {
   std::vector<Stop> stops_;
   std::size_t position_ = 0;
   bool saved_ = true;
+  // The last grab of the stop being settled, and how long it has waited.
+  QImage settling_;
+  int settled_ = 0;
 };
 
 }  // namespace sorrelby
