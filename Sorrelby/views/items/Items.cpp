@@ -28,7 +28,11 @@ QString Items::noteArrowPath(qreal width, qreal height) const {
 
 QVariantMap Items::thingTitle(const QString& trackerId, bool dark, const QString& textSize) const {
   const Tracker* tracker = trackerOf(trackerId);
-  if (!tracker) return {{"text", QString()}, {"styled", false}, {"tooltip", QString()}, {"accessibleName", QString()}};
+  if (!tracker) {
+    return {{"text", QString()}, {"styled", false},         {"tooltip", QString()},
+            {"accessibleName", QString()}, {"plain", QString()}, {"markSource", QString()},
+            {"markWidth", 0.0},   {"markHeight", 0.0}};
+  }
   std::optional<InlineOnceMark> mark;
   if (tracker->rule.happensOnce()) {
     OnceMarkKey key;
@@ -45,7 +49,11 @@ QVariantMap Items::thingTitle(const QString& trackerId, bool dark, const QString
   return {{"text", title.text},
           {"styled", title.styled},
           {"tooltip", title.tooltip},
-          {"accessibleName", title.accessibleName}};
+          {"accessibleName", title.accessibleName},
+          {"plain", QString::fromStdString(tracker->title)},
+          {"markSource", mark ? mark->source : QString()},
+          {"markWidth", mark ? mark->size.width() : 0.0},
+          {"markHeight", mark ? mark->size.height() : 0.0}};
 }
 
 QString Items::entryChip(const QString& trackerId, bool namesUser) const {

@@ -24,7 +24,8 @@ class Items : public QObject {
   // The SVG path of the note arrow in a frame of `width` by `height`.
   Q_INVOKABLE QString noteArrowPath(qreal width, qreal height) const;
   // {text, styled, tooltip, accessibleName} of the thing's title in an appearance and
-  // at a text size (a size's name, "large"): the once mark as an inline picture.
+  // at a text size (a size's name, "large"): the once mark as an inline picture; and its
+  // parts apart, {plain, markSource, markWidth, markHeight} (no source: no painted mark).
   Q_INVOKABLE QVariantMap thingTitle(const QString& trackerId, bool dark, const QString& textSize) const;
   // The for-whom chip's text of the thing; empty for none.
   Q_INVOKABLE QString entryChip(const QString& trackerId, bool namesUser) const;

@@ -116,8 +116,8 @@ TEST_F(PileCardsTest, NoTitleIsCutBesideTheButtons) {
 }
 
 // A title longer than its row gives way and keeps inside it: one line ending in an
-// ellipsis on a compact card, whole words over several lines in the to-do list; the
-// once mark goes with it.
+// ellipsis on a compact card, then the once mark (an inline picture is drawn past an
+// elided line's end); whole words over several lines in the to-do list, mark inline.
 TEST_F(PileCardsTest, LongTitlesGiveWayInsideTheirRow) {
   ViewsFixture views;
   views.setLanguage("en");
@@ -147,6 +147,16 @@ TEST_F(PileCardsTest, LongTitlesGiveWayInsideTheirRow) {
     EXPECT_TRUE(waitUntil([&] { return title->property("truncated").toBool(); }));
     EXPECT_EQ(title->property("lineCount").toInt(), 1);
     EXPECT_LE(rightEdge(title, card), card->width() - 30);
+    if (once) {
+      // The mark follows the ellipsis, before the chevron, not past the title's end.
+      QQuickItem* mark = nullptr;
+      for (QQuickItem* child : title->childItems()) {
+        if (child->isVisible() && child->inherits("QQuickImage")) mark = child;
+      }
+      ASSERT_NE(mark, nullptr);
+      EXPECT_GT(mark->x(), title->property("contentWidth").toDouble());
+      EXPECT_LE(rightEdge(mark, card), rightEdge(title, card) + 0.5);
+    }
 
     auto* line = qobject_cast<QQuickItem*>(views.loadText(
         "import QtQuick\nimport Sorrelby\nThingLine { width: 300; symbol: \"house.fill\" }", {{"trackerId", id}}, 300, 300));
