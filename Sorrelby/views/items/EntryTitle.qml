@@ -24,6 +24,7 @@ AccessibleRow {
         trackerId: entry.trackerId
         font: entry.font
         maximumLineCount: entry.oneLine ? 1 : 2147483647
+        wrapMode: entry.oneLine ? Text.NoWrap : Text.WordWrap
         elide: entry.oneLine ? Text.ElideRight : Text.ElideNone
     }
 
