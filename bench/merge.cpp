@@ -75,19 +75,22 @@ struct MergeWrites {
           [&](const std::string& key) { writes.erased.push_back(key); });
       return writes;
     }
-    // Replays the writes on `table`, a copy of the base, in key order as the merge makes them.
+    // Replays the writes on `table`, a copy of the base, in key order and
+    // together, as the merge hands them to each table.
     void replay(CowTable<V>& table) const {
+      typename CowTable<V>::Edits edits;
       auto s = set.begin();
       auto e = erased.begin();
       while (s != set.end() || e != erased.end()) {
         if (e == erased.end() || (s != set.end() && s->first < *e)) {
-          table.set(s->first, s->second);
+          edits.set(s->first, s->second);
           ++s;
         } else {
-          table.erase(*e);
+          edits.erase(*e);
           ++e;
         }
       }
+      table.edit(std::move(edits));
     }
     std::size_t size() const { return set.size() + erased.size(); }
   };
@@ -122,9 +125,9 @@ struct MergeWrites {
 
 // The container's floor under the pairwise merge: the very writes the merge
 // makes (the same rows set and keys erased in the same tables, in the same
-// order), with CowTable alone, into copies of the same base, and the edited
-// copy freed as the merge's result is; with no lookups, no precedence and no
-// settling. BM_PairwiseMerge compares with it.
+// order, each table's taken together as the merge hands them), with CowTable
+// alone, into copies of the same base, and the edited copy freed as the merge's
+// result is; with no lookups, no precedence and no settling. BM_PairwiseMerge compares with it.
 void BM_CowTableInsertFloor(benchmark::State& bench) {
   const GlobalState base = Merge::merge({makeState(bench.range(0))});
   const GlobalState batch = makeBatch(base, bench.range(1));

@@ -226,14 +226,16 @@ StampedTable<T> tableOfWinners(const std::vector<std::pair<const std::string*, c
       ++winner;
     }
     if (edits.size() <= most) {
-      StampedTable<T> table = *largest;
+      typename StampedTable<T>::Edits writes;
       for (const auto& [id, record] : edits) {
         if (record != nullptr) {
-          table.set(*id, *record);
+          writes.set(*id, *record);
         } else {
-          table.erase(*id);
+          writes.erase(*id);
         }
       }
+      StampedTable<T> table = *largest;
+      table.edit(std::move(writes));
       return table;
     }
   }
@@ -400,6 +402,12 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
   const auto named = mentioned.find(name);
   const IdNames& namedIds = named != mentioned.end() ? named->second : noIds;
 
+  // The writes to the typed table and to the tombstones, made together once
+  // every id is settled: the ids are distinct, so no visit reads what another writes.
+  typename StampedTable<T>::Edits edits;
+  CowTable<Tombstone>::Edits tombstoneEdits;
+  // The open occurrences kept from incoming or the carried rows: only these can leave a tracker with two.
+  std::vector<const Stamped<T>*> keptOpen;
   std::string tombstoneKey;
   // `arriving` is incoming's typed record under `id`, if any.
   const auto visit = [&](const std::string& id, const Stamped<T>* arriving) {
@@ -425,7 +433,7 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
       tombstoneKey.assign(name).append(1, '/').append(id);
       if (const Tombstone* tombstone = result.tombstones.lookup(tombstoneKey)) {
         kept = survives(holder->updatedAt(), holder->updatedBy(), *tombstone);
-        if (kept) result.tombstones.erase(tombstoneKey);
+        if (kept) tombstoneEdits.erase(tombstoneKey);
       }
       if (kept) {
         if (holder->isTyped()) {
@@ -438,19 +446,14 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
 
     // Rows that stay what they were in the base are not written again.
     if (field != nullptr) {
-      StampedTable<T>& table = result.*field;
       if (held != keepTyped) {
         if (keepTyped != nullptr) {
-          table.set(id, *keepTyped);
+          edits.set(id, *keepTyped);
         } else {
-          table.erase(id);
+          edits.erase(id);
         }
-        // Only an open occurrence that comes in can leave its tracker with two.
         if constexpr (std::is_same_v<T, OccurrenceRecord>) {
-          if (keepTyped != nullptr && keepTyped->value.occurrence.isOpen() &&
-              holdsTwoOpen(table, keepTyped->value.trackerId)) {
-            merge.crowded.emplace(keepTyped->value.trackerId);
-          }
+          if (keepTyped != nullptr && keepTyped->value.occurrence.isOpen()) keptOpen.push_back(keepTyped);
         }
       }
     }
@@ -492,6 +495,17 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
     visit(row->first, &row->second);
     ++row;
     if (order == 0) ++other;
+  }
+  result.tombstones.edit(std::move(tombstoneEdits));
+  if (field != nullptr) {
+    StampedTable<T>& table = result.*field;
+    table.edit(std::move(edits));
+    // Only an open occurrence that comes in can leave its tracker with two.
+    if constexpr (std::is_same_v<T, OccurrenceRecord>) {
+      for (const Stamped<T>* record : keptOpen) {
+        if (holdsTwoOpen(table, record->value.trackerId)) merge.crowded.emplace(record->value.trackerId);
+      }
+    }
   }
 }
 
@@ -591,10 +605,12 @@ GlobalState apply(const GlobalState& incoming, const GlobalState& base) {
 
   PairMerge merge{incoming, base, {}, base, {}};
   GlobalState& result = merge.result;
+  CowTable<Tombstone>::Edits tombstones;
   for (const auto& [key, tombstone] : incoming.tombstones) {
     const Tombstone* held = result.tombstones.lookup(key);
-    if (held == nullptr || tombstoneSupersedes(tombstone, *held)) result.tombstones.set(key, tombstone);
+    if (held == nullptr || tombstoneSupersedes(tombstone, *held)) tombstones.set(key, tombstone);
   }
+  result.tombstones.edit(std::move(tombstones));
 
   for (const auto& [key, tombstone] : incoming.tombstones) {
     if (const auto parts = splitRecordKey(key)) {

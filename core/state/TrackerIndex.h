@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -186,6 +187,56 @@ class TrackerIndex {
       insert(list, after);
       setList(after->row.second.value.trackerId, std::move(list));
     }
+  }
+
+  // The same for many records at once (CowTable::edit): each list touched is
+  // copied and filed once, and the lists are filed in one edit of the index's table.
+  void update(const std::vector<std::pair<RowPtr, RowPtr>>& changes) {
+    if (changes.size() == 1) {
+      update(changes.front().first, changes.front().second);
+      return;
+    }
+    // The changes of each list, by the list's key (the composed tracker id), with
+    // the spelling the one-by-one updates would have filed it under: that of the last change.
+    struct Touched {
+      const std::string* spelling = nullptr;
+      std::vector<const Row*> gone;
+      std::vector<RowPtr> come;
+    };
+    std::map<std::string, Touched, std::less<>> touched;
+    const auto touch = [&](const std::string& trackerId) -> Touched& {
+      std::string composed = detail::composedKeyIfDifferent(trackerId);
+      Touched& list = touched[composed.empty() ? trackerId : composed];
+      list.spelling = &trackerId;
+      return list;
+    };
+    for (const auto& [before, after] : changes) {
+      if (before) touch(before->row.second.value.trackerId).gone.push_back(before.get());
+      if (after) touch(after->row.second.value.trackerId).come.push_back(after);
+    }
+    typename CowTable<List>::Edits edits;
+    for (auto& [key, change] : touched) {
+      List list;
+      if (const List* held = byTracker_.lookup(key)) {
+        list.entries.reserve(held->entries.size() + change.come.size());
+        list.briefs.reserve(held->briefs.size() + change.come.size());
+        for (std::size_t i = 0; i < held->entries.size(); ++i) {
+          const Row* row = held->entries[i].row.get();
+          if (std::find(change.gone.begin(), change.gone.end(), row) != change.gone.end()) continue;
+          list.entries.push_back(held->entries[i]);
+          if (!held->briefs.empty()) list.briefs.push_back(held->briefs[i]);
+        }
+      }
+      for (const RowPtr& row : change.come) insert(list, row);
+      if (list.entries.empty()) {
+        edits.erase(key);
+        continue;
+      }
+      list.spelledAsKey = spelledAs(*change.spelling, list.entries);
+      if constexpr (TrackerIndexed<Record>::briefed) list.tally = Engine::tally(list.briefs);
+      edits.set(*change.spelling, std::move(list));
+    }
+    byTracker_.edit(std::move(edits));
   }
 
   static TrackerIndex built(const std::vector<RowPtr>& rows, const TaskRunner& runner = {}) {

@@ -307,6 +307,66 @@ class CowTable {
     return true;
   }
 
+  // Writes made ahead and then taken by a table together (edit): sets and erases
+  // as the table's own, in the order they are made.
+  class Edits {
+   public:
+    void set(std::string key, V value) {
+      writes_.push_back({std::make_shared<const Entry>(std::move(key), std::move(value)), {}});
+    }
+    void erase(std::string_view key) {
+      std::string composed = detail::composedKeyIfDifferent(key);
+      writes_.push_back({nullptr, composed.empty() ? std::string(key) : std::move(composed)});
+    }
+    std::size_t size() const noexcept { return writes_.size(); }
+    bool empty() const noexcept { return writes_.empty(); }
+
+   private:
+    friend class CowTable;
+    struct Write {
+      RowPtr row;         // the row set, or null for an erase
+      std::string erased; // the key erased, in the form the table orders by
+      std::string_view sortKey() const noexcept { return row ? row->sortKey() : std::string_view(erased); }
+    };
+    std::vector<Write> writes_;
+  };
+
+  // Makes the writes of `edits` as set and erase would, one after the other, in
+  // one walk down the tree: the last write to a key decides, every node above
+  // the keys written is copied once, and the index is told of each row that
+  // comes or goes once. Nothing changes when a write fails.
+  void edit(Edits edits) {
+    auto& writes = edits.writes_;
+    if (writes.empty()) return;
+    const auto keyLess = [](const typename Edits::Write& a, const typename Edits::Write& b) {
+      return a.sortKey() < b.sortKey();
+    };
+    if (!std::is_sorted(writes.begin(), writes.end(), keyLess)) std::stable_sort(writes.begin(), writes.end(), keyLess);
+    // Keep the last write of each run of equal keys.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      if (kept > 0 && writes[kept - 1].sortKey() == writes[i].sortKey()) {
+        writes[kept - 1] = std::move(writes[i]);
+      } else if (kept != i) {
+        writes[kept++] = std::move(writes[i]);
+      } else {
+        ++kept;
+      }
+    }
+    writes.resize(kept);
+    std::vector<std::pair<RowPtr, RowPtr>> changes;
+    NodePtr root = editing(root_, writes.data(), writes.data() + writes.size(), changes);
+    if (changes.empty()) return;
+    Index index = index_;
+    if constexpr (requires { index.update(changes); }) {
+      index.update(changes);
+    } else {
+      for (const auto& [before, after] : changes) index.update(before, after);
+    }
+    root_ = std::move(root);
+    index_ = std::move(index);
+  }
+
   void clear() noexcept {
     root_.reset();
     index_ = Index();
@@ -507,6 +567,58 @@ class CowTable {
     }
     NodePtr right = erasing(at->right, key, removed);
     return removed ? balanced(at->row, at->left, std::move(right)) : at;
+  }
+
+  // Bulk edits (edit): `link` joins two trees of any sizes, every key of `left`
+  // before `row` and every key of `right` after it; `linked` joins them without a row.
+  static NodePtr withFirst(RowPtr row, const NodePtr& at) {
+    if (!at) return node(std::move(row), nullptr, nullptr);
+    return balanced(at->row, withFirst(std::move(row), at->left), at->right);
+  }
+  static NodePtr withLast(RowPtr row, const NodePtr& at) {
+    if (!at) return node(std::move(row), nullptr, nullptr);
+    return balanced(at->row, at->left, withLast(std::move(row), at->right));
+  }
+  static NodePtr link(RowPtr row, const NodePtr& left, const NodePtr& right) {
+    if (!left) return withFirst(std::move(row), right);
+    if (!right) return withLast(std::move(row), left);
+    if (delta * left->size < right->size) return balanced(right->row, link(std::move(row), left, right->left), right->right);
+    if (delta * right->size < left->size) return balanced(left->row, left->left, link(std::move(row), left->right, right));
+    return node(std::move(row), left, right);
+  }
+  static NodePtr linked(const NodePtr& left, const NodePtr& right) {
+    if (!left) return right;
+    if (!right) return left;
+    if (delta * left->size < right->size) return balanced(right->row, linked(left, right->left), right->right);
+    if (delta * right->size < left->size) return balanced(left->row, left->left, linked(left->right, right));
+    return joined(left, right);
+  }
+
+  // The subtree `at` with the writes [from, to) made (sorted, one per key);
+  // `changes` receives each row that goes or comes, in key order. Returns `at`
+  // itself when no write changes it.
+  using Write = typename Edits::Write;
+  static NodePtr editing(const NodePtr& at, Write* from, Write* to, std::vector<std::pair<RowPtr, RowPtr>>& changes) {
+    if (from == to) return at;
+    if (!at) {
+      std::vector<RowPtr> rows;
+      for (Write* w = from; w != to; ++w) {
+        if (!w->row) continue;
+        changes.emplace_back(nullptr, w->row);
+        rows.push_back(w->row);
+      }
+      return build(rows, 0, rows.size());
+    }
+    const std::string_view key = at->key;
+    Write* middle = std::lower_bound(from, to, key, [](const Write& w, std::string_view k) { return w.sortKey() < k; });
+    Write* after = middle != to && middle->sortKey() == key ? middle + 1 : middle;
+    NodePtr left = editing(at->left, from, middle, changes);
+    const bool hit = after != middle;
+    if (hit) changes.emplace_back(at->row, middle->row);
+    NodePtr right = editing(at->right, after, to, changes);
+    if (hit && !middle->row) return linked(left, right);
+    if (!hit && left == at->left && right == at->right) return at;
+    return link(hit ? middle->row : at->row, left, right);
   }
 
   NodePtr root_;

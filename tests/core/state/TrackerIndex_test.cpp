@@ -261,5 +261,61 @@ TEST(TrackerIndexTest, EditsOfACopyLeaveTheOriginalsIndexAlone) {
   }
 }
 
+// Writes that a table takes together (CowTable::edit) tell its index of every
+// record that comes and goes, as the same writes one by one do; the state they
+// were made on keeps its own index.
+class TrackerIndexEdits : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(TrackerIndexEdits, TakenTogetherIndexAsOneByOne) {
+  RandomStates random(GetParam());
+  GlobalState original;
+  for (int i = 0; i < 60; ++i) random.edit(original);
+  std::map<std::string, std::vector<Occurrence>> before;
+  for (const std::string& trackerId : trackerIds) before[trackerId] = original.occurrencesOf(trackerId);
+
+  GlobalState oneByOne = original;
+  GlobalState together = original;
+  StampedTable<OccurrenceRecord>::Edits occurrences;
+  StampedTable<AnchorRecord>::Edits anchors;
+  const int writes = 1 + static_cast<int>(random.next() % 120);
+  for (int i = 0; i < writes; ++i) {
+    const std::string rowId = random.rowId();
+    switch (random.next() % 5) {
+      case 0:
+        oneByOne.occurrences.erase(rowId);
+        occurrences.erase(rowId);
+        break;
+      case 1:
+        oneByOne.anchors.erase(rowId);
+        anchors.erase(rowId);
+        break;
+      case 2: {
+        const auto anchor = random.anchor();
+        oneByOne.anchors.set(rowId, anchor);
+        anchors.set(rowId, anchor);
+        break;
+      }
+      default: {
+        const auto occurrence = random.occurrence();
+        oneByOne.occurrences.set(rowId, occurrence);
+        occurrences.set(rowId, occurrence);
+      }
+    }
+  }
+  together.occurrences.edit(std::move(occurrences));
+  together.anchors.edit(std::move(anchors));
+
+  EXPECT_EQ(together, oneByOne);
+  expectIndexesMatchScan(together, "together");
+  for (const std::string& trackerId : trackerIds) {
+    EXPECT_EQ(together.occurrencesOf(trackerId), oneByOne.occurrencesOf(trackerId)) << trackerId;
+    EXPECT_EQ(together.anchorsOf(trackerId), oneByOne.anchorsOf(trackerId)) << trackerId;
+    EXPECT_EQ(original.occurrencesOf(trackerId), before[trackerId]) << trackerId;
+  }
+  expectIndexesMatchScan(original, "original");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TrackerIndexEdits, ::testing::Values(1u, 5u, 23u, 404u, 8080u, 65537u));
+
 }  // namespace tracker_index_test
 }  // namespace sorrelby

@@ -1,0 +1,137 @@
+// Writes taken by a table together (CowTable::edit) against the same writes made
+// one by one: the same rows, keys spelled alike, and copies taken before unchanged.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/values/CowTable.h"
+
+namespace sorrelby {
+namespace cow_table_edits_test {
+
+// Every row as walked, with its key spelled as the table holds it.
+std::vector<std::pair<std::string, int>> rowsOf(const CowTable<int>& table) {
+  return {table.begin(), table.end()};
+}
+
+// Keys from a pool of `count`, of which "k0" and the last sort first and last;
+// a few spelled composed and decomposed (one row for both).
+std::string poolKey(std::mt19937& random, int count) {
+  const int n = static_cast<int>(random() % static_cast<unsigned>(count + 2));
+  if (n == count) return random() % 2 ? "caf\u00e9" : "cafe\u0301";
+  if (n == count + 1) return random() % 2 ? "\u00e9t\u00e9" : "e\u0301te\u0301";
+  return "k" + std::to_string(n);
+}
+
+struct Case {
+  unsigned seed;
+  int tableSize;  // rows before the writes
+  int writes;
+  int erasePercent;
+};
+
+class CowTableEditsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CowTableEditsTest, EqualTheSameWritesOneByOneAndLeaveEarlierCopiesAlone) {
+  const Case c = GetParam();
+  std::mt19937 random(c.seed);
+  const int pool = std::max(4, c.tableSize * 2);
+  CowTable<int> base;
+  for (int i = 0; i < c.tableSize; ++i) base.set(poolKey(random, pool), -i);
+  const auto baseRows = rowsOf(base);
+  const CowTable<int> copy = base;
+
+  CowTable<int> oneByOne = base;
+  CowTable<int>::Edits edits;
+  for (int i = 0; i < c.writes; ++i) {
+    std::string key;
+    switch (random() % 8) {
+      case 0: key = "k0"; break;                           // the first key
+      case 1: key = "k" + std::to_string(pool - 1); break;  // near the last
+      default: key = poolKey(random, pool);
+    }
+    if (static_cast<int>(random() % 100) < c.erasePercent) {
+      oneByOne.erase(key);
+      edits.erase(key);
+    } else {
+      oneByOne.set(key, i);
+      edits.set(key, i);
+    }
+    if (random() % 5 == 0) {  // the same key again at once
+      oneByOne.set(key, i + 100000);
+      edits.set(key, i + 100000);
+    }
+  }
+  CowTable<int> bulk = base;
+  bulk.edit(std::move(edits));
+
+  EXPECT_EQ(rowsOf(bulk), rowsOf(oneByOne));
+  EXPECT_EQ(bulk.size(), oneByOne.size());
+  EXPECT_EQ(bulk, oneByOne);
+  EXPECT_EQ(rowsOf(base), baseRows);
+  EXPECT_EQ(rowsOf(copy), baseRows);
+  for (const auto& [key, value] : rowsOf(oneByOne)) ASSERT_EQ(bulk.at(key), value) << key;
+
+  // The tree it leaves takes further edits, one by one and together, as well.
+  CowTable<int>::Edits more;
+  CowTable<int> moreOneByOne = bulk;
+  for (int i = 0; i < 300; ++i) {
+    const std::string key = "k" + std::to_string(random() % static_cast<unsigned>(pool));
+    if (random() % 3 == 0) {
+      bulk.erase(key);
+      moreOneByOne.erase(key);
+      more.erase(key);
+    } else {
+      bulk.set(key, i);
+      moreOneByOne.set(key, i);
+      more.set(key, i);
+    }
+  }
+  CowTable<int> moreBulk = oneByOne;
+  moreBulk.edit(std::move(more));
+  EXPECT_EQ(rowsOf(bulk), rowsOf(moreOneByOne));
+  EXPECT_EQ(rowsOf(moreBulk), rowsOf(moreOneByOne));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedsAndSizes, CowTableEditsTest,
+                         ::testing::Values(Case{1, 0, 10, 20},       // into an empty table
+                                           Case{2, 1, 5, 50},        // a table of one row
+                                           Case{3, 200, 20, 30},     // a few writes into a larger table
+                                           Case{4, 1000, 1000, 25},  // as many writes as rows
+                                           Case{5, 50, 2000, 10},    // a batch larger than the table
+                                           Case{6, 500, 800, 90},    // mostly erases
+                                           Case{7, 3000, 400, 0},    // sets only
+                                           Case{8, 300, 300, 100}));  // erases only
+
+TEST(CowTableEditsTest, EmptyOrMissingWritesKeepTheVeryRows) {
+  CowTable<int> table{{"a", 1}, {"b", 2}};
+  const CowTable<int> before = table;
+  table.edit({});
+  EXPECT_TRUE(table.sharesRowsWith(before));
+  CowTable<int>::Edits misses;
+  misses.erase("c");
+  misses.erase("0");
+  table.edit(std::move(misses));
+  EXPECT_TRUE(table.sharesRowsWith(before));
+}
+
+TEST(CowTableEditsTest, SetThenEraseAndEraseThenSetOfOneKey) {
+  CowTable<int> table{{"a", 1}, {"b", 2}};
+  CowTable<int>::Edits edits;
+  edits.set("a", 5);
+  edits.erase("a");
+  edits.erase("b");
+  edits.set("b", 7);
+  edits.set("cafe\u0301", 8);
+  edits.set("caf\u00e9", 9);  // the same row, spelled as the last write spells it
+  table.edit(std::move(edits));
+  EXPECT_EQ(rowsOf(table), (std::vector<std::pair<std::string, int>>{{"b", 7}, {"caf\u00e9", 9}}));
+}
+
+}  // namespace cow_table_edits_test
+}  // namespace sorrelby
