@@ -219,7 +219,7 @@ class RunReader {
   }
 
  private:
-  static constexpr std::size_t linesPerRun = 8192;
+  static constexpr std::size_t linesPerRun = 4096;
   // The first block of a run's arena; later blocks grow from it.
   static constexpr std::size_t arenaBlock = std::size_t{1} << 18;
 
