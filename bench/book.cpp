@@ -182,16 +182,18 @@ void BM_ReadBookLinesOnOneThread(benchmark::State& state) {
 BENCHMARK(BM_ReadBookLinesOnOneThread)->Unit(benchmark::kMillisecond);
 
 // The last step of a load alone: the runs of the book's lines, already read by
-// their readers (8,192 lines each, as the database cuts them), built into the
-// state's tables and indexes on `threads` threads.
+// their readers (4,096 lines each, sharing their texts, as the database cuts and
+// reads them), built into the state's tables and indexes on `threads` threads.
 void BM_FinishBookRead(benchmark::State& state) {
   std::vector<std::pair<std::string, std::string>> lines;
   for (auto& [key, line] : bookLines(book().state())) lines.emplace_back(key, std::move(line.text));
   TaskPool pool(static_cast<std::size_t>(state.range(0)) - 1);
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<BookLineReader> readers((lines.size() + 8191) / 8192);
-    for (std::size_t line = 0; line < lines.size(); ++line) readers[line / 8192].add(lines[line].first, lines[line].second);
+    const auto texts = std::make_shared<BookLineTexts>();
+    std::vector<BookLineReader> readers;
+    for (std::size_t run = 0; run < (lines.size() + 4095) / 4096; ++run) readers.emplace_back(texts);
+    for (std::size_t line = 0; line < lines.size(); ++line) readers[line / 4096].add(lines[line].first, lines[line].second);
     for (BookLineReader& reader : readers) reader.endOfLines();
     state.ResumeTiming();
     BookRead read = BookLineReader::finish(std::move(readers), pool.runner());

@@ -219,7 +219,7 @@ class RunReader {
   }
 
  private:
-  static constexpr std::size_t linesPerRun = 8192;
+  static constexpr std::size_t linesPerRun = 4096;
   // The first block of a run's arena; later blocks grow from it.
   static constexpr std::size_t arenaBlock = std::size_t{1} << 18;
 
@@ -234,7 +234,7 @@ class RunReader {
   void publish() {
     {
       std::lock_guard lock(mutex_);
-      runs_.push_back(Run{std::move(filling_), std::move(fillingArena_), BookLineReader(), nullptr});
+      runs_.push_back(Run{std::move(filling_), std::move(fillingArena_), BookLineReader(texts_), nullptr});
     }
     filling_ = Rows();
     filling_.reserve(linesPerRun);
@@ -294,6 +294,8 @@ class RunReader {
   }
 
   const std::size_t helpers_;
+  // The texts that the runs' readers hold once for the whole book.
+  const std::shared_ptr<BookLineTexts> texts_ = std::make_shared<BookLineTexts>();
   // First: the arenas give their blocks back to it.
   BlockPool blocks_;
   Rows filling_;

@@ -1,7 +1,10 @@
 #include "core/journal/BookLines.h"
 
+#include <functional>
+#include <mutex>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
@@ -193,39 +196,83 @@ std::map<std::string, BookLine> bookLines(const GlobalState& state) {
 
 namespace detail {
 
-// The texts of the lines read so far, each held once: a text met before is
-// handed out again without an allocation, the one handed out last tried first
-// (rows in a row most often hold the same).
-class ReadTexts {
+// The stamps of the lines read lately, each held once where it repeats: a text
+// met lately is handed out again without an allocation, the one handed out last
+// tried first (rows in a row most often hold the same). A small table of the
+// texts met last, by hash, rather than of every text met: where every line holds
+// a stamp of its own, nothing grows with the book.
+class RecentTexts {
  public:
   SharedText text(std::string_view bytes) {
     if (bytes.empty()) return SharedText();
-    if (std::string_view(last_) == bytes) return last_;
-    if (const auto found = texts_.find(bytes); found != texts_.end()) {
-      last_ = found->second;
-    } else {
-      last_ = SharedText(std::string(bytes));
-      texts_.emplace(std::string_view(last_), last_);  // the view is of the block that the value keeps
-    }
+    if (last_ == bytes) return last_;
+    if (slots_.empty()) slots_.resize(slotCount);
+    SharedText& slot = slots_[std::hash<std::string_view>{}(bytes) & (slotCount - 1)];
+    if (slot != bytes) slot = SharedText(std::string(bytes));
+    last_ = slot;
     return last_;
   }
-  // Room for this many different texts.
-  void reserve(std::size_t count) { texts_.reserve(count); }
 
  private:
-  std::unordered_map<std::string_view, SharedText> texts_;
+  static constexpr std::size_t slotCount = 4096;
+  std::vector<SharedText> slots_;
+  SharedText last_;
+};
+
+// Texts held once across the runs of a book (BookLineTexts), the one handed out
+// last tried first without asking the shared table.
+class SharedTexts {
+ public:
+  explicit SharedTexts(std::shared_ptr<BookLineTexts> texts) : texts_(std::move(texts)) {}
+  SharedText text(std::string_view bytes) {
+    if (bytes.empty()) return SharedText();
+    if (last_ == bytes) return last_;
+    last_ = texts_->text(bytes);
+    return last_;
+  }
+
+ private:
+  std::shared_ptr<BookLineTexts> texts_;
   SharedText last_;
 };
 
 // required<std::string>(object, key), failing where it fails (with another
 // message), as the text of `texts` with those bytes.
-inline SharedText requiredText(const JSONObject& object, std::string_view key, ReadTexts& texts) {
+template <class Texts>
+SharedText requiredText(const JSONObject& object, std::string_view key, Texts& texts) {
   return texts.text(requiredMember(object, key).asString());
 }
 
 }  // namespace detail
 
+// A few parts, each with its own lock, so that readers on several threads seldom wait for one another.
+struct BookLineTexts::Part {
+  std::mutex mutex;
+  // Keyed by a view of the block that the value keeps alive.
+  std::unordered_map<std::string_view, SharedText> texts;
+};
+
+namespace {
+constexpr std::size_t bookLineTextParts = 16;
+}
+
+BookLineTexts::BookLineTexts() : parts_(std::make_unique<Part[]>(bookLineTextParts)) {}
+BookLineTexts::~BookLineTexts() = default;
+
+SharedText BookLineTexts::text(std::string_view bytes) {
+  if (bytes.empty()) return SharedText();
+  const std::size_t hash = std::hash<std::string_view>{}(bytes);
+  Part& part = parts_[(hash >> 32) % bookLineTextParts];
+  std::lock_guard lock(part.mutex);
+  if (const auto found = part.texts.find(bytes); found != part.texts.end()) return found->second;
+  SharedText text{std::string(bytes)};
+  part.texts.emplace(std::string_view(text), text);
+  return text;
+}
+
 struct BookLineReader::Pending {
+  explicit Pending(std::shared_ptr<BookLineTexts> texts) : trackerIds(std::move(texts)) {}
+
   std::tuple<Rows<Stamped<Contact>>, Rows<Stamped<ContactGroup>>, Rows<Stamped<GroupMember>>,
              Rows<Stamped<Category>>, Rows<Stamped<Tracker>>, Rows<Stamped<OccurrenceRecord>>,
              Rows<Stamped<AnchorRecord>>, Rows<Stamped<Event>>, Rows<Stamped<std::string>>>
@@ -236,12 +283,10 @@ struct BookLineReader::Pending {
   // The stamps read so far: rows written at one moment by one device hold their
   // texts once. Moments and writers apart, so that each one's last text is most
   // often the next one's.
-  detail::ReadTexts moments;
-  detail::ReadTexts writers;
-  // The rows of the typed tables that reserve made room for.
-  std::size_t reservedRows = 0;
-  // The tracker ids of the occurrences read so far, each held once.
-  detail::ReadTexts trackerIds;
+  detail::RecentTexts moments;
+  detail::RecentTexts writers;
+  // The tracker ids of the occurrences read so far, each held once in the whole book.
+  detail::SharedTexts trackerIds;
   // The tree each line is read into: its texts and lists are read over by the
   // next line, so that lines of one shape cost allocations for their records only.
   JSONValue tree;
@@ -329,7 +374,9 @@ struct BookLineReader::Pending {
   }
 };
 
-BookLineReader::BookLineReader() : pending_(std::make_unique<Pending>()) {}
+BookLineReader::BookLineReader() : BookLineReader(std::make_shared<BookLineTexts>()) {}
+BookLineReader::BookLineReader(std::shared_ptr<BookLineTexts> texts)
+    : pending_(std::make_unique<Pending>(std::move(texts))) {}
 BookLineReader::~BookLineReader() = default;
 BookLineReader::BookLineReader(BookLineReader&&) noexcept = default;
 BookLineReader& BookLineReader::operator=(BookLineReader&&) noexcept = default;
@@ -370,18 +417,15 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
 }
 
 void BookLineReader::endOfLines() {
-  pending_->moments = detail::ReadTexts();
-  pending_->writers = detail::ReadTexts();
-  pending_->trackerIds = detail::ReadTexts();
+  pending_->moments = detail::RecentTexts();
+  pending_->writers = detail::RecentTexts();
+  pending_->trackerIds = detail::SharedTexts(nullptr);
   pending_->tree = JSONValue();
 }
 
 void BookLineReader::reserve(std::string_view table, std::size_t lines) {
   detail::forEachTableMember([&](std::string_view name, auto member) {
     if (name != table) return;
-    // Lines stamped each at its own moment hold as many stamps as lines.
-    pending_->reservedRows += lines;
-    pending_->moments.reserve(pending_->reservedRows);
     using Table = std::decay_t<decltype(GlobalState{}.*member)>;
     std::get<Rows<typename Table::mapped_type>>(pending_->tables).reserve(lines);
   });

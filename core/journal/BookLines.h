@@ -67,6 +67,25 @@ struct BookRead {
   std::vector<UnreadableLine> unreadable;
 };
 
+// The texts that the readers of the runs of one book share: a text that rows of
+// several runs repeat (the tracker id of a thing's occurrences, which key order
+// scatters over the whole book) is held once, whichever reader met it first.
+// Readers on several threads may share one.
+class BookLineTexts {
+ public:
+  BookLineTexts();
+  ~BookLineTexts();
+  BookLineTexts(const BookLineTexts&) = delete;
+  BookLineTexts& operator=(const BookLineTexts&) = delete;
+
+  // The text held for these bytes, which holds them from now on if none did.
+  SharedText text(std::string_view bytes);
+
+ private:
+  struct Part;
+  std::unique_ptr<Part[]> parts_;
+};
+
 // Rebuilds a state from stored lines, one line at a time: each line is read on
 // its own, so a damaged line loses that line only. Keys that do not cut into a
 // table and an id are passed over without a word. Lines given in key order
@@ -74,6 +93,8 @@ struct BookRead {
 class BookLineReader {
  public:
   BookLineReader();
+  // A reader of one run of a book, sharing its repeated texts with the readers of the other runs.
+  explicit BookLineReader(std::shared_ptr<BookLineTexts> texts);
   ~BookLineReader();
   BookLineReader(BookLineReader&&) noexcept;
   BookLineReader& operator=(BookLineReader&&) noexcept;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -49,6 +50,43 @@ TEST(BookLineRuns, ReadersOfConsecutiveRunsJoinIntoTheStateOfOneReader) {
     EXPECT_EQ(joined.state, state) << runs << " runs";
     EXPECT_EQ(joined.unreadable, whole.unreadable) << runs << " runs";
   }
+}
+
+// Readers of the runs of one book that share their texts hold a tracker id once,
+// however many runs its occurrences fall in, also when the runs are read on threads
+// of their own; readers that share nothing read the same state.
+TEST(BookLineRuns, ReadersSharingTheirTextsHoldEachTrackerIdOnceAcrossRuns) {
+  GlobalState state;
+  for (int i = 0; i < 400; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    state.occurrences.set("o" + n, occurrence("o" + n, "tracker-" + std::to_string(i % 3), i % 2 ? t1 : t2));
+  }
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (auto& [key, line] : bookLines(state)) lines.emplace_back(key, std::move(line.text));
+  const std::size_t runs = 4;
+  const auto texts = std::make_shared<BookLineTexts>();
+  std::vector<BookLineReader> readers;
+  for (std::size_t run = 0; run < runs; ++run) readers.emplace_back(texts);
+  std::vector<std::thread> threads;
+  for (std::size_t run = 0; run < runs; ++run) {
+    threads.emplace_back([&, run] {
+      for (std::size_t line = run * lines.size() / runs; line < (run + 1) * lines.size() / runs; ++line) {
+        readers[run].add(lines[line].first, lines[line].second);
+      }
+      readers[run].endOfLines();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const BookRead read = BookLineReader::finish(std::move(readers));
+  ASSERT_EQ(read.state, state);
+  std::map<std::string, const SharedText*> first;
+  for (const auto& [id, row] : read.state.occurrences) {
+    const auto [held, added] = first.emplace(row.value.trackerId, &row.value.trackerId);
+    if (!added) {
+      EXPECT_TRUE(row.value.trackerId.sharesWith(*held->second)) << id;
+    }
+  }
+  EXPECT_EQ(first.size(), 3u);
 }
 
 // Runners that a build must not tell apart: each task on a thread of its own,
