@@ -778,18 +778,20 @@ struct PostgresStorage::Connection : Transaction {
           p);
   }
   // The bytes since the snapshot: the head's running size less the one through
-  // the snapshot's number, less the void batches above it.
+  // the snapshot's number, less the void batches above it. The void numbers are
+  // read once, each void batch's size looked up by its number: a join of the void
+  // numbers with the batches, planned while the tables were small, would read
+  // every batch of the journal for each listing.
   static constexpr const char* stateQuery =
       "SELECT j.epoch, j.trimmed_through, COALESCE(h.seq, 0), COALESCE(s.seq, 0), COALESCE(s.size, 0), "
       "COALESCE(h.bytes_through, 0) - COALESCE((SELECT bytes_through FROM batches WHERE email = $1 "
-      "AND seq <= COALESCE(s.seq, 0) ORDER BY seq DESC LIMIT 1), 0) - (SELECT COALESCE(SUM(LENGTH(b.data)), 0) "
-      "FROM void_numbers v JOIN batches b ON b.email = v.email AND b.seq = v.seq "
-      "WHERE v.email = $1 AND v.seq > COALESCE(s.seq, 0)), "
-      "(SELECT COALESCE(string_agg(seq::text, ','), '') FROM void_numbers WHERE email = $1) "
+      "AND seq <= COALESCE(s.seq, 0) ORDER BY seq DESC LIMIT 1), 0) - v.bytes, v.list "
       "FROM (SELECT 1) k LEFT JOIN journals j ON j.email = $1 "
       "LEFT JOIN (SELECT seq, bytes_through FROM batches WHERE email = $1 ORDER BY seq DESC LIMIT 1) h ON true "
       "LEFT JOIN (SELECT seq, LENGTH(data) AS size FROM snapshots WHERE email = $1 ORDER BY seq DESC LIMIT 1) s "
-      "ON true";
+      "ON true CROSS JOIN LATERAL (SELECT COALESCE(string_agg(n.seq::text, ','), '') AS list, "
+      "COALESCE(SUM((SELECT LENGTH(b.data) FROM batches b WHERE b.email = $1 AND b.seq = n.seq)) "
+      "FILTER (WHERE n.seq > COALESCE(s.seq, 0)), 0) AS bytes FROM void_numbers n WHERE n.email = $1) v";
   static JournalState stateOf(const Result& r) {
     JournalState state;
     if (!r.null(0, 0)) state.counters = JournalCounters{r.integer(0, 0), r.integer(0, 1)};

@@ -27,8 +27,11 @@ namespace sorrelby::server {
 class PostgresStorage : public Storage {
  public:
   // Connects (a libpq connection string) and makes the tables when missing;
-  // throws StorageError when it cannot. At most `connections` at once.
-  explicit PostgresStorage(std::string connection, int connections = 16);
+  // throws StorageError when it cannot. At most `connections` at once: more
+  // than eight per process gained no request per second, and made PostgreSQL
+  // spend more processor time on each (its backends waiting on one another's
+  // account locks and taking turns on the cores), the more so with two processes.
+  explicit PostgresStorage(std::string connection, int connections = 8);
   ~PostgresStorage() override;
   PostgresStorage(const PostgresStorage&) = delete;
   PostgresStorage& operator=(const PostgresStorage&) = delete;
