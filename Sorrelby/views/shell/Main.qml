@@ -42,6 +42,14 @@ ThemedWindow {
     property bool screensWanted: false
     // The screens are made (or failed to be): the program waits for it to show the book.
     property bool screensMade: false
+    // The book has been shown (a frame drawn over the model): the screens may then make,
+    // while the program is idle, what a first switch would otherwise make (AgendaView.qml).
+    property bool bodiesAhead: false
+    Connections {
+        target: window
+        enabled: Shell.hasModel && !window.bodiesAhead
+        function onFrameSwapped() { window.bodiesAhead = true }
+    }
 
     // The frame of the screens, their sheets and the settings window, over the book's
     // model: made a slice at a time while the book is read, so that the window still
