@@ -1,7 +1,7 @@
 // The program: the platform's stand-ins, the main bundle and its language, the
 // services, the model (empty, loading), the main window, then the book, read on a
-// thread of its own while the window draws its first frame and makes its screens,
-// and installed into the model. Until the book is read the window shows that it is,
+// thread of its own once the window has drawn its first frame, while it makes its
+// screens, and installed into the model. Until the book is read the window shows that it is,
 // and there is nothing to edit. A book that cannot be opened or read takes the model
 // away: the window then says why, and nothing is ever written.
 
@@ -323,11 +323,10 @@ int run(QGuiApplication& application) {
     }
   };
 
-  // The book is read, and its listing worked out, on a thread of its own while the
-  // window draws; what it gives is taken once the first frame is shown (or, for a
-  // window that draws nothing, soon after), so that making the model never holds the
-  // first frame back. Started once the window is made: the read would otherwise take
-  // the cores its first frame needs.
+  // The book is read, and its listing worked out, on a thread of its own once the
+  // window has drawn its first frame (or, for a window that draws nothing, soon after
+  // it is made): the read takes every core it can, which the first frame needs. What
+  // it gives is taken once the screens are made over the loading model.
   BookLoad load;
   const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
     return AppModel::listingMomentAt(clock.now(), today);
@@ -350,21 +349,18 @@ int run(QGuiApplication& application) {
       pending->settled = true;
       settle(std::move(pending->result));
     };
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &load,
-        [pending, settleOnce] {
-          pending->drawn = true;
-          settleOnce();
-        },
-        Qt::QueuedConnection);
-    load.start(services->stateStore(), moment, [pending, settleOnce, &load](BookLoad::Result result) {
-      pending->result = std::move(result);
-      QTimer::singleShot(std::chrono::seconds(1), &load, [pending, settleOnce] {
+    const auto drawn = [pending, settleOnce, &load, &services, moment] {
+      if (!pending->drawn) {
         pending->drawn = true;
-        settleOnce();
-      });
+        load.start(services->stateStore(), moment, [pending, settleOnce](BookLoad::Result result) {
+          pending->result = std::move(result);
+          settleOnce();
+        });
+      }
       settleOnce();
-    });
+    };
+    QObject::connect(window, &QQuickWindow::frameSwapped, &load, drawn, Qt::QueuedConnection);
+    QTimer::singleShot(std::chrono::seconds(1), &load, drawn);
   } else if (services) {
     prepareScreens();
     settle(BookLoad::read(services->stateStore(), moment));

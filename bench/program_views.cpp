@@ -6,6 +6,10 @@
 // the same run, is the same switch on an empty book (Arg 0): what the window, the
 // driver's round trips and the screen's own items cost whatever the book.
 //
+// Before the first switch the program is left until it is idle (its processor time
+// still for a quarter of a second), as a user reads the book shown before switching:
+// what it makes ahead while idle then counts as made.
+//
 // A switch is timed from the click to the driver's answer that the marker shows; that
 // answer walks every item of the window, so its own share is told apart (lookup_ms).
 // The time per iteration counts the first switch (the screen made) among the others.
@@ -14,6 +18,7 @@
 // memory after every switch of the run; grown_percent that over its memory once the
 // book was shown; cpu_ms the program's processor time per iteration (the switch away and
 // back, or the one switch of the first), steadier than the wall time on a busy machine;
+// idle_MiB its resident memory once idle after the book was shown, before the first switch;
 // lookup_ms one lookup of the marker once the view shows and the program is idle;
 // median_ms the median switch after the first (the view made already).
 //
@@ -33,6 +38,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSmoke.h"
@@ -79,6 +85,19 @@ double residentMiB(pid_t pid) {
   return 0;
 }
 
+// Waits until the program's processor time stays still for a quarter of a second, at
+// most ten seconds.
+void waitUntilIdle(pid_t pid) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  double last = processorMs(pid);
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const double now = processorMs(pid);
+    if (now == last) return;
+    last = now;
+  }
+}
+
 // Presses Ctrl+digit and polls the driver, with no pause between its answers, until
 // the view's marker is shown: the seconds it took, or a negative value after a minute.
 double switchTo(ProgramWindow& window, const View& view) {
@@ -99,6 +118,7 @@ void switchBench(benchmark::State& state, const View& to) {
     state.SkipWithError("the week never showed");
     return;
   }
+  waitUntilIdle(window.pid());
   const double startMiB = residentMiB(window.pid());
   const double startCpu = processorMs(window.pid());
   double first = -1;
@@ -140,6 +160,7 @@ void switchBench(benchmark::State& state, const View& to) {
     state.counters["median_ms"] = later[later.size() / 2] * 1000;
   }
   state.counters["rss_MiB"] = endMiB;
+  state.counters["idle_MiB"] = startMiB;
   if (startMiB > 0) state.counters["grown_percent"] = (endMiB - startMiB) / startMiB * 100;
   window.quit();
 }

@@ -9,8 +9,12 @@ import Sorrelby
 //
 // Each body is made the first time its mode shows and is then kept, hidden while
 // another mode shows: a switch back shows it at once, its model brought up to date with
-// what changed meanwhile. A body that hides gives up the keyboard, as a new one has not
-// got it.
+// what changed meanwhile. Once the window has shown the book (Main.qml's bodiesAhead),
+// the month's body is made ahead, hidden and a slice at a time while the program is
+// idle, so that the first switch to it costs what a later one does; a switch before
+// that makes it at once. (The year's would cost twice the month's memory from the
+// start on a long book: it is made when first shown.) A body that hides gives up the
+// keyboard, as a new one has not got it.
 Item {
     id: agendaView
     objectName: "agendaView"
@@ -21,6 +25,8 @@ Item {
     readonly property alias screenState: screenModel
     readonly property Item body: mode === UiState.Month ? monthLoader.item
                                  : mode === UiState.Year ? yearLoader.item : weekLoader.item
+    // The window has shown the book: the other modes' bodies may be made ahead.
+    readonly property bool bodiesAhead: Window.window !== null && Window.window.bodiesAhead === true
 
     AgendaScreenModel { id: screenModel }
 
@@ -109,6 +115,7 @@ Item {
                 BodyLoader {
                     id: monthLoader
                     current: agendaView.mode === UiState.Month
+                    ahead: agendaView.bodiesAhead
                     sourceComponent: monthBody
                 }
                 BodyLoader {
@@ -129,35 +136,44 @@ Item {
         }
     }
 
-    // A body's place: made once its mode shows, then kept; shown only for its mode. A
-    // body that hides drops the focus inside it: the keyboard goes back to the window.
-    // Hidden, it keeps the size it was last shown at, and shown again it keeps it for
-    // the rest of that turn: the area is shorter while the week's note shows, and the
+    // A body's place: made once its mode shows (or ahead, asynchronously, at the size it
+    // would show at), then kept; shown only for its mode. A body that hides drops the
+    // focus inside it: the keyboard goes back to the window. Hidden, it keeps the size
+    // it was last shown at, and shown again it keeps it for the rest of that turn: the area is shorter while the week's note shows, and the
     // note follows the mode in the same turn, before or after the body; a body that
     // took each height on the way would lay itself out again twice for nothing.
     component BodyLoader: Loader {
         id: bodyLoader
         property bool current: false
+        // Made ahead, while idle, before its mode shows.
+        property bool ahead: false
         property bool made: false
         property bool settled: false
         Binding on width {
-            when: bodyLoader.current && (bodyLoader.settled || !bodyLoader.made)
+            when: !bodyLoader.made || (bodyLoader.current && bodyLoader.settled)
             value: bodyLoader.parent ? bodyLoader.parent.width : 0
             restoreMode: Binding.RestoreNone
         }
         Binding on height {
-            when: bodyLoader.current && (bodyLoader.settled || !bodyLoader.made)
+            when: !bodyLoader.made || (bodyLoader.current && bodyLoader.settled)
             value: bodyLoader.parent ? bodyLoader.parent.height : 0
             restoreMode: Binding.RestoreNone
         }
-        active: current || made
+        // Made once asked for, then kept (set here, not bound: the body is made while
+        // the binding would still be writing it).
+        active: false
+        // Made ahead a slice at a time; shown before it is made, at once.
+        asynchronous: !current
         visible: current
+        Component.onCompleted: if (current || ahead) active = true
+        onAheadChanged: if (ahead) active = true
         onLoaded: {
             made = true
             settle()
         }
         onCurrentChanged: {
             if (current) {
+                active = true
                 Qt.callLater(bodyLoader.settle)
                 return
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Sorrelby
 
 // The main window: the split layout of the screens over the book's model (or, while
@@ -43,6 +42,14 @@ ThemedWindow {
     property bool screensWanted: false
     // The screens are made (or failed to be): the program waits for it to show the book.
     property bool screensMade: false
+    // The book has been shown (a frame drawn over the model): the screens may then make,
+    // while the program is idle, what a first switch would otherwise make (AgendaView.qml).
+    property bool bodiesAhead: false
+    Connections {
+        target: window
+        enabled: Shell.hasModel && !window.bodiesAhead
+        function onFrameSwapped() { window.bodiesAhead = true }
+    }
 
     // The frame of the screens, their sheets and the settings window, over the book's
     // model: made a slice at a time while the book is read, so that the window still
@@ -78,7 +85,7 @@ ThemedWindow {
     // Without a book: the program's name and why, or that the book is being read.
     // A short read shows nothing but the window's background: the line comes in
     // softly, only once the read takes a moment.
-    ColumnLayout {
+    Column {
         id: bookStatus
         objectName: "bookStatus"
         visible: !Shell.hasModel
@@ -94,7 +101,7 @@ ThemedWindow {
 
         Text {
             objectName: "heading"
-            Layout.fillWidth: true
+            width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Shell.title
             textFormat: Text.PlainText
@@ -106,7 +113,7 @@ ThemedWindow {
 
         StyledText {
             objectName: "statusLine"
-            Layout.fillWidth: true
+            width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             text: Shell.statusLine
@@ -122,56 +129,47 @@ ThemedWindow {
         }
     }
 
-    // A quit refused because the book could not be written.
-    Alert {
-        id: quitQuestion
-        objectName: "quitFailure"
-        title: Shell.quitFailure
-        buttons: [
-            { text: Texts.plain("quit.anyway"), role: "destructive" },
-            { text: Texts.plain("quit.retry"), role: "default" }
-        ]
-        onAnswered: (index) => {
-            if (index === 0)
-                Shell.quitAnyway()
-            else
-                Shell.retryQuit()
-            // A retry that failed again asks again.
-            if (Shell.quitFailure !== "")
-                quitQuestion.open()
-        }
+    // The question asked when a quit is refused, and the notice of a book set aside at
+    // the start: each made the first time it is needed, by its file's name, so that
+    // the first frame waits for neither their types nor their making.
+    Loader {
+        id: quitSlot
+        active: false
+        source: "QuitQuestion.qml"
     }
-
-    // The book found unreadable at the start: where it went and why, told once.
-    Alert {
-        id: setAsideNotice
-        objectName: "bookSetAside"
-        title: Texts.plain("window.bookSetAsideTitle")
-        message: Shell.setAsideNotice
-        buttons: [{ text: Texts.plain("action.close"), role: "default" }]
-        onAnswered: Shell.dismissSetAsideNotice()
-        Component.onCompleted: {
-            if (Shell.setAsideNotice !== "")
-                Qt.callLater(setAsideNotice.open)
-        }
+    Loader {
+        id: setAsideSlot
+        active: false
+        source: "SetAsideNotice.qml"
+    }
+    function askQuitQuestion() {
+        quitSlot.active = true
+        quitSlot.item.open()
+    }
+    function tellSetAside() {
+        if (Shell.setAsideNotice === "")
+            return
+        setAsideSlot.active = true
+        setAsideSlot.item.open()
+    }
+    Component.onCompleted: {
+        if (Shell.setAsideNotice !== "")
+            Qt.callLater(window.tellSetAside)
     }
 
     Connections {
         target: Shell
         // A book set aside at the start is known once it is read.
-        function onSetAsideNoticeChanged() {
-            if (Shell.setAsideNotice !== "")
-                setAsideNotice.open()
-        }
+        function onSetAsideNoticeChanged() { window.tellSetAside() }
         function onLoadingChanged() {
             loadingFadeIn.stop()
             bookStatus.opacity = 1
         }
         function onQuitFailureChanged() {
             if (Shell.quitFailure !== "")
-                quitQuestion.open()
-            else
-                quitQuestion.close()
+                window.askQuitQuestion()
+            else if (quitSlot.item)
+                quitSlot.item.close()
         }
     }
 }

@@ -357,5 +357,53 @@ TEST_F(AgendaViewTest, AModeShownAgainKeepsItsBodyAndShowsTheChangesMeanwhile) {
   EXPECT_EQ(view->property("body").value<QQuickItem*>(), week);
 }
 
+// Once the window says the book is shown, the month's body is made ahead, hidden, at
+// the size it shows at; the first switch to the month then shows that body as it is.
+// A switch before it is made gets it at once.
+TEST_F(AgendaViewTest, TheMonthIsMadeAheadOnceTheBookIsShown) {
+  for (const bool switchAtOnce : {false, true}) {
+    ViewsFixture views;
+    views.setLanguage("en");
+    auto* window = qobject_cast<QQuickWindow*>(views.loadText(R"(
+import QtQuick
+import Sorrelby
+ThemedWindow {
+    property bool bodiesAhead: false
+    width: 1180
+    height: 760
+    AgendaView { anchors.fill: parent }
+})"));
+    ASSERT_NE(window, nullptr);
+    setMode(views, "week");
+    auto* view = window->findChild<QQuickItem*>("agendaView");
+    ASSERT_NE(view, nullptr);
+    settle();
+    EXPECT_EQ(onlyNamed(view, "monthGrid"), nullptr) << "nothing made ahead before the book is shown";
+
+    window->setProperty("bodiesAhead", true);
+    if (switchAtOnce) {
+      setMode(views, "month");
+      QQuickItem* month = onlyNamed(view, "monthGrid");
+      ASSERT_NE(month, nullptr);
+      EXPECT_TRUE(month->isVisible());
+      continue;
+    }
+    ASSERT_TRUE(waitUntil([&] { return onlyNamed(view, "monthGrid") != nullptr; }));
+    QQuickItem* month = onlyNamed(view, "monthGrid");
+    auto* body = view->findChild<QQuickItem*>("agendaBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(month->isVisible());
+    EXPECT_EQ(month->width(), body->width());
+    auto* monthState = qobject_cast<MonthGridModel*>(month->property("gridModel").value<QObject*>());
+    ASSERT_NE(monthState, nullptr);
+    const std::int64_t builds = monthState->builds();
+
+    setMode(views, "month");
+    EXPECT_EQ(onlyNamed(view, "monthGrid"), month);
+    EXPECT_TRUE(month->isVisible());
+    EXPECT_EQ(monthState->builds(), builds) << "shown as made, with nothing to build again";
+  }
+}
+
 }  // namespace
 }  // namespace sorrelby

@@ -57,9 +57,8 @@ TEST_F(HarnessTest, TheMainWindowLoadsCleanInEachLanguageAndAppearance) {
     EXPECT_EQ(window->minimumSize(), QSize(800, 560));
     EXPECT_EQ(textOf(*window, "heading"), "Sorrelby");
     EXPECT_EQ(textOf(*window, "statusLine"), c.status);
-    QObject* question = window->findChild<QObject*>("quitFailure");
-    ASSERT_NE(question, nullptr);
-    EXPECT_FALSE(question->property("visible").toBool());
+    // The question of a refused quit is made only once a quit is refused.
+    EXPECT_EQ(window->findChild<QObject*>("quitFailure"), nullptr);
     const QImage picture = views.grab();
     ASSERT_FALSE(picture.isNull());
     // The colours of the appearance fill the window: the window opens on the agenda,
@@ -95,6 +94,8 @@ TEST_F(HarnessTest, EveryCommonControlLoadsCleanAndDraws) {
       {"Alert", {{"title", "Supprimer « Dentiste » ?"}, {"message", "Cette chose et son historique seront supprimés."},
                  {"buttons", buttons}}},
       {"SheetFrame", {}},
+      {"QuitQuestion", {}},
+      {"SetAsideNotice", {}},
       {"FirstThatFits", {}},
       {"ContentUnavailable", {{"symbol", "checklist"}, {"title", "Rien à faire"}, {"description", "Tout est à jour."}}},
       {"CountBadge", {{"count", 12}}},
