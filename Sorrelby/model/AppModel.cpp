@@ -148,9 +148,7 @@ void AppModel::setWeeklyAgenda(std::vector<WeeklyEvent> events) {
   publish(weeklyAgenda_, std::move(events), &AppModel::weeklyAgendaChanged);
 }
 
-void AppModel::setOpenedArticleId(std::optional<std::string> id) {
-  publish(openedArticleId_, std::move(id), &AppModel::openedArticleIdChanged);
-}
+void AppModel::setArticleOpen(bool open) { publish(isArticleOpen_, open, &AppModel::isArticleOpenChanged); }
 
 // ---- Sheets ----
 
@@ -326,10 +324,6 @@ void AppModel::setDraggingTrackerIdText(const QString& id) { setDraggingTrackerI
 QString AppModel::draggingDoneIdText() const { return optionalText(draggingDoneId_); }
 
 void AppModel::setDraggingDoneIdText(const QString& id) { setDraggingDoneId(optionalFrom(id)); }
-
-QString AppModel::openedArticleIdText() const { return optionalText(openedArticleId_); }
-
-void AppModel::setOpenedArticleIdText(const QString& id) { setOpenedArticleId(optionalFrom(id)); }
 
 QString AppModel::pendingSuggestionIdText() const { return optionalText(pendingSuggestionId_); }
 

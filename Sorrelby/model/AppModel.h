@@ -158,9 +158,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool dragsFromPanel READ dragsFromPanel WRITE setDragsFromPanel NOTIFY dragsFromPanelChanged)
   Q_PROPERTY(QString draggingDoneId READ draggingDoneIdText WRITE setDraggingDoneIdText NOTIFY
                  draggingDoneIdChanged)
-  // The news article open in its sheet; empty for none.
-  Q_PROPERTY(QString openedArticleId READ openedArticleIdText WRITE setOpenedArticleIdText NOTIFY
-                 openedArticleIdChanged)
   // What the next add sheet opens with; empty for none.
   Q_PROPERTY(QString pendingSuggestionId READ pendingSuggestionIdText WRITE setPendingSuggestionIdText NOTIFY
                  pendingSuggestionIdChanged)
@@ -422,8 +419,10 @@ class AppModel final : public QObject, public AppModelTypes {
   const std::vector<WeeklyEvent>& weeklyAgenda() const noexcept { return weeklyAgenda_; }
   void setWeeklyAgenda(std::vector<WeeklyEvent> events);
   const std::optional<CountryData>& contentCache() const noexcept { return contentCache_; }
-  const std::optional<std::string>& openedArticleId() const noexcept { return openedArticleId_; }
-  void setOpenedArticleId(std::optional<std::string> id);
+  // A news article is open in its sheet: told by the news reader (NewsReader), which
+  // holds the article, and read by the open-sheet rule.
+  bool isArticleOpen() const noexcept { return isArticleOpen_; }
+  void setArticleOpen(bool open);
 
   // ---- Sheets ----
 
@@ -504,8 +503,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setDraggingTrackerIdText(const QString& id);
   QString draggingDoneIdText() const;
   void setDraggingDoneIdText(const QString& id);
-  QString openedArticleIdText() const;
-  void setOpenedArticleIdText(const QString& id);
   QString pendingSuggestionIdText() const;
   void setPendingSuggestionIdText(const QString& id);
   QString pendingAddTextText() const;
@@ -1430,7 +1427,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void notificationsEnabledChanged();
   void stateChanged();
   void weeklyAgendaChanged();
-  void openedArticleIdChanged();
+  void isArticleOpenChanged();
   void pendingSuggestionIdChanged();
   void pendingCustomRecursChanged();
   void pendingAddTextChanged();
@@ -1598,7 +1595,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Content ----
   std::vector<WeeklyEvent> weeklyAgenda_;
   std::optional<CountryData> contentCache_;
-  std::optional<std::string> openedArticleId_;
+  bool isArticleOpen_ = false;
 
   // ---- Sheets ----
   std::optional<std::string> pendingSuggestionId_;

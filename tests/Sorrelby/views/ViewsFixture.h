@@ -33,6 +33,7 @@ namespace sorrelby {
 class AppModel;
 class SettingsNavigation;
 class DetailSheet;
+class NewsReader;
 class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
@@ -108,6 +109,8 @@ class ViewsFixture {
   SettingsNavigation& navigation();
   // The item detail sheet's question, made with the model and given to QML.
   DetailSheet& detailSheet();
+  // The news reader's open article, made with the model and given to QML.
+  NewsReader& newsReader();
   // The services the model was made over.
   AppServices& services();
   AppShell& shell();
