@@ -158,11 +158,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool dragsFromPanel READ dragsFromPanel WRITE setDragsFromPanel NOTIFY dragsFromPanelChanged)
   Q_PROPERTY(QString draggingDoneId READ draggingDoneIdText WRITE setDraggingDoneIdText NOTIFY
                  draggingDoneIdChanged)
-  // What the next add sheet opens with; empty for none.
-  Q_PROPERTY(QString pendingSuggestionId READ pendingSuggestionIdText WRITE setPendingSuggestionIdText NOTIFY
-                 pendingSuggestionIdChanged)
-  Q_PROPERTY(QString pendingAddText READ pendingAddTextText WRITE setPendingAddTextText NOTIFY
-                 pendingAddTextChanged)
   // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
   Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
   // ---- Committing changes, undo and toasts ----
@@ -426,12 +421,10 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Sheets ----
 
-  const std::optional<std::string>& pendingSuggestionId() const noexcept { return pendingSuggestionId_; }
-  void setPendingSuggestionId(std::optional<std::string> id);
+  // Leaves the next add sheet a catalogue suggestion to open on (addSuggestionRequested).
+  void requestAddSuggestion(const std::string& suggestionId) { emit addSuggestionRequested(suggestionId); }
   const std::optional<bool>& pendingCustomRecurs() const noexcept { return pendingCustomRecurs_; }
   void setPendingCustomRecurs(std::optional<bool> recurs);
-  const std::optional<std::string>& pendingAddText() const noexcept { return pendingAddText_; }
-  void setPendingAddText(std::optional<std::string> text);
   const std::optional<ContactSheet>& contactSheet() const noexcept { return contactSheet_; }
   void setContactSheet(std::optional<ContactSheet> sheet);
   const std::optional<GroupSheet>& groupSheet() const noexcept { return groupSheet_; }
@@ -503,10 +496,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setDraggingTrackerIdText(const QString& id);
   QString draggingDoneIdText() const;
   void setDraggingDoneIdText(const QString& id);
-  QString pendingSuggestionIdText() const;
-  void setPendingSuggestionIdText(const QString& id);
-  QString pendingAddTextText() const;
-  void setPendingAddTextText(const QString& text);
 
   // ---- Keys of this computer's user defaults ----
 
@@ -1428,9 +1417,7 @@ class AppModel final : public QObject, public AppModelTypes {
   void stateChanged();
   void weeklyAgendaChanged();
   void isArticleOpenChanged();
-  void pendingSuggestionIdChanged();
   void pendingCustomRecursChanged();
-  void pendingAddTextChanged();
   void contactSheetChanged();
   void groupSheetChanged();
   void typesSheetChanged();
@@ -1463,6 +1450,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Requests to the detail sheet (DetailSheet follows them) ----
   // The selected thing's question; none: its editor.
   void thingQuestionAsked(std::optional<sorrelby::AppModelTypes::ThingQuestion> question);
+  // ---- Requests to the add sheet (AddSheetRequests follows them) ----
+  // The catalogue suggestion the next add sheet opens on.
+  void addSuggestionRequested(const std::string& suggestionId);
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1598,9 +1588,7 @@ class AppModel final : public QObject, public AppModelTypes {
   bool isArticleOpen_ = false;
 
   // ---- Sheets ----
-  std::optional<std::string> pendingSuggestionId_;
   std::optional<bool> pendingCustomRecurs_;
-  std::optional<std::string> pendingAddText_;
   std::optional<ContactSheet> contactSheet_;
   std::optional<GroupSheet> groupSheet_;
   std::optional<TypesSheetMode> typesSheet_;

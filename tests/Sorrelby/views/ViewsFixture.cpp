@@ -38,6 +38,7 @@
 #include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/news/NewsReaderTypes.h"
+#include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 
 namespace sorrelby {
@@ -86,12 +87,14 @@ struct ModelOnFakes {
     navigation = std::make_unique<SettingsNavigation>(*model);
     detailSheet = std::make_unique<DetailSheet>(*model, defaults);
     newsReader = std::make_unique<NewsReader>(*model);
+    addSheetRequests = std::make_unique<AddSheetRequests>(*model);
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
     shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
+    addSheetRequests.reset();
     newsReader.reset();
     detailSheet.reset();
     navigation.reset();
@@ -116,6 +119,7 @@ struct ModelOnFakes {
   std::unique_ptr<SettingsNavigation> navigation;
   std::unique_ptr<DetailSheet> detailSheet;
   std::unique_ptr<NewsReader> newsReader;
+  std::unique_ptr<AddSheetRequests> addSheetRequests;
   std::unique_ptr<AppShell> shell;
   // The sync notice banner's state, over a source that shows no notice.
   FakeSyncNoticeSource notices;
@@ -179,6 +183,7 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   SettingsNavigationSingleton::provide(world_->navigation.get());
   DetailSheetSingleton::provide(world_->detailSheet.get());
   NewsReaderSingleton::provide(world_->newsReader.get());
+  AddSheetRequestsSingleton::provide(world_->addSheetRequests.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get(), world_->services.get());
   views_->setShell(world_->shell.get());
@@ -199,6 +204,7 @@ AppModel& ViewsFixture::model() { return *world_->model; }
 SettingsNavigation& ViewsFixture::navigation() { return *world_->navigation; }
 DetailSheet& ViewsFixture::detailSheet() { return *world_->detailSheet; }
 NewsReader& ViewsFixture::newsReader() { return *world_->newsReader; }
+AddSheetRequests& ViewsFixture::addSheetRequests() { return *world_->addSheetRequests; }
 AppServices& ViewsFixture::services() { return *world_->services; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

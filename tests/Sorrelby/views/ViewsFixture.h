@@ -34,6 +34,7 @@ class AppModel;
 class SettingsNavigation;
 class DetailSheet;
 class NewsReader;
+class AddSheetRequests;
 class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
@@ -111,6 +112,8 @@ class ViewsFixture {
   DetailSheet& detailSheet();
   // The news reader's open article, made with the model and given to QML.
   NewsReader& newsReader();
+  // What the next add sheet opens with, made with the model and given to QML.
+  AddSheetRequests& addSheetRequests();
   // The services the model was made over.
   AppServices& services();
   AppShell& shell();
