@@ -116,8 +116,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The agenda's span of days (UiState::AgendaMode).
   Q_PROPERTY(sorrelby::UiState::AgendaMode agendaMode READ agendaModeKind WRITE setAgendaModeKind NOTIFY
                  agendaModeChanged)
-  // Raised by one at each refresh from the calendars.
-  Q_PROPERTY(qint64 calendarsRevision READ calendarsRevision NOTIFY calendarsRevisionChanged)
   // Names of events and calendars are masked for the whole run.
   Q_PROPERTY(bool maskAgendaTitles READ maskAgendaTitles CONSTANT)
   // Names are masked, switched by the views.
@@ -132,8 +130,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The user wants reminders on this computer.
   Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
                  notificationsEnabledChanged)
-  // Raised when a planned moment passes.
-  Q_PROPERTY(qint64 passingRevision READ passingRevision NOTIFY passingRevisionChanged)
   // Ids of calendar accounts, and of single calendars, whose events the agenda hides.
   Q_PROPERTY(QStringList hiddenSources READ hiddenSourcesList WRITE setHiddenSourcesList NOTIFY hiddenSourcesChanged)
   Q_PROPERTY(QStringList hiddenCalendars READ hiddenCalendarsList WRITE setHiddenCalendarsList NOTIFY
@@ -305,6 +301,7 @@ class AppModel final : public QObject, public AppModelTypes {
   const MainAgendaChoice& mainAgendaChoice() const noexcept { return mainAgendaChoice_; }
   // Writes "agenda.main": the calendar id, "sorrelby", or no value for systemDefault.
   void setMainAgendaChoice(MainAgendaChoice choice);
+  // Raised by one at each refresh from the calendars (calendarsRevisionChanged).
   std::int64_t calendarsRevision() const noexcept { return calendarsRevision_; }
   const std::optional<AgendaChangeNotice>& agendaChangeNotice() const noexcept { return agendaChangeNotice_; }
   void setAgendaChangeNotice(std::optional<AgendaChangeNotice> notice);
@@ -446,6 +443,7 @@ class AppModel final : public QObject, public AppModelTypes {
   const std::vector<YearEvent>& yearEvents() const noexcept { return yearEvents_; }
   void setYearEvents(std::vector<YearEvent> events);
   const ProjectionCache& projectionCache() const noexcept { return projectionCache_; }
+  // Raised when a planned moment passes (passingRevisionChanged).
   std::int64_t passingRevision() const noexcept { return passingRevision_; }
   void setPassingRevision(std::int64_t revision);
   const std::optional<PassingWatch>& passingWatch() const noexcept { return passingWatch_; }
