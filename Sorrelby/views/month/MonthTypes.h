@@ -5,16 +5,16 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "Sorrelby/agenda/EventMoveQuestion.h"
-#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/month/MonthGridState.h"
 
 namespace sorrelby {
 
-class MonthGridState : public MonthGridModel {
+class MonthGridModel : public MonthGridState {
   Q_OBJECT
   QML_ELEMENT
 
  public:
-  explicit MonthGridState(QObject* parent = nullptr);
+  explicit MonthGridModel(QObject* parent = nullptr);
 };
 
 // The grid's rows as QML reads them.
