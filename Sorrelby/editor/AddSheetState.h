@@ -122,11 +122,10 @@ class AddSheetState final : public QObject {
   // The catalogue of the user's country, read anew at each use.
   using CatalogSource = std::function<std::vector<CatalogEntry>()>;
 
-  // The model, the assistant, the clock (the forms') and the catalogue must outlive
-  // the sheet. `isCompact`: the compact layout.
+  // The model, the requests, the assistant, the clock (the forms') and the catalogue
+  // must outlive the sheet. `isCompact`: the compact layout.
   AddSheetState(AppModel& model, AddSheetRequests& requests, ThingAssistant& assistant, Clock& clock,
-                CatalogSource catalog, bool isCompact,
-                QObject* parent = nullptr);
+                CatalogSource catalog, bool isCompact, QObject* parent = nullptr);
   // A reading under way is stopped; nothing of it comes back.
   ~AddSheetState() override;
 

@@ -6,7 +6,7 @@
 // reading) or the one a test provides.
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/editor/AddSheetState.h"
 #include "Sorrelby/views/editor/ThingForms.h"

@@ -2,7 +2,7 @@
 // The month grid's state and the event-move question as QML types over the program's model.
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/agenda/EventMoveQuestion.h"
 #include "Sorrelby/month/MonthGridState.h"
