@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "Sorrelby/detail/DetailSheet.h"
+#include "Sorrelby/news/NewsReader.h"
+#include "Sorrelby/editor/AddSheetRequests.h"
 #include "Sorrelby/editor/ThingAssistant.h"
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
@@ -49,6 +51,8 @@
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
+#include "Sorrelby/views/news/NewsReaderTypes.h"
+#include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
 #include "Sorrelby/views/editor/AddSheets.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
@@ -153,6 +157,10 @@ int run(QGuiApplication& application) {
   std::unique_ptr<SettingsNavigation> navigation;
   // The item detail sheet's question, made with the model and following its requests.
   std::unique_ptr<DetailSheet> detailSheet;
+  // The news reader's open article, made with the model and telling it.
+  std::unique_ptr<NewsReader> newsReader;
+  // What the next add sheet opens with, made with the model and following its requests.
+  std::unique_ptr<AddSheetRequests> addSheetRequests;
   std::unique_ptr<AppShell> shell;
   std::unique_ptr<AppBadge> badge;
   try {
@@ -206,6 +214,10 @@ int run(QGuiApplication& application) {
     SettingsNavigationSingleton::provide(navigation.get());
     detailSheet = std::make_unique<DetailSheet>(*model, defaults);
     DetailSheetSingleton::provide(detailSheet.get());
+    newsReader = std::make_unique<NewsReader>(*model);
+    NewsReaderSingleton::provide(newsReader.get());
+    addSheetRequests = std::make_unique<AddSheetRequests>(*model);
+    AddSheetRequestsSingleton::provide(addSheetRequests.get());
   }
   views.setModel(model.get(), services.get());
   // The window's undo stack, attached to the model once the window is shown: what
@@ -265,12 +277,16 @@ int run(QGuiApplication& application) {
       AddSheets::provide(nullptr);
       SettingsNavigationSingleton::provide(nullptr);
       DetailSheetSingleton::provide(nullptr);
+      NewsReaderSingleton::provide(nullptr);
+      AddSheetRequestsSingleton::provide(nullptr);
       views.setModel(nullptr);
       assistant.reset();
       banner.reset();
       notices.reset();
       navigation.reset();
       detailSheet.reset();
+      newsReader.reset();
+      addSheetRequests.reset();
       model.reset();
       services.reset();
       platform.reset();

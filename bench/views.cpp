@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "Sorrelby/agenda/WeekGridState.h"
-#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/month/MonthGridState.h"
 #include "Sorrelby/year/YearFriezeModel.h"
 #include "bench/BenchSmoke.h"
 #include "bench/GeneratedBook.h"
@@ -144,7 +144,7 @@ BENCHMARK(BM_YearSwitch)->Unit(benchmark::kMillisecond)->Iterations(benchSmoke()
 void BM_MonthSwitch(benchmark::State& state) {
   Fixture& f = shared();
   for (auto _ : state) {
-    MonthGridModel month(&f.model);
+    MonthGridState month(&f.model);
     benchmark::DoNotOptimize(month.weeks().size());
   }
 }
@@ -162,7 +162,7 @@ void BM_MonthSwitchAfterEdit(benchmark::State& state) {
     f.model.setState(done ? f.edited : f.state);
     f.model.derived();
     state.ResumeTiming();
-    MonthGridModel month(&f.model);
+    MonthGridState month(&f.model);
     benchmark::DoNotOptimize(month.weeks().size());
   }
   f.model.setState(f.state);
@@ -228,7 +228,7 @@ void BM_ViewsMemory(benchmark::State& state) {
         model, [](const std::string& text) { return 7.0 * static_cast<double>(text.size()); });
     benchmark::DoNotOptimize(year->rows()->rows().size());
     const double withYear = heapMiB();
-    auto month = std::make_unique<MonthGridModel>(&model);
+    auto month = std::make_unique<MonthGridState>(&model);
     benchmark::DoNotOptimize(month->weeks().size());
     const double withMonth = heapMiB();
     auto week = std::make_unique<WeekGridState>(&model);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Sorrelby/editor/AddSheetRequests.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
@@ -31,9 +32,9 @@ std::string AddSheetState::LocalizedText::text() const {
   return localizedFormat(key, std::span<const std::string_view>(views));
 }
 
-AddSheetState::AddSheetState(AppModel& model, ThingAssistant& assistant, Clock& clock, CatalogSource catalog,
-                             bool isCompact, QObject* parent)
-    : QObject(parent), model_(model), assistant_(assistant), clock_(clock), catalog_(std::move(catalog)), isCompact_(isCompact) {
+AddSheetState::AddSheetState(AppModel& model, AddSheetRequests& requests, ThingAssistant& assistant, Clock& clock,
+                             CatalogSource catalog, bool isCompact, QObject* parent)
+    : QObject(parent), model_(model), requests_(requests), assistant_(assistant), clock_(clock), catalog_(std::move(catalog)), isCompact_(isCompact) {
   availabilityWatch_ = assistant_.observeAvailability([this] {
     if (isShown_) updateCanAssist();
   });
@@ -252,20 +253,20 @@ void AddSheetState::startOwn() {
 }
 
 void AddSheetState::appear() {
-  if (const auto pending = model_.pendingSuggestionId()) {
+  if (const auto pending = requests_.pendingSuggestionId()) {
     const std::vector<CatalogEntry> catalog = catalog_();
     const auto found =
         std::find_if(catalog.begin(), catalog.end(), [&](const CatalogEntry& entry) { return entry.id == *pending; });
     setChosenTemplate(found == catalog.end() ? std::nullopt : std::optional(TrackerTemplate::suggesting(*found)));
-    model_.setPendingSuggestionId(std::nullopt);
+    requests_.setPendingSuggestionId(std::nullopt);
   }
   // The form's start takes the answer over and clears it.
   if (model_.pendingCustomRecurs()) setCustom(true);
   isShown_ = true;
   updateCanAssist();
-  if (const auto text = model_.pendingAddText()) {
+  if (const auto text = requests_.pendingAddText()) {
     setQuery(*text);
-    model_.setPendingAddText(std::nullopt);
+    requests_.setPendingAddText(std::nullopt);
     submit();
   }
   setSearching(!isCompact_);

@@ -6,9 +6,10 @@
 // and forward the user's input; every text they show comes from here as a key and
 // its arguments.
 //
-// The sheet consumes the requests other screens leave in the app model when it comes
-// on screen (appear): a suggestion to open, an own thing to open, a sentence to
-// submit; and it clears the recipient the thing was for when it goes (disappear).
+// The sheet consumes the requests other screens leave when it comes on screen (appear):
+// a suggestion to open and a sentence to submit (AddSheetRequests), an own thing to
+// open (the app model's pendingCustomRecurs); and it clears the recipient the thing was
+// for when it goes (disappear).
 //
 // Whether the assistant can read is asked each time the sheet comes on screen, and
 // again while it shows whenever the model's availability changes (a model server
@@ -45,6 +46,7 @@
 
 namespace sorrelby {
 
+class AddSheetRequests;
 class AppModel;
 
 class AddSheetState final : public QObject {
@@ -120,10 +122,10 @@ class AddSheetState final : public QObject {
   // The catalogue of the user's country, read anew at each use.
   using CatalogSource = std::function<std::vector<CatalogEntry>()>;
 
-  // The model, the assistant, the clock (the forms') and the catalogue must outlive
-  // the sheet. `isCompact`: the compact layout.
-  AddSheetState(AppModel& model, ThingAssistant& assistant, Clock& clock, CatalogSource catalog, bool isCompact,
-                QObject* parent = nullptr);
+  // The model, the requests, the assistant, the clock (the forms') and the catalogue
+  // must outlive the sheet. `isCompact`: the compact layout.
+  AddSheetState(AppModel& model, AddSheetRequests& requests, ThingAssistant& assistant, Clock& clock,
+                CatalogSource catalog, bool isCompact, QObject* parent = nullptr);
   // A reading under way is stopped; nothing of it comes back.
   ~AddSheetState() override;
 
@@ -270,6 +272,7 @@ class AddSheetState final : public QObject {
   void followForm();
 
   AppModel& model_;
+  AddSheetRequests& requests_;
   ThingAssistant& assistant_;
   Clock& clock_;
   CatalogSource catalog_;

@@ -148,22 +148,12 @@ void AppModel::setWeeklyAgenda(std::vector<WeeklyEvent> events) {
   publish(weeklyAgenda_, std::move(events), &AppModel::weeklyAgendaChanged);
 }
 
-void AppModel::setOpenedArticleId(std::optional<std::string> id) {
-  publish(openedArticleId_, std::move(id), &AppModel::openedArticleIdChanged);
-}
+void AppModel::setArticleOpen(bool open) { publish(isArticleOpen_, open, &AppModel::isArticleOpenChanged); }
 
 // ---- Sheets ----
 
-void AppModel::setPendingSuggestionId(std::optional<std::string> id) {
-  publish(pendingSuggestionId_, std::move(id), &AppModel::pendingSuggestionIdChanged);
-}
-
 void AppModel::setPendingCustomRecurs(std::optional<bool> recurs) {
   publish(pendingCustomRecurs_, recurs, &AppModel::pendingCustomRecursChanged);
-}
-
-void AppModel::setPendingAddText(std::optional<std::string> text) {
-  publish(pendingAddText_, std::move(text), &AppModel::pendingAddTextChanged);
 }
 
 void AppModel::setContactSheet(std::optional<ContactSheet> sheet) {
@@ -326,18 +316,6 @@ void AppModel::setDraggingTrackerIdText(const QString& id) { setDraggingTrackerI
 QString AppModel::draggingDoneIdText() const { return optionalText(draggingDoneId_); }
 
 void AppModel::setDraggingDoneIdText(const QString& id) { setDraggingDoneId(optionalFrom(id)); }
-
-QString AppModel::openedArticleIdText() const { return optionalText(openedArticleId_); }
-
-void AppModel::setOpenedArticleIdText(const QString& id) { setOpenedArticleId(optionalFrom(id)); }
-
-QString AppModel::pendingSuggestionIdText() const { return optionalText(pendingSuggestionId_); }
-
-void AppModel::setPendingSuggestionIdText(const QString& id) { setPendingSuggestionId(optionalFrom(id)); }
-
-QString AppModel::pendingAddTextText() const { return optionalText(pendingAddText_); }
-
-void AppModel::setPendingAddTextText(const QString& text) { setPendingAddText(optionalFrom(text)); }
 
 
 

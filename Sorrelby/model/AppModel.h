@@ -116,8 +116,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The agenda's span of days (UiState::AgendaMode).
   Q_PROPERTY(sorrelby::UiState::AgendaMode agendaMode READ agendaModeKind WRITE setAgendaModeKind NOTIFY
                  agendaModeChanged)
-  // Raised by one at each refresh from the calendars.
-  Q_PROPERTY(qint64 calendarsRevision READ calendarsRevision NOTIFY calendarsRevisionChanged)
   // Names of events and calendars are masked for the whole run.
   Q_PROPERTY(bool maskAgendaTitles READ maskAgendaTitles CONSTANT)
   // Names are masked, switched by the views.
@@ -132,8 +130,6 @@ class AppModel final : public QObject, public AppModelTypes {
   // The user wants reminders on this computer.
   Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled WRITE setNotificationsEnabled NOTIFY
                  notificationsEnabledChanged)
-  // Raised when a planned moment passes.
-  Q_PROPERTY(qint64 passingRevision READ passingRevision NOTIFY passingRevisionChanged)
   // Ids of calendar accounts, and of single calendars, whose events the agenda hides.
   Q_PROPERTY(QStringList hiddenSources READ hiddenSourcesList WRITE setHiddenSourcesList NOTIFY hiddenSourcesChanged)
   Q_PROPERTY(QStringList hiddenCalendars READ hiddenCalendarsList WRITE setHiddenCalendarsList NOTIFY
@@ -158,14 +154,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool dragsFromPanel READ dragsFromPanel WRITE setDragsFromPanel NOTIFY dragsFromPanelChanged)
   Q_PROPERTY(QString draggingDoneId READ draggingDoneIdText WRITE setDraggingDoneIdText NOTIFY
                  draggingDoneIdChanged)
-  // The news article open in its sheet; empty for none.
-  Q_PROPERTY(QString openedArticleId READ openedArticleIdText WRITE setOpenedArticleIdText NOTIFY
-                 openedArticleIdChanged)
-  // What the next add sheet opens with; empty for none.
-  Q_PROPERTY(QString pendingSuggestionId READ pendingSuggestionIdText WRITE setPendingSuggestionIdText NOTIFY
-                 pendingSuggestionIdChanged)
-  Q_PROPERTY(QString pendingAddText READ pendingAddTextText WRITE setPendingAddTextText NOTIFY
-                 pendingAddTextChanged)
   // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
   Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
   // ---- Committing changes, undo and toasts ----
@@ -313,6 +301,7 @@ class AppModel final : public QObject, public AppModelTypes {
   const MainAgendaChoice& mainAgendaChoice() const noexcept { return mainAgendaChoice_; }
   // Writes "agenda.main": the calendar id, "sorrelby", or no value for systemDefault.
   void setMainAgendaChoice(MainAgendaChoice choice);
+  // Raised by one at each refresh from the calendars (calendarsRevisionChanged).
   std::int64_t calendarsRevision() const noexcept { return calendarsRevision_; }
   const std::optional<AgendaChangeNotice>& agendaChangeNotice() const noexcept { return agendaChangeNotice_; }
   void setAgendaChangeNotice(std::optional<AgendaChangeNotice> notice);
@@ -422,17 +411,17 @@ class AppModel final : public QObject, public AppModelTypes {
   const std::vector<WeeklyEvent>& weeklyAgenda() const noexcept { return weeklyAgenda_; }
   void setWeeklyAgenda(std::vector<WeeklyEvent> events);
   const std::optional<CountryData>& contentCache() const noexcept { return contentCache_; }
-  const std::optional<std::string>& openedArticleId() const noexcept { return openedArticleId_; }
-  void setOpenedArticleId(std::optional<std::string> id);
+  // A news article is open in its sheet: told by the news reader (NewsReader), which
+  // holds the article, and read by the open-sheet rule.
+  bool isArticleOpen() const noexcept { return isArticleOpen_; }
+  void setArticleOpen(bool open);
 
   // ---- Sheets ----
 
-  const std::optional<std::string>& pendingSuggestionId() const noexcept { return pendingSuggestionId_; }
-  void setPendingSuggestionId(std::optional<std::string> id);
+  // Leaves the next add sheet a catalogue suggestion to open on (addSuggestionRequested).
+  void requestAddSuggestion(const std::string& suggestionId) { emit addSuggestionRequested(suggestionId); }
   const std::optional<bool>& pendingCustomRecurs() const noexcept { return pendingCustomRecurs_; }
   void setPendingCustomRecurs(std::optional<bool> recurs);
-  const std::optional<std::string>& pendingAddText() const noexcept { return pendingAddText_; }
-  void setPendingAddText(std::optional<std::string> text);
   const std::optional<ContactSheet>& contactSheet() const noexcept { return contactSheet_; }
   void setContactSheet(std::optional<ContactSheet> sheet);
   const std::optional<GroupSheet>& groupSheet() const noexcept { return groupSheet_; }
@@ -454,6 +443,7 @@ class AppModel final : public QObject, public AppModelTypes {
   const std::vector<YearEvent>& yearEvents() const noexcept { return yearEvents_; }
   void setYearEvents(std::vector<YearEvent> events);
   const ProjectionCache& projectionCache() const noexcept { return projectionCache_; }
+  // Raised when a planned moment passes (passingRevisionChanged).
   std::int64_t passingRevision() const noexcept { return passingRevision_; }
   void setPassingRevision(std::int64_t revision);
   const std::optional<PassingWatch>& passingWatch() const noexcept { return passingWatch_; }
@@ -504,12 +494,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setDraggingTrackerIdText(const QString& id);
   QString draggingDoneIdText() const;
   void setDraggingDoneIdText(const QString& id);
-  QString openedArticleIdText() const;
-  void setOpenedArticleIdText(const QString& id);
-  QString pendingSuggestionIdText() const;
-  void setPendingSuggestionIdText(const QString& id);
-  QString pendingAddTextText() const;
-  void setPendingAddTextText(const QString& text);
 
   // ---- Keys of this computer's user defaults ----
 
@@ -1430,10 +1414,8 @@ class AppModel final : public QObject, public AppModelTypes {
   void notificationsEnabledChanged();
   void stateChanged();
   void weeklyAgendaChanged();
-  void openedArticleIdChanged();
-  void pendingSuggestionIdChanged();
+  void isArticleOpenChanged();
   void pendingCustomRecursChanged();
-  void pendingAddTextChanged();
   void contactSheetChanged();
   void groupSheetChanged();
   void typesSheetChanged();
@@ -1466,6 +1448,9 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Requests to the detail sheet (DetailSheet follows them) ----
   // The selected thing's question; none: its editor.
   void thingQuestionAsked(std::optional<sorrelby::AppModelTypes::ThingQuestion> question);
+  // ---- Requests to the add sheet (AddSheetRequests follows them) ----
+  // The catalogue suggestion the next add sheet opens on.
+  void addSuggestionRequested(const std::string& suggestionId);
 
  private:
   // ---- Construction (AppModelStartup.cpp) ----
@@ -1598,12 +1583,10 @@ class AppModel final : public QObject, public AppModelTypes {
   // ---- Content ----
   std::vector<WeeklyEvent> weeklyAgenda_;
   std::optional<CountryData> contentCache_;
-  std::optional<std::string> openedArticleId_;
+  bool isArticleOpen_ = false;
 
   // ---- Sheets ----
-  std::optional<std::string> pendingSuggestionId_;
   std::optional<bool> pendingCustomRecurs_;
-  std::optional<std::string> pendingAddText_;
   std::optional<ContactSheet> contactSheet_;
   std::optional<GroupSheet> groupSheet_;
   std::optional<TypesSheetMode> typesSheet_;

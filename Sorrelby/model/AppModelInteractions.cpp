@@ -14,7 +14,7 @@ void AppModel::watchOpenSheet() {
     emit hasOpenSheetChanged();
   };
   for (auto signal : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
-                      &AppModel::pendingEventMoveChanged, &AppModel::openedArticleIdChanged,
+                      &AppModel::pendingEventMoveChanged, &AppModel::isArticleOpenChanged,
                       &AppModel::contactSheetChanged, &AppModel::groupSheetChanged, &AppModel::typesSheetChanged,
                       &AppModel::pendingMoveChanged, &AppModel::pendingPlaceChanged, &AppModel::pendingReplanChanged}) {
     connect(this, signal, this, follow);

@@ -135,7 +135,7 @@ AppModel::LinkedEventKeys AppModel::linkedEventKeys(const Occurrence& occurrence
 }
 
 bool AppModel::hasOpenSheet() const {
-  return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || openedArticleId_ || contactSheet_ ||
+  return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || isArticleOpen_ || contactSheet_ ||
          groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
 }
 

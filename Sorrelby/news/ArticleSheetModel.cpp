@@ -143,7 +143,7 @@ void ArticleSheetModel::addSuggestion() {
   if (!article_.suggestion) return;
   emit dismissRequested();
   afterDismissal([suggestion = *article_.suggestion](AppModel& model) {
-    model.setPendingSuggestionId(suggestion);
+    model.requestAddSuggestion(suggestion);
     model.setAdding(true);
   });
 }

@@ -8,6 +8,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "core/news/CountryContent.h"
 #include "core/state/ReaderProfile.h"
@@ -27,6 +28,12 @@ void NewsScreen::setModel(AppModel* model) {
   emit modelChanged();
 }
 
+void NewsScreen::setNewsReader(NewsReader* reader) {
+  if (newsReader_ == reader) return;
+  newsReader_ = reader;
+  emit newsReaderChanged();
+}
+
 void NewsScreen::choose(const QString& id) {
   if (chosen_ == id) return;
   chosen_ = id;
@@ -40,7 +47,7 @@ void NewsScreen::open(const QString& id) {
 }
 
 void NewsScreen::openFromKeyboard(const QString& id) {
-  if (model_ && !id.isEmpty()) model_->setOpenedArticleId(id.toStdString());
+  if (newsReader_ && !id.isEmpty()) newsReader_->setOpenedArticleId(id.toStdString());
 }
 
 void NewsScreen::setGridWidth(qreal width) {

@@ -2,7 +2,7 @@
 // What the news screen decides: the chosen article, the grid's columns, which body it
 // shows, and its two strips about the reader (the country and the profile), with what
 // their buttons do. The views draw it; it keeps `chosen` and `gridWidth` for as long
-// as the screen is shown.
+// as the screen is shown, and opens an article in the news reader it is given.
 
 #include <optional>
 #include <string>
@@ -17,10 +17,13 @@
 namespace sorrelby {
 
 class AppModel;
+class NewsReader;
 
 class NewsScreen : public QObject {
   Q_OBJECT
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
+  // The news reader an opened article goes to; none opens nothing.
+  Q_PROPERTY(sorrelby::NewsReader* newsReader READ newsReader WRITE setNewsReader NOTIFY newsReaderChanged)
   Q_PROPERTY(sorrelby::NewsArticlesModel* articles READ articles CONSTANT)
   // The highlighted article's id; empty for none. Kept while its article is hidden.
   Q_PROPERTY(QString chosen READ chosen WRITE choose NOTIFY chosenChanged)
@@ -59,12 +62,14 @@ class NewsScreen : public QObject {
 
   AppModel* model() const { return model_; }
   void setModel(AppModel* model);
+  NewsReader* newsReader() const { return newsReader_; }
+  void setNewsReader(NewsReader* reader);
   NewsArticlesModel* articles() { return &articles_; }
 
   const QString& chosen() const noexcept { return chosen_; }
   // Highlights the article.
   Q_INVOKABLE void choose(const QString& id);
-  // Highlights the article, then opens it in its sheet.
+  // Highlights the article, then opens it in the news reader.
   Q_INVOKABLE void open(const QString& id);
   // Opens the article, as Return on the highlighted card.
   Q_INVOKABLE void openFromKeyboard(const QString& id);
@@ -99,6 +104,7 @@ class NewsScreen : public QObject {
 
  signals:
   void modelChanged();
+  void newsReaderChanged();
   void chosenChanged();
   void gridWidthChanged();
   // The state, today, the search or the region changed what the strips and body show.
@@ -108,6 +114,7 @@ class NewsScreen : public QObject {
   std::optional<std::string> suggested() const;
 
   QPointer<AppModel> model_;
+  QPointer<NewsReader> newsReader_;
   NewsArticlesModel articles_;
   QString chosen_;
   qreal gridWidth_ = 0;

@@ -26,7 +26,7 @@ MenuCommands::Operations MenuCommands::modelOperations(AppModel& model) {
     const AppModel* m = weak.data();
     if (m == nullptr) return false;
     return m->selectedTrackerId() || m->isAdding() || m->eventSheet() || m->pendingEventMove() ||
-           m->openedArticleId() || m->contactSheet() || m->groupSheet() || m->typesSheet() || m->pendingMove() ||
+           m->isArticleOpen() || m->contactSheet() || m->groupSheet() || m->typesSheet() || m->pendingMove() ||
            m->pendingPlace() || m->pendingCompletion() || m->pendingReplan();
   };
   operations.startNewEvent = [weak] {
@@ -63,7 +63,7 @@ MenuCommands::MenuCommands(AppModel& model, AppUpdater& updater, Operations oper
     : QObject(parent), model_(&model), updater_(updater), operations_(std::move(operations)), open_(std::move(open)) {
   // Everything hasOpenSheet reads.
   for (auto changed : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
-                       &AppModel::pendingEventMoveChanged, &AppModel::openedArticleIdChanged,
+                       &AppModel::pendingEventMoveChanged, &AppModel::isArticleOpenChanged,
                        &AppModel::contactSheetChanged, &AppModel::groupSheetChanged, &AppModel::typesSheetChanged,
                        &AppModel::pendingMoveChanged, &AppModel::pendingPlaceChanged,
                        &AppModel::pendingCompletionChanged, &AppModel::pendingReplanChanged}) {

@@ -1,8 +1,8 @@
 #pragma once
 // Which sheet the main window shows over its screens. Each sheet follows one field of
-// the model: the detail of the selected thing (when the listing holds it), adding a
-// thing, the event sheet, the opened article (when the country's news holds it), the
-// contact editor and the group editor. One sheet shows at a time; when two fields are
+// the model or, for the article, of the news reader: the detail of the selected thing
+// (when the listing holds it), adding a thing, the event sheet, the opened article
+// (when the country's news holds it), the contact editor and the group editor. One sheet shows at a time; when two fields are
 // set at once, the first of that order wins.
 //
 // A selection or an article id that names nothing shows no sheet, and the choice says
@@ -29,7 +29,7 @@ struct SheetFields {
   bool isSelectionListed = false;
   bool isAdding = false;
   bool hasEventSheet = false;
-  // openedArticleId is set, and whether the content's news holds that article.
+  // The news reader's openedArticleId is set, and whether the content's news holds that article.
   bool hasArticleId = false;
   bool isArticleKnown = false;
   bool hasContactSheet = false;

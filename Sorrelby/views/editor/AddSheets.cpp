@@ -8,6 +8,7 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 #include "platform/assistant/UnavailableLanguageModel.h"
 
@@ -35,8 +36,10 @@ ThingAssistant& ownAssistant(AppModel& model, AppServices& services) {
 
 }  // namespace
 
-AddSheetState* AddSheets::sheet(AppModel& model, ThingAssistant& assistant, Clock& clock, bool compact) {
-  auto* sheet = new AddSheetState(model, assistant, clock, [&model] { return model.content().catalog; }, compact);
+AddSheetState* AddSheets::sheet(AppModel& model, AddSheetRequests& requests, ThingAssistant& assistant, Clock& clock,
+                                bool compact) {
+  auto* sheet = new AddSheetState(model, requests, assistant, clock, [&model] { return model.content().catalog; },
+                                  compact);
   // Searching reads the entries' titles in every language of the program.
   if (const auto bundle = ResourceBundle::main()) {
     sheet->setTitlesInEveryLanguage(CatalogSearch::titlesInEveryLanguage(
@@ -48,10 +51,11 @@ AddSheetState* AddSheets::sheet(AppModel& model, ThingAssistant& assistant, Cloc
 AddSheetState* AddSheets::make(bool compact) const {
   AppModel* model = AppModelSingleton::create(nullptr, nullptr);
   AppServices* services = sharedServices();
-  if (!model || !services) return nullptr;
+  AddSheetRequests* requests = sharedAddSheetRequests();
+  if (!model || !services || !requests) return nullptr;
   ThingAssistant* assistant = providedAssistant();
-  AddSheetState* made =
-      sheet(*model, assistant ? *assistant : ownAssistant(*model, *services), services->clock(), compact);
+  AddSheetState* made = sheet(*model, *requests, assistant ? *assistant : ownAssistant(*model, *services),
+                              services->clock(), compact);
   QJSEngine::setObjectOwnership(made, QJSEngine::JavaScriptOwnership);
   return made;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The add sheet (AddSheetState, in the app library) as the QML type AddSheetState, and
-// AddSheets, which makes one per showing of the sheet, over the program's assistant
+// AddSheets, which makes one per showing of the sheet, over the requests the program
+// made with the model (the AddSheetRequests singleton) and the program's assistant
 // (over the model server named in the settings; without one the sheet offers no
 // reading) or the one a test provides.
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/editor/AddSheetState.h"
 #include "Sorrelby/views/editor/ThingForms.h"
@@ -27,12 +28,14 @@ class AddSheets : public QObject {
  public:
   using QObject::QObject;
 
-  // A sheet for one showing, owned by the caller's JavaScript; null without a model.
+  // A sheet for one showing, owned by the caller's JavaScript; null without a model or
+  // without requests.
   Q_INVOKABLE sorrelby::AddSheetState* make(bool compact) const;
 
   // A sheet over the model's catalogue, searching its titles in every language of the
-  // program. The model and the assistant must outlive it.
-  static AddSheetState* sheet(AppModel& model, ThingAssistant& assistant, Clock& clock, bool compact);
+  // program. The model, the requests and the assistant must outlive it.
+  static AddSheetState* sheet(AppModel& model, AddSheetRequests& requests, ThingAssistant& assistant, Clock& clock,
+                              bool compact);
 
   // The assistant the sheets read sentences with (none: the program's own, over the
   // language model Linux has, which is none). The caller keeps it alive.

@@ -17,7 +17,7 @@ Item {
     // bar's while the weeks scroll, so that the bar stands beside Sunday, not over it.
     readonly property real columnsWidth: Math.max(0, card.width - 2 - (weeksBar.visible ? weeksBar.width : 0))
 
-    MonthGridState {
+    MonthGridModel {
         id: monthModel
         shown: monthGrid.visible
     }

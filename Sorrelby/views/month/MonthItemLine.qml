@@ -22,20 +22,20 @@ Item {
     readonly property int kind: item.kind === undefined ? -1 : item.kind
     readonly property color tint: Theme.categoryColor(item.colorKey || "")
     readonly property color dot: item.dotColor ? item.dotColor
-                                 : kind === MonthGridState.Timed ? Theme.secondaryLabel : tint
+                                 : kind === MonthGridModel.Timed ? Theme.secondaryLabel : tint
     readonly property var slotInsets: Clouds.insets(17, 3, 3)
     readonly property var done: AgendaLayout.doneDrawing()
     // The room a line keeps from its background's edge: a slot's the cloud's (given),
     // a done line 3, a whole-day line 5, a timed line none.
     function inset(slotInset) {
         switch (kind) {
-        case MonthGridState.Slot: return slotInset
-        case MonthGridState.Done: return 3
-        case MonthGridState.AllDay: return 5
+        case MonthGridModel.Slot: return slotInset
+        case MonthGridModel.Done: return 3
+        case MonthGridModel.AllDay: return 5
         default: return 0
         }
     }
-    readonly property bool draggable: kind === MonthGridState.Timed && (item.dragEventId || "") !== ""
+    readonly property bool draggable: kind === MonthGridModel.Timed && (item.dragEventId || "") !== ""
     // A narrow cell gives its line to the title: the time and the symbol show only when
     // the title keeps room for a few words besides them.
     readonly property bool roomy: width >= Math.round(Theme.scaled(140))
@@ -44,20 +44,20 @@ Item {
     height: implicitHeight
 
     Accessible.role: Accessible.Button
-    Accessible.name: kind === MonthGridState.Done ? (item.doneLabel || "")
+    Accessible.name: kind === MonthGridModel.Done ? (item.doneLabel || "")
                      : [item.timeText || "", item.title || ""].filter(part => part !== "").join(" ")
 
     PlannedCloud {
-        visible: line.kind === MonthGridState.Slot
+        visible: line.kind === MonthGridModel.Slot
         anchors.fill: parent
         color: line.tint
         covers: false
     }
     Rectangle {
-        visible: line.kind === MonthGridState.Done || line.kind === MonthGridState.AllDay
+        visible: line.kind === MonthGridModel.Done || line.kind === MonthGridModel.AllDay
         anchors.fill: parent
         radius: Theme.radiusSmall
-        color: line.kind === MonthGridState.Done ? Qt.rgba(line.tint.r, line.tint.g, line.tint.b, line.done.fillOpacity)
+        color: line.kind === MonthGridModel.Done ? Qt.rgba(line.tint.r, line.tint.g, line.tint.b, line.done.fillOpacity)
                                     : Theme.agendaGrey
     }
 
@@ -69,14 +69,14 @@ Item {
         spacing: Theme.spacingTight
 
         Rectangle {
-            visible: line.kind === MonthGridState.Slot || line.kind === MonthGridState.Timed
+            visible: line.kind === MonthGridModel.Slot || line.kind === MonthGridModel.Timed
             implicitWidth: 6
             implicitHeight: 6
             radius: 3
             color: line.dot
         }
         Symbol {
-            visible: line.kind === MonthGridState.Done
+            visible: line.kind === MonthGridModel.Done
             name: "checkmark"
             textStyle: "caption2"
             color: line.tint
@@ -88,7 +88,7 @@ Item {
             color: Theme.secondaryLabel
         }
         Symbol {
-            visible: line.roomy && line.kind === MonthGridState.Slot && (line.item.symbol || "") !== ""
+            visible: line.roomy && line.kind === MonthGridModel.Slot && (line.item.symbol || "") !== ""
             name: line.item.symbol || "sparkles"
             textStyle: "caption2"
             color: line.tint
@@ -98,8 +98,8 @@ Item {
             Layout.fillWidth: true
             text: line.item.title || ""
             textStyle: "caption2"
-            weight: line.kind === MonthGridState.Slot || line.kind === MonthGridState.Done ? Font.Medium : Font.Normal
-            color: line.kind === MonthGridState.AllDay ? Theme.onColor : Theme.label
+            weight: line.kind === MonthGridModel.Slot || line.kind === MonthGridModel.Done ? Font.Medium : Font.Normal
+            color: line.kind === MonthGridModel.AllDay ? Theme.onColor : Theme.label
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -107,7 +107,7 @@ Item {
 
     AgendaItem {
         selection: line.item.selectionKind ? { kind: line.item.selectionKind, id: line.item.selectionId } : null
-        title: line.kind === MonthGridState.Slot || line.kind === MonthGridState.Done ? (line.item.title || null) : null
+        title: line.kind === MonthGridModel.Slot || line.kind === MonthGridModel.Done ? (line.item.title || null) : null
         eventId: line.item.eventId || ""
         cornerRadius: 4
     }

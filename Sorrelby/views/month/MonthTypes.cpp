@@ -4,7 +4,7 @@
 
 namespace sorrelby {
 
-MonthGridState::MonthGridState(QObject* parent) : MonthGridModel(AppModelSingleton::create(nullptr, nullptr), parent) {}
+MonthGridModel::MonthGridModel(QObject* parent) : MonthGridState(AppModelSingleton::create(nullptr, nullptr), parent) {}
 
 EventMoveQuestionModel::EventMoveQuestionModel(QObject* parent)
     : EventMoveQuestion(AppModelSingleton::create(nullptr, nullptr), parent) {}

@@ -2,19 +2,19 @@
 // The month grid's state and the event-move question as QML types over the program's model.
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/agenda/EventMoveQuestion.h"
-#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/month/MonthGridState.h"
 
 namespace sorrelby {
 
-class MonthGridState : public MonthGridModel {
+class MonthGridModel : public MonthGridState {
   Q_OBJECT
   QML_ELEMENT
 
  public:
-  explicit MonthGridState(QObject* parent = nullptr);
+  explicit MonthGridModel(QObject* parent = nullptr);
 };
 
 // The grid's rows as QML reads them.

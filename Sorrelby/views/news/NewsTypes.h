@@ -1,6 +1,7 @@
 #pragma once
-// The news screen's decisions, made in QML as NewsScreen { model: AppModel }; its
-// shown list comes with it as `articles`.
+// The news screen's decisions, made in QML as
+// NewsScreen { model: AppModel; newsReader: NewsReader }; its shown list comes with it
+// as `articles`.
 
 #include <QObject>
 #include <QtQml/qqml.h>

@@ -10,7 +10,7 @@ import Sorrelby
 FocusScope {
     id: view
 
-    readonly property NewsScreen screen: NewsScreen { model: AppModel }
+    readonly property NewsScreen screen: NewsScreen { model: AppModel; newsReader: NewsReader }
     readonly property var shownIds: screen.articles.ids
 
     // The arrows over the shown cards: the wide card alone in the first row, then rows

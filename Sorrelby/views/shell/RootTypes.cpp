@@ -4,22 +4,27 @@
 #include <QPointer>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/services/AppVersion.h"
 #include "Sorrelby/shell/BrandLink.h"
 #include "Sorrelby/services/WebPages.h"
+#include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 
-SheetHostState::SheetHostState(QObject* parent) : SheetHostState(AppModelSingleton::create(nullptr, nullptr), parent) {}
+SheetHostState::SheetHostState(QObject* parent)
+    : SheetHostState(AppModelSingleton::create(nullptr, nullptr), sharedNewsReader(), parent) {}
 
-SheetHostState::SheetHostState(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
+SheetHostState::SheetHostState(AppModel* model, NewsReader* reader, QObject* parent)
+    : QObject(parent), model_(model), reader_(reader) {
   if (model_ == nullptr) return;
   for (auto signal : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
-                      &AppModel::openedArticleIdChanged, &AppModel::contactSheetChanged,
-                      &AppModel::groupSheetChanged, &AppModel::listingChanged, &AppModel::stateChanged}) {
+                      &AppModel::contactSheetChanged, &AppModel::groupSheetChanged, &AppModel::listingChanged,
+                      &AppModel::stateChanged}) {
     connect(model_, signal, this, &SheetHostState::update);
   }
+  if (reader_ != nullptr) connect(reader_, &NewsReader::openedArticleIdChanged, this, &SheetHostState::update);
   update();
 }
 
@@ -29,7 +34,7 @@ void SheetHostState::update() {
   updating_ = true;
   const auto& selected = model_->selectedTrackerId();
   const auto entry = selected ? model_->entry(selected) : std::nullopt;
-  const auto& articleId = model_->openedArticleId();
+  const std::optional<std::string> articleId = reader_ != nullptr ? reader_->openedArticleId() : std::nullopt;
   const Article* article = articleId ? SheetChoice::findArticle(model_->content().news, articleId) : nullptr;
   const SheetChoice choice = SheetChoice::choose(SheetFields{
       .hasSelection = selected.has_value(),
@@ -45,7 +50,7 @@ void SheetHostState::update() {
   const QString shownArticleId = choice.sheet == RootSheet::article ? QString::fromStdString(article->id) : QString();
   const QString shownArticleTitle = choice.sheet == RootSheet::article ? QString::fromStdString(article->title) : QString();
   if (choice.clearsSelection) model_->setSelectedTrackerId(std::nullopt);
-  if (choice.clearsArticle) model_->setOpenedArticleId(std::nullopt);
+  if (choice.clearsArticle) reader_->setOpenedArticleId(std::nullopt);
   updating_ = false;
   if (choice == choice_ && trackerId == trackerId_ && shownArticleId == articleId_ &&
       shownArticleTitle == articleTitle_) {
@@ -73,7 +78,7 @@ void SheetHostState::dismiss(const QString& sheet) {
       model_->setEventSheet(std::nullopt);
       return;
     case RootSheet::article:
-      model_->setOpenedArticleId(std::nullopt);
+      if (reader_ != nullptr) reader_->setOpenedArticleId(std::nullopt);
       return;
     case RootSheet::contact:
       model_->setContactSheet(std::nullopt);

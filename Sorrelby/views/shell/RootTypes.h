@@ -1,7 +1,7 @@
 #pragma once
 // The main window's frame as QML sees it: SheetHostState, which follows the model's
-// sheet fields and names the one sheet to show (SheetChoice) and writes a closed
-// sheet's field back; Brand, the sister product's linked texts, the about dialog's
+// sheet fields and the news reader's article, names the one sheet to show (SheetChoice)
+// and writes a closed sheet's field back; Brand, the sister product's linked texts, the about dialog's
 // credits and the program's version; and Updaters, which holds the run's software-update
 // wrapper (the object the program gave with provide(), null otherwise, its owner's).
 
@@ -16,6 +16,7 @@
 namespace sorrelby {
 
 class AppModel;
+class NewsReader;
 
 class SheetHostState : public QObject {
   Q_OBJECT
@@ -29,10 +30,10 @@ class SheetHostState : public QObject {
   Q_PROPERTY(QString articleTitle READ articleTitle NOTIFY changed)
 
  public:
-  // Over the AppModel singleton (none: shows nothing).
+  // Over the AppModel and NewsReader singletons (no model: shows nothing).
   explicit SheetHostState(QObject* parent = nullptr);
-  // Over this model, which must outlive the state.
-  explicit SheetHostState(AppModel* model, QObject* parent = nullptr);
+  // Over this model and news reader (none: no article), which must outlive the state.
+  SheetHostState(AppModel* model, NewsReader* reader, QObject* parent = nullptr);
 
   QString sheet() const { return QString::fromLatin1(rootSheetName(choice_.sheet)); }
   QString trackerId() const { return trackerId_; }
@@ -50,6 +51,7 @@ class SheetHostState : public QObject {
   void update();
 
   AppModel* model_;
+  NewsReader* reader_;
   SheetChoice choice_;
   QString trackerId_;
   QString articleId_;

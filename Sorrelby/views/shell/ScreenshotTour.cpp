@@ -14,6 +14,7 @@
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "platform/defaults/UserDefaults.h"
 
 namespace sorrelby {
@@ -79,7 +80,7 @@ void showSheet(ScreenshotTour::Context& context, const std::function<void(AppMod
   model->setSelectedTrackerId(std::nullopt);
   model->setAdding(false);
   model->setEventSheet(std::nullopt);
-  model->setOpenedArticleId(std::nullopt);
+  if (NewsReader* reader = sharedNewsReader()) reader->setOpenedArticleId(std::nullopt);
   model->setContactSheet(std::nullopt);
   model->setGroupSheet(std::nullopt);
   ask(*model);
@@ -163,7 +164,10 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
       {"sheet-article",
        [](Context& context) {
          showSheet(context, [](AppModel& model) {
-           if (!model.content().news.empty()) model.setOpenedArticleId(model.content().news.front().id);
+           NewsReader* reader = sharedNewsReader();
+           if (reader != nullptr && !model.content().news.empty()) {
+             reader->setOpenedArticleId(model.content().news.front().id);
+           }
          });
        }},
       {"sheet-contact",

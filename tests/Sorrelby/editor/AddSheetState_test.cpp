@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 
+#include "Sorrelby/editor/AddSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/editor/EditorFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
@@ -38,7 +39,8 @@ CategoryStyles sheetStyles() {
 class SheetRig {
  public:
   explicit SheetRig(bool compact = false, std::function<void(AppModel&)> before = {})
-      : sheet(started(std::move(before)), assistant, world.clock, [this] { return catalog; }, compact) {}
+      : requests(started(std::move(before))),
+        sheet(model(), requests, assistant, world.clock, [this] { return catalog; }, compact) {}
 
   // Runs the main queue and the clock until `done`.
   void until(const std::function<bool()>& done) {
@@ -71,6 +73,7 @@ class SheetRig {
   ScriptedLanguageModel languageModel;
   ThingAssistant assistant{languageModel, world.clock, world.main, styles, smallPromptFile()};
   std::vector<CatalogEntry> catalog = {dentist, boiler, kidsDentist, tyres, eyes};
+  AddSheetRequests requests;
   AddSheetState sheet;
 
  private:
@@ -329,18 +332,17 @@ TEST(AddSheet, ACancelledReadingLeavesNothingBehind) {
 TEST(AddSheet, RequestsTakenOnAppearing) {
   {
     // An unknown suggestion: dropped, the picker shown.
-    SheetRig rig(false, [](AppModel& model) { model.setPendingSuggestionId("nothing-like-it"); });
+    SheetRig rig;
+    rig.requests.setPendingSuggestionId("nothing-like-it");
     rig.sheet.appear();
-    EXPECT_EQ(rig.model().pendingSuggestionId(), std::nullopt);
+    EXPECT_EQ(rig.requests.pendingSuggestionId(), std::nullopt);
     EXPECT_FALSE(rig.sheet.showsForm());
   }
   {
-    SheetRig rig(false, [](AppModel& model) {
-      model.setPendingSuggestionId("boiler");
-      model.setPendingCustomRecurs(false);
-    });
+    SheetRig rig(false, [](AppModel& model) { model.setPendingCustomRecurs(false); });
+    rig.requests.setPendingSuggestionId("boiler");
     rig.sheet.appear();
-    EXPECT_EQ(rig.model().pendingSuggestionId(), std::nullopt);
+    EXPECT_EQ(rig.requests.pendingSuggestionId(), std::nullopt);
     EXPECT_EQ(rig.sheet.chosenTemplate(), TrackerTemplate::suggesting(boiler));
     EXPECT_TRUE(rig.sheet.isCustom());
     EXPECT_EQ(rig.model().pendingCustomRecurs(), false);  // the form takes it over
@@ -348,10 +350,11 @@ TEST(AddSheet, RequestsTakenOnAppearing) {
   }
   {
     // A sentence: submitted at once, to the assistant when there is one.
-    SheetRig rig(false, [](AppModel& model) { model.setPendingAddText("vidange"); });
+    SheetRig rig;
+    rig.requests.setPendingAddTextText("vidange");
     rig.languageModel.hold();
     rig.sheet.appear();
-    EXPECT_EQ(rig.model().pendingAddText(), std::nullopt);
+    EXPECT_EQ(rig.requests.pendingAddText(), std::nullopt);
     EXPECT_EQ(rig.sheet.query(), "vidange");
     EXPECT_TRUE(rig.sheet.isReading());
     EXPECT_EQ(rig.sheet.addButton(), (Text{"add.assistWorking", {}}));
@@ -360,7 +363,8 @@ TEST(AddSheet, RequestsTakenOnAppearing) {
     rig.languageModel.release();
   }
   {
-    SheetRig rig(false, [](AppModel& model) { model.setPendingAddText(" vidange "); });
+    SheetRig rig;
+    rig.requests.setPendingAddText(" vidange ");
     rig.languageModel.setAvailability({LanguageModelAvailability::Reason::modelNotReady});
     rig.sheet.appear();
     EXPECT_FALSE(rig.sheet.isReading());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sorrelby/detail/DetailSheet.h"
+#include "Sorrelby/editor/AddSheetRequests.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/news/ArticleSheetModel.h"
 #include "core/news/NewsRules.h"
@@ -113,6 +114,8 @@ TEST_F(ArticleSheetTest, TheSourceRowAndItsLink) {
 TEST_F(ArticleSheetTest, TheActionsCloseThenAskAfterTheDelay) {
   addThing("t-made", "s-made", TrackerState::active);
   ArticleSheetModel sheet(model(), world.clock, article("a", "s-made"));
+  // The add sheet's requests follow the model's: the suggestion reaches them through it.
+  AddSheetRequests requests(model());
   int dismissed = 0;
   QObject::connect(&sheet, &ArticleSheetModel::dismissRequested, [&] { ++dismissed; });
 
@@ -120,9 +123,9 @@ TEST_F(ArticleSheetTest, TheActionsCloseThenAskAfterTheDelay) {
   EXPECT_EQ(dismissed, 1);
   world.clock.advance(0.3);
   EXPECT_FALSE(model().isAdding());
-  EXPECT_EQ(model().pendingSuggestionId(), std::nullopt);
+  EXPECT_EQ(requests.pendingSuggestionId(), std::nullopt);
   world.clock.advance(0.06);
-  EXPECT_EQ(model().pendingSuggestionId(), "s-made") << "the suggestion's id, never its title";
+  EXPECT_EQ(requests.pendingSuggestionId(), "s-made") << "the suggestion's id, never its title";
   EXPECT_TRUE(model().isAdding());
   model().setAdding(false);
 

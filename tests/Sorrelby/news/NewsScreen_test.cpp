@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Sorrelby/news/NewsArticlesModel.h"
+#include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/news/NewsScreen.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/theme/CategoryStyles.h"
@@ -36,11 +37,14 @@ class NewsScreenTest : public ::testing::Test {
   NewsScreenTest() {
     ResourceBundle::setMain(shippedResources(), "en");
     world.start().attachUndoStack(&undo);
+    reader.emplace(model());
     screen.setSystemRegion({});
     screen.setModel(&model());
+    screen.setNewsReader(&*reader);
   }
   ~NewsScreenTest() override {
     screen.setModel(nullptr);
+    reader.reset();
     world.stop();
     ResourceBundle::setMain(nullptr);
   }
@@ -60,6 +64,7 @@ class NewsScreenTest : public ::testing::Test {
   LocaleScope locale{"en_GB"};
   ModelWorld world;
   UndoStack undo;
+  std::optional<NewsReader> reader;
   NewsScreen screen;
 };
 
@@ -151,7 +156,7 @@ TEST_F(NewsScreenTest, ChoosingAndOpening) {
   screen.choose(QString::fromStdString(second));
   EXPECT_TRUE(chosenShown(second));
   EXPECT_FALSE(chosenShown(shown().cards()[0].id));
-  EXPECT_EQ(model().openedArticleId(), std::nullopt);
+  EXPECT_EQ(reader->openedArticleId(), std::nullopt);
 
   // Hidden by the search, kept, and shown chosen again once the search is cleared.
   model().setSearch("zzqqxx");
@@ -162,7 +167,7 @@ TEST_F(NewsScreenTest, ChoosingAndOpening) {
   const std::string first = shown().cards()[0].id;
   screen.open(QString::fromStdString(first));
   EXPECT_EQ(screen.chosen().toStdString(), first);
-  EXPECT_EQ(model().openedArticleId(), first);
+  EXPECT_EQ(reader->openedArticleId(), first);
 }
 
 TEST_F(NewsScreenTest, TheCountryStrip) {

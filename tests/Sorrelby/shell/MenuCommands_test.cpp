@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
@@ -51,28 +52,30 @@ class MenuCommandsTest : public ::testing::Test {
 
 struct SheetCase {
   const char* name;
-  std::function<void(AppModel&)> open;
+  std::function<void(AppModel&, NewsReader&)> open;
 };
 
 TEST_F(MenuCommandsTest, NewThingAndNewEventAreDisabledAndDoNothingWhileASheetIsUp) {
   const std::vector<SheetCase> cases = {
-      {"a selected thing", [](AppModel& m) { m.setSelectedTrackerIdText("t1"); }},
-      {"the add sheet", [](AppModel& m) { m.setAdding(true); }},
+      {"a selected thing", [](AppModel& m, NewsReader&) { m.setSelectedTrackerIdText("t1"); }},
+      {"the add sheet", [](AppModel& m, NewsReader&) { m.setAdding(true); }},
       {"an event sheet",
-       [](AppModel& m) {
+       [](AppModel& m, NewsReader&) {
          m.setEventSheet(AppModel::EventSheet::newEvent(CalendarDate::fromYearMonthDay(2026, 1, 5), WallTime{600}, 60));
        }},
-      {"an opened article", [](AppModel& m) { m.setOpenedArticleIdText("a1"); }},
-      {"a contact sheet", [](AppModel& m) { m.setContactSheet(AppModel::ContactSheet::newContact()); }},
+      // Held by the news reader, told to the model.
+      {"an opened article", [](AppModel&, NewsReader& reader) { reader.setOpenedArticleIdText("a1"); }},
+      {"a contact sheet", [](AppModel& m, NewsReader&) { m.setContactSheet(AppModel::ContactSheet::newContact()); }},
   };
   for (const SheetCase& row : cases) {
     SCOPED_TRACE(row.name);
     ModelWorld run;
     AppModel& model = run.start();
+    NewsReader reader(model);
     MenuCommands menu(model, updater, MenuCommands::modelOperations(model), {});
     EXPECT_TRUE(menu.canCreate());
     QSignalSpy told(&menu, &MenuCommands::canCreateChanged);
-    row.open(model);
+    row.open(model, reader);
     EXPECT_EQ(told.count(), 1);
     EXPECT_FALSE(menu.canCreate());
     const bool wasAdding = model.isAdding();

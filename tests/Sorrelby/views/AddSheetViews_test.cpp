@@ -44,7 +44,7 @@ class SheetWorld {
   FakeMainExecutor& main() { return dynamic_cast<FakeMainExecutor&>(views.services().main()); }
 
   QObject* show(bool compact, int width = 760, int height = 900) {
-    sheet.reset(AddSheets::sheet(model(), *assistant, views.services().clock(), compact));
+    sheet.reset(AddSheets::sheet(model(), views.addSheetRequests(), *assistant, views.services().clock(), compact));
     QObject::connect(sheet.get(), &AddSheetState::close, [this] { ++closes; });
     view = views.loadView("AddSheet", {{"addSheet", QVariant::fromValue<QObject*>(sheet.get())}}, width, height);
     if (view) {

@@ -18,7 +18,7 @@
 
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/model/AppModel.h"
-#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/month/MonthGridState.h"
 #include "Sorrelby/views/agenda/AgendaTypes.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -310,7 +310,7 @@ TEST_F(AgendaViewTest, AModeShownAgainKeepsItsBodyAndShowsTheChangesMeanwhile) {
   ASSERT_NE(week, nullptr);
   ASSERT_NE(month, nullptr);
   EXPECT_FALSE(month->isVisible());
-  auto* monthState = qobject_cast<MonthGridModel*>(month->property("gridModel").value<QObject*>());
+  auto* monthState = qobject_cast<MonthGridState*>(month->property("gridModel").value<QObject*>());
   auto* weekState = qobject_cast<WeekGridState*>(week->property("gridState").value<QObject*>());
   ASSERT_NE(monthState, nullptr);
   ASSERT_NE(weekState, nullptr);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/news/NewsReader.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
 namespace sorrelby {
@@ -51,7 +52,7 @@ TEST_F(NewsViewTest, LoadsAndChoosesACard) {
     const QPointF middle = first->mapToScene(QPointF(first->width() / 2, first->height() / 2));
     QTest::mouseClick(views.window(), Qt::LeftButton, {}, middle.toPoint());
     EXPECT_EQ(screen->property("chosen").toString(), ids[0]);
-    EXPECT_EQ(views.model().openedArticleId(), std::nullopt);
+    EXPECT_EQ(views.newsReader().openedArticleId(), std::nullopt);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/services/AppUpdater.h"
@@ -58,6 +59,7 @@ class RootViewTest : public ViewsTest {
   }
 
   AppModel& model() { return views->model(); }
+  NewsReader& newsReader() { return views->newsReader(); }
   // The sheet on screen with this name, once it is open; null when none opens.
   QObject* openSheet(const char* name) {
     QObject* found = nullptr;
@@ -171,8 +173,8 @@ TEST_F(RootViewTest, IdsThatNameNothingShowNothingAndAreCleared) {
   open();
   model().setSelectedTrackerId("no-such-thing");
   EXPECT_EQ(model().selectedTrackerId(), std::nullopt);
-  model().setOpenedArticleId("no-such-article");
-  EXPECT_EQ(model().openedArticleId(), std::nullopt);
+  newsReader().setOpenedArticleId("no-such-article");
+  EXPECT_EQ(newsReader().openedArticleId(), std::nullopt);
   EXPECT_EQ(shownSheet(), "");
   EXPECT_FALSE(model().hasOpenSheet());
 }
@@ -188,8 +190,8 @@ TEST_F(RootViewTest, EachOtherSheetOpensAndItsCloseWritesBack) {
   };
   const Case cases[] = {
       {"eventSheet", [&] { model().startNewEvent(); }, [&] { return model().eventSheet().has_value(); }},
-      {"articleSheet", [&] { model().setOpenedArticleId(article); },
-       [&] { return model().openedArticleId().has_value(); }},
+      {"articleSheet", [&] { newsReader().setOpenedArticleId(article); },
+       [&] { return newsReader().openedArticleId().has_value(); }},
       {"contactSheet", [&] { model().setContactSheet(AppModel::ContactSheet::newContact()); },
        [&] { return model().contactSheet().has_value(); }},
       {"groupSheet", [&] { model().setGroupSheet(AppModel::GroupSheet::newGroup()); },
@@ -312,10 +314,10 @@ TEST_F(RootViewTest, EverySheetAndWindowLoadsInBothLanguagesAndAppearances) {
       grab("event-" + variant);
       model().setEventSheet(std::nullopt);
       ASSERT_TRUE(noSheetLeft("eventSheet"));
-      model().setOpenedArticleId(model().content().news.front().id);
+      newsReader().setOpenedArticleId(model().content().news.front().id);
       ASSERT_NE(openSheet("articleSheet"), nullptr);
       grab("article-" + variant);
-      model().setOpenedArticleId(std::nullopt);
+      newsReader().setOpenedArticleId(std::nullopt);
       ASSERT_TRUE(noSheetLeft("articleSheet"));
 
       model().openSettings(AppModel::SettingsTab::backup);

@@ -37,6 +37,8 @@
 #include "Sorrelby/views/shell/ShellViewTypes.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
+#include "Sorrelby/views/news/NewsReaderTypes.h"
+#include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 
 namespace sorrelby {
@@ -84,12 +86,16 @@ struct ModelOnFakes {
     model = std::make_unique<AppModel>(services->services(&syncStatus));
     navigation = std::make_unique<SettingsNavigation>(*model);
     detailSheet = std::make_unique<DetailSheet>(*model, defaults);
+    newsReader = std::make_unique<NewsReader>(*model);
+    addSheetRequests = std::make_unique<AddSheetRequests>(*model);
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
     shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
+    addSheetRequests.reset();
+    newsReader.reset();
     detailSheet.reset();
     navigation.reset();
     model.reset();
@@ -112,6 +118,8 @@ struct ModelOnFakes {
   std::unique_ptr<AppModel> model;
   std::unique_ptr<SettingsNavigation> navigation;
   std::unique_ptr<DetailSheet> detailSheet;
+  std::unique_ptr<NewsReader> newsReader;
+  std::unique_ptr<AddSheetRequests> addSheetRequests;
   std::unique_ptr<AppShell> shell;
   // The sync notice banner's state, over a source that shows no notice.
   FakeSyncNoticeSource notices;
@@ -174,6 +182,8 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   SyncNoticesSingleton::provide(world_->banner.get());
   SettingsNavigationSingleton::provide(world_->navigation.get());
   DetailSheetSingleton::provide(world_->detailSheet.get());
+  NewsReaderSingleton::provide(world_->newsReader.get());
+  AddSheetRequestsSingleton::provide(world_->addSheetRequests.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get(), world_->services.get());
   views_->setShell(world_->shell.get());
@@ -193,6 +203,8 @@ FakeMainExecutor& ViewsFixture::mainExecutor() { return world_->main; }
 AppModel& ViewsFixture::model() { return *world_->model; }
 SettingsNavigation& ViewsFixture::navigation() { return *world_->navigation; }
 DetailSheet& ViewsFixture::detailSheet() { return *world_->detailSheet; }
+NewsReader& ViewsFixture::newsReader() { return *world_->newsReader; }
+AddSheetRequests& ViewsFixture::addSheetRequests() { return *world_->addSheetRequests; }
 AppServices& ViewsFixture::services() { return *world_->services; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

@@ -33,6 +33,8 @@ namespace sorrelby {
 class AppModel;
 class SettingsNavigation;
 class DetailSheet;
+class NewsReader;
+class AddSheetRequests;
 class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
@@ -108,6 +110,10 @@ class ViewsFixture {
   SettingsNavigation& navigation();
   // The item detail sheet's question, made with the model and given to QML.
   DetailSheet& detailSheet();
+  // The news reader's open article, made with the model and given to QML.
+  NewsReader& newsReader();
+  // What the next add sheet opens with, made with the model and given to QML.
+  AddSheetRequests& addSheetRequests();
   // The services the model was made over.
   AppServices& services();
   AppShell& shell();

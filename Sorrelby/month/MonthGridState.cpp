@@ -1,4 +1,4 @@
-#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/month/MonthGridState.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,7 +62,7 @@ std::vector<Engine::BandThingRef> gridBandThings(AppModel& model, const AppModel
   return things;
 }
 
-MonthItemRow itemRow(const MonthGridModel::Item& item) {
+MonthItemRow itemRow(const MonthGridState::Item& item) {
   const CategoryStyles& styles = CategoryStyles::shared();
   MonthItemRow row;
   row.id = qt(item.id);
@@ -109,28 +109,28 @@ QVariantList MonthDayRow::itemList() const { return variantsOf(items); }
 
 QVariantList MonthWeekRow::dayList() const { return variantsOf(days); }
 
-MonthGridModel::MonthGridModel(AppModel* model, QObject* parent)
+MonthGridState::MonthGridState(AppModel* model, QObject* parent)
     : QObject(parent), model_(model), weekRows_(new KeyedListModel({QStringLiteral("week")}, this)) {
   // The grid shows the same whatever the mode: another mode only hides it.
   if (model != nullptr) AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
   rebuild();
 }
 
-QVariantList MonthGridModel::weekList() const {
+QVariantList MonthGridState::weekList() const {
   QVariantList list;
   for (const MonthWeekRow& week : weeks()) list.push_back(QVariant::fromValue(week));
   return list;
 }
 
-QAbstractListModel* MonthGridModel::weekRows() const noexcept { return weekRows_; }
+QAbstractListModel* MonthGridState::weekRows() const noexcept { return weekRows_; }
 
-void MonthGridModel::scheduleRebuild() { rebuildRun_.ask(); }
+void MonthGridState::scheduleRebuild() { rebuildRun_.ask(); }
 
-void MonthGridModel::setShown(bool shown) {
+void MonthGridState::setShown(bool shown) {
   if (rebuildRun_.setShown(shown)) emit shownChanged();
 }
 
-std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const {
+std::vector<MonthGridState::Item> MonthGridState::items(CalendarDate day) const {
   std::vector<Item> result;
   AppModel* current = model_.data();
   if (current == nullptr) return result;
@@ -208,7 +208,7 @@ std::vector<MonthGridModel::Item> MonthGridModel::items(CalendarDate day) const 
   return result;
 }
 
-void MonthGridModel::rebuild() {
+void MonthGridState::rebuild() {
   rebuildRun_.running();
   ++builds_;
   // Told only when what the grid shows changed, so that its cells are not made again
@@ -296,7 +296,7 @@ void MonthGridModel::rebuild() {
   finish();
 }
 
-void MonthGridModel::choose(const QString& itemId) {
+void MonthGridState::choose(const QString& itemId) {
   const auto found = itemsById_.find(itemId);
   AppModel* model = model_.data();
   if (model == nullptr || found == itemsById_.end() || !found->second.selection) return;
@@ -305,7 +305,7 @@ void MonthGridModel::choose(const QString& itemId) {
   if (item.kind == ItemKind::Slot || item.kind == ItemKind::Done) model->setChosenTrackerId(item.trackerId);
 }
 
-void MonthGridModel::open(const QString& itemId) {
+void MonthGridState::open(const QString& itemId) {
   const auto found = itemsById_.find(itemId);
   AppModel* model = model_.data();
   if (model == nullptr || found == itemsById_.end()) return;
@@ -328,7 +328,7 @@ void MonthGridModel::open(const QString& itemId) {
   }
 }
 
-void MonthGridModel::clickCell(const QString& day, int clickCount) {
+void MonthGridState::clickCell(const QString& day, int clickCount) {
   AppModel* model = model_.data();
   if (model == nullptr) return;
   if (clickCount >= 2) {
@@ -339,7 +339,7 @@ void MonthGridModel::clickCell(const QString& day, int clickCount) {
   model->setChosenTrackerId(std::nullopt);
 }
 
-void MonthGridModel::newEvent(const QString& day) {
+void MonthGridState::newEvent(const QString& day) {
   const auto date = dayOf(day);
   AppModel* model = model_.data();
   if (model == nullptr || !date) return;
@@ -347,13 +347,13 @@ void MonthGridModel::newEvent(const QString& day) {
   model->setEventSheet(AppModelTypes::EventSheet::newEvent(*date, rules.defaultStart, rules.durationMinutes));
 }
 
-void MonthGridModel::openDay(const QString& day) {
+void MonthGridState::openDay(const QString& day) {
   const auto date = dayOf(day);
   AppModel* model = model_.data();
   if (model != nullptr && date) model->openDay(*date);
 }
 
-void MonthGridModel::drop(const QString& text, const QString& day) {
+void MonthGridState::drop(const QString& text, const QString& day) {
   const auto date = dayOf(day);
   AppModel* model = model_.data();
   if (model != nullptr && date) model->dropEvent(text.toStdString(), *date);
@@ -408,7 +408,7 @@ bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& 
   return true;
 }
 
-QVariantMap MonthGridModel::weekRow(int week, double height, double width) const {
+QVariantMap MonthGridState::weekRow(int week, double height, double width) const {
   using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
@@ -468,7 +468,7 @@ QVariantMap MonthGridModel::weekRow(int week, double height, double width) const
                      {"more", more}};
 }
 
-QVariantMap MonthGridModel::cellFit(double height, double reserved, int count, double moreHeight) const {
+QVariantMap MonthGridState::cellFit(double height, double reserved, int count, double moreHeight) const {
   const MonthLayout::CellFit fit = MonthLayout::cellFit(height, reserved, count, moreHeight);
   return QVariantMap{{"shown", static_cast<int>(fit.shown)}, {"more", fit.more ? static_cast<int>(*fit.more) : -1}};
 }

@@ -15,7 +15,7 @@
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
-#include "Sorrelby/month/MonthGridModel.h"
+#include "Sorrelby/month/MonthGridState.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/widgets/AgendaBands.h"
 #include "core/layout/MonthLayout.h"
@@ -51,9 +51,9 @@ void addEvent(GlobalState& state, const Event& event) {
   state.events.set(event.id, Stamped<Event>(event, "2026-01-02T10:00:00.000Z", "device-a"));
 }
 
-class MonthGridModelTest : public ::testing::Test {
+class MonthGridStateTest : public ::testing::Test {
  protected:
-  MonthGridModelTest() {
+  MonthGridStateTest() {
     world.calendarStore.addSource({"src", "On this computer", CalendarStore::SourceType::local});
     world.calendarStore.addCalendar({"home", "Home", DisplayColor{10, 20, 30, 255}, true, "src"});
     CalendarStore::Event booked;
@@ -87,7 +87,7 @@ class MonthGridModelTest : public ::testing::Test {
 
   AppModel& model() { return world.model(); }
 
-  const MonthGridModel::Item* find(const std::vector<MonthGridModel::Item>& items, const std::string& prefix) {
+  const MonthGridState::Item* find(const std::vector<MonthGridState::Item>& items, const std::string& prefix) {
     for (const auto& item : items) {
       if (item.id.rfind(prefix, 0) == 0) return &item;
     }
@@ -98,8 +98,8 @@ class MonthGridModelTest : public ::testing::Test {
   ModelWorld world;
 };
 
-TEST_F(MonthGridModelTest, ADayListsSlotsDoneAllDayThenTimedByStart) {
-  MonthGridModel grid(&model());
+TEST_F(MonthGridStateTest, ADayListsSlotsDoneAllDayThenTimedByStart) {
+  MonthGridState grid(&model());
   std::vector<std::string> ids;
   std::vector<std::string> titles;
   for (const auto& item : grid.items(wednesday)) {
@@ -115,8 +115,8 @@ TEST_F(MonthGridModelTest, ADayListsSlotsDoneAllDayThenTimedByStart) {
   EXPECT_EQ(find(items, "done-")->id, "done-od");
 }
 
-TEST_F(MonthGridModelTest, SlotTimeTextAndDot) {
-  MonthGridModel grid(&model());
+TEST_F(MonthGridStateTest, SlotTimeTextAndDot) {
+  MonthGridState grid(&model());
   const auto items = grid.items(wednesday);
   struct Case {
     const char* id;
@@ -141,8 +141,8 @@ TEST_F(MonthGridModelTest, SlotTimeTextAndDot) {
   EXPECT_EQ(find(masked, "allday-")->title, localizedString("agenda.busy"));
 }
 
-TEST_F(MonthGridModelTest, ClicksByKindAndCount) {
-  MonthGridModel grid(&model());
+TEST_F(MonthGridStateTest, ClicksByKindAndCount) {
+  MonthGridState grid(&model());
   const auto items = grid.items(wednesday);
   const auto idOf = [&](const char* prefix) { return QString::fromStdString(find(items, prefix)->id); };
 
@@ -188,8 +188,8 @@ TEST_F(MonthGridModelTest, ClicksByKindAndCount) {
   EXPECT_EQ(*model().eventSheet(), AppModelTypes::EventSheet::newEvent(thursday, WallTime{540}, 60));
 }
 
-TEST_F(MonthGridModelTest, DropMovesOnlyAnEventsDrag) {
-  MonthGridModel grid(&model());
+TEST_F(MonthGridStateTest, DropMovesOnlyAnEventsDrag) {
+  MonthGridState grid(&model());
   const auto items = grid.items(wednesday);
   const auto* timed = find(items, "timed-");
   ASSERT_NE(timed, nullptr);
@@ -210,7 +210,7 @@ TEST_F(MonthGridModelTest, DropMovesOnlyAnEventsDrag) {
   EXPECT_EQ(event.endTime, "08:45");
 }
 
-TEST_F(MonthGridModelTest, HeaderAndWeeks) {
+TEST_F(MonthGridStateTest, HeaderAndWeeks) {
   struct Language {
     const char* locale;
     QStringList header;
@@ -219,15 +219,15 @@ TEST_F(MonthGridModelTest, HeaderAndWeeks) {
        {Language{"fr_FR", {"LUN.", "MAR.", "MER.", "JEU.", "VEN.", "SAM.", "DIM."}},
         Language{"en_GB", {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}}}) {
     LocaleScope locale(language.locale);
-    MonthGridModel grid(&model());
+    MonthGridState grid(&model());
     EXPECT_EQ(grid.header(), language.header) << language.locale;
   }
   model().setFocusDay(CalendarDate::fromYearMonthDay(2027, 2, 10));
-  MonthGridModel february(&model());
+  MonthGridState february(&model());
   EXPECT_EQ(february.weeks().size(), 4);
   EXPECT_EQ(february.month(), 2);
   model().setFocusDay(CalendarDate::fromYearMonthDay(2026, 3, 10));
-  MonthGridModel march(&model());
+  MonthGridState march(&model());
   ASSERT_EQ(march.weeks().size(), 6);
   const QList<MonthDayRow>& firstWeek = march.weeks().front().days;
   EXPECT_EQ(firstWeek.front().day, "2026-02-23");
@@ -239,7 +239,7 @@ TEST_F(MonthGridModelTest, HeaderAndWeeks) {
 // A week row with room for one band row lists the week's first bands there and puts the
 // more mark on the first day's header line; it used to show the mark alone in that
 // row ("+1" and no band). A taller row keeps the mark in its last band row.
-TEST_F(MonthGridModelTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInItsHeader) {
+TEST_F(MonthGridStateTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInItsHeader) {
   // Things due around today, none placed: each a band over the days it may be done.
   GlobalState state;
   for (int i = 0; i < 3; ++i) {
@@ -249,7 +249,7 @@ TEST_F(MonthGridModelTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInIts
     add(state, tracker);
   }
   model().setState(state);
-  MonthGridModel grid(&model());
+  MonthGridState grid(&model());
   int week = -1;
   for (int i = 0; i < static_cast<int>(grid.weeks().size()) && week < 0; ++i) {
     for (const MonthDayRow& day : grid.weeks().at(i).days) {
@@ -290,7 +290,7 @@ BandDays bandDays(const QList<QVariantMap>& bands) {
 // demonstration book, every band covers the same days of the current week in both. And
 // a row with room for three band rows shows the plants' task, which runs on from the week
 // before, instead of hiding it with a mark alone in its last band row.
-TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
+TEST_F(MonthGridStateTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   const CalendarDate today = CalendarDate::fromYearMonthDay(2025, 3, 5);
   model().setTodayOverride(today);
   model().setFocusDay(today);
@@ -314,7 +314,7 @@ TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   ASSERT_TRUE(inWeek.contains("demo-plants"));
 
   model().setAgendaMode(AppModelTypes::AgendaMode::month);
-  MonthGridModel grid(&model());
+  MonthGridState grid(&model());
   int index = -1;
   for (int i = 0; i < static_cast<int>(grid.weeks().size()); ++i) {
     if (grid.weeks().at(i).first == QString::fromStdString(week.shownDays().front().description())) index = i;
@@ -350,8 +350,8 @@ TEST_F(MonthGridModelTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
 // the mark fits there; a last row whose band runs to Sunday keeps the mark alone.
 // A hidden grid builds nothing for the changes it follows and builds once when shown;
 // its week rows then tell the one week the change touched, not a new list.
-TEST_F(MonthGridModelTest, AHiddenGridBuildsOnceWhenShownAndTellsTheWeekThatChanged) {
-  MonthGridModel grid(&model());
+TEST_F(MonthGridStateTest, AHiddenGridBuildsOnceWhenShownAndTellsTheWeekThatChanged) {
+  MonthGridState grid(&model());
   QAbstractListModel& rows = *grid.weekRows();
   const int weekCount = rows.rowCount();
   ASSERT_GE(weekCount, 4);

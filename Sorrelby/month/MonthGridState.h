@@ -48,7 +48,7 @@ bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& 
 
 struct MonthWeekRow;
 
-class MonthGridModel : public QObject {
+class MonthGridState : public QObject {
   Q_OBJECT
   // The abbreviated weekday of each of the first seven days, upper-cased.
   Q_PROPERTY(QStringList header READ header NOTIFY headerChanged)
@@ -89,7 +89,7 @@ class MonthGridModel : public QObject {
     std::optional<AppModelTypes::Selection> selection;
   };
 
-  explicit MonthGridModel(AppModel* model, QObject* parent = nullptr);
+  explicit MonthGridState(AppModel* model, QObject* parent = nullptr);
 
   // Builds everything again now (the model's signals ask for it on the next turn).
   Q_INVOKABLE void rebuild();
@@ -156,7 +156,7 @@ class MonthGridModel : public QObject {
 struct MonthItemRow {
   Q_GADGET
   Q_PROPERTY(QString id MEMBER id)
-  Q_PROPERTY(sorrelby::MonthGridModel::ItemKind kind MEMBER kind)
+  Q_PROPERTY(sorrelby::MonthGridState::ItemKind kind MEMBER kind)
   Q_PROPERTY(QString title MEMBER title)
   // "" for none.
   Q_PROPERTY(QString timeText MEMBER timeText)
@@ -179,7 +179,7 @@ struct MonthItemRow {
 
  public:
   QString id;
-  MonthGridModel::ItemKind kind = MonthGridModel::ItemKind::Slot;
+  MonthGridState::ItemKind kind = MonthGridState::ItemKind::Slot;
   QString title;
   QString timeText;
   QString dotColor;
