@@ -839,21 +839,6 @@ namespace {
 // distinct texts, in one allocation.
 class TextRanks {
  public:
-  // A quick hash of short texts, eight bytes at a time.
-  static std::size_t hashOf(std::string_view text) noexcept {
-    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15u;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      h = std::rotl((h ^ word) * 0x9E3779B97F4A7C15u, 29);
-    }
-    std::uint64_t tail = 0;
-    if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
-    h = (h ^ tail) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-
   explicit TextRanks(std::size_t count) {
     std::size_t capacity = 16;
     while (capacity < count * 2) capacity *= 2;
@@ -863,7 +848,7 @@ class TextRanks {
   // The text's place among the distinct texts as given; `text` must outlive this.
   std::uint32_t place(std::string_view text) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hashOf(text) & mask;
+    std::size_t slot = quickTextHash(text) & mask;
     while (slots_[slot] != none && texts_[slots_[slot]] != text) slot = (slot + 1) & mask;
     if (slots_[slot] == none) {
       slots_[slot] = static_cast<std::uint32_t>(texts_.size());
