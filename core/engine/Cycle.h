@@ -29,31 +29,32 @@ std::string_view rawText(Urgency urgency) noexcept;
 std::optional<Urgency> urgencyFromRawText(std::string_view text);
 
 struct Cycle {
-  std::string trackerId{};
+  // The fields the lists read of every thing come first, side by side; then the others.
   Status status = Status::scheduled;
-  std::optional<CalendarDate> dueDate{};
-  // The window: from bookFrom on the thing is to be booked or done; momentEnd is the last day in time.
-  std::optional<CalendarDate> bookFrom{};
-  std::optional<CalendarDate> momentEnd{};
-  std::optional<std::int64_t> leadTimeDays{};
-  std::optional<CalendarDate> seasonStart{};
-  std::optional<CalendarDate> appointmentDate{};
-  std::optional<std::string> appointmentTime{};
-  std::optional<std::string> appointmentPlace{};
-  std::optional<CalendarDate> snoozedUntil{};
-  std::optional<CalendarDate> actionDate{};
   std::optional<Urgency> urgency{};
   // The window was open from the start: its natural opening lies before the last close.
   bool bookNow = false;
   bool snoozed = false;
   bool bookmarked = false;
   bool presumedDone = false;
+  std::optional<CalendarDate> dueDate{};
+  std::optional<CalendarDate> actionDate{};
   std::optional<CalendarDate> presumedDoneOn{};
+  std::optional<CalendarDate> appointmentDate{};
+  std::string trackerId{};
+  // The window: from bookFrom on the thing is to be booked or done; momentEnd is the last day in time.
+  std::optional<CalendarDate> bookFrom{};
+  std::optional<CalendarDate> momentEnd{};
+  std::optional<std::int64_t> leadTimeDays{};
+  std::optional<CalendarDate> seasonStart{};
+  std::optional<std::string> appointmentTime{};
+  std::optional<std::string> appointmentPlace{};
+  std::optional<CalendarDate> snoozedUntil{};
   std::optional<CalendarDate> lastDoneOn{};
 
   Cycle() = default;
   // Every optional field absent and the four booleans false.
-  Cycle(std::string id, Status s) : trackerId(std::move(id)), status(s) {}
+  Cycle(std::string id, Status s) : status(s), trackerId(std::move(id)) {}
 
   // Overdue and not snoozed.
   bool isLate() const noexcept { return status == Status::overdue && !snoozed; }

@@ -178,26 +178,79 @@ Summary summarizeBriefs(std::span<const OccurrenceBrief> briefs, const std::opti
   constexpr std::int64_t none = std::numeric_limits<std::int64_t>::min();
   std::int64_t lastDone = none, lastClosing = none;
   const std::int64_t anchor = anchorDay ? anchorDay->dayNumber() : 0;
+  bool wide = false;
+  // A closing day into the latest ones kept, most recent first.
+  const auto keepClosing = [&s](std::int32_t day) {
+    std::size_t kept = std::min<std::size_t>(s.closingCount, BriefTally::keptClosings);
+    if (s.closingCount < std::numeric_limits<std::uint8_t>::max()) ++s.closingCount;
+    if (kept == BriefTally::keptClosings) {
+      if (day <= s.latestClosings[kept - 1]) return;
+      --kept;
+    }
+    std::size_t at = kept;
+    for (; at > 0 && s.latestClosings[at - 1] < day; --at) s.latestClosings[at] = s.latestClosings[at - 1];
+    s.latestClosings[at] = day;
+  };
   for (const OccurrenceBrief& b : briefs) {
     if (b.isOpen() || b.isWide()) {
+      wide = wide || b.isWide();
       sum(b);
       continue;
     }
     if (b.isDone()) {
       s.anyDone = true;
       s.closesAnother |= b.closesAnother();
-      s.servedAnchor |= anchorDay && b.hasAnchorValue() && b.anchorDay() == anchor;
+      if (b.hasAnchorValue()) {
+        const std::int32_t day = static_cast<std::int32_t>(b.anchorDay());
+        s.servedAnchor |= anchorDay && day == anchor;
+        s.firstDoneAnchor = s.anyDoneAnchor ? std::min(s.firstDoneAnchor, day) : day;
+        s.lastDoneAnchor = s.anyDoneAnchor ? std::max(s.lastDoneAnchor, day) : day;
+        s.anyDoneAnchor = true;
+      }
       if (b.hasCompletedOn()) {
         lastDone = std::max(lastDone, b.completedDay());
         lastClosing = std::max(lastClosing, b.completedDay());
+        keepClosing(static_cast<std::int32_t>(b.completedDay()));
       }
-    } else if (b.outcome() == Outcome::skipped && b.hasDueDate()) {
+    } else if (b.isSkipped() && b.hasDueDate()) {
       lastClosing = std::max(lastClosing, b.dueDay());
+      keepClosing(static_cast<std::int32_t>(b.dueDay()));
     }
   }
   if (lastDone != none) keepLatest(s.lastDoneOn, CalendarDate(lastDone));
   if (lastClosing != none) keepLatest(s.lastClosing, CalendarDate(lastClosing));
+  if (wide) {
+    // The days of a wide brief are read from its record: what is kept is left unsaid.
+    s.closingCount = 0;
+    std::fill(std::begin(s.latestClosings), std::end(s.latestClosings), 0);
+    s.anyDoneAnchor = false;
+    s.firstDoneAnchor = s.lastDoneAnchor = 0;
+  } else {
+    s.daysKept = true;
+  }
   return s;
+}
+
+// Whether some done occurrence belongs to the anchor day `day`, when the kept days answer
+// without the briefs: no done occurrence has an anchor day that far.
+bool anchorUnservedByKeptDays(const BriefTally& tally, CalendarDate day) {
+  if (!tally.daysKept) return false;
+  if (!tally.anyDoneAnchor) return true;
+  return day.dayNumber() < tally.firstDoneAnchor || day.dayNumber() > tally.lastDoneAnchor;
+}
+
+// The closing days on or after `first`, in ascending order, into `into` (room for
+// BriefTally::keptClosings), when the kept days hold all of them; else none.
+std::optional<std::size_t> keptClosingsFrom(const BriefTally& tally, std::int64_t first, std::int64_t* into) {
+  if (!tally.daysKept) return std::nullopt;
+  const std::size_t kept = std::min<std::size_t>(tally.closingCount, BriefTally::keptClosings);
+  // Closings beyond the kept ones lie on or before the earliest kept: they count only from `first` on.
+  if (tally.closingCount > kept && tally.latestClosings[kept - 1] >= first) return std::nullopt;
+  std::size_t count = 0;
+  for (std::size_t i = kept; i > 0; --i) {
+    if (tally.latestClosings[i - 1] >= first) into[count++] = tally.latestClosings[i - 1];
+  }
+  return count;
 }
 
 // The summary of the briefs whose tally is `tally`: only whether a completion served the
@@ -206,7 +259,7 @@ Summary summaryOf(const BriefTally& tally, std::span<const OccurrenceBrief> brie
                   const std::optional<CalendarDate>& anchorDay) {
   Summary s;
   static_cast<BriefTally&>(s) = tally;
-  if (anchorDay && tally.anyDone) {
+  if (anchorDay && tally.anyDone && !anchorUnservedByKeptDays(tally, *anchorDay)) {
     s.servedAnchor = std::any_of(briefs.begin(), briefs.end(),
                                  [&](const OccurrenceBrief& b) { return b.isDone() && b.anchorValue() == anchorDay; });
   }
@@ -245,7 +298,7 @@ History counted(const History& history) {
 }
 
 std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
-                                                     CalendarDate today) {
+                                                     CalendarDate today, const BriefTally* tally = nullptr) {
   // The seasons are looked at from last year's on: a closing day before its start
   // answers for none of them, and is left out.
   const std::int64_t firstYear = checkedSub(today.year(), 1);
@@ -271,7 +324,11 @@ std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay en
                                                                           : std::nullopt;
     if (day) keep(day->dayNumber());
   };
-  if (const auto briefs = history.briefSpan()) {
+  static_assert(BriefTally::keptClosings <= std::size(few));
+  if (const auto kept = tally != nullptr ? keptClosingsFrom(*tally, first, few) : std::nullopt) {
+    // The closing days kept with the tally, when they are all since the first season.
+    count = *kept;
+  } else if (const auto briefs = history.briefSpan()) {
     // Read as day numbers, as summarizeBriefs reads them; a wide brief as a record.
     for (const OccurrenceBrief& b : *briefs) {
       if (b.isWide()) {
@@ -404,7 +461,9 @@ CyclePlan cyclePlan(const Context& ctx, const History& history, const Summary& s
       planWindow(plan, computable(ctx.anchorDay->adding(anchor->offset)), last, lead, wait, task);
     }
   } else if (const auto* seasonal = std::get_if<Schedule::Seasonal>(&schedule)) {
-    const auto [s, e] = seasonWindowOf(seasonal->start, seasonal->end, history, ctx.today);
+    // The summary of a history of briefs keeps its latest closing days.
+    const auto [s, e] = seasonWindowOf(seasonal->start, seasonal->end, history, ctx.today,
+                                       history.readsBriefs() ? &summary : nullptr);
     plan.dueDate = e;
     plan.seasonStart = s;
     CalendarDate bookFrom = minusDays(s, wait);
@@ -675,9 +734,15 @@ void prefetch(const InPlaceInput& input, bool far) noexcept {
   }
   const BriefTally& tally = *input.tally;
   // With a tally, the briefs are read for a count, a season or an anchor day that some
-  // completion may have served.
+  // completion may have served, where the days the tally keeps do not tell.
   const Schedule& schedule = tracker.rule.schedule;
-  if (tally.closesAnother || schedule.ifSeasonal() != nullptr || (schedule.ifAnchor() != nullptr && tally.anyDone)) {
+  const bool seasonal = schedule.ifSeasonal() != nullptr, anchor = schedule.ifAnchor() != nullptr;
+  // Every first season starts at most two years before today: kept days all before that tell it.
+  constexpr std::int64_t seasonsBack = 2 * 366;
+  const bool seasonTold = tally.daysKept && (tally.closingCount <= BriefTally::keptClosings ||
+                                             tally.latestClosings[BriefTally::keptClosings - 1] <
+                                                 input.today.dayNumber() - seasonsBack);
+  if (tally.closesAnother || (seasonal && !seasonTold) || (anchor && tally.anyDone && !tally.daysKept)) {
     prefetchBriefs(input.occurrences);
   }
   // Of the open occurrence, the tally holds the days: its record is read for a booking's time and place.
@@ -774,21 +839,6 @@ namespace {
 // distinct texts, in one allocation.
 class TextRanks {
  public:
-  // A quick hash of short texts, eight bytes at a time.
-  static std::size_t hashOf(std::string_view text) noexcept {
-    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15u;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      h = std::rotl((h ^ word) * 0x9E3779B97F4A7C15u, 29);
-    }
-    std::uint64_t tail = 0;
-    if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
-    h = (h ^ tail) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  }
-
   explicit TextRanks(std::size_t count) {
     std::size_t capacity = 16;
     while (capacity < count * 2) capacity *= 2;
@@ -798,7 +848,7 @@ class TextRanks {
   // The text's place among the distinct texts as given; `text` must outlive this.
   std::uint32_t place(std::string_view text) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hashOf(text) & mask;
+    std::size_t slot = quickTextHash(text) & mask;
     while (slots_[slot] != none && texts_[slots_[slot]] != text) slot = (slot + 1) & mask;
     if (slots_[slot] == none) {
       slots_[slot] = static_cast<std::uint32_t>(texts_.size());

@@ -2,14 +2,34 @@
 // The list order (Engine::listOrder's) made from the things given one at a time, for a
 // walk over the things that reads them for more than their order.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/engine/Cycle.h"
 #include "core/engine/Tracker.h"
 
 namespace sorrelby::Engine {
+
+// A quick hash of short texts, eight bytes at a time, for the tables of the lists' texts
+// and ids: every byte is mixed in, as ids share long prefixes ("tracker-").
+inline std::size_t quickTextHash(std::string_view text) noexcept {
+  std::uint64_t h = text.size() * 0x9E3779B97F4A7C15u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = std::rotl((h ^ word) * 0x9E3779B97F4A7C15u, 29);
+  }
+  std::uint64_t tail = 0;
+  if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+  h = (h ^ tail) * 0x9E3779B97F4A7C15u;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 class ListOrderKeys {
  public:

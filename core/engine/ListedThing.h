@@ -72,9 +72,9 @@ struct ListedThing {
     return std::string_view(completionIds).substr(completion.idStart, completion.idSize);
   }
 
-  Tracker tracker;
-  Cycle cycle;
-  std::vector<Occurrence> occurrences;
+  // What the lists read of every thing lies first, in a few lines: the completions, then
+  // the cycle (whose listed fields come first), then the tracker.
+  //
   // The done occurrences of `occurrences` that have a completion day, in their order, read
   // side by side where every thing's completions are walked (the done list) rather than
   // through the records. Made by the constructor from the occurrences it keeps.
@@ -82,6 +82,9 @@ struct ListedThing {
   // The ids of those occurrences side by side, in one text: the done list copies them from
   // here rather than from records all over memory.
   std::string completionIds;
+  Cycle cycle;
+  Tracker tracker;
+  std::vector<Occurrence> occurrences;
 
   friend bool operator==(const ListedThing&, const ListedThing&) = default;
 

@@ -134,9 +134,23 @@ struct BriefTally {
   OptionalDate lastDoneOn;
   OptionalDate lastClosing;
 
+  // What a season's window and an anchor day ask of the closed occurrences, kept as day
+  // numbers when every brief holds its days (none is wide): `daysKept`. Then a seasonal
+  // or anchor thing is computed from here without reading its briefs, in most cases.
+  bool daysKept = false;
+  // The closing days (completions and skipped due days): how many there are (at most
+  // 255 told), and the latest ones, most recent first.
+  static constexpr std::size_t keptClosings = 4;
+  std::uint8_t closingCount = 0;
+  std::int32_t latestClosings[keptClosings] = {};
+  // The earliest and latest anchor day of a done occurrence, when some has one.
+  bool anyDoneAnchor = false;
+  std::int32_t firstDoneAnchor = 0;
+  std::int32_t lastDoneAnchor = 0;
+
   friend bool operator==(const BriefTally&, const BriefTally&) = default;
 };
 
-static_assert(sizeof(BriefTally) <= 48);
+static_assert(sizeof(BriefTally) <= 80);
 
 }  // namespace sorrelby

@@ -18,12 +18,28 @@
 
 namespace sorrelby {
 
+namespace detail {
+
+using ThingRun = std::pair<std::string_view, OccurrenceIndex::Range>;
+
+// The buffer of the last walk on this thread, kept empty for the next: a listing walks
+// every thing on each change, and a buffer of that size allocated and freed on each walk
+// (freeing a large block sweeps the allocator's free lists) was a good part of the walk.
+inline std::vector<ThingRun>& spareThingRuns() {
+  static thread_local std::vector<ThingRun> spare;
+  return spare;
+}
+
+}  // namespace detail
+
 // Calls f(tracker, occurrences) for every tracker row of `state`, in the table's order,
 // with the occurrences that name the row's id exactly (state.occurrenceRangeOf(id)).
 template <class F>
 void forEachThing(const GlobalState& state, F&& f) {
-  using Run = std::pair<std::string_view, OccurrenceIndex::Range>;
-  std::vector<Run> runs;
+  using Run = detail::ThingRun;
+  // Taken, not shared: a walk inside f gets a buffer of its own.
+  std::vector<Run> runs = std::move(detail::spareThingRuns());
+  runs.clear();
   // Most often one run per tracker.
   runs.reserve(state.trackers.size());
   state.occurrences.index().forEachTracker(
@@ -47,6 +63,8 @@ void forEachThing(const GlobalState& state, F&& f) {
     const bool found = next < runs.size() && order == 0;
     f(row.value, found ? runs[next].second : OccurrenceIndex::Range());
   });
+  runs.clear();
+  detail::spareThingRuns() = std::move(runs);
 }
 
 }  // namespace sorrelby

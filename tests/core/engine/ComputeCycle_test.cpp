@@ -704,5 +704,82 @@ TEST(ComputeCycleInPlace, EveryHistoryGivesTheAnswerOfItsInput) {
   }
 }
 
+
+// The tally keeps the latest closing days and the span of the done anchor days, from
+// which a season's window and an anchor day are told without the briefs: around the
+// first season's start (the fifth latest closing on either side of it), and with the
+// anchor day among, between, or beyond the done ones, the answer is the record's.
+TEST(ComputeCycleInPlace, TheTallysKeptDaysAnswerAsTheBriefsDo) {
+  const CalendarDate today = D("2025-06-14");  // the first season starts on 2024-10-01
+  struct Case {
+    const char* name;
+    Given given;
+  };
+  const auto winterDone = [](std::initializer_list<const char*> days) {
+    Given g = winter(Mode::appointment, 10);
+    for (const char* day : days) g.done(day);
+    return g;
+  };
+  const Case cases[] = {
+      {"four closings", winterDone({"2023-11-01", "2024-11-02", "2022-11-03", "2021-11-04"})},
+      {"fifth latest before the first season",
+       winterDone({"2024-10-05", "2024-12-01", "2025-01-10", "2025-02-01", "2024-09-30", "2020-11-01"})},
+      {"fifth latest in the first season",
+       winterDone({"2024-10-05", "2024-12-01", "2025-01-10", "2025-02-01", "2024-10-02", "2020-11-01"})},
+      {"skipped among them", std::move(winterDone({"2024-10-05", "2024-12-01", "2021-01-10", "2022-02-01"})
+                                            .skipped("2024-10-03").skipped("2023-10-01"))},
+      {"served anchor day between others",
+       std::move(passport(true).anchor("passport", "2025-03-01").done("2024-01-01", D("2024-01-01"))
+                     .done("2025-02-01", D("2025-03-01")).done("2025-05-01", D("2025-09-01")))},
+      {"unserved anchor day between others",
+       std::move(passport(true).anchor("passport", "2025-03-01").done("2024-01-01", D("2024-01-01"))
+                     .done("2025-05-01", D("2025-09-01")))},
+      {"anchor day beyond every done one",
+       std::move(passport(false).anchor("passport", "2026-03-01").done("2024-01-01", D("2024-01-01"))
+                     .done("2025-05-01", D("2025-09-01")))},
+      {"done without anchor days", std::move(passport(true).anchor("passport", "2025-03-01").done("2025-02-01"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineInput input = c.given.input;
+    input.today = today;
+    const Cycle expected = Engine::computeCycle(input);
+    EXPECT_EQ(inPlace(input, true), expected);
+    EXPECT_EQ(inPlace(input), expected);
+  }
+}
+
+TEST(BriefTally, KeepsTheLatestClosingDaysAndTheDoneAnchorDaysUnlessADayIsWide) {
+  std::vector<Occurrence> records;
+  for (const char* day : {"2025-01-03", "2025-01-01", "2025-01-05", "2025-01-02", "2025-01-04"}) {
+    records.push_back({.id = day, .outcome = Outcome::done, .completedOn = D(day)});
+  }
+  records[1].anchorValue = D("2024-12-01");
+  records[3].anchorValue = D("2024-06-01");
+  records.push_back({.id = "skipped", .dueDate = D("2025-01-06"), .outcome = Outcome::skipped});
+  records.push_back({.id = "missed", .dueDate = D("2025-01-07"), .outcome = Outcome::missed});
+  records.push_back({.id = "open"});
+  const auto tallyOf = [](const std::vector<Occurrence>& occurrences) {
+    std::vector<OccurrenceBrief> briefs;
+    for (const Occurrence& o : occurrences) briefs.emplace_back(o);
+    return Engine::tally(briefs);
+  };
+  const auto day = [](const char* text) { return static_cast<std::int32_t>(D(text).dayNumber()); };
+  const BriefTally tally = tallyOf(records);
+  EXPECT_TRUE(tally.daysKept);
+  EXPECT_EQ(tally.closingCount, 6);
+  EXPECT_EQ(std::vector<std::int32_t>(std::begin(tally.latestClosings), std::end(tally.latestClosings)),
+            (std::vector<std::int32_t>{day("2025-01-06"), day("2025-01-05"), day("2025-01-04"), day("2025-01-03")}));
+  EXPECT_TRUE(tally.anyDoneAnchor);
+  EXPECT_EQ(tally.firstDoneAnchor, day("2024-06-01"));
+  EXPECT_EQ(tally.lastDoneAnchor, day("2024-12-01"));
+
+  records[0].completedOn = CalendarDate(std::int64_t{1} << 40);
+  const BriefTally wide = tallyOf(records);
+  EXPECT_FALSE(wide.daysKept);
+  EXPECT_EQ(wide.closingCount, 0);
+  EXPECT_FALSE(wide.anyDoneAnchor);
+}
+
 }  // namespace compute_cycle_test
 }  // namespace sorrelby
