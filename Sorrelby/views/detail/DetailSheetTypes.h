@@ -7,9 +7,7 @@
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/detail/DetailSheet.h"
-
-class QJSEngine;
-class QQmlEngine;
+#include "Sorrelby/views/common/ProvidedSingleton.h"
 
 namespace sorrelby {
 
@@ -20,8 +18,8 @@ struct DetailSheetSingleton {
   QML_SINGLETON
 
  public:
-  static DetailSheet* create(QQmlEngine* engine, QJSEngine* js);
-  static void provide(DetailSheet* sheet);
+  static DetailSheet* create(QQmlEngine* engine, QJSEngine* js) { return ProvidedSingleton<DetailSheet>::create(engine, js); }
+  static void provide(DetailSheet* sheet) { ProvidedSingleton<DetailSheet>::provide(sheet); }
 };
 
 // The sheet provided to the QML singleton, for the views' types that QML makes.

@@ -7,9 +7,7 @@
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/editor/AddSheetRequests.h"
-
-class QJSEngine;
-class QQmlEngine;
+#include "Sorrelby/views/common/ProvidedSingleton.h"
 
 namespace sorrelby {
 
@@ -20,8 +18,8 @@ struct AddSheetRequestsSingleton {
   QML_SINGLETON
 
  public:
-  static AddSheetRequests* create(QQmlEngine* engine, QJSEngine* js);
-  static void provide(AddSheetRequests* requests);
+  static AddSheetRequests* create(QQmlEngine* engine, QJSEngine* js) { return ProvidedSingleton<AddSheetRequests>::create(engine, js); }
+  static void provide(AddSheetRequests* requests) { ProvidedSingleton<AddSheetRequests>::provide(requests); }
 };
 
 // The requests provided to the QML singleton, for the views' types that QML makes.

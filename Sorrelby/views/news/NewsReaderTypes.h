@@ -7,9 +7,7 @@
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/news/NewsReader.h"
-
-class QJSEngine;
-class QQmlEngine;
+#include "Sorrelby/views/common/ProvidedSingleton.h"
 
 namespace sorrelby {
 
@@ -20,8 +18,8 @@ struct NewsReaderSingleton {
   QML_SINGLETON
 
  public:
-  static NewsReader* create(QQmlEngine* engine, QJSEngine* js);
-  static void provide(NewsReader* reader);
+  static NewsReader* create(QQmlEngine* engine, QJSEngine* js) { return ProvidedSingleton<NewsReader>::create(engine, js); }
+  static void provide(NewsReader* reader) { ProvidedSingleton<NewsReader>::provide(reader); }
 };
 
 // The reader provided to the QML singleton, for the views' types that QML makes.

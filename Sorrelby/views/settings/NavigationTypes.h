@@ -7,9 +7,7 @@
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/settings/SettingsNavigation.h"
-
-class QJSEngine;
-class QQmlEngine;
+#include "Sorrelby/views/common/ProvidedSingleton.h"
 
 namespace sorrelby {
 
@@ -20,8 +18,8 @@ struct SettingsNavigationSingleton {
   QML_SINGLETON
 
  public:
-  static SettingsNavigation* create(QQmlEngine* engine, QJSEngine* js);
-  static void provide(SettingsNavigation* navigation);
+  static SettingsNavigation* create(QQmlEngine* engine, QJSEngine* js) { return ProvidedSingleton<SettingsNavigation>::create(engine, js); }
+  static void provide(SettingsNavigation* navigation) { ProvidedSingleton<SettingsNavigation>::provide(navigation); }
 };
 
 // The navigation provided to the QML singleton, for the views' types that QML makes.
