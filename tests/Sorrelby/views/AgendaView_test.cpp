@@ -394,7 +394,7 @@ ThemedWindow {
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(month->isVisible());
     EXPECT_EQ(month->width(), body->width());
-    auto* monthState = qobject_cast<MonthGridModel*>(month->property("gridModel").value<QObject*>());
+    auto* monthState = qobject_cast<MonthGridState*>(month->property("gridModel").value<QObject*>());
     ASSERT_NE(monthState, nullptr);
     const std::int64_t builds = monthState->builds();
 
