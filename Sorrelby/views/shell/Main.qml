@@ -131,16 +131,19 @@ ThemedWindow {
 
     // The question asked when a quit is refused, and the notice of a book set aside at
     // the start: each made the first time it is needed, by its file's name, so that
-    // the first frame waits for neither their types nor their making.
+    // the first frame waits for neither their types nor their making. A popup a loader
+    // makes is shown over the window's content, as one declared in the window is.
     Loader {
         id: quitSlot
         active: false
         source: "QuitQuestion.qml"
+        onLoaded: item.parent = window.contentItem
     }
     Loader {
         id: setAsideSlot
         active: false
         source: "SetAsideNotice.qml"
+        onLoaded: item.parent = window.contentItem
     }
     function askQuitQuestion() {
         quitSlot.active = true
