@@ -1,11 +1,14 @@
 #pragma once
 // An ordered table of rows keyed by text, with value semantics and cheap copies.
 //
-// The rows live in a persistent weight-balanced binary tree whose nodes are
-// immutable and shared between copies. Copying a table copies one pointer;
-// setting or erasing a row builds O(log n) new nodes along one path and shares
-// every other node with the table it came from, so an edit never walks the table
-// and never shows in another copy.
+// The rows live in a persistent B-tree whose nodes are immutable and shared
+// between copies: leaves of up to `fanout` rows, inner nodes of up to `fanout`
+// children, every leaf at the same depth. Copying a table copies one pointer;
+// setting or erasing a row builds new nodes along one path (a handful of levels
+// even for millions of rows) and shares every other node with the table it came
+// from, so an edit never walks the table and never shows in another copy. A node
+// keeps the first bytes of each of its keys in itself, so a descent reads the
+// node and seldom the key's own text.
 //
 // Keys are texts and, like every text of the system, equal when canonically
 // equivalent: a table never holds two keys that differ only in Unicode
@@ -22,6 +25,10 @@
 // It is copied with the table and plays no part in comparing tables.
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -72,6 +79,40 @@ inline OptionalText composedFormIfDifferent(std::string_view key) {
 // made with it does not look at the key again.
 struct ASCIIKey {};
 
+// The first bytes of a key, as three big-endian words padded with zeros: two
+// keys whose heads differ are ordered by their heads alone, so a node that keeps
+// its keys' heads is searched without reading the keys' texts.
+struct KeyHead {
+  static constexpr std::size_t bytes = 24;
+  std::uint64_t words[3];
+
+  static KeyHead of(std::string_view key) noexcept {
+    unsigned char text[bytes] = {};
+    std::memcpy(text, key.data(), std::min(key.size(), bytes));
+    KeyHead head;
+    for (std::size_t i = 0; i < 3; ++i) {
+      std::uint64_t word;
+      std::memcpy(&word, text + 8 * i, 8);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      head.words[i] = word;
+    }
+    return head;
+  }
+};
+
+// The order of key `a` (whose head is `ha`) and key `b`: negative, zero or positive,
+// as a.compare(b). Where the heads differ, the first byte that differs lies within
+// both keys, or past the end of the shorter one, which is then a prefix of the other.
+inline int compareKeys(std::string_view a, const KeyHead& ha, std::string_view b, const KeyHead& hb) noexcept {
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (ha.words[i] != hb.words[i]) return ha.words[i] < hb.words[i] ? -1 : 1;
+  }
+  if (a.size() <= KeyHead::bytes && b.size() <= KeyHead::bytes) {
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  }
+  return a.compare(b);
+}
+
 // One row of a table, with the form of its key that the table orders by. Rows are
 // immutable and shared, by the tables that hold them and by their indexes.
 template <class V>
@@ -118,33 +159,126 @@ class CowTable {
   using RowPtr = std::shared_ptr<const Row>;
 
  private:
-  struct Node;
   using Entry = Row;
-  using NodePtr = std::shared_ptr<const Node>;
+  using KeyHead = detail::KeyHead;
 
-  // The form of a probe key to compare with Entry::sortKey(): itself or its composed form.
+  // The most rows a leaf holds, and children an inner node; every node but the
+  // root holds at least `leastFill`.
+  static constexpr std::uint32_t fanout = 16;
+  static constexpr std::uint32_t leastFill = fanout / 2;
+
+  // A node: its keys (a leaf's rows' keys; an inner node's children's first
+  // keys), their heads, and a count of the tables and nodes that hold it (strong)
+  // beside a count of those that only remember it (weak, one for all the strong).
+  struct Node {
+    mutable std::atomic<std::uint32_t> strong{1};
+    mutable std::atomic<std::uint32_t> weak{1};
+    std::uint32_t count = 0;
+    std::uint32_t height = 0;  // 0 for a leaf
+    std::size_t size = 0;      // the rows under it
+    KeyHead heads[fanout];
+    std::string_view keys[fanout];
+
+    int compare(std::string_view key, const KeyHead& head, std::uint32_t i) const noexcept {
+      return detail::compareKeys(key, head, keys[i], heads[i]);
+    }
+  };
+  struct Leaf : Node {
+    RowPtr rows[fanout];
+  };
+  struct Inner : Node {
+    // Each holds one strong count of its child.
+    const Node* children[fanout];
+  };
+  static const Leaf& leaf(const Node& node) noexcept { return static_cast<const Leaf&>(node); }
+  static const Inner& inner(const Node& node) noexcept { return static_cast<const Inner&>(node); }
+
+  static void retain(const Node* node) noexcept {
+    if (node != nullptr) node->strong.fetch_add(1, std::memory_order_relaxed);
+  }
+  static void release(const Node* node) noexcept {
+    if (node != nullptr && node->strong.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(node);
+  }
+  // Lets go of what a node holds once nothing holds it; frees it once nothing remembers it either.
+  static void destroy(const Node* node) noexcept {
+    Node* held = const_cast<Node*>(node);
+    if (held->height == 0) {
+      Leaf* l = static_cast<Leaf*>(held);
+      for (std::uint32_t i = 0; i < l->count; ++i) l->rows[i].reset();
+    } else {
+      Inner* n = static_cast<Inner*>(held);
+      for (std::uint32_t i = 0; i < n->count; ++i) release(n->children[i]);
+    }
+    held->count = 0;
+    forget(node);
+  }
+  static void forget(const Node* node) noexcept {
+    if (node->weak.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      Node* held = const_cast<Node*>(node);
+      if (held->height == 0) {
+        delete static_cast<Leaf*>(held);
+      } else {
+        delete static_cast<Inner*>(held);
+      }
+    }
+  }
+
+  // A strong hold of a node, or of none.
+  class NodeRef {
+   public:
+    NodeRef() noexcept = default;
+    // Takes over a count already held.
+    static NodeRef adopt(const Node* node) noexcept {
+      NodeRef ref;
+      ref.node_ = node;
+      return ref;
+    }
+    static NodeRef share(const Node* node) noexcept {
+      retain(node);
+      return adopt(node);
+    }
+    NodeRef(const NodeRef& other) noexcept : node_(other.node_) { retain(node_); }
+    NodeRef(NodeRef&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+    NodeRef& operator=(const NodeRef& other) noexcept {
+      if (node_ != other.node_) {
+        retain(other.node_);
+        release(std::exchange(node_, other.node_));
+      }
+      return *this;
+    }
+    NodeRef& operator=(NodeRef&& other) noexcept {
+      if (this != &other) release(std::exchange(node_, std::exchange(other.node_, nullptr)));
+      return *this;
+    }
+    ~NodeRef() { release(node_); }
+    const Node* get() const noexcept { return node_; }
+    const Node* operator->() const noexcept { return node_; }
+    const Node& operator*() const noexcept { return *node_; }
+    explicit operator bool() const noexcept { return node_ != nullptr; }
+    // Gives up the hold without letting go of the count.
+    const Node* take() noexcept { return std::exchange(node_, nullptr); }
+    friend bool operator==(const NodeRef& a, const NodeRef& b) noexcept { return a.node_ == b.node_; }
+
+   private:
+    const Node* node_ = nullptr;
+  };
+  using Nodes = std::vector<NodeRef>;
+
+  // The form of a probe key to compare with a row's sortKey(): itself or its composed form.
   class Probe {
    public:
     explicit Probe(std::string_view key)
-        : composed_(detail::composedKeyIfDifferent(key)), key_(composed_.empty() ? key : std::string_view(composed_)) {}
+        : composed_(detail::composedKeyIfDifferent(key)),
+          key_(composed_.empty() ? key : std::string_view(composed_)),
+          head_(KeyHead::of(key_)) {}
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
-    int compare(const Entry& entry) const noexcept { return key_.compare(entry.sortKey()); }
-    int compare(const Node& node) const noexcept { return key_.compare(node.key); }
+    int compare(const Node& node, std::uint32_t i) const noexcept { return node.compare(key_, head_, i); }
 
    private:
     std::string composed_;
     std::string_view key_;
-  };
-
-  struct Node {
-    RowPtr row;
-    NodePtr left;
-    NodePtr right;
-    std::size_t size;
-    // row->sortKey(), kept beside the links so that a descent reads the key's
-    // bytes without first loading the row (the row outlives the node).
-    std::string_view key;
+    KeyHead head_;
   };
 
  public:
@@ -159,12 +293,19 @@ class CowTable {
     using reference = const value_type&;
 
     const_iterator() = default;
-    reference operator*() const { return path_.back()->row->row; }
-    pointer operator->() const { return &path_.back()->row->row; }
+    reference operator*() const { return entry().row; }
+    pointer operator->() const { return &entry().row; }
     const_iterator& operator++() {
-      const Node* node = path_.back();
+      if (++path_.back().at < path_.back().node->count) return *this;
       path_.pop_back();
-      descendLeft(node->right.get());
+      while (!path_.empty()) {
+        Step& step = path_.back();
+        if (++step.at < step.node->count) {
+          descendLeft(inner(*step.node).children[step.at]);
+          return *this;
+        }
+        path_.pop_back();
+      }
       return *this;
     }
     const_iterator operator++(int) {
@@ -174,18 +315,31 @@ class CowTable {
     }
     friend bool operator==(const const_iterator& a, const const_iterator& b) {
       if (a.path_.empty() || b.path_.empty()) return a.path_.empty() == b.path_.empty();
-      return a.path_.back() == b.path_.back();
+      return a.path_.back().node == b.path_.back().node && a.path_.back().at == b.path_.back().at;
     }
 
    private:
     friend class CowTable;
-    explicit const_iterator(const Node* root) { descendLeft(root); }
-    const Entry& entry() const { return *path_.back()->row; }
-    void descendLeft(const Node* node) {
-      for (; node != nullptr; node = node->left.get()) path_.push_back(node);
+    explicit const_iterator(const Node* root) {
+      if (root != nullptr) {
+        path_.reserve(root->height + 1);
+        descendLeft(root);
+      }
     }
-    // The nodes whose rows are still to come, the current one last.
-    std::vector<const Node*> path_;
+    const Entry& entry() const { return *leaf(*path_.back().node).rows[path_.back().at]; }
+    void descendLeft(const Node* node) {
+      for (;;) {
+        path_.push_back({node, 0});
+        if (node->height == 0) return;
+        node = inner(*node).children[0];
+      }
+    }
+    // The nodes from the root down to the current row's leaf, with the place taken in each.
+    struct Step {
+      const Node* node;
+      std::uint32_t at;
+    };
+    std::vector<Step> path_;
   };
   using iterator = const_iterator;
 
@@ -212,7 +366,7 @@ class CowTable {
     return fromPreparedRows(std::move(prepared), runner);
   }
 
-  // The same, from rows made ahead. With a runner, the parts of a large table
+  // The same, from rows made ahead. With a runner, the leaves of a large table
   // (and its index) are built side by side; the table is the same either way.
   static CowTable fromPreparedRows(std::vector<PreparedRow> rows, const TaskRunner& runner = {}) {
     const auto keyLess = [](const PreparedRow& a, const PreparedRow& b) {
@@ -233,47 +387,46 @@ class CowTable {
     CowTable table;
     if (!runner || unique.size() < 2 * piecesOfAtLeast) {
       table.index_ = Index::built(unique, runner);
-      table.root_ = build(unique, 0, unique.size());
+      table.root_ = built(unique, true);
       return table;
     }
-    // The subtrees under the top levels are built side by side, and the index
-    // beside them; the top levels then join them, in the very shape that build gives.
+    // The leaves are built side by side, in pieces, and the index beside them;
+    // the levels above then join them, in the very shape that one piece gives.
     constexpr bool indexed = !std::is_same_v<Index, NoRowIndex>;
-    std::vector<std::pair<std::size_t, std::size_t>> pieces;
-    cut(0, unique.size(), pieces);
-    std::vector<NodePtr> built(pieces.size());
+    const std::size_t leaves = piecesOf(unique.size());
+    Nodes level(leaves);
+    const std::size_t pieces = std::min<std::size_t>(8, unique.size() / piecesOfAtLeast);
     std::vector<Task> tasks;
-    tasks.reserve(pieces.size() + 1);
+    tasks.reserve(pieces + 1);
     if constexpr (indexed) tasks.emplace_back([&] { table.index_ = Index::built(unique, runner); });
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-      tasks.emplace_back([&, i] {
-        // Beside the index, which reads the rows, the subtrees share them rather than take them.
-        built[i] = indexed ? buildSharing(unique, pieces[i].first, pieces[i].second)
-                           : build(unique, pieces[i].first, pieces[i].second);
+    for (std::size_t p = 0; p < pieces; ++p) {
+      tasks.emplace_back([&, p] {
+        // Beside the index, which reads the rows, the leaves share them rather than take them.
+        for (std::size_t j = leaves * p / pieces; j < leaves * (p + 1) / pieces; ++j) {
+          level[j] = leafOf(unique, unique.size() * j / leaves, unique.size() * (j + 1) / leaves, !indexed);
+        }
       });
     }
     runTasks(runner, tasks);
-    std::size_t next = 0;
-    table.root_ = joinPieces(unique, 0, unique.size(), built, next);
+    table.root_ = levelsOver(std::move(level));
     return table;
   }
 
-  std::size_t size() const noexcept { return sizeOf(root_); }
-  bool empty() const noexcept { return root_ == nullptr; }
+  std::size_t size() const noexcept { return root_ ? root_->size : 0; }
+  bool empty() const noexcept { return !root_; }
 
   const_iterator begin() const { return const_iterator(root_.get()); }
   const_iterator end() const { return const_iterator(); }
 
   // The value of the row whose key is canonically equivalent to `key`, or null.
   const V* lookup(std::string_view key) const {
-    const Probe probe(key);
     const Node* node = root_.get();
-    while (node != nullptr) {
-      const int order = probe.compare(*node);
-      if (order == 0) return &node->row->row.second;
-      node = order < 0 ? node->left.get() : node->right.get();
-    }
-    return nullptr;
+    if (node == nullptr) return nullptr;
+    const Probe probe(key);
+    while (node->height > 0) node = inner(*node).children[childFor(*node, probe)];
+    const std::uint32_t at = firstNotBefore(*node, probe);
+    if (at == node->count || probe.compare(*node, at) != 0) return nullptr;
+    return &leaf(*node).rows[at]->row.second;
   }
   bool contains(std::string_view key) const { return lookup(key) != nullptr; }
   // Throws std::out_of_range when there is no such row.
@@ -285,26 +438,16 @@ class CowTable {
   // Inserts the row, or replaces the row whose key is canonically equivalent
   // (its key spelling too).
   void set(std::string key, V value) {
-    RowPtr row = std::make_shared<const Entry>(std::move(key), std::move(value));
-    RowPtr replaced;
-    NodePtr root = inserting(root_, row, replaced);
-    // The index is edited on a copy, so that a failure leaves the table as it was.
-    Index index = index_;
-    index.update(replaced, row);
-    root_ = std::move(root);
-    index_ = std::move(index);
+    Edits edits;
+    edits.set(std::move(key), std::move(value));
+    apply(edits);
   }
 
   // Removes the row whose key is canonically equivalent to `key`; returns whether there was one.
   bool erase(std::string_view key) {
-    RowPtr removed;
-    NodePtr root = erasing(root_, Probe(key), removed);
-    if (!removed) return false;
-    Index index = index_;
-    index.update(removed, RowPtr());
-    root_ = std::move(root);
-    index_ = std::move(index);
-    return true;
+    Edits edits;
+    edits.erase(key);
+    return apply(edits);
   }
 
   // Writes made ahead and then taken by a table together (edit): sets and erases
@@ -312,11 +455,15 @@ class CowTable {
   class Edits {
    public:
     void set(std::string key, V value) {
-      writes_.push_back({std::make_shared<const Entry>(std::move(key), std::move(value)), {}});
+      RowPtr row = std::make_shared<const Entry>(std::move(key), std::move(value));
+      const KeyHead head = KeyHead::of(row->sortKey());
+      writes_.push_back({std::move(row), {}, head});
     }
     void erase(std::string_view key) {
       std::string composed = detail::composedKeyIfDifferent(key);
-      writes_.push_back({nullptr, composed.empty() ? std::string(key) : std::move(composed)});
+      std::string erased = composed.empty() ? std::string(key) : std::move(composed);
+      const KeyHead head = KeyHead::of(erased);
+      writes_.push_back({nullptr, std::move(erased), head});
     }
     std::size_t size() const noexcept { return writes_.size(); }
     bool empty() const noexcept { return writes_.empty(); }
@@ -326,6 +473,7 @@ class CowTable {
     struct Write {
       RowPtr row;         // the row set, or null for an erase
       std::string erased; // the key erased, in the form the table orders by
+      KeyHead head;       // of sortKey()
       std::string_view sortKey() const noexcept { return row ? row->sortKey() : std::string_view(erased); }
     };
     std::vector<Write> writes_;
@@ -335,40 +483,10 @@ class CowTable {
   // one walk down the tree: the last write to a key decides, every node above
   // the keys written is copied once, and the index is told of each row that
   // comes or goes once. Nothing changes when a write fails.
-  void edit(Edits edits) {
-    auto& writes = edits.writes_;
-    if (writes.empty()) return;
-    const auto keyLess = [](const typename Edits::Write& a, const typename Edits::Write& b) {
-      return a.sortKey() < b.sortKey();
-    };
-    if (!std::is_sorted(writes.begin(), writes.end(), keyLess)) std::stable_sort(writes.begin(), writes.end(), keyLess);
-    // Keep the last write of each run of equal keys.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-      if (kept > 0 && writes[kept - 1].sortKey() == writes[i].sortKey()) {
-        writes[kept - 1] = std::move(writes[i]);
-      } else if (kept != i) {
-        writes[kept++] = std::move(writes[i]);
-      } else {
-        ++kept;
-      }
-    }
-    writes.resize(kept);
-    std::vector<std::pair<RowPtr, RowPtr>> changes;
-    NodePtr root = editing(root_, writes.data(), writes.data() + writes.size(), changes);
-    if (changes.empty()) return;
-    Index index = index_;
-    if constexpr (requires { index.update(changes); }) {
-      index.update(changes);
-    } else {
-      for (const auto& [before, after] : changes) index.update(before, after);
-    }
-    root_ = std::move(root);
-    index_ = std::move(index);
-  }
+  void edit(Edits edits) { apply(edits); }
 
   void clear() noexcept {
-    root_.reset();
+    root_ = NodeRef();
     index_ = Index();
   }
 
@@ -385,23 +503,51 @@ class CowTable {
   class Identity {
    public:
     Identity() = default;
+    Identity(const Identity& other) noexcept : root_(other.root_), empty_(other.empty_) { remember(); }
+    Identity(Identity&& other) noexcept : root_(std::exchange(other.root_, nullptr)), empty_(other.empty_) {}
+    Identity& operator=(const Identity& other) noexcept {
+      if (this != &other) {
+        Identity copy(other);
+        swap(copy);
+      }
+      return *this;
+    }
+    Identity& operator=(Identity&& other) noexcept {
+      if (this != &other) {
+        Identity taken(std::move(other));
+        swap(taken);
+      }
+      return *this;
+    }
+    ~Identity() {
+      if (root_ != nullptr) forget(root_);
+    }
     bool matches(const CowTable& table) const noexcept {
       if (empty_) return table.empty();
-      const NodePtr root = root_.lock();
-      return root != nullptr && root == table.root_;
+      return root_ != nullptr && !expired() && root_ == table.root_.get();
     }
     // True when no table can match any more.
-    bool expired() const noexcept { return !empty_ && root_.expired(); }
+    bool expired() const noexcept {
+      return !empty_ && (root_ == nullptr || root_->strong.load(std::memory_order_acquire) == 0);
+    }
 
    private:
     friend class CowTable;
-    std::weak_ptr<const Node> root_;
+    void remember() noexcept {
+      if (root_ != nullptr) root_->weak.fetch_add(1, std::memory_order_relaxed);
+    }
+    void swap(Identity& other) noexcept {
+      std::swap(root_, other.root_);
+      std::swap(empty_, other.empty_);
+    }
+    const Node* root_ = nullptr;
     bool empty_ = true;
   };
   Identity identity() const noexcept {
     Identity id;
-    id.root_ = root_;
-    id.empty_ = root_ == nullptr;
+    id.root_ = root_.get();
+    id.empty_ = !root_;
+    id.remember();
     return id;
   }
 
@@ -425,203 +571,277 @@ class CowTable {
     return true;
   }
 
-  // Balance parameters of the weight-balanced tree: no subtree holds more than
-  // `delta` times the rows of its sibling; `ratio` picks a single or double rotation.
-  static constexpr std::size_t delta = 3;
-  static constexpr std::size_t ratio = 2;
-
-  static std::size_t sizeOf(const NodePtr& node) noexcept { return node ? node->size : 0; }
-
-  static NodePtr node(RowPtr row, NodePtr left, NodePtr right) {
-    const std::size_t size = 1 + sizeOf(left) + sizeOf(right);
-    const std::string_view key = row->sortKey();
-    return std::make_shared<const Node>(Node{std::move(row), std::move(left), std::move(right), size, key});
+  // The child of an inner node under which `probe` belongs: the last whose first
+  // key is not after it, or the first.
+  static std::uint32_t childFor(const Node& node, const Probe& probe) noexcept {
+    std::uint32_t from = 1, to = node.count;
+    while (from < to) {
+      const std::uint32_t middle = (from + to) / 2;
+      if (probe.compare(node, middle) < 0) {
+        to = middle;
+      } else {
+        from = middle + 1;
+      }
+    }
+    return from - 1;
+  }
+  // The first key of a leaf not before `probe`.
+  static std::uint32_t firstNotBefore(const Node& node, const Probe& probe) noexcept {
+    std::uint32_t from = 0, to = node.count;
+    while (from < to) {
+      const std::uint32_t middle = (from + to) / 2;
+      if (probe.compare(node, middle) > 0) {
+        from = middle + 1;
+      } else {
+        to = middle;
+      }
+    }
+    return from;
   }
 
-  // The balanced tree of rows[from..<to], sorted and unique; takes the rows over.
-  static NodePtr build(std::vector<RowPtr>& rows, std::size_t from, std::size_t to) {
-    if (from == to) return nullptr;
-    const std::size_t middle = from + (to - from) / 2;
-    NodePtr left = build(rows, from, middle);
-    NodePtr right = build(rows, middle + 1, to);
-    return node(std::move(rows[middle]), std::move(left), std::move(right));
+  // How many nodes of at most `fanout` entries `n` entries make: pieces as even as
+  // can be, each of at least `leastFill` when there are more than `fanout`.
+  static std::size_t piecesOf(std::size_t n) noexcept { return (n + fanout - 1) / fanout; }
+
+  // A leaf of rows[from..<to], taken over or shared.
+  static NodeRef leafOf(std::vector<RowPtr>& rows, std::size_t from, std::size_t to, bool take) {
+    Leaf* node = new Leaf;
+    for (std::size_t i = from; i < to; ++i) {
+      const std::uint32_t at = node->count++;
+      node->keys[at] = rows[i]->sortKey();
+      node->heads[at] = KeyHead::of(node->keys[at]);
+      node->rows[at] = take ? std::move(rows[i]) : rows[i];
+    }
+    node->size = node->count;
+    return NodeRef::adopt(node);
   }
-  // The same tree, leaving the rows in place.
-  static NodePtr buildSharing(const std::vector<RowPtr>& rows, std::size_t from, std::size_t to) {
-    if (from == to) return nullptr;
-    const std::size_t middle = from + (to - from) / 2;
-    NodePtr left = buildSharing(rows, from, middle);
-    NodePtr right = buildSharing(rows, middle + 1, to);
-    return node(rows[middle], std::move(left), std::move(right));
+  // An inner node over kids[from..<to], taken over.
+  static NodeRef innerOf(Nodes& kids, std::size_t from, std::size_t to) {
+    Inner* node = new Inner;
+    node->height = kids[from]->height + 1;
+    for (std::size_t i = from; i < to; ++i) {
+      const std::uint32_t at = node->count++;
+      const Node* child = kids[i].take();
+      node->children[at] = child;
+      node->keys[at] = child->keys[0];
+      node->heads[at] = child->heads[0];
+      node->size += child->size;
+    }
+    return NodeRef::adopt(node);
+  }
+  // Appends to `out` the leaves of the sorted unique rows, taken over.
+  static void leavesOf(std::vector<RowPtr>& rows, Nodes& out) {
+    const std::size_t n = rows.size();
+    const std::size_t k = piecesOf(n);
+    for (std::size_t j = 0; j < k; ++j) out.push_back(leafOf(rows, n * j / k, n * (j + 1) / k, true));
+  }
+  // Appends to `out` the inner nodes over the nodes of one level, taken over.
+  static void innersOf(Nodes& kids, Nodes& out) {
+    const std::size_t n = kids.size();
+    const std::size_t k = piecesOf(n);
+    for (std::size_t j = 0; j < k; ++j) out.push_back(innerOf(kids, n * j / k, n * (j + 1) / k));
+  }
+  // The tree over one level of nodes, in order.
+  static NodeRef levelsOver(Nodes level) {
+    while (level.size() > 1) {
+      Nodes above;
+      above.reserve(piecesOf(level.size()));
+      innersOf(level, above);
+      level = std::move(above);
+    }
+    return level.empty() ? NodeRef() : std::move(level.front());
+  }
+  // The tree of sorted unique rows.
+  static NodeRef built(std::vector<RowPtr>& rows, bool take) {
+    const std::size_t n = rows.size();
+    const std::size_t k = piecesOf(n);
+    Nodes level;
+    level.reserve(k);
+    for (std::size_t j = 0; j < k; ++j) level.push_back(leafOf(rows, n * j / k, n * (j + 1) / k, take));
+    return levelsOver(std::move(level));
   }
 
-  // A table is cut into subtrees of at least this many rows to be built side by
-  // side, at most eight of them.
+  // A table of at least twice this many rows is built in pieces side by side, at most eight of them.
   static constexpr std::size_t piecesOfAtLeast = 4096;
-  static constexpr int pieceLevels = 3;
-  // Whether build(rows, from, to), `level` levels under the root, is one piece
-  // (a subtree built whole).
-  static bool isPiece(std::size_t from, std::size_t to, int level) noexcept {
-    return level == pieceLevels || to - from < 2 * piecesOfAtLeast;
+
+  using Write = typename Edits::Write;
+  using Changes = std::vector<std::pair<RowPtr, RowPtr>>;
+
+  bool apply(Edits& edits) {
+    auto& writes = edits.writes_;
+    if (writes.empty()) return false;
+    const auto keyLess = [](const Write& a, const Write& b) {
+      return detail::compareKeys(a.sortKey(), a.head, b.sortKey(), b.head) < 0;
+    };
+    if (!std::is_sorted(writes.begin(), writes.end(), keyLess)) std::stable_sort(writes.begin(), writes.end(), keyLess);
+    // Keep the last write of each run of equal keys.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      if (kept > 0 && writes[kept - 1].sortKey() == writes[i].sortKey()) {
+        writes[kept - 1] = std::move(writes[i]);
+      } else if (kept != i) {
+        writes[kept++] = std::move(writes[i]);
+      } else {
+        ++kept;
+      }
+    }
+    writes.resize(kept);
+    Changes changes;
+    NodeRef root;
+    if (!root_) {
+      std::vector<RowPtr> rows;
+      for (const Write& w : writes) {
+        if (!w.row) continue;
+        changes.emplace_back(nullptr, w.row);
+        rows.push_back(w.row);
+      }
+      root = built(rows, true);
+    } else {
+      Nodes out;
+      std::vector<RowPtr> scratch;
+      editing(root_.get(), writes.data(), writes.data() + writes.size(), changes, out, scratch);
+      if (changes.empty()) return false;
+      root = levelsOver(std::move(out));
+      // A root of one child gives way to the child.
+      while (root && root->height > 0 && root->count == 1) root = NodeRef::share(inner(*root).children[0]);
+    }
+    if (changes.empty()) return false;
+    Index index = index_;
+    if constexpr (requires { index.update(changes); }) {
+      index.update(changes);
+    } else {
+      for (const auto& [before, after] : changes) index.update(before, after);
+    }
+    root_ = std::move(root);
+    index_ = std::move(index);
+    return true;
   }
-  // The pieces of rows[from..<to], in key order.
-  static void cut(std::size_t from, std::size_t to, std::vector<std::pair<std::size_t, std::size_t>>& pieces,
-                  int level = 0) {
-    if (isPiece(from, to, level)) {
-      pieces.emplace_back(from, to);
+
+  // Appends to `out` the nodes, of the height of `at`, that hold the rows of `at`
+  // with the writes [from, to) made (sorted, one per key, all belonging under
+  // `at`): `at` itself when no write changes it, else new nodes, of which only a
+  // lone one may hold fewer than leastFill. `changes` receives each row that goes
+  // or comes, in key order.
+  static void editing(const Node* at, Write* from, Write* to, Changes& changes, Nodes& out,
+                      std::vector<RowPtr>& scratch) {
+    if (at->height == 0) {
+      editingLeaf(leaf(*at), from, to, changes, out, scratch);
       return;
     }
-    const std::size_t middle = from + (to - from) / 2;
-    cut(from, middle, pieces, level + 1);
-    cut(middle + 1, to, pieces, level + 1);
-  }
-  // The top levels over the pieces built, as build would make them.
-  static NodePtr joinPieces(std::vector<RowPtr>& rows, std::size_t from, std::size_t to, std::vector<NodePtr>& built,
-                            std::size_t& next, int level = 0) {
-    if (isPiece(from, to, level)) return std::move(built[next++]);
-    const std::size_t middle = from + (to - from) / 2;
-    NodePtr left = joinPieces(rows, from, middle, built, next, level + 1);
-    NodePtr right = joinPieces(rows, middle + 1, to, built, next, level + 1);
-    return node(std::move(rows[middle]), std::move(left), std::move(right));
-  }
-
-  // A node of `row` over `left` and `right`, rotated back into balance when one
-  // side outweighs the other after a single insertion or removal.
-  static NodePtr balanced(RowPtr row, NodePtr left, NodePtr right) {
-    const std::size_t sl = sizeOf(left);
-    const std::size_t sr = sizeOf(right);
-    if (sl + sr <= 1) return node(std::move(row), std::move(left), std::move(right));
-    if (sr > delta * sl) {
-      const Node& r = *right;
-      if (sizeOf(r.left) < ratio * sizeOf(r.right)) {
-        return node(r.row, node(std::move(row), std::move(left), r.left), r.right);
+    const Inner& node = inner(*at);
+    // The results of the children written under, each a run of `kids`.
+    struct Edited {
+      std::uint32_t child;
+      std::size_t from, to;
+    };
+    Edited edited[fanout];
+    std::uint32_t editedCount = 0;
+    Nodes kids;
+    bool changed = false;
+    Write* w = from;
+    for (std::uint32_t i = 0; i < node.count && w != to; ++i) {
+      Write* end = to;
+      if (i + 1 < node.count) {
+        end = std::partition_point(w, to, [&](const Write& write) {
+          return node.compare(write.sortKey(), write.head, i + 1) < 0;
+        });
       }
-      const Node& rl = *r.left;
-      return node(rl.row, node(std::move(row), std::move(left), rl.left), node(r.row, rl.right, r.right));
+      if (end == w) continue;
+      const std::size_t before = kids.size();
+      editing(node.children[i], w, end, changes, kids, scratch);
+      if (kids.size() != before + 1 || kids.back().get() != node.children[i]) changed = true;
+      edited[editedCount++] = {i, before, kids.size()};
+      w = end;
     }
-    if (sl > delta * sr) {
-      const Node& l = *left;
-      if (sizeOf(l.right) < ratio * sizeOf(l.left)) {
-        return node(l.row, l.left, node(std::move(row), l.right, std::move(right)));
+    if (!changed) {
+      out.push_back(NodeRef::share(at));
+      return;
+    }
+    // The children: those written under as they came back, the others shared.
+    for (std::uint32_t i = 0; i < node.count; ++i) __builtin_prefetch(node.children[i], 1);
+    Nodes all;
+    all.reserve(node.count + kids.size());
+    std::uint32_t next = 0;
+    for (std::uint32_t i = 0; i < node.count; ++i) {
+      if (next < editedCount && edited[next].child == i) {
+        for (std::size_t k = edited[next].from; k < edited[next].to; ++k) all.push_back(std::move(kids[k]));
+        ++next;
+      } else {
+        all.push_back(NodeRef::share(node.children[i]));
       }
-      const Node& lr = *l.right;
-      return node(lr.row, node(l.row, l.left, lr.left), node(std::move(row), lr.right, std::move(right)));
     }
-    return node(std::move(row), std::move(left), std::move(right));
-  }
-
-  // `replaced` receives the row that `row` replaces, if any.
-  static NodePtr inserting(const NodePtr& at, const RowPtr& row, RowPtr& replaced) {
-    if (!at) return node(row, nullptr, nullptr);
-    const int order = row->sortKey().compare(at->key);
-    if (order < 0) return balanced(at->row, inserting(at->left, row, replaced), at->right);
-    if (order > 0) return balanced(at->row, at->left, inserting(at->right, row, replaced));
-    replaced = at->row;
-    return node(row, at->left, at->right);
-  }
-
-  // Removes the smallest row of a non-empty subtree into `row`.
-  static NodePtr withoutFirst(const NodePtr& at, RowPtr& row) {
-    if (!at->left) {
-      row = at->row;
-      return at->right;
+    // A child left short takes in a neighbour (and splits again when they overflow one node).
+    for (std::size_t i = 0; i < all.size() && all.size() > 1;) {
+      if (all[i]->count >= leastFill) {
+        ++i;
+        continue;
+      }
+      const std::size_t first = i + 1 < all.size() ? i : i - 1;
+      Nodes joined;
+      joinPair(all[first], all[first + 1], joined);
+      all.erase(all.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+      all[first] = std::move(joined[0]);
+      if (joined.size() > 1) all.insert(all.begin() + static_cast<std::ptrdiff_t>(first) + 1, std::move(joined[1]));
+      i = first;
+      if (joined.size() > 1 || all[first]->count >= leastFill) ++i;
     }
-    NodePtr left = withoutFirst(at->left, row);
-    return balanced(at->row, std::move(left), at->right);
+    if (!all.empty()) innersOf(all, out);
   }
 
-  static NodePtr withoutLast(const NodePtr& at, RowPtr& row) {
-    if (!at->right) {
-      row = at->row;
-      return at->left;
-    }
-    NodePtr right = withoutLast(at->right, row);
-    return balanced(at->row, at->left, std::move(right));
-  }
-
-  // Joins two subtrees that were siblings in a balanced tree.
-  static NodePtr joined(const NodePtr& left, const NodePtr& right) {
-    if (!left) return right;
-    if (!right) return left;
-    RowPtr row;
-    if (left->size > right->size) {
-      NodePtr rest = withoutLast(left, row);
-      return balanced(std::move(row), std::move(rest), right);
-    }
-    NodePtr rest = withoutFirst(right, row);
-    return balanced(std::move(row), left, std::move(rest));
-  }
-
-  // Returns `at` itself when the key is not there, so nothing is copied; `removed`
-  // receives the row taken out.
-  static NodePtr erasing(const NodePtr& at, const Probe& key, RowPtr& removed) {
-    if (!at) return nullptr;
-    const int order = key.compare(*at);
-    if (order == 0) {
-      removed = at->row;
-      return joined(at->left, at->right);
-    }
-    if (order < 0) {
-      NodePtr left = erasing(at->left, key, removed);
-      return removed ? balanced(at->row, std::move(left), at->right) : at;
-    }
-    NodePtr right = erasing(at->right, key, removed);
-    return removed ? balanced(at->row, at->left, std::move(right)) : at;
-  }
-
-  // Bulk edits (edit): `link` joins two trees of any sizes, every key of `left`
-  // before `row` and every key of `right` after it; `linked` joins them without a row.
-  static NodePtr withFirst(RowPtr row, const NodePtr& at) {
-    if (!at) return node(std::move(row), nullptr, nullptr);
-    return balanced(at->row, withFirst(std::move(row), at->left), at->right);
-  }
-  static NodePtr withLast(RowPtr row, const NodePtr& at) {
-    if (!at) return node(std::move(row), nullptr, nullptr);
-    return balanced(at->row, at->left, withLast(std::move(row), at->right));
-  }
-  static NodePtr link(RowPtr row, const NodePtr& left, const NodePtr& right) {
-    if (!left) return withFirst(std::move(row), right);
-    if (!right) return withLast(std::move(row), left);
-    if (delta * left->size < right->size) return balanced(right->row, link(std::move(row), left, right->left), right->right);
-    if (delta * right->size < left->size) return balanced(left->row, left->left, link(std::move(row), left->right, right));
-    return node(std::move(row), left, right);
-  }
-  static NodePtr linked(const NodePtr& left, const NodePtr& right) {
-    if (!left) return right;
-    if (!right) return left;
-    if (delta * left->size < right->size) return balanced(right->row, linked(left, right->left), right->right);
-    if (delta * right->size < left->size) return balanced(left->row, left->left, linked(left->right, right));
-    return joined(left, right);
-  }
-
-  // The subtree `at` with the writes [from, to) made (sorted, one per key);
-  // `changes` receives each row that goes or comes, in key order. Returns `at`
-  // itself when no write changes it.
-  using Write = typename Edits::Write;
-  static NodePtr editing(const NodePtr& at, Write* from, Write* to, std::vector<std::pair<RowPtr, RowPtr>>& changes) {
-    if (from == to) return at;
-    if (!at) {
+  // Two neighbours of one height as one node, or two when they overflow one.
+  static void joinPair(const NodeRef& a, const NodeRef& b, Nodes& out) {
+    if (a->height == 0) {
       std::vector<RowPtr> rows;
-      for (Write* w = from; w != to; ++w) {
-        if (!w->row) continue;
-        changes.emplace_back(nullptr, w->row);
-        rows.push_back(w->row);
-      }
-      return build(rows, 0, rows.size());
+      rows.reserve(a->count + b->count);
+      for (std::uint32_t i = 0; i < a->count; ++i) rows.push_back(leaf(*a).rows[i]);
+      for (std::uint32_t i = 0; i < b->count; ++i) rows.push_back(leaf(*b).rows[i]);
+      leavesOf(rows, out);
+      return;
     }
-    const std::string_view key = at->key;
-    Write* middle = std::lower_bound(from, to, key, [](const Write& w, std::string_view k) { return w.sortKey() < k; });
-    Write* after = middle != to && middle->sortKey() == key ? middle + 1 : middle;
-    NodePtr left = editing(at->left, from, middle, changes);
-    const bool hit = after != middle;
-    if (hit) changes.emplace_back(at->row, middle->row);
-    NodePtr right = editing(at->right, after, to, changes);
-    if (hit && !middle->row) return linked(left, right);
-    if (!hit && left == at->left && right == at->right) return at;
-    return link(hit ? middle->row : at->row, left, right);
+    Nodes kids;
+    kids.reserve(a->count + b->count);
+    for (std::uint32_t i = 0; i < a->count; ++i) kids.push_back(NodeRef::share(inner(*a).children[i]));
+    for (std::uint32_t i = 0; i < b->count; ++i) kids.push_back(NodeRef::share(inner(*b).children[i]));
+    innersOf(kids, out);
   }
 
-  NodePtr root_;
+  static void editingLeaf(const Leaf& at, Write* from, Write* to, Changes& changes, Nodes& out,
+                          std::vector<RowPtr>& rows) {
+    rows.clear();
+    // The rows' counts lie beside the rows, far apart: ask for them all at once.
+    for (std::uint32_t k = 0; k < at.count; ++k) {
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at.rows[k].get()) - 16), 1);
+    }
+    bool changed = false;
+    std::uint32_t i = 0;
+    Write* w = from;
+    while (i < at.count || w != to) {
+      const int order = i == at.count ? 1 : (w == to ? -1 : at.compare(w->sortKey(), w->head, i) * -1);
+      if (order < 0) {
+        rows.push_back(at.rows[i++]);
+      } else if (order > 0) {
+        if (w->row) {
+          changes.emplace_back(nullptr, w->row);
+          rows.push_back(w->row);
+          changed = true;
+        }
+        ++w;
+      } else {
+        changes.emplace_back(at.rows[i], w->row);
+        if (w->row) rows.push_back(w->row);
+        changed = true;
+        ++i;
+        ++w;
+      }
+    }
+    if (!changed) {
+      out.push_back(NodeRef::share(&at));
+      return;
+    }
+    leavesOf(rows, out);
+  }
+
+  NodeRef root_;
   [[no_unique_address]] Index index_;
 };
 

@@ -6,10 +6,12 @@
 // that no edit went through: an edit of k rows builds new nodes along k paths and
 // keeps the rest. The walk below goes down both trees side by side and passes over
 // a subtree as soon as both sides hold the very same one, so it reads the k paths
-// and what lies beside them, about k log n nodes, not the n rows. Two tables that
+// and what lies beside them, about k log n nodes, not the n rows; within a leaf
+// both hold copies of, the rows they share are passed over without a visit. Two tables that
 // share nothing are walked row by row, as a plain side-by-side walk would.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/values/CowTable.h"
@@ -24,35 +26,48 @@ struct CowTableNodes {
   using Row = typename Table::value_type;
 
   // What is left of one table to walk, next first: whole subtrees, and single rows
-  // whose left subtree is already walked.
+  // of leaves already opened.
   class Cursor {
    public:
     explicit Cursor(const Table& table) {
-      if (table.root_) pending_.push_back({table.root_.get(), true});
+      if (table.root_) pending_.push_back({table.root_.get(), 0, true});
     }
     bool done() const noexcept { return pending_.empty(); }
     const Node& node() const noexcept { return *pending_.back().node; }
     bool whole() const noexcept { return pending_.back().whole; }
     bool samePlace(const Cursor& other) const noexcept {
-      return pending_.back().node == other.pending_.back().node && whole() == other.whole();
+      const Pending& a = pending_.back();
+      const Pending& b = other.pending_.back();
+      return a.node == b.node && a.whole == b.whole && (a.whole || a.at == b.at);
     }
     void pass() { pending_.pop_back(); }
-    // The whole subtree next becomes its left subtree, its row, its right subtree.
+    // The whole subtree next becomes its children, or a leaf its rows, in order.
     void open() {
       const Node* node = pending_.back().node;
       pending_.pop_back();
-      if (node->right) pending_.push_back({node->right.get(), true});
-      pending_.push_back({node, false});
-      if (node->left) pending_.push_back({node->left.get(), true});
+      if (node->height == 0) {
+        for (std::uint32_t i = node->count; i-- > 0;) pending_.push_back({node, i, false});
+      } else {
+        const auto& children = Table::inner(*node).children;
+        for (std::uint32_t i = node->count; i-- > 0;) pending_.push_back({children[i], 0, true});
+      }
     }
-    const Row& row() {
+    // The next row, the subtrees before it opened.
+    const typename Table::RowPtr& rowPtr() {
       while (whole()) open();
-      return node().row->row;
+      return Table::leaf(node()).rows[pending_.back().at];
+    }
+    const Row& row() { return rowPtr()->row; }
+    int compareKeys(const Cursor& other) const noexcept {
+      const Pending& a = pending_.back();
+      const Pending& b = other.pending_.back();
+      return detail::compareKeys(a.node->keys[a.at], a.node->heads[a.at], b.node->keys[b.at], b.node->heads[b.at]);
     }
 
    private:
     struct Pending {
       const Node* node;
+      std::uint32_t at;  // the row, for a single row
       bool whole;
     };
     std::vector<Pending> pending_;
@@ -64,7 +79,7 @@ struct CowTableNodes {
     Cursor a(newer);
     Cursor b(older);
     // Both cursors have passed exactly the keys before their next rows: a subtree
-    // both have next holds the same rows on both sides.
+    // (or row) both have next holds the same rows on both sides.
     while (!a.done() || !b.done()) {
       if (b.done()) {
         if (!visit(&a.row(), static_cast<const Row*>(nullptr))) return false;
@@ -91,18 +106,18 @@ struct CowTableNodes {
         }
         continue;
       }
-      const Node& x = a.node();
-      const Node& y = b.node();
-      const int order = x.key.compare(y.key);
+      const int order = a.compareKeys(b);
       if (order < 0) {
-        if (!visit(&x.row->row, static_cast<const Row*>(nullptr))) return false;
+        if (!visit(&a.row(), static_cast<const Row*>(nullptr))) return false;
         a.pass();
       } else if (order > 0) {
-        if (!visit(static_cast<const Row*>(nullptr), &y.row->row)) return false;
+        if (!visit(static_cast<const Row*>(nullptr), &b.row())) return false;
         b.pass();
       } else {
-        // A row both hold may sit in nodes of their own after a rebalancing.
-        if (x.row != y.row && !visit(&x.row->row, &y.row->row)) return false;
+        // A row both hold may sit in leaves of their own after an edit near it.
+        const auto& x = a.rowPtr();
+        const auto& y = b.rowPtr();
+        if (x != y && !visit(&x->row, &y->row)) return false;
         a.pass();
         b.pass();
       }
