@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/values/CowTable.h"
+#include "core/values/CowTableDiff.h"
 
 namespace sorrelby {
 namespace cow_table_edits_test {
@@ -131,6 +133,103 @@ TEST(CowTableEditsTest, SetThenEraseAndEraseThenSetOfOneKey) {
   edits.set("caf\u00e9", 9);  // the same row, spelled as the last write spells it
   table.edit(std::move(edits));
   EXPECT_EQ(rowsOf(table), (std::vector<std::pair<std::string, int>>{{"b", 7}, {"caf\u00e9", 9}}));
+}
+
+// Keys that a node's first bytes of each key cannot tell apart alone: long shared
+// beginnings, keys that begin others, a zero byte, lengths around the bytes kept.
+std::vector<std::string> awkwardKeys(int count) {
+  std::vector<std::string> keys;
+  const std::string longStem(30, 'x');
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 6) {
+      case 0: keys.push_back("k" + n); break;
+      case 1: keys.push_back(longStem + n); break;
+      case 2: keys.push_back(std::string(23, 'y') + n); break;  // 24 bytes or more
+      case 3: keys.push_back(std::string("z\0", 2) + n); break;
+      case 4: keys.push_back(std::string(24 - std::min<std::size_t>(24, n.size()), 'w') + n); break;
+      default: keys.push_back(longStem.substr(0, 24 - i % 5) + n); break;
+    }
+  }
+  return keys;
+}
+
+// Tables of about one node, two nodes and a node's fan-out squared, edited so that
+// nodes fill, split, empty and join at their edges: against a sorted map of the same
+// writes, with the copy taken before left alone and the diff walk naming every change.
+TEST(CowTableEditsTest, RunsOfWritesAroundTheSizeOfNodesMatchASortedMap) {
+  for (const int size : {15, 16, 17, 32, 33, 255, 256, 257, 4097}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    std::vector<std::string> keys = awkwardKeys(size * 2);
+    std::map<std::string, int> model;
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < size; ++i) rows.emplace_back(keys[static_cast<std::size_t>(2 * i)], i);
+    for (const auto& [key, value] : rows) model[key] = value;
+    CowTable<int> table = CowTable<int>::fromRows(rows);
+    std::sort(keys.begin(), keys.end());
+    // Runs of the sorted keys: erased, set, then erased and set at once.
+    struct Run {
+      int from, length, mode;  // mode 0 erase, 1 set, 2 every other erased and the rest set
+    };
+    const int n = static_cast<int>(keys.size());
+    const Run runs[] = {{0, n / 3, 0},     {n / 3, 17, 0},  {n - 20, 20, 0}, {n / 2, n / 4, 1},
+                        {0, 40, 1},        {n / 5, n / 2, 2}, {0, n, 0},     {0, n, 1},
+                        {1, n - 2, 0}};
+    int stamp = 1000;
+    for (const Run& run : runs) {
+      const CowTable<int> before = table;
+      const auto beforeRows = rowsOf(before);
+      CowTable<int>::Edits edits;
+      int changes = 0;
+      for (int k = run.from; k < std::min(n, run.from + run.length); ++k) {
+        const std::string& key = keys[static_cast<std::size_t>(k)];
+        const bool erase = run.mode == 0 || (run.mode == 2 && k % 2 == 0);
+        if (erase) {
+          changes += model.erase(key) > 0 ? 1 : 0;
+          edits.erase(key);
+        } else {
+          model[key] = ++stamp;
+          ++changes;
+          edits.set(key, stamp);
+        }
+      }
+      table.edit(std::move(edits));
+      const std::vector<std::pair<std::string, int>> expected(model.begin(), model.end());
+      ASSERT_EQ(rowsOf(table), expected) << "run from " << run.from;
+      ASSERT_EQ(table.size(), model.size());
+      for (const std::string& key : keys) {
+        const auto held = model.find(key);
+        ASSERT_EQ(table.contains(key), held != model.end()) << key;
+        if (held != model.end()) {
+          ASSERT_EQ(table.at(key), held->second) << key;
+        }
+      }
+      EXPECT_EQ(rowsOf(before), beforeRows);
+      int named = 0;
+      forEachRowChange(table, before, [&](const auto*, const auto*) { return ++named, true; });
+      EXPECT_EQ(named, changes);
+    }
+  }
+}
+
+// Erases one by one from either end until the table is empty, through every size on the way.
+TEST(CowTableEditsTest, ErasesOneByOneDownToEmpty) {
+  std::vector<std::pair<std::string, int>> rows;
+  for (int i = 0; i < 300; ++i) rows.emplace_back("k" + std::to_string(1000 + i), i);
+  for (const bool fromFront : {true, false}) {
+    CowTable<int> table = CowTable<int>::fromRows(rows);
+    for (int left = 300; left > 0; --left) {
+      const int i = fromFront ? 300 - left : left - 1;
+      ASSERT_TRUE(table.erase("k" + std::to_string(1000 + i)));
+      ASSERT_EQ(table.size(), static_cast<std::size_t>(left - 1));
+      ASSERT_EQ(rowsOf(table).size(), static_cast<std::size_t>(left - 1));
+      if (left > 1) {
+        ASSERT_EQ(table.begin()->second, fromFront ? i + 1 : 0);
+      }
+    }
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.begin(), table.end());
+  }
 }
 
 }  // namespace cow_table_edits_test
