@@ -179,6 +179,14 @@ class CowTable {
     KeyHead heads[fanout];
     std::string_view keys[fanout];
 
+    // Asks for the lines a search of the node reads (its heads, and an inner
+    // node's children) all at once, rather than one after the other.
+    void prefetch() const noexcept {
+      const char* from = reinterpret_cast<const char*>(this);
+      const std::size_t bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(keys) - from);
+      for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(from + offset);
+    }
+
     int compare(std::string_view key, const KeyHead& head, std::uint32_t i) const noexcept {
       return detail::compareKeys(key, head, keys[i], heads[i]);
     }
@@ -189,6 +197,11 @@ class CowTable {
   struct Inner : Node {
     // Each holds one strong count of its child.
     const Node* children[fanout];
+
+    void prefetchChildren() const noexcept {
+      const char* from = reinterpret_cast<const char*>(children);
+      for (std::size_t offset = 0; offset < sizeof children; offset += 64) __builtin_prefetch(from + offset);
+    }
   };
   static const Leaf& leaf(const Node& node) noexcept { return static_cast<const Leaf&>(node); }
   static const Inner& inner(const Node& node) noexcept { return static_cast<const Inner&>(node); }
@@ -423,7 +436,12 @@ class CowTable {
     const Node* node = root_.get();
     if (node == nullptr) return nullptr;
     const Probe probe(key);
-    while (node->height > 0) node = inner(*node).children[childFor(*node, probe)];
+    node->prefetch();
+    while (node->height > 0) {
+      inner(*node).prefetchChildren();
+      node = inner(*node).children[childFor(*node, probe)];
+      node->prefetch();
+    }
     const std::uint32_t at = firstNotBefore(*node, probe);
     if (at == node->count || probe.compare(*node, at) != 0) return nullptr;
     return &leaf(*node).rows[at]->row.second;
@@ -699,6 +717,7 @@ class CowTable {
     } else {
       Nodes out;
       std::vector<RowPtr> scratch;
+      root_->prefetch();
       editing(root_.get(), writes.data(), writes.data() + writes.size(), changes, out, scratch);
       if (changes.empty()) return false;
       root = levelsOver(std::move(out));
@@ -729,6 +748,7 @@ class CowTable {
       return;
     }
     const Inner& node = inner(*at);
+    node.prefetchChildren();
     // The results of the children written under, each a run of `kids`.
     struct Edited {
       std::uint32_t child;
@@ -736,16 +756,25 @@ class CowTable {
     };
     Edited edited[fanout];
     std::uint32_t editedCount = 0;
-    Nodes kids;
-    bool changed = false;
+    // The writes under each child, and the children written under asked for at once.
+    Write* ends[fanout];
     Write* w = from;
-    for (std::uint32_t i = 0; i < node.count && w != to; ++i) {
+    for (std::uint32_t i = 0; i < node.count; ++i) {
       Write* end = to;
-      if (i + 1 < node.count) {
+      if (i + 1 < node.count && w != to) {
         end = std::partition_point(w, to, [&](const Write& write) {
           return node.compare(write.sortKey(), write.head, i + 1) < 0;
         });
       }
+      if (end != w) node.children[i]->prefetch();
+      ends[i] = end;
+      w = end;
+    }
+    Nodes kids;
+    bool changed = false;
+    w = from;
+    for (std::uint32_t i = 0; i < node.count && w != to; ++i) {
+      Write* end = ends[i];
       if (end == w) continue;
       const std::size_t before = kids.size();
       editing(node.children[i], w, end, changes, kids, scratch);
