@@ -697,7 +697,20 @@ struct PostgresStorage::Connection : Transaction {
       statements.push_back({stateOfSessionQuery.c_str(), token});
       statements.push_back({listingOfSessionQuery.c_str(), range, true});
     }
-    const std::vector<Result> r = pipeline(statements, true);
+    // The session and its account alone: one statement, its own snapshot, and no
+    // transaction around it.
+    const bool alone = statements.size() == 1;
+    if (alone) pendingBegin = nullptr;
+    const std::vector<Result> r = [&] {
+      try {
+        return pipeline(statements, !alone);
+      } catch (...) {
+        // Nothing to roll back where no transaction began.
+        ended = ended || alone;
+        throw;
+      }
+    }();
+    ended = true;
     auto read = sessionOf(r[0]);
     if (!read) return std::nullopt;
     auto& [session, account] = *read;

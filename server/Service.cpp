@@ -658,11 +658,14 @@ struct Service::Rules {
       }
       return true;
     };
-    if (reading && path[0] == "journal") {
-      // Its device, for its last sync, and a listing's batches come with the session.
+    // What the two most frequent reads read after the session comes with it: for
+    // a listing its device (its last sync) and its batches, for the account nothing.
+    if (reading && path.size() == 1 && (path[0] == "journal" || path[0] == "account")) {
       Transaction::ReadAhead ahead;
-      ahead.device = true;
-      if (path.size() == 1) ahead.listingAfter = listedAfter(request);
+      if (path[0] == "journal") {
+        ahead.device = true;
+        ahead.listingAfter = listedAfter(request);
+      }
       tx.readAhead(ahead);
     }
     Caller caller = authenticate(tx, request);

@@ -188,9 +188,9 @@ class Transaction {
   virtual void putDevice(const std::string& email, const DeviceRecord& device) = 0;
 
   // What a reading transaction reads after the session of the token it reads
-  // first, for that session's account: a storage may read it in the session's
-  // round trip, and end the transaction there. A hint, given before the session
-  // is read: the reads still come, and a storage may read nothing ahead.
+  // first (and its account), for that session's account: a storage may read it in
+  // the session's round trip, and end the transaction there. A hint, given before
+  // the session is read: the reads still come, and a storage may read nothing ahead.
   struct ReadAhead {
     // The session's device.
     bool device = false;

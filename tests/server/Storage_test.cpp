@@ -337,8 +337,9 @@ TEST_P(StorageTest, ReadingAheadReadsWhatTheReadsRead) {
     std::vector<FileEntry> files;
     bool operator==(const Read&) const = default;
   };
-  // The reads of a journal request, told `ahead` first when given; `past`: a read
-  // more, of what it did not tell.
+  // The reads of a journal request (of the account's request, the session and
+  // its account alone, for `after` -1), told `ahead` first when given; `past`: a
+  // read more, of what it did not tell.
   const auto reading = [&](const std::string& token, std::int64_t after,
                            std::optional<Transaction::ReadAhead> ahead, bool past) {
     Read read;
@@ -348,6 +349,7 @@ TEST_P(StorageTest, ReadingAheadReadsWhatTheReadsRead) {
       read.session = tx.session(token);
       if (!read.session) return;
       read.account = tx.account(read.session->email);
+      if (after < 0) return;
       read.device = tx.device(read.session->email, read.session->deviceId);
       JournalListing listing = tx.journalListing(read.session->email, after);
       read.state = listing.state;
@@ -374,6 +376,7 @@ TEST_P(StorageTest, ReadingAheadReadsWhatTheReadsRead) {
       {"as told", "h1", 0, listing(0), false},
       {"as told, again", "h1", 2, listing(2), false},
       {"told nothing", "h1", 0, nothing, false},
+      {"the account alone", "h1", -1, nothing, false},
       {"a listing from elsewhere", "h1", 3, listing(1), false},
       {"a read more", "h1", 1, listing(1), true},
       {"no device", "h2", 0, listing(0), false},
