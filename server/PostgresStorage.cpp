@@ -101,6 +101,25 @@ END $$;
 // A failure that running the transaction again may cure.
 struct Conflict {};
 
+// A read after a reading transaction ended with what it read ahead: it runs
+// again, reading as it goes.
+struct ReadPastAhead {};
+
+// `sql` with the account's address, $1, read from the session of the token $1:
+// the statement reads the account of a session in the session's own round trip.
+std::string byToken(std::string sql) {
+  static constexpr std::string_view email = "(SELECT email FROM sessions WHERE token_hash = $1)";
+  for (std::size_t at = sql.find("$1"); at != std::string::npos; at = sql.find("$1", at)) {
+    if (at + 2 < sql.size() && sql[at + 2] >= '0' && sql[at + 2] <= '9') {
+      at += 2;
+      continue;
+    }
+    sql.replace(at, 2, email);
+    at += email.size();
+  }
+  return sql;
+}
+
 // What sorrelby_session_holds raises.
 constexpr const char* sessionChanged = "SB001";
 
@@ -159,6 +178,19 @@ class PostgresStorage::BatchCache {
       order_.pop_front();
     }
   }
+  // The account a token was last seen of: a listing read with its session names
+  // the batches held of it. Only a guess: a wrong one costs bytes, not answers.
+  std::optional<std::string> emailOf(const std::string& tokenHash) {
+    std::lock_guard lock(mutex_);
+    const auto found = emails_.find(tokenHash);
+    if (found == emails_.end()) return std::nullopt;
+    return found->second;
+  }
+  void noteToken(const std::string& tokenHash, const std::string& email) {
+    std::lock_guard lock(mutex_);
+    if (emails_.size() >= mostTokens && !emails_.contains(tokenHash)) emails_.clear();
+    emails_[tokenHash] = email;
+  }
   // The journal's batches held above `after`, by id: the last ones, as many as
   // a listing names at most.
   std::map<std::int64_t, Bytes> above(const std::string& email, std::int64_t after) {
@@ -184,6 +216,8 @@ class PostgresStorage::BatchCache {
   // In the order they came: (email, seq, id).
   std::deque<std::tuple<std::string, std::int64_t, std::int64_t>> order_;
   std::size_t held_ = 0;
+  static constexpr std::size_t mostTokens = 1 << 16;
+  std::map<std::string, std::string> emails_;
 };
 
 struct PostgresStorage::Connection : Transaction {
@@ -198,6 +232,17 @@ struct PostgresStorage::Connection : Transaction {
   // of the journal whose state was read, each with its address.
   std::optional<std::pair<std::string, std::optional<AccountRecord>>> accountAhead;
   std::optional<std::pair<std::string, std::set<std::int64_t>>> voidsAhead;
+  // What a reading transaction was asked to read with its session, and what it
+  // read: its device (by address and id), its listing (by address and position).
+  std::optional<ReadAhead> ahead;
+  bool mayReadAhead = true;
+  std::optional<std::tuple<std::string, std::string, std::optional<DeviceRecord>>> deviceAhead;
+  struct ListingAhead {
+    std::string email;
+    std::int64_t after = 0;
+    JournalListing listing;
+  };
+  std::optional<ListingAhead> listingAhead;
   // The statements prepared on this connection, by their text.
   std::map<std::string, std::string, std::less<>> prepared;
 
@@ -422,6 +467,7 @@ struct PostgresStorage::Connection : Transaction {
   // more may run in it.
   bool ended = false;
   void checkOpen() const {
+    if (ended && reading) throw ReadPastAhead{};
     if (ended) throw StorageError("PostgreSQL: a statement after the transaction's end");
   }
 
@@ -435,7 +481,7 @@ struct PostgresStorage::Connection : Transaction {
   // before the connection's next statement.
   bool commitUnread = false;
   void finishReading() {
-    if (std::exchange(pendingBegin, nullptr) != nullptr) return;
+    if (std::exchange(pendingBegin, nullptr) != nullptr || ended) return;
     if (PQsendQuery(db, "COMMIT") != 1) throw StorageError(std::string("PostgreSQL: ") + PQerrorMessage(db));
     commitUnread = true;
   }
@@ -603,6 +649,9 @@ struct PostgresStorage::Connection : Transaction {
     return result;
   }
   std::optional<DeviceRecord> device(const std::string& email, const std::string& id) override {
+    if (reading && deviceAhead && std::get<0>(*deviceAhead) == email && std::get<1>(*deviceAhead) == id) {
+      return std::get<2>(*deviceAhead);
+    }
     lockAccount(email);
     Parameters p;
     p << email << id;
@@ -624,7 +673,64 @@ struct PostgresStorage::Connection : Transaction {
           p);
   }
 
+  void readAhead(const ReadAhead& wanted) override {
+    if (reading && mayReadAhead && pendingBegin) ahead = wanted;
+  }
+  static constexpr const char* deviceOfSessionQuery =
+      "SELECT d.id, d.name, d.platform, d.region, d.created_at, d.last_sync_at, d.removed FROM sessions s "
+      "JOIN devices d ON d.email = s.email AND d.id = s.device_id WHERE s.token_hash = $1";
+  // A reading transaction's session with what it reads next, in one round trip
+  // that ends the transaction too.
+  std::optional<SessionRecord> sessionReadingAhead(const std::string& tokenHash) {
+    static const std::string stateOfSessionQuery = byToken(stateQuery);
+    static const std::string listingOfSessionQuery = byToken(listingQuery);
+    const ReadAhead wanted = *std::exchange(ahead, std::nullopt);
+    Parameters token;
+    token << tokenHash;
+    std::vector<Statement> statements{{sessionQuery, token}};
+    if (wanted.device) statements.push_back({deviceOfSessionQuery, token});
+    std::map<std::int64_t, BatchCache::Bytes> held;
+    Parameters range;
+    if (wanted.listingAfter) {
+      if (const auto guessed = cache->emailOf(tokenHash)) held = cache->above(*guessed, *wanted.listingAfter);
+      range << tokenHash << *wanted.listingAfter << idsText(held);
+      statements.push_back({stateOfSessionQuery.c_str(), token});
+      statements.push_back({listingOfSessionQuery.c_str(), range, true});
+    }
+    // The session and its account alone: one statement, its own snapshot, and no
+    // transaction around it.
+    const bool alone = statements.size() == 1;
+    if (alone) pendingBegin = nullptr;
+    const std::vector<Result> r = [&] {
+      try {
+        return pipeline(statements, !alone);
+      } catch (...) {
+        // Nothing to roll back where no transaction began.
+        ended = ended || alone;
+        throw;
+      }
+    }();
+    ended = true;
+    auto read = sessionOf(r[0]);
+    if (!read) return std::nullopt;
+    auto& [session, account] = *read;
+    cache->noteToken(tokenHash, session.email);
+    std::size_t at = 1;
+    if (wanted.device) {
+      std::optional<DeviceRecord> device;
+      if (r[at].rows() == 1) device = deviceOf(r[at], 0);
+      deviceAhead.emplace(session.email, session.deviceId, std::move(device));
+      ++at;
+    }
+    if (wanted.listingAfter) {
+      listingAhead = ListingAhead{session.email, *wanted.listingAfter,
+                                  listingOf(session.email, r[at], r[at + 1], held)};
+    }
+    accountAhead.emplace(session.email, std::move(account));
+    return session;
+  }
   std::optional<SessionRecord> session(const std::string& tokenHash) override {
+    if (reading && ahead && pendingBegin) return sessionReadingAhead(tokenHash);
     Parameters p;
     p << tokenHash;
     // The account comes along: a request reads it next. A writing transaction
@@ -818,25 +924,20 @@ struct PostgresStorage::Connection : Transaction {
     if (reading) voidsAhead.emplace(email, skippedOf(r.text(0, 6)));
     return stateOf(r);
   }
-  // The state and the batches in one round trip, the bytes of the ones held in
-  // memory left in PostgreSQL.
-  JournalListing journalListing(const std::string& email, std::int64_t after) override {
-    lockAccount(email);
-    Parameters state;
-    state << email;
-    const std::map<std::int64_t, BatchCache::Bytes> held = cache->above(email, after);
+  static constexpr const char* listingQuery =
+      "SELECT seq, device_id, CASE WHEN id = ANY($3::BIGINT[]) THEN NULL ELSE data END, day, id FROM batches "
+      "WHERE email = $1 AND seq > GREATEST($2, "
+      "(SELECT COALESCE(MAX(trimmed_through), 0) FROM journals WHERE email = $1)) ORDER BY seq";
+  static std::string idsText(const std::map<std::int64_t, BatchCache::Bytes>& held) {
     std::string ids = "{";
     for (const auto& [id, data] : held) ids += (ids.size() > 1 ? "," : "") + std::to_string(id);
     ids += '}';
-    Parameters range;
-    range << email << after << ids;
-    const std::vector<Result> both = pipeline(
-        {{stateQuery, state},
-         {"SELECT seq, device_id, CASE WHEN id = ANY($3::BIGINT[]) THEN NULL ELSE data END, day, id FROM batches "
-          "WHERE email = $1 AND seq > GREATEST($2, "
-          "(SELECT COALESCE(MAX(trimmed_through), 0) FROM journals WHERE email = $1)) ORDER BY seq",
-          range, true}});
-    const Result& rows = both[1];
+    return ids;
+  }
+  // A listing of the state's and the listing query's results, the bytes left in
+  // PostgreSQL taken from `held`, the others held from now on.
+  JournalListing listingOf(const std::string& email, const Result& state, const Result& rows,
+                           const std::map<std::int64_t, BatchCache::Bytes>& held) {
     std::vector<BatchRecord> batches;
     batches.reserve(std::size_t(rows.rows()));
     for (int i = 0; i < rows.rows(); ++i) {
@@ -852,7 +953,22 @@ struct PostgresStorage::Connection : Transaction {
       }
       batches.push_back(std::move(batch));
     }
-    return JournalListing{stateOf(both[0]), skippedOf(both[0].text(0, 6)), std::move(batches)};
+    return JournalListing{stateOf(state), skippedOf(state.text(0, 6)), std::move(batches)};
+  }
+  // The state and the batches in one round trip, the bytes of the ones held in
+  // memory left in PostgreSQL.
+  JournalListing journalListing(const std::string& email, std::int64_t after) override {
+    if (reading && listingAhead && listingAhead->email == email && listingAhead->after == after) {
+      return std::exchange(listingAhead, std::nullopt)->listing;
+    }
+    lockAccount(email);
+    Parameters state;
+    state << email;
+    const std::map<std::int64_t, BatchCache::Bytes> held = cache->above(email, after);
+    Parameters range;
+    range << email << after << idsText(held);
+    const std::vector<Result> both = pipeline({{stateQuery, state}, {listingQuery, range, true}});
+    return listingOf(email, both[0], both[1], held);
   }
   std::int64_t journalHead(const std::string& email) override {
     lockAccount(email);
@@ -1262,22 +1378,37 @@ void PostgresStorage::read(const std::function<void(Transaction&)>& work) {
   auto connection = acquire();
   connection->readUnread();
   connection->reading = true;
-  connection->ended = false;
-  connection->accountAhead.reset();
-  connection->voidsAhead.reset();
-  try {
-    // One snapshot for the whole transaction: what the writers, one account at a
-    // time, had committed when it began.
-    connection->pendingBegin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
-    work(*connection);
-    connection->finishReading();
-  } catch (...) {
-    connection->rollBack();
-    connection->reading = false;
-    giveBack(std::move(connection));
-    throw;
+  connection->mayReadAhead = true;
+  const auto reset = [&] {
+    connection->ended = false;
+    connection->accountAhead.reset();
+    connection->voidsAhead.reset();
+    connection->ahead.reset();
+    connection->deviceAhead.reset();
+    connection->listingAhead.reset();
+  };
+  for (;;) {
+    reset();
+    try {
+      // One snapshot for the whole transaction: what the writers, one account at a
+      // time, had committed when it began.
+      connection->pendingBegin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+      work(*connection);
+      connection->finishReading();
+      break;
+    } catch (const ReadPastAhead&) {
+      // Ended already, with what it read ahead: read again, as it goes.
+      connection->mayReadAhead = false;
+    } catch (...) {
+      connection->rollBack();
+      connection->reading = false;
+      reset();
+      giveBack(std::move(connection));
+      throw;
+    }
   }
   connection->reading = false;
+  reset();
   giveBack(std::move(connection));
 }
 

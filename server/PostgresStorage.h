@@ -10,7 +10,10 @@
 // when they changed meanwhile: a journal append holds its account's lock from
 // its batch's number to its commit alone, so that a batch numbered higher is
 // always committed later. A reading transaction takes
-// no locks: it reads one snapshot of what was committed when it began.
+// no locks: it reads one snapshot of what was committed when it began. Told what
+// it reads after its session (Transaction::ReadAhead), it reads all of it, and
+// begins and ends, in the session's one round trip; a read it was not told of
+// then runs the whole transaction again, reading as it goes.
 
 #include <condition_variable>
 #include <cstdint>

@@ -147,6 +147,16 @@ std::int64_t queryInteger(const Request& request, const char* name) {
   return *value;
 }
 
+// A listing's position, when its request gives one as it should; nothing refused.
+std::optional<std::int64_t> listedAfter(const Request& request) {
+  const auto items = std::count_if(request.query.begin(), request.query.end(),
+                                   [](const auto& item) { return item.first == "after"; });
+  if (items != 1) return std::nullopt;
+  return integerText(std::find_if(request.query.begin(), request.query.end(), [](const auto& item) {
+                       return item.first == "after";
+                     })->second);
+}
+
 std::vector<std::string> segmentsOf(const std::string& path) {
   std::vector<std::string> segments;
   std::size_t start = 0;
@@ -648,6 +658,16 @@ struct Service::Rules {
       }
       return true;
     };
+    // What the two most frequent reads read after the session comes with it: for
+    // a listing its device (its last sync) and its batches, for the account nothing.
+    if (reading && path.size() == 1 && (path[0] == "journal" || path[0] == "account")) {
+      Transaction::ReadAhead ahead;
+      if (path[0] == "journal") {
+        ahead.device = true;
+        ahead.listingAfter = listedAfter(request);
+      }
+      tx.readAhead(ahead);
+    }
     Caller caller = authenticate(tx, request);
     if (path[0] == "journal") {
       if (!reading) {

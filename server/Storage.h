@@ -187,6 +187,18 @@ class Transaction {
   virtual std::optional<DeviceRecord> device(const std::string& email, const std::string& id) = 0;
   virtual void putDevice(const std::string& email, const DeviceRecord& device) = 0;
 
+  // What a reading transaction reads after the session of the token it reads
+  // first (and its account), for that session's account: a storage may read it in
+  // the session's round trip, and end the transaction there. A hint, given before
+  // the session is read: the reads still come, and a storage may read nothing ahead.
+  struct ReadAhead {
+    // The session's device.
+    bool device = false;
+    // The journal listing above this number.
+    std::optional<std::int64_t> listingAfter;
+  };
+  virtual void readAhead(const ReadAhead&) {}
+
   virtual std::optional<SessionRecord> session(const std::string& tokenHash) = 0;
   virtual void putSession(const std::string& tokenHash, const SessionRecord& session) = 0;
   virtual void revokeSessions(const std::string& email, const std::string& deviceId) = 0;

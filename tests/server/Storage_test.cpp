@@ -307,6 +307,93 @@ TEST_P(StorageTest, AccountErasureAndWhatIsDue) {
   });
 }
 
+// A reading transaction told what it reads after its session reads the same
+// records as one told nothing, whatever it then reads: what it said, less or
+// more, another position, an unknown token, a token bound to another account
+// since its last listing.
+TEST_P(StorageTest, ReadingAheadReadsWhatTheReadsRead) {
+  const std::string ana = "ana@example.org";
+  const std::string ben = "ben@example.org";
+  const DeviceRecord desk{"d1", "Desk", "linux", std::nullopt, "2026-03-01T09:00:00Z", "2026-03-02T10:00:00Z", false};
+  run([&](Transaction& tx) {
+    tx.putAccount({ana, "$argon2id$x", "fr", std::nullopt, 1772442000.0});
+    tx.putAccount({ben, "$argon2id$y", "en", std::nullopt, 1772442000.0});
+    tx.putDevice(ana, desk);
+    tx.putSession("h1", {ana, "d1", false, 1772442000.0});
+    tx.putSession("h2", {ana, "d2", false, 1772442000.0});
+    tx.putJournalCounters(ana, {2, 1});
+    for (const char* data : {"one", "two", "three", "four"}) tx.appendBatch(ana, "d1", data, 100);
+    tx.appendBatch(ben, "d9", "ben's", 100);
+    tx.addVoidNumbers(ana, {3});
+    tx.putSnapshot(ana, {2, 2, {}, "snap", 100});
+  });
+  struct Read {
+    std::optional<SessionRecord> session;
+    std::optional<AccountRecord> account;
+    std::optional<DeviceRecord> device;
+    std::optional<JournalState> state;
+    std::set<std::int64_t> voids;
+    std::vector<BatchRecord> batches;
+    std::vector<FileEntry> files;
+    bool operator==(const Read&) const = default;
+  };
+  // The reads of a journal request (of the account's request, the session and
+  // its account alone, for `after` -1), told `ahead` first when given; `past`: a
+  // read more, of what it did not tell.
+  const auto reading = [&](const std::string& token, std::int64_t after,
+                           std::optional<Transaction::ReadAhead> ahead, bool past) {
+    Read read;
+    storage_->read([&](Transaction& tx) {
+      read = Read{};
+      if (ahead) tx.readAhead(*ahead);
+      read.session = tx.session(token);
+      if (!read.session) return;
+      read.account = tx.account(read.session->email);
+      if (after < 0) return;
+      read.device = tx.device(read.session->email, read.session->deviceId);
+      JournalListing listing = tx.journalListing(read.session->email, after);
+      read.state = listing.state;
+      read.voids = listing.voids;
+      read.batches = listing.batches;
+      if (past) read.files = tx.files(read.session->email);
+    });
+    return read;
+  };
+  const auto listing = [](std::int64_t after) {
+    Transaction::ReadAhead ahead;
+    ahead.device = true;
+    ahead.listingAfter = after;
+    return ahead;
+  };
+  const Transaction::ReadAhead nothing;
+  const struct {
+    const char* what;
+    std::string token;
+    std::int64_t after;
+    std::optional<Transaction::ReadAhead> ahead;
+    bool past;
+  } cases[] = {
+      {"as told", "h1", 0, listing(0), false},
+      {"as told, again", "h1", 2, listing(2), false},
+      {"told nothing", "h1", 0, nothing, false},
+      {"the account alone", "h1", -1, nothing, false},
+      {"a listing from elsewhere", "h1", 3, listing(1), false},
+      {"a read more", "h1", 1, listing(1), true},
+      {"no device", "h2", 0, listing(0), false},
+      {"an unknown token", "h9", 0, listing(0), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reading(c.token, c.after, c.ahead, c.past), reading(c.token, c.after, std::nullopt, c.past)) << c.what;
+  }
+  const Read anas = reading("h1", 0, listing(0), false);
+  EXPECT_EQ(anas.batches.size(), 3u) << "above the trimmed one";
+  EXPECT_EQ(anas.device, desk);
+  run([&](Transaction& tx) { tx.putSession("h1", {ben, "d9", false, 1772442000.0}); });
+  const Read bens = reading("h1", 0, listing(0), false);
+  EXPECT_EQ(bens, reading("h1", 0, std::nullopt, false)) << "a token of another account since";
+  EXPECT_EQ(bens.batches, (std::vector<BatchRecord>{{1, "d9", "ben's", 100}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageTest, ::testing::ValuesIn(storageKinds()), KindName());
 
 // What a durable storage committed is there when it is opened again; what a
