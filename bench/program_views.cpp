@@ -5,6 +5,8 @@
 // view (when its screen is made) is told apart from the later ones. The reference, in
 // the same run, is the same switch on an empty book (Arg 0): what the window, the
 // driver's round trips and the screen's own items cost whatever the book.
+// Goal: on the 10,000 things, the program's peak memory at most 1.5 times the book file
+// (peak_per_book).
 //
 // Before the first switch the program is left until it is idle (its processor time
 // still for a quarter of a second), as a user reads the book shown before switching:
@@ -19,6 +21,8 @@
 // book was shown; cpu_ms the program's processor time per iteration (the switch away and
 // back, or the one switch of the first), steadier than the wall time on a busy machine;
 // idle_MiB its resident memory once idle after the book was shown, before the first switch;
+// peak_MiB the most resident memory it held over its run; book_MiB the book file's size,
+// and peak_per_book the peak over it;
 // lookup_ms one lookup of the marker once the view shows and the program is idle;
 // median_ms the median switch after the first (the view made already).
 //
@@ -34,6 +38,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,10 +80,10 @@ double processorMs(pid_t pid) {
   return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double residentMiB(pid_t pid) {
+// The program's resident memory now (VmRSS), or the most it held so far (VmHWM).
+double residentMiB(pid_t pid, std::string_view field = "VmRSS:") {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
-  constexpr std::string_view field = "VmRSS:";
   while (std::getline(status, line)) {
     if (line.starts_with(field)) return std::strtod(line.c_str() + field.size(), nullptr) / 1024.0;
   }
@@ -144,6 +149,7 @@ void switchBench(benchmark::State& state, const View& to) {
   }
   const double cpu = processorMs(window.pid()) - startCpu;
   const double endMiB = residentMiB(window.pid());
+  const double peakMiB = residentMiB(window.pid(), "VmHWM:");
   // The driver's walk alone: the marker shows already, nothing else is pending.
   double lookup = 0;
   for (int i = 0; i < 5; ++i) {
@@ -161,6 +167,12 @@ void switchBench(benchmark::State& state, const View& to) {
   }
   state.counters["rss_MiB"] = endMiB;
   state.counters["idle_MiB"] = startMiB;
+  state.counters["peak_MiB"] = peakMiB;
+  if (things > 0) {
+    const double bookMiB = static_cast<double>(std::filesystem::file_size(desktopWithBook(things).book())) / (1 << 20);
+    state.counters["book_MiB"] = bookMiB;
+    state.counters["peak_per_book"] = peakMiB / bookMiB;
+  }
   if (startMiB > 0) state.counters["grown_percent"] = (endMiB - startMiB) / startMiB * 100;
   window.quit();
 }

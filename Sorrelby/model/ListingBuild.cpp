@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,7 +49,8 @@ struct ListingKeeper::Kept {
   bool worked = false;
   // None when the cycle failed, with the error's code in `failure`.
   std::optional<Engine::ListedThing> listed;
-  std::optional<Cycle> next;
+  // Only booked things have one: kept apart, so that the others carry a pointer.
+  std::unique_ptr<const Cycle> next;
   std::string failure;
   // The moment its part of the booking display was made at.
   LocalDateTime shownAt;
@@ -94,7 +96,7 @@ void workOut(Kept& kept, const GlobalState& state, CalendarDate today, LocalDate
     return;
   }
   try {
-    kept.next = Engine::next(input);
+    if (std::optional<Cycle> next = Engine::next(input)) kept.next = std::make_unique<const Cycle>(std::move(*next));
   } catch (const EngineError&) {
     // No next time: the thing is listed all the same.
   } catch (const CoreError&) {

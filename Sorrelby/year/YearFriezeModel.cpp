@@ -202,8 +202,12 @@ void YearFriezeModel::buildRows() {
     const auto found = runs.find(id);
     return found == runs.end() ? Run(nullptr, 0) : found->second;
   };
+  // The rows of the build before lie in the list until the new ones replace them.
+  const std::vector<YearRow>& before = rows_.rows();
   std::vector<YearRow> rows;
   rows.reserve(listing.lists.year.size());
+  std::unordered_map<std::string_view, KeptRow> kept;
+  kept.reserve(listing.lists.year.size());
   for (const std::string_view listed : listing.lists.year) {
     const std::string id(listed);
     const AppModel::Entry* found = listing.entryOf(id);
@@ -211,22 +215,29 @@ void YearFriezeModel::buildRows() {
     const AppModel::Entry& entry = *found;
     const Run occurrences = runOf(occurrenceRuns, id);
     const Run anchors = runOf(anchorRuns, id);
-    KeptRow& kept = kept_->rows[id];
-    if (kept.build == 0 || kept.occurrences != occurrences.first || kept.occurrenceCount != occurrences.second ||
-        kept.anchors != anchors.first || kept.anchorCount != anchors.second || !(kept.entry == entry)) {
+    // The rows of both states are alive here: one address is one record.
+    const Stamped<Tracker>* tracker = state.trackers.lookup(id);
+    const auto last = kept_->rows.find(listed);
+    if (last != kept_->rows.end() && tracker != nullptr && last->second.tracker == tracker &&
+        last->second.occurrences == occurrences.first && last->second.occurrenceCount == occurrences.second &&
+        last->second.anchors == anchors.first && last->second.anchorCount == anchors.second &&
+        last->second.at < before.size() && last->second.cycle == entry.cycle) {
+      rows.push_back(before[last->second.at]);
+    } else {
       input.tracker = entry.tracker;
-      kept = KeptRow{.entry = entry,
-                     .occurrences = occurrences.first,
-                     .occurrenceCount = occurrences.second,
-                     .anchors = anchors.first,
-                     .anchorCount = anchors.second,
-                     .row = builder.row(entry, input),
-                     .build = rowBuilds_};
+      rows.push_back(builder.row(entry, input));
     }
-    kept.build = rowBuilds_;
-    rows.push_back(kept.row);
+    if (tracker != nullptr) {
+      kept.try_emplace(tracker->value.id, KeptRow{.tracker = tracker,
+                                                  .cycle = entry.cycle,
+                                                  .occurrences = occurrences.first,
+                                                  .occurrenceCount = occurrences.second,
+                                                  .anchors = anchors.first,
+                                                  .anchorCount = anchors.second,
+                                                  .at = rows.size() - 1});
+    }
   }
-  std::erase_if(kept_->rows, [this](const auto& kept) { return kept.second.build != rowBuilds_; });
+  kept_->rows = std::move(kept);
   kept_->held = state;
   rows_.reset(std::move(rows), axis_);
   QStringList nextTexts;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -167,26 +168,28 @@ class YearFriezeModel final : public QObject {
   void place();
   const YearEventTitle* eventTitled(const std::string& id) const;
 
-  // A built row with what it was built from: the thing's entry and its runs of the
-  // state's occurrence and anchor indexes. A build takes again the row of a thing
-  // whose entry and records are those of the build before.
+  // What a built row was built from: the thing's tracker row in `held`, its cycle as
+  // the listing gave it and its runs of the state's occurrence and anchor indexes. A
+  // build takes again the row of a thing built from those very records and that cycle.
   struct KeptRow {
-    AppModelTypes::Entry entry;
+    const Stamped<Tracker>* tracker = nullptr;
+    Cycle cycle;
     const void* occurrences = nullptr;
     std::size_t occurrenceCount = 0;
     const void* anchors = nullptr;
     std::size_t anchorCount = 0;
-    YearRow row;
-    std::int64_t build = 0;
+    // Where the row lies in the rows of the build.
+    std::size_t at = 0;
   };
   // The kept rows hold for one first month, today, generation of texts and set of
-  // categories; `held` keeps the records they were built from.
+  // categories; `held` keeps the records they were built from, and the ids they are
+  // found by (texts of its tracker rows).
   struct KeptRows {
     CalendarDate start;
     CalendarDate today;
     std::uint64_t texts = 0;
     GlobalState held;
-    std::unordered_map<std::string, KeptRow> rows;
+    std::unordered_map<std::string_view, KeptRow> rows;
   };
 
   AppModel& model_;

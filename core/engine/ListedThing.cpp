@@ -20,21 +20,29 @@ ListedThing::ListedThing(Tracker tracker_, Cycle cycle_, std::vector<Occurrence>
 }
 
 void ListedThing::makeCompletions() {
-  completions.clear();
-  completionIds.clear();
+  // Made in room of their exact size: a thing is kept long after, and a trim leaves
+  // fewer completions than the room the first making took.
+  std::size_t count = 0;
   std::size_t idBytes = 0;
   for (const Occurrence& o : occurrences) {
-    if (o.isDone() && o.completedOn) idBytes += o.id.size();
+    if (!o.isDone() || !o.completedOn) continue;
+    ++count;
+    idBytes += o.id.size();
   }
   if (idBytes > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("completion ids too long");
-  completionIds.reserve(idBytes);
+  std::vector<Completion> made;
+  std::string ids;
+  made.reserve(count);
+  ids.reserve(idBytes);
   for (std::size_t i = 0; i < occurrences.size(); ++i) {
     const Occurrence& o = occurrences[i];
     if (!o.isDone() || !o.completedOn) continue;
-    completions.push_back({o.completedOn->dayNumber(), i, static_cast<std::uint32_t>(completionIds.size()),
-                           static_cast<std::uint32_t>(o.id.size())});
-    completionIds.append(o.id);
+    made.push_back({o.completedOn->dayNumber(), i, static_cast<std::uint32_t>(ids.size()),
+                    static_cast<std::uint32_t>(o.id.size())});
+    ids.append(o.id);
   }
+  completions = std::move(made);
+  completionIds = std::move(ids);
 }
 
 }  // namespace sorrelby::Engine

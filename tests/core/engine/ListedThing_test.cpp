@@ -52,5 +52,20 @@ TEST(ListedThing, KeepingSomeOccurrencesIsListingThemAnew) {
   EXPECT_EQ(trimmed.completions[0].at, 1u);
 }
 
+// A kept thing lives as long as the listing: trimmed to fewer completions, it holds no
+// room left over from the first making (thousands of things, each with a long history).
+TEST(ListedThing, TrimmedCompletionsHoldNoRoomOfTheFirstMaking) {
+  std::vector<Occurrence> many;
+  for (int i = 0; i < 40; ++i) many.push_back(done("occurrence-with-a-long-id-" + std::to_string(i), D("2025-01-10")));
+  many.push_back(done("occurrence-kept-for-the-done-list", D("2025-06-01")));
+  Engine::ListedThing thing(Tracker{.id = "t"}, Cycle("t", Status::scheduled), many);
+  thing.keepOccurrences([](const Occurrence& o) { return *o.completedOn > D("2025-03-01"); });
+  ASSERT_EQ(thing.completions.size(), 1u);
+  EXPECT_EQ(thing.completions.capacity(), 1u);
+  EXPECT_EQ(thing.completionIds.capacity(), thing.completionIds.size());
+  thing.keepOccurrences([](const Occurrence&) { return false; });
+  EXPECT_EQ(thing.completions.capacity(), 0u);
+}
+
 }  // namespace listed_thing_test
 }  // namespace sorrelby
