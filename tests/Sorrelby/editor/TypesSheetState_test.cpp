@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/editor/TypesSheetState.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/UndoStack.h"
@@ -40,7 +41,7 @@ class TypesSheetTest : public ::testing::Test {
     put({"own-b", std::nullopt, "paletteOlive", 2});
     model.setState(state);
     model.attachUndoStack(&stack);
-    model.setTypesSheet(TypesSheetMode::manage);
+    requests.setMode(TypesSheetMode::manage);
   }
   ~TypesSheetTest() override { ResourceBundle::setMain(nullptr); }
 
@@ -51,7 +52,7 @@ class TypesSheetTest : public ::testing::Test {
   }
 
   std::unique_ptr<TypesSheetState> loaded() {
-    auto sheet = std::make_unique<TypesSheetState>(model, TypesSheetMode::manage, world.clock);
+    auto sheet = std::make_unique<TypesSheetState>(model, requests, TypesSheetMode::manage, world.clock);
     sheet->load();
     return sheet;
   }
@@ -59,12 +60,13 @@ class TypesSheetTest : public ::testing::Test {
   bool english = inEnglish();
   ModelWorld world;
   AppModel& model = world.start();
+  TypesSheetRequests requests{model};
   UndoStack stack;
 };
 
 TEST_F(TypesSheetTest, LoadsOneDraftPerCategoryInOrder) {
   ASSERT_EQ(CategoryStyles::shared().originals().size(), 6u);
-  TypesSheetState sheet(model, TypesSheetMode::manage, world.clock);
+  TypesSheetState sheet(model, requests, TypesSheetMode::manage, world.clock);
   sheet.load();
   std::vector<std::string> ids;
   for (const auto& draft : sheet.drafts()) ids.push_back(draft.id);
@@ -82,7 +84,7 @@ TEST_F(TypesSheetTest, LoadsOneDraftPerCategoryInOrder) {
 }
 
 TEST_F(TypesSheetTest, AddDraftTakesTheFirstFreeColourAndANewId) {
-  TypesSheetState sheet(model, TypesSheetMode::manage, world.clock);  // no drafts
+  TypesSheetState sheet(model, requests, TypesSheetMode::manage, world.clock);  // no drafts
   const std::vector<std::string> expected = {"paletteTeal",  "paletteOchre",  "paletteBlue",  "paletteViolet",
                                              "paletteRose",  "paletteSlate",  "paletteGreen", "paletteIndigo",
                                              "palettePlum",  "paletteOlive",  "paletteTeal"};
@@ -172,7 +174,7 @@ TEST_F(TypesSheetTest, SaveWritesTheDraftsAsOneUndoableStep) {
     const QString answer = sheet.save();
     EXPECT_EQ(answer.toStdString(), c.answer.empty() ? "" : realId(c.answer));
     EXPECT_EQ(told, answer);
-    EXPECT_EQ(model.typesSheet(), std::nullopt);
+    EXPECT_EQ(requests.mode(), std::nullopt);
 
     const auto after = records(model.state());
     for (const auto& [id, label] : c.written) {
@@ -187,7 +189,7 @@ TEST_F(TypesSheetTest, SaveWritesTheDraftsAsOneUndoableStep) {
       ASSERT_TRUE(stack.undo());
     }
     EXPECT_EQ(records(model.state()), records(before));
-    model.setTypesSheet(TypesSheetMode::manage);
+    requests.setMode(TypesSheetMode::manage);
   }
 }
 
@@ -201,12 +203,12 @@ TEST_F(TypesSheetTest, CancelWritesNothing) {
   sheet.addDraft();
   sheet.cancel();
   EXPECT_EQ(model.state(), before);
-  EXPECT_EQ(model.typesSheet(), std::nullopt);
+  EXPECT_EQ(requests.mode(), std::nullopt);
   EXPECT_EQ(stack.undoCount(), 0u);
 }
 
 TEST_F(TypesSheetTest, NewModeFocusesTheNewRowAfterAMoment) {
-  TypesSheetState sheet(model, TypesSheetMode::newCategory, world.clock);
+  TypesSheetState sheet(model, requests, TypesSheetMode::newCategory, world.clock);
   sheet.load();
   ASSERT_EQ(sheet.drafts().size(), 9u);
   ASSERT_EQ(sheet.added().size(), 1u);
