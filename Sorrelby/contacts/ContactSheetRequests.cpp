@@ -19,23 +19,20 @@ ContactSheetRequests::ContactSheetRequests(AppModel& model, QObject* parent) : Q
 }
 
 void ContactSheetRequests::setContactSheet(std::optional<ContactSheet> sheet) {
-  if (sheet == contactSheet_) return;
-  const bool wasAsked = contactSheetAsked();
-  contactSheet_ = std::move(sheet);
-  tellModel();
-  if (wasAsked != contactSheetAsked()) emit contactSheetAskedChanged();
+  ask(contactSheet_, std::move(sheet), &ContactSheetRequests::contactSheetAskedChanged);
 }
 
 void ContactSheetRequests::setGroupSheet(std::optional<GroupSheet> sheet) {
-  if (sheet == groupSheet_) return;
-  const bool wasAsked = groupSheetAsked();
-  groupSheet_ = std::move(sheet);
-  tellModel();
-  if (wasAsked != groupSheetAsked()) emit groupSheetAskedChanged();
+  ask(groupSheet_, std::move(sheet), &ContactSheetRequests::groupSheetAskedChanged);
 }
 
-void ContactSheetRequests::tellModel() {
+template <class Sheet>
+void ContactSheetRequests::ask(std::optional<Sheet>& field, std::optional<Sheet> sheet, void (ContactSheetRequests::*askedChanged)()) {
+  if (sheet == field) return;
+  const bool wasAsked = field.has_value();
+  field = std::move(sheet);
   if (model_) model_->setContactSheetOpen(contactSheetAsked() || groupSheetAsked());
+  if (wasAsked != field.has_value()) emit (this->*askedChanged)();
 }
 
 }  // namespace sorrelby

@@ -83,7 +83,10 @@ class ContactSheetRequests : public QObject {
   void groupSheetAskedChanged();
 
  private:
-  void tellModel();
+  // Stores the sheet asked for in `field`, tells the model, and signals `askedChanged`
+  // when whether one is asked for changed.
+  template <class Sheet>
+  void ask(std::optional<Sheet>& field, std::optional<Sheet> sheet, void (ContactSheetRequests::*askedChanged)());
 
   QPointer<AppModel> model_;
   std::optional<ContactSheet> contactSheet_;

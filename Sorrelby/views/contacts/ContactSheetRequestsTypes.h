@@ -18,15 +18,11 @@ struct ContactSheetRequestsSingleton {
   QML_SINGLETON
 
  public:
-  static ContactSheetRequests* create(QQmlEngine* engine, QJSEngine* js) {
-    return ProvidedSingleton<ContactSheetRequests>::create(engine, js);
-  }
+  static ContactSheetRequests* create(QQmlEngine* engine, QJSEngine* js) { return ProvidedSingleton<ContactSheetRequests>::create(engine, js); }
   static void provide(ContactSheetRequests* requests) { ProvidedSingleton<ContactSheetRequests>::provide(requests); }
 };
 
 // The requests provided to the QML singleton, for the views' types that QML makes.
-inline ContactSheetRequests* sharedContactSheetRequests() {
-  return ContactSheetRequestsSingleton::create(nullptr, nullptr);
-}
+inline ContactSheetRequests* sharedContactSheetRequests() { return ContactSheetRequestsSingleton::create(nullptr, nullptr); }
 
 }  // namespace sorrelby

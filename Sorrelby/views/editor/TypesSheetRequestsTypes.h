@@ -18,9 +18,7 @@ struct TypesSheetRequestsSingleton {
   QML_SINGLETON
 
  public:
-  static TypesSheetRequests* create(QQmlEngine* engine, QJSEngine* js) {
-    return ProvidedSingleton<TypesSheetRequests>::create(engine, js);
-  }
+  static TypesSheetRequests* create(QQmlEngine* engine, QJSEngine* js) { return ProvidedSingleton<TypesSheetRequests>::create(engine, js); }
   static void provide(TypesSheetRequests* requests) { ProvidedSingleton<TypesSheetRequests>::provide(requests); }
 };
 

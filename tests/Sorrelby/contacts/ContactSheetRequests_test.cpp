@@ -8,28 +8,30 @@
 #include <QSignalSpy>
 
 #include "Sorrelby/model/AppModel.h"
-#include "tests/Sorrelby/model/ModelFixtures.h"
+#include "tests/Sorrelby/contacts/ContactsFixtures.h"
 
 namespace sorrelby {
 namespace contact_sheet_requests_test {
 
+using contacts::ContactsRig;
+
 TEST(ContactSheetRequests, EitherEditorCountsAsAnOpenSheetOfTheModelUntilBothAreClosed) {
-  ModelWorld world;
-  AppModel& model = world.start();
-  ContactSheetRequests requests(model);
+  ContactsRig rig;
+  const AppModel& model = rig.start(contactsBook());
+  ContactSheetRequests& requests = rig.sheets();
   QSignalSpy contact(&requests, &ContactSheetRequests::contactSheetAskedChanged);
   QSignalSpy group(&requests, &ContactSheetRequests::groupSheetAskedChanged);
   QSignalSpy sheet(&model, &AppModel::hasOpenSheetChanged);
 
-  requests.setContactSheet(ContactSheet::edit("c1"));
+  requests.setContactSheet(ContactSheet::edit("c-bob"));
   EXPECT_TRUE(requests.contactSheetAsked());
   EXPECT_TRUE(model.isContactSheetOpen());
   EXPECT_TRUE(model.hasOpenSheet());
 
   // Another contact, or the same again: still asked for, nothing told.
-  requests.setContactSheet(ContactSheet::edit("c2"));
-  requests.setContactSheet(ContactSheet::edit("c2"));
-  EXPECT_EQ(requests.contactSheet(), ContactSheet::edit("c2"));
+  requests.setContactSheet(ContactSheet::edit("c-marie"));
+  requests.setContactSheet(ContactSheet::edit("c-marie"));
+  EXPECT_EQ(requests.contactSheet(), ContactSheet::edit("c-marie"));
   EXPECT_EQ(contact.count(), 1);
 
   // A group editor as well: closing the contact's leaves the model's sheet open.
@@ -47,12 +49,9 @@ TEST(ContactSheetRequests, EitherEditorCountsAsAnOpenSheetOfTheModelUntilBothAre
   EXPECT_EQ(contact.count(), 2);
   EXPECT_EQ(group.count(), 2);
   EXPECT_EQ(sheet.count(), 2);
-}
 
-TEST(ContactSheetRequests, OutlivingItsModelKeepsTheSheet) {
-  ModelWorld world;
-  ContactSheetRequests requests(world.start());
-  world.stop();
+  // Outliving the model, the requests keep their sheets.
+  rig.world.stop();
   requests.setGroupSheet(GroupSheet::edit("work"));
   EXPECT_EQ(requests.groupSheet(), GroupSheet::edit("work"));
 }

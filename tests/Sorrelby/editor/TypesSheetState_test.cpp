@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/editor/TypesSheetState.h"
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
@@ -191,6 +194,33 @@ TEST_F(TypesSheetTest, SaveWritesTheDraftsAsOneUndoableStep) {
     EXPECT_EQ(records(model.state()), records(before));
     requests.setMode(TypesSheetMode::manage);
   }
+}
+
+// The sheet asked for (here in the manage mode) and what the model's open-sheet rule
+// reads of it.
+TEST_F(TypesSheetTest, TheModeAskedForCountsAsAnOpenSheetOfTheModel) {
+  QSignalSpy told(&requests, &TypesSheetRequests::sheetChanged);
+  QSignalSpy sheet(&model, &AppModel::hasOpenSheetChanged);
+  EXPECT_EQ(requests.sheet(), TypesSheetRequests::ManageCategories);
+  EXPECT_TRUE(model.isTypesSheetOpen());
+
+  // None asks for nothing, and the same mode again is not told.
+  requests.open(TypesSheetRequests::NoTypesSheet);
+  requests.setMode(TypesSheetMode::manage);
+  EXPECT_EQ(told.count(), 0);
+
+  // Another mode is told; the model's answer stands.
+  requests.open(TypesSheetRequests::NewCategory);
+  EXPECT_EQ(requests.mode(), TypesSheetMode::newCategory);
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(sheet.count(), 0);
+
+  requests.setMode(std::nullopt);
+  EXPECT_EQ(requests.sheet(), TypesSheetRequests::NoTypesSheet);
+  EXPECT_FALSE(model.isTypesSheetOpen());
+  EXPECT_FALSE(model.hasOpenSheet());
+  EXPECT_EQ(told.count(), 2);
+  EXPECT_EQ(sheet.count(), 1);
 }
 
 TEST_F(TypesSheetTest, CancelWritesNothing) {
