@@ -24,10 +24,12 @@
 #include <variant>
 #include <vector>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/detail/DetailSheet.h"
 #include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/editor/AddSheetRequests.h"
 #include "Sorrelby/editor/ThingAssistant.h"
+#include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/QtResourceBundle.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
@@ -50,10 +52,12 @@
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/theme/CategoryStyles.h"
+#include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
 #include "Sorrelby/views/editor/AddSheets.h"
+#include "Sorrelby/views/editor/TypesSheetRequestsTypes.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 #include "Sorrelby/views/shell/ScreenshotTour.h"
 #include "Sorrelby/views/shell/ShellViewTypes.h"
@@ -90,6 +94,25 @@ struct Platform {
   LauncherEntryBadge dockBadge;
   SecretServiceCredentialStore credentials;
   QtNetworkMonitor network;
+};
+
+// The sheets the contacts screen and the thing form ask for (the contact and group
+// editors, the categories sheet), made with the model, telling it whether one is open,
+// and given to QML for as long as they live.
+struct SheetRequests {
+  explicit SheetRequests(AppModel& model) : contacts(model), types(model) {
+    ContactSheetRequestsSingleton::provide(&contacts);
+    TypesSheetRequestsSingleton::provide(&types);
+  }
+  ~SheetRequests() {
+    ContactSheetRequestsSingleton::provide(nullptr);
+    TypesSheetRequestsSingleton::provide(nullptr);
+  }
+  SheetRequests(const SheetRequests&) = delete;
+  SheetRequests& operator=(const SheetRequests&) = delete;
+
+  ContactSheetRequests contacts;
+  TypesSheetRequests types;
 };
 
 std::vector<std::string> launchArguments(const QStringList& arguments) {
@@ -161,6 +184,10 @@ int run(QGuiApplication& application) {
   std::unique_ptr<NewsReader> newsReader;
   // What the next add sheet opens with, made with the model and following its requests.
   std::unique_ptr<AddSheetRequests> addSheetRequests;
+
+  // The contact, group and categories sheets asked for, made with the model.
+  std::unique_ptr<SheetRequests> sheetRequests;
+
   std::unique_ptr<AppShell> shell;
   std::unique_ptr<AppBadge> badge;
   try {
@@ -218,6 +245,8 @@ int run(QGuiApplication& application) {
     NewsReaderSingleton::provide(newsReader.get());
     addSheetRequests = std::make_unique<AddSheetRequests>(*model);
     AddSheetRequestsSingleton::provide(addSheetRequests.get());
+
+    sheetRequests = std::make_unique<SheetRequests>(*model);
   }
   views.setModel(model.get(), services.get());
   // The window's undo stack, attached to the model once the window is shown: what
@@ -287,6 +316,8 @@ int run(QGuiApplication& application) {
       detailSheet.reset();
       newsReader.reset();
       addSheetRequests.reset();
+
+      sheetRequests.reset();
       model.reset();
       services.reset();
       platform.reset();

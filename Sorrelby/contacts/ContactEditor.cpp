@@ -41,14 +41,14 @@ void toggle(std::set<std::string>& ids, const QString& id, bool on) {
 
 // ---- Contact editor ----
 
-ContactEditor::ContactEditor(AppModel& model, AppModelTypes::ContactSheet sheet, QObject* parent)
-    : QObject(parent), model_(model), sheet_(std::move(sheet)), newId_(newId("contact-")) {
+ContactEditor::ContactEditor(AppModel& model, ContactSheetRequests& requests, ContactSheet sheet, QObject* parent)
+    : QObject(parent), model_(model), requests_(requests), sheet_(std::move(sheet)), newId_(newId("contact-")) {
   connect(&model_, &AppModel::stateChanged, this, &ContactEditor::lookupChanged);
   connect(&model_, &AppModel::listingChanged, this, &ContactEditor::lookupChanged);
 }
 
 std::optional<Contact> ContactEditor::edited() const {
-  const auto* edit = std::get_if<AppModelTypes::ContactSheet::Edit>(&sheet_.value);
+  const auto* edit = std::get_if<ContactSheet::Edit>(&sheet_.value);
   if (!edit) return std::nullopt;
   return model_.contact(edit->contactId);
 }
@@ -91,7 +91,7 @@ Contact ContactEditor::draft() const {
 }
 
 void ContactEditor::load() {
-  if (const auto* created = std::get_if<AppModelTypes::ContactSheet::New>(&sheet_.value)) {
+  if (const auto* created = std::get_if<ContactSheet::New>(&sheet_.value)) {
     // The new sheet's text is the group the contact starts in.
     groupIds.clear();
     if (created->name && !created->name->empty()) groupIds.insert(*created->name);
@@ -124,7 +124,7 @@ void ContactEditor::confirmDelete() {
 
 void ContactEditor::cancel() { close(); }
 
-void ContactEditor::close() { model_.setContactSheet(std::nullopt); }
+void ContactEditor::close() { requests_.setContactSheet(std::nullopt); }
 
 QString ContactEditor::firstNameText() const { return qt(firstName); }
 void ContactEditor::setFirstNameText(const QString& text) {
@@ -155,13 +155,13 @@ QStringList ContactEditor::groupIdTexts() const { return qTexts(groupIds); }
 
 // ---- Group editor ----
 
-GroupEditor::GroupEditor(AppModel& model, AppModelTypes::GroupSheet sheet, QObject* parent)
-    : QObject(parent), model_(model), sheet_(std::move(sheet)), newId_(newId("group-")) {
+GroupEditor::GroupEditor(AppModel& model, ContactSheetRequests& requests, GroupSheet sheet, QObject* parent)
+    : QObject(parent), model_(model), requests_(requests), sheet_(std::move(sheet)), newId_(newId("group-")) {
   connect(&model_, &AppModel::stateChanged, this, &GroupEditor::lookupChanged);
 }
 
 std::optional<ContactGroup> GroupEditor::edited() const {
-  const auto* edit = std::get_if<AppModelTypes::GroupSheet::Edit>(&sheet_.value);
+  const auto* edit = std::get_if<GroupSheet::Edit>(&sheet_.value);
   if (!edit) return std::nullopt;
   return model_.group(edit->groupId);
 }
@@ -222,7 +222,7 @@ void GroupEditor::confirmDelete() {
 
 void GroupEditor::cancel() { close(); }
 
-void GroupEditor::close() { model_.setGroupSheet(std::nullopt); }
+void GroupEditor::close() { requests_.setGroupSheet(std::nullopt); }
 
 QString GroupEditor::nameText() const { return qt(name); }
 void GroupEditor::setNameText(const QString& text) {

@@ -1,9 +1,10 @@
 #pragma once
 // The working copies of the contact and group editor sheets, each made from the
-// model's open sheet value and filled by load() when the sheet shows. The edited
-// contact (group) is looked up afresh whenever it matters, so one deleted meanwhile
-// reads as a new one. Save and delete go through the model's people operations and
-// close the sheet whatever they did; every closing clears the model's sheet field.
+// sheet asked for (ContactSheetRequests) and filled by load() when the sheet shows. The
+// edited contact (group) is looked up afresh whenever it matters, so one deleted
+// meanwhile reads as a new one. Save and delete go through the model's people
+// operations and close the sheet whatever they did; every closing clears the sheet
+// asked for.
 // Main thread.
 
 #include <QObject>
@@ -15,8 +16,9 @@
 #include <set>
 #include <string>
 
-#include "Sorrelby/model/AppModelTypes.h"
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "core/state/Contact.h"
+#include "core/state/NotifyMode.h"
 
 namespace sorrelby {
 
@@ -40,7 +42,8 @@ class ContactEditor final : public QObject {
   Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY lookupChanged)
 
  public:
-  ContactEditor(AppModel& model, AppModelTypes::ContactSheet sheet, QObject* parent = nullptr);
+  // Closes through the requests, which outlive it.
+  ContactEditor(AppModel& model, ContactSheetRequests& requests, ContactSheet sheet, QObject* parent = nullptr);
 
   // The fields as typed.
   std::string firstName;
@@ -93,7 +96,8 @@ class ContactEditor final : public QObject {
   void close();
 
   AppModel& model_;
-  AppModelTypes::ContactSheet sheet_;
+  ContactSheetRequests& requests_;
+  ContactSheet sheet_;
   // The id a new contact is saved under: "contact-" and a random lower-case UUID.
   std::string newId_;
 };
@@ -111,7 +115,7 @@ class GroupEditor final : public QObject {
   Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY lookupChanged)
 
  public:
-  GroupEditor(AppModel& model, AppModelTypes::GroupSheet sheet, QObject* parent = nullptr);
+  GroupEditor(AppModel& model, ContactSheetRequests& requests, GroupSheet sheet, QObject* parent = nullptr);
 
   std::string name;
   std::set<std::string> memberIds;
@@ -147,7 +151,8 @@ class GroupEditor final : public QObject {
   void close();
 
   AppModel& model_;
-  AppModelTypes::GroupSheet sheet_;
+  ContactSheetRequests& requests_;
+  GroupSheet sheet_;
   // The id a new group is saved under: "group-" and a random lower-case UUID.
   std::string newId_;
 };

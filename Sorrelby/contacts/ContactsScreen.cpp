@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/formatting/ContactName.h"
 #include "Sorrelby/formatting/ListText.h"
 #include "Sorrelby/formatting/Localized.h"
@@ -115,8 +116,8 @@ void RecipientCardsModel::openThing(const QString& trackerId) {
   model_.setSelectedTrackerId(trackerId.toStdString());
 }
 
-ContactsScreen::ContactsScreen(AppModel& model, QObject* parent)
-    : QObject(parent), model_(model), contactCards_(model), groupCards_(model) {
+ContactsScreen::ContactsScreen(AppModel& model, ContactSheetRequests& sheets, QObject* parent)
+    : QObject(parent), model_(model), sheets_(sheets), contactCards_(model), groupCards_(model) {
   for (auto signal : {&AppModel::stateChanged, &AppModel::listingChanged, &AppModel::searchChanged})
     connect(&model_, signal, this, &ContactsScreen::refresh);
   refresh();
@@ -146,10 +147,10 @@ void ContactsScreen::choose(const QString& recipient) {
 void ContactsScreen::open(const Recipient& recipient) {
   switch (recipient.kind()) {
     case Recipient::Kind::contact:
-      model_.setContactSheet(AppModel::ContactSheet::edit(recipient.id()));
+      sheets_.setContactSheet(ContactSheet::edit(recipient.id()));
       break;
     case Recipient::Kind::group:
-      model_.setGroupSheet(AppModel::GroupSheet::edit(recipient.id()));
+      sheets_.setGroupSheet(GroupSheet::edit(recipient.id()));
       break;
     case Recipient::Kind::user:
       break;
@@ -160,9 +161,9 @@ void ContactsScreen::open(const QString& recipient) {
   if (const auto parsed = cardRecipient(recipient)) open(*parsed);
 }
 
-void ContactsScreen::addContact() { model_.setContactSheet(AppModel::ContactSheet::newContact()); }
+void ContactsScreen::addContact() { sheets_.setContactSheet(ContactSheet::newContact()); }
 
-void ContactsScreen::addGroup() { model_.setGroupSheet(AppModel::GroupSheet::newGroup()); }
+void ContactsScreen::addGroup() { sheets_.setGroupSheet(GroupSheet::newGroup()); }
 
 void ContactsScreen::refresh() {
   const std::vector<Contact> contacts = model_.searchedContacts();

@@ -3,7 +3,7 @@
 // state of its own), the walk order (the searched contacts, then the searched groups),
 // which parts of the screen show, and one list of cards for the contacts and one for
 // the groups, rebuilt from the model whenever its state, listing or search changes.
-// Opening a card, adding a contact or a group only set the model's sheet fields.
+// Opening a card, adding a contact or a group only ask for a sheet (ContactSheetRequests).
 // Recipients travel as their text form ("contact." + id, "group." + id). Main thread.
 
 #include <QObject>
@@ -20,6 +20,7 @@
 namespace sorrelby {
 
 class AppModel;
+class ContactSheetRequests;
 
 // One card: the recipient's name, badge symbol, detail line, tags, its first three
 // things and the count of the rest.
@@ -90,7 +91,8 @@ class ContactsScreen final : public QObject {
   Q_PROPERTY(sorrelby::RecipientCardsModel* groupCards READ groupCards CONSTANT)
 
  public:
-  explicit ContactsScreen(AppModel& model, QObject* parent = nullptr);
+  // Asks for its sheets of the requests, which outlive it.
+  ContactsScreen(AppModel& model, ContactSheetRequests& sheets, QObject* parent = nullptr);
 
   const std::optional<Recipient>& chosen() const noexcept { return chosen_; }
   QString chosenText() const;
@@ -123,6 +125,7 @@ class ContactsScreen final : public QObject {
 
  private:
   AppModel& model_;
+  ContactSheetRequests& sheets_;
   std::optional<Recipient> chosen_;
   std::vector<Recipient> walkOrder_;
   bool showsContacts_ = true;

@@ -266,12 +266,6 @@ void ThingFormState::disappear() {
   if (!path_.empty()) setPath({});
 }
 
-void ThingFormState::openTypesSheet(UiState::TypesSheet mode) {
-  if (mode == UiState::NewCategory || mode == UiState::ManageCategories) {
-    openTypesSheet(static_cast<TypesSheetMode>(mode));
-  }
-}
-
 void ThingFormState::takeOffer() {
   if (given_.offer && given_.offer->take) given_.offer->take();
 }

@@ -34,8 +34,6 @@
 
 #include "Sorrelby/editor/ThingForm.h"
 #include "Sorrelby/theme/TextRuns.h"
-#include "Sorrelby/model/TypesSheetMode.h"
-#include "Sorrelby/model/UiState.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/engine/Cycle.h"
 #include "core/engine/EngineInput.h"
@@ -392,7 +390,6 @@ class ThingFormState final : public QObject {
     std::string symbol;
   };
   static std::vector<KindChoice> kindChoices(const CategoryStyles& styles);
-  void openTypesSheet(TypesSheetMode mode);
   std::string deleteTitle() const;
   // "edit.save" for an existing thing, else "add.save".
   std::string saveLabel() const;
@@ -485,7 +482,6 @@ class ThingFormState final : public QObject {
   Q_INVOKABLE void close();
   // The form goes away by another road (its host removed it): an open page keeps its edits.
   Q_INVOKABLE void disappear();
-  Q_INVOKABLE void openTypesSheet(sorrelby::UiState::TypesSheet mode);
   // The add sheet's offer and own-instead actions (nothing where not offered).
   Q_INVOKABLE void takeOffer();
   Q_INVOKABLE void ownInstead();

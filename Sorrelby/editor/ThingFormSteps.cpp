@@ -312,8 +312,6 @@ std::vector<ThingFormState::KindChoice> ThingFormState::kindChoices(const Catego
   return choices;
 }
 
-void ThingFormState::openTypesSheet(TypesSheetMode mode) { model_.setTypesSheet(mode); }
-
 std::string ThingFormState::deleteTitle() const {
   auto current = currentTracker();
   return localizedFormat("edit.deleteConfirm", {current ? current->title : std::string()});

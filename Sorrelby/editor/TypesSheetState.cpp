@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/CategoryStyles.h"
@@ -75,8 +76,9 @@ bool TypesSheetDrafts::edit(const std::string& id, Edit&& change, int role) {
 
 // ---- The sheet's state ----
 
-TypesSheetState::TypesSheetState(AppModel& model, TypesSheetMode mode, Clock& clock, QObject* parent)
-    : QObject(parent), model_(model), mode_(mode), clock_(clock), drafts_(this) {}
+TypesSheetState::TypesSheetState(AppModel& model, TypesSheetRequests& requests, TypesSheetMode mode, Clock& clock,
+                                 QObject* parent)
+    : QObject(parent), model_(model), requests_(requests), mode_(mode), clock_(clock), drafts_(this) {}
 
 TypesSheetState::~TypesSheetState() = default;
 
@@ -202,7 +204,7 @@ void TypesSheetState::cancel() { close(); }
 
 void TypesSheetState::close() {
   focusTimer_.cancel();
-  model_.setTypesSheet(std::nullopt);
+  requests_.setMode(std::nullopt);
 }
 
 namespace TypesSheetHost {

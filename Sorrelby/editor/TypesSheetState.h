@@ -2,8 +2,8 @@
 // The categories sheet's working copy: one draft per category (built in first, then
 // the user's own), the ids removed and added while the sheet is shown, and the draft
 // whose name field has the focus. Done writes the whole list back as one undoable
-// step; Cancel writes nothing. Either closes the sheet (the model's typesSheet goes
-// back to none). Main thread.
+// step; Cancel writes nothing. Either closes the sheet (TypesSheetRequests asks for
+// none). Main thread.
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Sorrelby/model/TypesSheetMode.h"
+#include "Sorrelby/editor/TypesSheetMode.h"
 #include "core/state/Categories.h"
 #include "platform/Cancellable.h"
 
@@ -22,6 +22,7 @@ namespace sorrelby {
 
 class AppModel;
 class Clock;
+class TypesSheetRequests;
 
 // The ten palette keys, in the order the sheet offers them.
 inline constexpr const char* paletteKeys[] = {"paletteTeal",   "paletteOchre", "paletteBlue",   "paletteViolet",
@@ -83,7 +84,9 @@ class TypesSheetState final : public QObject {
   // The delay before the new category's field takes the focus, in seconds.
   static constexpr double focusDelay = 0.15;
 
-  TypesSheetState(AppModel& model, TypesSheetMode mode, Clock& clock, QObject* parent = nullptr);
+  // Closes through the requests, which outlive it.
+  TypesSheetState(AppModel& model, TypesSheetRequests& requests, TypesSheetMode mode, Clock& clock,
+                  QObject* parent = nullptr);
   ~TypesSheetState() override;
 
   TypesSheetMode mode() const noexcept { return mode_; }
@@ -127,6 +130,7 @@ class TypesSheetState final : public QObject {
   void close();
 
   AppModel& model_;
+  TypesSheetRequests& requests_;
   TypesSheetMode mode_;
   Clock& clock_;
   TypesSheetDrafts drafts_;

@@ -150,22 +150,16 @@ void AppModel::setWeeklyAgenda(std::vector<WeeklyEvent> events) {
 
 void AppModel::setArticleOpen(bool open) { publish(isArticleOpen_, open, &AppModel::isArticleOpenChanged); }
 
+void AppModel::setContactSheetOpen(bool open) {
+  publish(isContactSheetOpen_, open, &AppModel::isContactSheetOpenChanged);
+}
+
+void AppModel::setTypesSheetOpen(bool open) { publish(isTypesSheetOpen_, open, &AppModel::isTypesSheetOpenChanged); }
+
 // ---- Sheets ----
 
 void AppModel::setPendingCustomRecurs(std::optional<bool> recurs) {
   publish(pendingCustomRecurs_, recurs, &AppModel::pendingCustomRecursChanged);
-}
-
-void AppModel::setContactSheet(std::optional<ContactSheet> sheet) {
-  publish(contactSheet_, std::move(sheet), &AppModel::contactSheetChanged);
-}
-
-void AppModel::setGroupSheet(std::optional<GroupSheet> sheet) {
-  publish(groupSheet_, std::move(sheet), &AppModel::groupSheetChanged);
-}
-
-void AppModel::setTypesSheet(std::optional<TypesSheetMode> mode) {
-  publish(typesSheet_, mode, &AppModel::typesSheetChanged);
 }
 
 void AppModel::setAddingFor(std::optional<Recipient> recipient) {
@@ -267,10 +261,6 @@ UiState::PanelView AppModel::panelViewKind() const noexcept { return static_cast
 
 void AppModel::setPanelViewKind(UiState::PanelView view) {
   if (view >= UiState::Done && view <= UiState::Estimated) setPanelView(static_cast<PanelView>(view));
-}
-
-UiState::TypesSheet AppModel::typesSheetKind() const noexcept {
-  return typesSheet_ ? static_cast<UiState::TypesSheet>(*typesSheet_) : UiState::NoTypesSheet;
 }
 
 UiState::ToastButton AppModel::toastButtonKind() const noexcept {

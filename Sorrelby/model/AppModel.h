@@ -56,7 +56,6 @@
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/NotificationTask.h"
 #include "Sorrelby/model/Publication.h"
-#include "Sorrelby/model/TypesSheetMode.h"
 #include "Sorrelby/model/UiState.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/model/WeekGrid.h"
@@ -154,8 +153,6 @@ class AppModel final : public QObject, public AppModelTypes {
   Q_PROPERTY(bool dragsFromPanel READ dragsFromPanel WRITE setDragsFromPanel NOTIFY dragsFromPanelChanged)
   Q_PROPERTY(QString draggingDoneId READ draggingDoneIdText WRITE setDraggingDoneIdText NOTIFY
                  draggingDoneIdChanged)
-  // The open categories sheet's mode (UiState::TypesSheet; NoTypesSheet for none).
-  Q_PROPERTY(sorrelby::UiState::TypesSheet typesSheet READ typesSheetKind NOTIFY typesSheetChanged)
   // ---- Committing changes, undo and toasts ----
   // The toast on screen: its text (masked while names are hidden), its button
   // (UiState::ToastButton), and whether one is shown.
@@ -415,6 +412,14 @@ class AppModel final : public QObject, public AppModelTypes {
   // holds the article, and read by the open-sheet rule.
   bool isArticleOpen() const noexcept { return isArticleOpen_; }
   void setArticleOpen(bool open);
+  // A contact or group editor is open: told by ContactSheetRequests, which holds the
+  // sheet, and read by the open-sheet rule.
+  bool isContactSheetOpen() const noexcept { return isContactSheetOpen_; }
+  void setContactSheetOpen(bool open);
+  // The categories sheet is open: told by TypesSheetRequests, which holds its mode, and
+  // read by the open-sheet rule.
+  bool isTypesSheetOpen() const noexcept { return isTypesSheetOpen_; }
+  void setTypesSheetOpen(bool open);
 
   // ---- Sheets ----
 
@@ -422,12 +427,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void requestAddSuggestion(const std::string& suggestionId) { emit addSuggestionRequested(suggestionId); }
   const std::optional<bool>& pendingCustomRecurs() const noexcept { return pendingCustomRecurs_; }
   void setPendingCustomRecurs(std::optional<bool> recurs);
-  const std::optional<ContactSheet>& contactSheet() const noexcept { return contactSheet_; }
-  void setContactSheet(std::optional<ContactSheet> sheet);
-  const std::optional<GroupSheet>& groupSheet() const noexcept { return groupSheet_; }
-  void setGroupSheet(std::optional<GroupSheet> sheet);
-  const std::optional<TypesSheetMode>& typesSheet() const noexcept { return typesSheet_; }
-  void setTypesSheet(std::optional<TypesSheetMode> mode);
   const std::optional<Recipient>& addingFor() const noexcept { return addingFor_; }
   void setAddingFor(std::optional<Recipient> recipient);
 
@@ -471,7 +470,6 @@ class AppModel final : public QObject, public AppModelTypes {
   void setAgendaModeKind(UiState::AgendaMode mode);
   UiState::PanelView panelViewKind() const noexcept;
   void setPanelViewKind(UiState::PanelView view);
-  UiState::TypesSheet typesSheetKind() const noexcept;
   UiState::ToastButton toastButtonKind() const noexcept;
   QString searchText() const;
   void setSearchText(const QString& text);
@@ -1415,10 +1413,9 @@ class AppModel final : public QObject, public AppModelTypes {
   void stateChanged();
   void weeklyAgendaChanged();
   void isArticleOpenChanged();
+  void isContactSheetOpenChanged();
+  void isTypesSheetOpenChanged();
   void pendingCustomRecursChanged();
-  void contactSheetChanged();
-  void groupSheetChanged();
-  void typesSheetChanged();
   void addingForChanged();
   void backupFailureChanged();
   void yearEventsChanged();
@@ -1584,12 +1581,11 @@ class AppModel final : public QObject, public AppModelTypes {
   std::vector<WeeklyEvent> weeklyAgenda_;
   std::optional<CountryData> contentCache_;
   bool isArticleOpen_ = false;
+  bool isContactSheetOpen_ = false;
+  bool isTypesSheetOpen_ = false;
 
   // ---- Sheets ----
   std::optional<bool> pendingCustomRecurs_;
-  std::optional<ContactSheet> contactSheet_;
-  std::optional<GroupSheet> groupSheet_;
-  std::optional<TypesSheetMode> typesSheet_;
   std::optional<Recipient> addingFor_;
 
   // ---- Backup ----

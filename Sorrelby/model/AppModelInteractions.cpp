@@ -15,7 +15,7 @@ void AppModel::watchOpenSheet() {
   };
   for (auto signal : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
                       &AppModel::pendingEventMoveChanged, &AppModel::isArticleOpenChanged,
-                      &AppModel::contactSheetChanged, &AppModel::groupSheetChanged, &AppModel::typesSheetChanged,
+                      &AppModel::isContactSheetOpenChanged, &AppModel::isTypesSheetOpenChanged,
                       &AppModel::pendingMoveChanged, &AppModel::pendingPlaceChanged, &AppModel::pendingReplanChanged}) {
     connect(this, signal, this, follow);
   }

@@ -135,8 +135,8 @@ AppModel::LinkedEventKeys AppModel::linkedEventKeys(const Occurrence& occurrence
 }
 
 bool AppModel::hasOpenSheet() const {
-  return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || isArticleOpen_ || contactSheet_ ||
-         groupSheet_ || typesSheet_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
+  return selectedTrackerId_ || isAdding_ || eventSheet_ || pendingEventMove_ || isArticleOpen_ || isContactSheetOpen_ ||
+         isTypesSheetOpen_ || pendingMove_ || pendingPlace_ || pendingCompletion_ || pendingReplan_;
 }
 
 bool AppModel::contactPrecedes(const Contact& a, const Contact& b) const {

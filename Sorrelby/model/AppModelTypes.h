@@ -185,47 +185,6 @@ struct AppModelTypes {
     friend bool operator==(const PendingEventMove&, const PendingEventMove&) = default;
   };
 
-  // The open contact editor; a sheet is replaced when its identity changes.
-  struct ContactSheet {
-    // A new contact ("new"), with a starting text for the editor.
-    struct New {
-      std::optional<std::string> name;
-      friend bool operator==(const New&, const New&) = default;
-    };
-    struct Edit {
-      std::string contactId;
-      friend bool operator==(const Edit&, const Edit&) = default;
-    };
-    std::variant<New, Edit> value;
-
-    static ContactSheet newContact(std::optional<std::string> name = std::nullopt) { return {New{std::move(name)}}; }
-    static ContactSheet edit(std::string contactId) { return {Edit{std::move(contactId)}}; }
-    // "new-" + the starting text (nothing after the dash without one), or the contact id.
-    std::string identity() const;
-
-    friend bool operator==(const ContactSheet&, const ContactSheet&) = default;
-  };
-
-  // The open group editor.
-  struct GroupSheet {
-    struct Edit {
-      std::string groupId;
-      friend bool operator==(const Edit&, const Edit&) = default;
-    };
-    // A new group ("new").
-    struct New {
-      friend bool operator==(const New&, const New&) = default;
-    };
-    std::variant<Edit, New> value;
-
-    static GroupSheet edit(std::string groupId) { return {Edit{std::move(groupId)}}; }
-    static GroupSheet newGroup() { return {New{}}; }
-    // The group id, or "new".
-    std::string identity() const;
-
-    friend bool operator==(const GroupSheet&, const GroupSheet&) = default;
-  };
-
   // ---- Links between things and calendar events ----
 
   // The system calendar event that holds a booked occurrence's appointment, kept by

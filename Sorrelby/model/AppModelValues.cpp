@@ -126,16 +126,6 @@ std::string AppModelTypes::EventSheet::id() const {
          std::to_string(created.minutes);
 }
 
-std::string AppModelTypes::ContactSheet::identity() const {
-  if (const auto* created = std::get_if<New>(&value)) return "new-" + created->name.value_or("");
-  return std::get<Edit>(value).contactId;
-}
-
-std::string AppModelTypes::GroupSheet::identity() const {
-  if (const auto* edit = std::get_if<Edit>(&value)) return edit->groupId;
-  return "new";
-}
-
 }  // namespace sorrelby
 
 std::size_t std::hash<sorrelby::AppModelTypes::MainAgendaChoice>::operator()(

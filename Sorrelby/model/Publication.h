@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "Sorrelby/model/AppModelTypes.h"
-#include "Sorrelby/model/TypesSheetMode.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/services/CalendarService.h"
 #include "core/state/GlobalState.h"
@@ -49,8 +48,6 @@ template <>
 struct Compared<AppModelTypes::ThingQuestion> : std::true_type {};
 template <>
 struct Compared<AppModelTypes::MainAgendaChoice> : std::true_type {};
-template <>
-struct Compared<TypesSheetMode> : std::true_type {};
 template <>
 struct Compared<CalendarService::Access> : std::true_type {};
 template <>

@@ -1,7 +1,6 @@
 #include "Sorrelby/model/UiState.h"
 
 #include "Sorrelby/model/AppModelTypes.h"
-#include "Sorrelby/model/TypesSheetMode.h"
 
 namespace sorrelby {
 
@@ -18,8 +17,6 @@ static_assert(UiState::Done == int(AppModelTypes::PanelView::done) &&
               UiState::ToPlace == int(AppModelTypes::PanelView::toPlace) &&
               UiState::Planned == int(AppModelTypes::PanelView::planned) &&
               UiState::Estimated == int(AppModelTypes::PanelView::estimated));
-static_assert(UiState::NewCategory == int(TypesSheetMode::newCategory) &&
-              UiState::ManageCategories == int(TypesSheetMode::manage));
 static_assert(UiState::UndoButton == int(AppModelTypes::Toast::Button::undo) &&
               UiState::RedoButton == int(AppModelTypes::Toast::Button::redo) &&
               UiState::NoButton == int(AppModelTypes::Toast::Button::none));

@@ -1,8 +1,8 @@
 #pragma once
 // The model's interface state as the views compare it: the main screen, the agenda's
-// span, the pile's tab, the categories sheet and the toast's button, each case for case
-// the model's own enumeration (AppModel::Screen, ...; UiState.cpp ties their order, so
-// that one converts to the other as a number). QML reads them as UiState.Todo,
+// span, the pile's tab and the toast's button, each case for case the model's own
+// enumeration (AppModel::Screen, ...; UiState.cpp ties their order, so that one
+// converts to the other as a number). QML reads them as UiState.Todo,
 // UiState.Week, ...
 
 #include <QObject>
@@ -20,9 +20,6 @@ Q_ENUM_NS(AgendaMode)
 // AppModel::PanelView.
 enum PanelView { Done, ToPlace, Planned, Estimated };
 Q_ENUM_NS(PanelView)
-// The open categories sheet: TypesSheetMode's cases, then none.
-enum TypesSheet { NewCategory, ManageCategories, NoTypesSheet };
-Q_ENUM_NS(TypesSheet)
 // AppModel::Toast::Button; NoButton also without a toast.
 enum ToastButton { UndoButton, RedoButton, NoButton };
 Q_ENUM_NS(ToastButton)

@@ -4,7 +4,6 @@
 
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
-#include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/sync/SyncStatus.h"
 
 namespace sorrelby {

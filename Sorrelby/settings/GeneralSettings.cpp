@@ -5,7 +5,6 @@
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
-#include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/services/PresenceReporter.h"
 

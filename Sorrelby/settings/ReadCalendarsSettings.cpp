@@ -3,7 +3,6 @@
 #include <QVariantMap>
 
 #include "Sorrelby/formatting/Localized.h"
-#include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/theme/AccountSymbol.h"
 #include "platform/calendars/VdirCalendarStore.h"
 

@@ -26,7 +26,7 @@ MenuCommands::Operations MenuCommands::modelOperations(AppModel& model) {
     const AppModel* m = weak.data();
     if (m == nullptr) return false;
     return m->selectedTrackerId() || m->isAdding() || m->eventSheet() || m->pendingEventMove() ||
-           m->isArticleOpen() || m->contactSheet() || m->groupSheet() || m->typesSheet() || m->pendingMove() ||
+           m->isArticleOpen() || m->isContactSheetOpen() || m->isTypesSheetOpen() || m->pendingMove() ||
            m->pendingPlace() || m->pendingCompletion() || m->pendingReplan();
   };
   operations.startNewEvent = [weak] {
@@ -64,7 +64,7 @@ MenuCommands::MenuCommands(AppModel& model, AppUpdater& updater, Operations oper
   // Everything hasOpenSheet reads.
   for (auto changed : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
                        &AppModel::pendingEventMoveChanged, &AppModel::isArticleOpenChanged,
-                       &AppModel::contactSheetChanged, &AppModel::groupSheetChanged, &AppModel::typesSheetChanged,
+                       &AppModel::isContactSheetOpenChanged, &AppModel::isTypesSheetOpenChanged,
                        &AppModel::pendingMoveChanged, &AppModel::pendingPlaceChanged,
                        &AppModel::pendingCompletionChanged, &AppModel::pendingReplanChanged}) {
     connect(&model, changed, this, &MenuCommands::operationsChanged);

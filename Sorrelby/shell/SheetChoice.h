@@ -1,9 +1,10 @@
 #pragma once
 // Which sheet the main window shows over its screens. Each sheet follows one field of
-// the model or, for the article, of the news reader: the detail of the selected thing
-// (when the listing holds it), adding a thing, the event sheet, the opened article
-// (when the country's news holds it), the contact editor and the group editor. One sheet shows at a time; when two fields are
-// set at once, the first of that order wins.
+// the model or, for the article, of the news reader, and for the editors of contacts
+// and groups, of the contact sheets asked for: the detail of the selected thing (when
+// the listing holds it), adding a thing, the event sheet, the opened article (when the
+// country's news holds it), the contact editor and the group editor. One sheet shows at
+// a time; when two fields are set at once, the first of that order wins.
 //
 // A selection or an article id that names nothing shows no sheet, and the choice says
 // to clear it: a model field left set with nothing on screen would keep counting as an

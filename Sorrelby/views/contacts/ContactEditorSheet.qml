@@ -6,7 +6,7 @@ import Sorrelby
 // The contact editor: first and last name, place, how reminders are sent and the
 // groups, with Save (Return, only with a first name), Cancel (Escape) and, for an
 // existing contact, Delete behind a confirmation that counts the contact's things.
-// It draws its ContactEditor and goes by itself once the model's sheet is closed.
+// It draws its ContactEditor and goes by itself once its sheet is no longer asked for.
 SheetFrame {
     id: sheet
 
@@ -21,14 +21,14 @@ SheetFrame {
     }
     onClosed: {
         // Gone another way than its buttons: nothing is written.
-        if (ContactsStates.contactSheetAsked)
+        if (ContactSheetRequests.contactSheetAsked)
             editor.cancel()
     }
 
     Connections {
-        target: ContactsStates
-        function onContactSheetChanged() {
-            if (!ContactsStates.contactSheetAsked) {
+        target: ContactSheetRequests
+        function onContactSheetAskedChanged() {
+            if (!ContactSheetRequests.contactSheetAsked) {
                 confirmation.close()
                 sheet.close()
             }

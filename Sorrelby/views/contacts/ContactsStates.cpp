@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 
+#include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
@@ -17,46 +18,24 @@ T* scripted(T* object) {
 
 }  // namespace
 
-ContactsStates::ContactsStates(QObject* parent) : QObject(parent) {
-  if (AppModel* model = runModel()) {
-    connect(model, &AppModel::contactSheetChanged, this, &ContactsStates::contactSheetChanged);
-    connect(model, &AppModel::groupSheetChanged, this, &ContactsStates::groupSheetChanged);
-  }
-}
-
 ContactsScreen* ContactsStates::screen() const {
   AppModel* model = runModel();
-  return model ? scripted(new ContactsScreen(*model)) : nullptr;
+  ContactSheetRequests* requests = sharedContactSheetRequests();
+  return model && requests ? scripted(new ContactsScreen(*model, *requests)) : nullptr;
 }
 
 ContactEditor* ContactsStates::contactEditor() const {
   AppModel* model = runModel();
-  if (!model || !model->contactSheet()) return nullptr;
-  return scripted(new ContactEditor(*model, *model->contactSheet()));
+  ContactSheetRequests* requests = sharedContactSheetRequests();
+  if (!model || !requests || !requests->contactSheet()) return nullptr;
+  return scripted(new ContactEditor(*model, *requests, *requests->contactSheet()));
 }
 
 GroupEditor* ContactsStates::groupEditor() const {
   AppModel* model = runModel();
-  if (!model || !model->groupSheet()) return nullptr;
-  return scripted(new GroupEditor(*model, *model->groupSheet()));
-}
-
-void ContactsStates::dismissContactSheet() const {
-  if (AppModel* model = runModel()) model->setContactSheet(std::nullopt);
-}
-
-void ContactsStates::dismissGroupSheet() const {
-  if (AppModel* model = runModel()) model->setGroupSheet(std::nullopt);
-}
-
-bool ContactsStates::contactSheetAsked() const {
-  const AppModel* model = runModel();
-  return model && model->contactSheet();
-}
-
-bool ContactsStates::groupSheetAsked() const {
-  const AppModel* model = runModel();
-  return model && model->groupSheet();
+  ContactSheetRequests* requests = sharedContactSheetRequests();
+  if (!model || !requests || !requests->groupSheet()) return nullptr;
+  return scripted(new GroupEditor(*model, *requests, *requests->groupSheet()));
 }
 
 }  // namespace sorrelby

@@ -1,7 +1,7 @@
 #pragma once
 // The contacts screen's state and the two editors' working copies (in the app
-// library) as QML types, and ContactsStates, which makes them over the run's model
-// and tells when the model asks for an editor.
+// library) as QML types, and ContactsStates, which makes them over the run's model and
+// sheet requests (ContactSheetRequests, which QML reads for the sheets asked for).
 
 #include <QObject>
 #include <QString>
@@ -45,28 +45,15 @@ class ContactsStates : public QObject {
   QML_ELEMENT
   QML_SINGLETON
 
-  // The model asks for the contact (group) editor: its sheet field holds a value.
-  Q_PROPERTY(bool contactSheetAsked READ contactSheetAsked NOTIFY contactSheetChanged)
-  Q_PROPERTY(bool groupSheetAsked READ groupSheetAsked NOTIFY groupSheetChanged)
-
  public:
-  explicit ContactsStates(QObject* parent = nullptr);
+  using QObject::QObject;
 
-  // New objects over the run's model, owned by the caller's JavaScript; null without
-  // a model, or when the model asks for no such sheet. The editors are not loaded yet.
+  // New objects over the run's model and sheet requests, owned by the caller's
+  // JavaScript; null without them, or when no such sheet is asked for. The editors are
+  // not loaded yet.
   Q_INVOKABLE sorrelby::ContactsScreen* screen() const;
   Q_INVOKABLE sorrelby::ContactEditor* contactEditor() const;
   Q_INVOKABLE sorrelby::GroupEditor* groupEditor() const;
-  // Closes an editor without writing: the model's sheet field goes back to none.
-  Q_INVOKABLE void dismissContactSheet() const;
-  Q_INVOKABLE void dismissGroupSheet() const;
-
-  bool contactSheetAsked() const;
-  bool groupSheetAsked() const;
-
- signals:
-  void contactSheetChanged();
-  void groupSheetChanged();
 };
 
 }  // namespace sorrelby

@@ -5,8 +5,8 @@ import Sorrelby
 
 // The group editor: its name and its members, with Save (Return, only with a name),
 // Cancel (Escape) and, for an existing group (built-in ones too), Delete behind a
-// confirmation. It draws its GroupEditor and goes by itself once the model's sheet is
-// closed.
+// confirmation. It draws its GroupEditor and goes by itself once its sheet is no
+// longer asked for.
 SheetFrame {
     id: sheet
 
@@ -20,14 +20,14 @@ SheetFrame {
         nameField.forceActiveFocus()
     }
     onClosed: {
-        if (ContactsStates.groupSheetAsked)
+        if (ContactSheetRequests.groupSheetAsked)
             editor.cancel()
     }
 
     Connections {
-        target: ContactsStates
-        function onGroupSheetChanged() {
-            if (!ContactsStates.groupSheetAsked) {
+        target: ContactSheetRequests
+        function onGroupSheetAskedChanged() {
+            if (!ContactSheetRequests.groupSheetAsked) {
                 confirmation.close()
                 sheet.close()
             }

@@ -94,13 +94,13 @@ Button {
             objectName: "addKind"
             text: Texts.plain("types.addMenu")
             font: Theme.font("body")
-            onTriggered: kindMenu.form.openTypesSheet(UiState.NewCategory)
+            onTriggered: TypesSheetRequests.open(TypesSheetRequests.NewCategory)
         }
         MenuItem {
             objectName: "manageKinds"
             text: Texts.plain("types.manage")
             font: Theme.font("body")
-            onTriggered: kindMenu.form.openTypesSheet(UiState.ManageCategories)
+            onTriggered: TypesSheetRequests.open(TypesSheetRequests.ManageCategories)
         }
     }
 }

@@ -6,7 +6,7 @@ import Sorrelby
 // The categories sheet: every category with its colour and name, the user's own with a
 // trash button, and a button that adds one. Done writes the whole list back in one
 // undoable step, Cancel (or Escape) drops every change. It draws its TypesSheetState
-// and goes by itself once the model's sheet is closed.
+// and goes by itself once its sheet is no longer asked for.
 SheetFrame {
     id: sheet
 
@@ -18,14 +18,14 @@ SheetFrame {
     onOpened: state.load()
     onClosed: {
         // Gone another way than Done or Cancel: nothing is written.
-        if (AppModel.typesSheet !== UiState.NoTypesSheet)
+        if (TypesSheetRequests.sheet !== TypesSheetRequests.NoTypesSheet)
             state.cancel()
     }
 
     Connections {
-        target: AppModel
-        function onTypesSheetChanged() {
-            if (AppModel.typesSheet === UiState.NoTypesSheet)
+        target: TypesSheetRequests
+        function onSheetChanged() {
+            if (TypesSheetRequests.sheet === TypesSheetRequests.NoTypesSheet)
                 sheet.close()
         }
     }

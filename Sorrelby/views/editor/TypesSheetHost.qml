@@ -2,7 +2,7 @@ import QtQuick
 import Sorrelby
 
 // Placed beside a view that edits a category id (`category`): shows the categories
-// sheet while the model asks for it, in the mode it asks for, and after a save gives
+// sheet while TypesSheetRequests asks for it, in the mode it asks for, and after a save gives
 // `category` the category the sheet added last, or keeps it while it still exists;
 // "other" otherwise.
 Item {
@@ -11,7 +11,7 @@ Item {
     property string category: ""
     // Told after a save with the category the view should now hold.
     signal categoryChosen(string id)
-    readonly property bool asked: AppModel.typesSheet !== UiState.NoTypesSheet
+    readonly property bool asked: TypesSheetRequests !== null && TypesSheetRequests.sheet !== TypesSheetRequests.NoTypesSheet
     // The sheet on screen and its working copy (held here as a JavaScript value, so
     // that it lives while the sheet is shown); null when none.
     property var shown: null

@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 
+#include "Sorrelby/views/editor/TypesSheetRequestsTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
@@ -9,8 +10,9 @@ namespace sorrelby {
 TypesSheetState* TypesSheets::forOpenSheet() const {
   AppModel* model = AppModelSingleton::create(nullptr, nullptr);
   AppServices* services = sharedServices();
-  if (!model || !services || !model->typesSheet()) return nullptr;
-  auto* state = new TypesSheetState(*model, *model->typesSheet(), services->clock());
+  TypesSheetRequests* requests = sharedTypesSheetRequests();
+  if (!model || !services || !requests || !requests->mode()) return nullptr;
+  auto* state = new TypesSheetState(*model, *requests, *requests->mode(), services->clock());
   QJSEngine::setObjectOwnership(state, QJSEngine::JavaScriptOwnership);
   return state;
 }

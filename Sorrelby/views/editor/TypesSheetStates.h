@@ -30,8 +30,9 @@ class TypesSheets : public QObject {
  public:
   using QObject::QObject;
 
-  // A new working copy in the model's open mode, owned by the caller's JavaScript;
-  // null when no sheet is asked for or no model was given. Not loaded yet.
+  // A new working copy in the mode asked for (TypesSheetRequests), owned by the
+  // caller's JavaScript; null when no sheet is asked for or no model was given. Not
+  // loaded yet.
   Q_INVOKABLE sorrelby::TypesSheetState* forOpenSheet() const;
   // The category id a host takes after a save that answered `saved` ("" for none).
   Q_INVOKABLE QString applySaved(const QString& saved, const QString& current) const;

@@ -3,28 +3,36 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/services/AppVersion.h"
 #include "Sorrelby/shell/BrandLink.h"
 #include "Sorrelby/services/WebPages.h"
+#include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 
 namespace sorrelby {
 
 SheetHostState::SheetHostState(QObject* parent)
-    : SheetHostState(AppModelSingleton::create(nullptr, nullptr), sharedNewsReader(), parent) {}
+    : SheetHostState(AppModelSingleton::create(nullptr, nullptr), sharedNewsReader(), sharedContactSheetRequests(),
+                     parent) {}
 
-SheetHostState::SheetHostState(AppModel* model, NewsReader* reader, QObject* parent)
-    : QObject(parent), model_(model), reader_(reader) {
+SheetHostState::SheetHostState(AppModel* model, NewsReader* reader, ContactSheetRequests* contactSheets,
+                               QObject* parent)
+    : QObject(parent), model_(model), reader_(reader), contactSheets_(contactSheets) {
   if (model_ == nullptr) return;
   for (auto signal : {&AppModel::selectedTrackerIdChanged, &AppModel::isAddingChanged, &AppModel::eventSheetChanged,
-                      &AppModel::contactSheetChanged, &AppModel::groupSheetChanged, &AppModel::listingChanged,
-                      &AppModel::stateChanged}) {
+                      &AppModel::listingChanged, &AppModel::stateChanged}) {
     connect(model_, signal, this, &SheetHostState::update);
   }
   if (reader_ != nullptr) connect(reader_, &NewsReader::openedArticleIdChanged, this, &SheetHostState::update);
+  if (contactSheets_ != nullptr) {
+    for (auto signal : {&ContactSheetRequests::contactSheetAskedChanged, &ContactSheetRequests::groupSheetAskedChanged}) {
+      connect(contactSheets_, signal, this, &SheetHostState::update);
+    }
+  }
   update();
 }
 
@@ -43,8 +51,8 @@ void SheetHostState::update() {
       .hasEventSheet = model_->eventSheet().has_value(),
       .hasArticleId = articleId.has_value(),
       .isArticleKnown = article != nullptr,
-      .hasContactSheet = model_->contactSheet().has_value(),
-      .hasGroupSheet = model_->groupSheet().has_value(),
+      .hasContactSheet = contactSheets_ != nullptr && contactSheets_->contactSheetAsked(),
+      .hasGroupSheet = contactSheets_ != nullptr && contactSheets_->groupSheetAsked(),
   });
   const QString trackerId = choice.sheet == RootSheet::detail ? QString::fromStdString(*selected) : QString();
   const QString shownArticleId = choice.sheet == RootSheet::article ? QString::fromStdString(article->id) : QString();
@@ -81,10 +89,10 @@ void SheetHostState::dismiss(const QString& sheet) {
       if (reader_ != nullptr) reader_->setOpenedArticleId(std::nullopt);
       return;
     case RootSheet::contact:
-      model_->setContactSheet(std::nullopt);
+      if (contactSheets_ != nullptr) contactSheets_->setContactSheet(std::nullopt);
       return;
     case RootSheet::group:
-      model_->setGroupSheet(std::nullopt);
+      if (contactSheets_ != nullptr) contactSheets_->setGroupSheet(std::nullopt);
       return;
   }
 }

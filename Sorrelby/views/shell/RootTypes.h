@@ -1,9 +1,10 @@
 #pragma once
 // The main window's frame as QML sees it: SheetHostState, which follows the model's
-// sheet fields and the news reader's article, names the one sheet to show (SheetChoice)
-// and writes a closed sheet's field back; Brand, the sister product's linked texts, the about dialog's
-// credits and the program's version; and Updaters, which holds the run's software-update
-// wrapper (the object the program gave with provide(), null otherwise, its owner's).
+// sheet fields, the news reader's article and the contact sheets asked for, names the
+// one sheet to show (SheetChoice) and writes a closed sheet's field back; Brand, the
+// sister product's linked texts, the about dialog's credits and the program's version;
+// and Updaters, which holds the run's software-update wrapper (the object the program
+// gave with provide(), null otherwise, its owner's).
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,7 @@ namespace sorrelby {
 
 class AppModel;
 class NewsReader;
+class ContactSheetRequests;
 
 class SheetHostState : public QObject {
   Q_OBJECT
@@ -30,10 +32,13 @@ class SheetHostState : public QObject {
   Q_PROPERTY(QString articleTitle READ articleTitle NOTIFY changed)
 
  public:
-  // Over the AppModel and NewsReader singletons (no model: shows nothing).
+  // Over the AppModel, NewsReader and ContactSheetRequests singletons (no model: shows
+  // nothing).
   explicit SheetHostState(QObject* parent = nullptr);
-  // Over this model and news reader (none: no article), which must outlive the state.
-  SheetHostState(AppModel* model, NewsReader* reader, QObject* parent = nullptr);
+  // Over this model, news reader (none: no article) and contact sheets (none: no
+  // contact or group editor), which must outlive the state.
+  SheetHostState(AppModel* model, NewsReader* reader, ContactSheetRequests* contactSheets,
+                 QObject* parent = nullptr);
 
   QString sheet() const { return QString::fromLatin1(rootSheetName(choice_.sheet)); }
   QString trackerId() const { return trackerId_; }
@@ -52,6 +57,7 @@ class SheetHostState : public QObject {
 
   AppModel* model_;
   NewsReader* reader_;
+  ContactSheetRequests* contactSheets_;
   SheetChoice choice_;
   QString trackerId_;
   QString articleId_;

@@ -14,6 +14,7 @@
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -81,8 +82,10 @@ void showSheet(ScreenshotTour::Context& context, const std::function<void(AppMod
   model->setAdding(false);
   model->setEventSheet(std::nullopt);
   if (NewsReader* reader = sharedNewsReader()) reader->setOpenedArticleId(std::nullopt);
-  model->setContactSheet(std::nullopt);
-  model->setGroupSheet(std::nullopt);
+  if (ContactSheetRequests* contactSheets = sharedContactSheetRequests()) {
+    contactSheets->setContactSheet(std::nullopt);
+    contactSheets->setGroupSheet(std::nullopt);
+  }
   ask(*model);
 }
 
@@ -172,11 +175,19 @@ std::vector<ScreenshotTour::Stop> ScreenshotTour::stops() {
        }},
       {"sheet-contact",
        [](Context& context) {
-         showSheet(context, [](AppModel& model) { model.setContactSheet(AppModel::ContactSheet::newContact()); });
+         showSheet(context, [](AppModel&) {
+           if (ContactSheetRequests* contactSheets = sharedContactSheetRequests()) {
+             contactSheets->setContactSheet(ContactSheet::newContact());
+           }
+         });
        }},
       {"sheet-group",
        [](Context& context) {
-         showSheet(context, [](AppModel& model) { model.setGroupSheet(AppModel::GroupSheet::newGroup()); });
+         showSheet(context, [](AppModel&) {
+           if (ContactSheetRequests* contactSheets = sharedContactSheetRequests()) {
+             contactSheets->setGroupSheet(GroupSheet::newGroup());
+           }
+         });
        }},
       {"sheet-none", [](Context& context) { showSheet(context, [](AppModel&) {}); }},
       // ---- The settings window, tab by tab, then closed ----

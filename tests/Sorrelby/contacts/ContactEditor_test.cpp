@@ -1,6 +1,6 @@
 // The contact and group editors' working copies over the small book (see
 // ContactsScreen_test.cpp): loading, what Save writes, the delete confirmation, and
-// that every way out clears the model's sheet.
+// that every way out clears the sheet asked for.
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,8 @@ TEST(ContactEditorTest, SaveWritesWhatWasTyped) {
     SCOPED_TRACE(c.name);
     ContactsRig rig;
     AppModel& model = rig.start(contactsBook());
-    model.setContactSheet(AppModel::ContactSheet::newContact());
-    ContactEditor editor(model, *model.contactSheet());
+    rig.sheets().setContactSheet(ContactSheet::newContact());
+    ContactEditor editor(model, rig.sheets(), *rig.sheets().contactSheet());
     editor.load();
     c.type(editor);
     EXPECT_EQ(editor.canSave(), c.canSave);
@@ -81,10 +81,10 @@ TEST(ContactEditorTest, SaveWritesWhatWasTyped) {
     editor.save();
     if (!c.canSave) {
       EXPECT_EQ(model.state().contacts.size(), before) << "nothing written";
-      EXPECT_TRUE(model.contactSheet()) << "Return does nothing";
+      EXPECT_TRUE(rig.sheets().contactSheet()) << "Return does nothing";
       continue;
     }
-    EXPECT_FALSE(model.contactSheet()) << "the sheet closes";
+    EXPECT_FALSE(rig.sheets().contactSheet()) << "the sheet closes";
     ASSERT_EQ(model.state().contacts.size(), before + 1);
     std::optional<Contact> saved;
     for (const auto& [id, row] : model.state().contacts)
@@ -98,8 +98,8 @@ TEST(ContactEditorTest, NewIdsAreFreshLowerCaseUuids) {
   ContactsRig rig;
   AppModel& model = rig.start(contactsBook());
   const std::regex form("contact-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-  ContactEditor first(model, AppModel::ContactSheet::newContact());
-  ContactEditor second(model, AppModel::ContactSheet::newContact());
+  ContactEditor first(model, rig.sheets(), ContactSheet::newContact());
+  ContactEditor second(model, rig.sheets(), ContactSheet::newContact());
   first.firstName = second.firstName = "Ann";
   const std::string a = first.draft().id, b = second.draft().id;
   EXPECT_TRUE(std::regex_match(a, form)) << a;
@@ -114,7 +114,7 @@ TEST(ContactEditorTest, LoadingAnExistingContactAndOneGone) {
   addMember(state, "family", "c-bob");
   AppModel& model = rig.start(state);
 
-  ContactEditor bob(model, AppModel::ContactSheet::edit("c-bob"));
+  ContactEditor bob(model, rig.sheets(), ContactSheet::edit("c-bob"));
   bob.load();
   EXPECT_TRUE(bob.exists());
   EXPECT_EQ(bob.title(), "Contact");
@@ -127,7 +127,7 @@ TEST(ContactEditorTest, LoadingAnExistingContactAndOneGone) {
   bob.save();
   EXPECT_EQ(stored(model, "c-bob")->lastName, "Marty") << "the id kept";
 
-  ContactEditor gone(model, AppModel::ContactSheet::edit("c-gone"));
+  ContactEditor gone(model, rig.sheets(), ContactSheet::edit("c-gone"));
   gone.load();
   EXPECT_FALSE(gone.exists());
   EXPECT_EQ(gone.title(), "New contact");
@@ -137,7 +137,7 @@ TEST(ContactEditorTest, LoadingAnExistingContactAndOneGone) {
   EXPECT_NE(gone.draft().id, "c-gone");
 
   // A new contact opened for a group starts in it and is saved as its member.
-  ContactEditor forChoir(model, AppModel::ContactSheet::newContact("g-choir"));
+  ContactEditor forChoir(model, rig.sheets(), ContactSheet::newContact("g-choir"));
   forChoir.load();
   EXPECT_EQ(forChoir.groupIdTexts(), QStringList{"g-choir"});
 }
@@ -155,12 +155,12 @@ TEST(ContactEditorTest, DeleteConfirmationCountsTheThingsAndDeletes) {
       contacts::addThingFor(state, "t" + std::to_string(i), Recipient::contact("c-bob"));
     contacts::addThingFor(state, "t-marie", Recipient::contact("c-marie"));
     AppModel& model = rig.start(state);
-    model.setContactSheet(AppModel::ContactSheet::edit("c-bob"));
-    ContactEditor editor(model, *model.contactSheet());
+    rig.sheets().setContactSheet(ContactSheet::edit("c-bob"));
+    ContactEditor editor(model, rig.sheets(), *rig.sheets().contactSheet());
     editor.load();
     EXPECT_EQ(editor.deleteMessage(), QString::fromStdString(c.message));
     editor.confirmDelete();
-    EXPECT_FALSE(model.contactSheet());
+    EXPECT_FALSE(rig.sheets().contactSheet());
     EXPECT_FALSE(stored(model, "c-bob"));
     EXPECT_TRUE(stored(model, "c-marie"));
     EXPECT_EQ(model.state().trackers.size(), 1u) << "only the other contact's thing stays";
@@ -172,24 +172,24 @@ TEST(ContactEditorTest, DeleteTitleAndAContactGoneWhileConfirming) {
   GlobalState state = contactsBook();
   addContact(state, "c-dr", "Dr.", std::nullopt);
   AppModel& model = rig.start(state);
-  ContactEditor doctor(model, AppModel::ContactSheet::edit("c-dr"));
+  ContactEditor doctor(model, rig.sheets(), ContactSheet::edit("c-dr"));
   doctor.load();
   EXPECT_EQ(doctor.deleteTitle(), "Delete Dr.");
 
-  model.setContactSheet(AppModel::ContactSheet::edit("c-dr"));
+  rig.sheets().setContactSheet(ContactSheet::edit("c-dr"));
   model.deleteContact("c-dr");
   EXPECT_EQ(doctor.deleteMessage(), "No thing goes");
   const std::size_t before = model.state().contacts.size();
   doctor.confirmDelete();
   EXPECT_EQ(model.state().contacts.size(), before);
-  EXPECT_FALSE(model.contactSheet());
+  EXPECT_FALSE(rig.sheets().contactSheet());
 
-  model.setContactSheet(AppModel::ContactSheet::edit("c-bob"));
-  ContactEditor bob(model, *model.contactSheet());
+  rig.sheets().setContactSheet(ContactSheet::edit("c-bob"));
+  ContactEditor bob(model, rig.sheets(), *rig.sheets().contactSheet());
   bob.load();
   bob.firstName = "Robert";
   bob.cancel();
-  EXPECT_FALSE(model.contactSheet());
+  EXPECT_FALSE(rig.sheets().contactSheet());
   EXPECT_EQ(stored(model, "c-bob")->firstName, "Bob") << "Cancel writes nothing";
 }
 
@@ -216,7 +216,7 @@ TEST(GroupEditorTest, BuiltInNamesSortOrderAndMembers) {
                                          {"renamed", " Kin ", "Kin"},
                                          {"renamed back", "Family", std::nullopt}}) {
     SCOPED_TRACE(c.name);
-    GroupEditor family(model, AppModel::GroupSheet::edit("family"));
+    GroupEditor family(model, rig.sheets(), GroupSheet::edit("family"));
     family.load();
     EXPECT_EQ(family.title(), "Group");
     EXPECT_EQ(family.memberIds, (std::set<std::string>{"c-bob"}));
@@ -229,7 +229,7 @@ TEST(GroupEditorTest, BuiltInNamesSortOrderAndMembers) {
 
   // New groups after the two built-in ones: 2, then 3.
   for (std::int64_t expected : {2, 3}) {
-    GroupEditor fresh(model, AppModel::GroupSheet::newGroup());
+    GroupEditor fresh(model, rig.sheets(), GroupSheet::newGroup());
     fresh.load();
     EXPECT_EQ(fresh.title(), "New group");
     EXPECT_FALSE(fresh.exists());
@@ -253,24 +253,24 @@ TEST(GroupEditorTest, SaveNeedsANameAndDeleteTakesTheGroupsThings) {
   contacts::addThingFor(state, "t-bob", Recipient::contact("c-bob"));
   AppModel& model = rig.start(state);
 
-  GroupEditor fresh(model, AppModel::GroupSheet::newGroup());
-  model.setGroupSheet(AppModel::GroupSheet::newGroup());
+  GroupEditor fresh(model, rig.sheets(), GroupSheet::newGroup());
+  rig.sheets().setGroupSheet(GroupSheet::newGroup());
   fresh.name = " \t";
   EXPECT_FALSE(fresh.canSave());
   fresh.save();
-  EXPECT_TRUE(model.groupSheet()) << "Return does nothing";
+  EXPECT_TRUE(rig.sheets().groupSheet()) << "Return does nothing";
   fresh.name = "\n";
   EXPECT_FALSE(fresh.canSave()) << "a name of line breaks would be stored empty";
 
   // The built-in work group, without a record, can be deleted with its things.
-  model.setGroupSheet(AppModel::GroupSheet::edit("work"));
-  GroupEditor work(model, *model.groupSheet());
+  rig.sheets().setGroupSheet(GroupSheet::edit("work"));
+  GroupEditor work(model, rig.sheets(), *rig.sheets().groupSheet());
   work.load();
   EXPECT_TRUE(work.exists());
   EXPECT_EQ(work.name, "Work");
   EXPECT_EQ(work.deleteTitle(), "Delete Work.");
   work.confirmDelete();
-  EXPECT_FALSE(model.groupSheet());
+  EXPECT_FALSE(rig.sheets().groupSheet());
   EXPECT_FALSE(model.group(std::string("work")));
   EXPECT_EQ(model.state().trackers.size(), 1u);
 }
@@ -278,7 +278,7 @@ TEST(GroupEditorTest, SaveNeedsANameAndDeleteTakesTheGroupsThings) {
 TEST(GroupEditorTest, WithoutContactsNoneIsOffered) {
   ContactsRig rig;
   AppModel& model = rig.start(GlobalState());
-  GroupEditor editor(model, AppModel::GroupSheet::newGroup());
+  GroupEditor editor(model, rig.sheets(), GroupSheet::newGroup());
   EXPECT_TRUE(editor.contactOptions().isEmpty());
 }
 

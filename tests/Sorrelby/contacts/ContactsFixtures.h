@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "core/values/JSONValue.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
@@ -58,10 +59,16 @@ class ContactsRig {
   AppModel& start(GlobalState state) {
     AppModel& model = world.start();
     model.setState(std::move(state));
+    sheets_ = std::make_unique<ContactSheetRequests>(model);
     return model;
   }
+  // The editor sheets asked for, made with the model by start().
+  ContactSheetRequests& sheets() { return *sheets_; }
 
   ModelWorld world;
+
+ private:
+  std::unique_ptr<ContactSheetRequests> sheets_;
 };
 
 }  // namespace sorrelby::contacts

@@ -60,7 +60,7 @@ TEST(ContactsScreenTest, SectionsWalkOrderAndNoticeFollowTheSearch) {
     if (c.withContacts) state = contactsBook();
     else addGroup(state, "g-choir", "Choir", 1);
     AppModel& model = rig.start(state);
-    ContactsScreen screen(model);
+    ContactsScreen screen(model, rig.sheets());
     model.setSearch(c.search);
     EXPECT_EQ(texts(screen.walkOrder()), c.order);
     EXPECT_EQ(screen.showsContacts(), c.contacts);
@@ -74,7 +74,7 @@ TEST(ContactsScreenTest, SectionsWalkOrderAndNoticeFollowTheSearch) {
 TEST(ContactsScreenTest, ChoosingAndOpeningCards) {
   ContactsRig rig;
   AppModel& model = rig.start(contactsBook());
-  ContactsScreen screen(model);
+  ContactsScreen screen(model, rig.sheets());
   QSignalSpy chosen(&screen, &ContactsScreen::chosenChanged);
 
   screen.choose(QStringLiteral("contact.c-marie"));
@@ -91,19 +91,19 @@ TEST(ContactsScreenTest, ChoosingAndOpeningCards) {
   EXPECT_EQ(screen.chosenText(), "contact.c-marie");
 
   screen.open(QStringLiteral("contact.c-marie"));
-  EXPECT_EQ(model.contactSheet(), AppModel::ContactSheet::edit("c-marie"));
+  EXPECT_EQ(rig.sheets().contactSheet(), ContactSheet::edit("c-marie"));
   screen.open(QStringLiteral("group.work"));
-  EXPECT_EQ(model.groupSheet(), AppModel::GroupSheet::edit("work"));
-  model.setContactSheet(std::nullopt);
-  model.setGroupSheet(std::nullopt);
+  EXPECT_EQ(rig.sheets().groupSheet(), GroupSheet::edit("work"));
+  rig.sheets().setContactSheet(std::nullopt);
+  rig.sheets().setGroupSheet(std::nullopt);
   screen.open(Recipient::user());
-  EXPECT_FALSE(model.contactSheet());
-  EXPECT_FALSE(model.groupSheet());
+  EXPECT_FALSE(rig.sheets().contactSheet());
+  EXPECT_FALSE(rig.sheets().groupSheet());
 
   screen.addContact();
-  EXPECT_EQ(model.contactSheet(), AppModel::ContactSheet::newContact());
+  EXPECT_EQ(rig.sheets().contactSheet(), ContactSheet::newContact());
   screen.addGroup();
-  EXPECT_EQ(model.groupSheet(), AppModel::GroupSheet::newGroup());
+  EXPECT_EQ(rig.sheets().groupSheet(), GroupSheet::newGroup());
 }
 
 TEST(ContactsScreenTest, CardsNameDetailAndTags) {
@@ -114,7 +114,7 @@ TEST(ContactsScreenTest, CardsNameDetailAndTags) {
   addMember(state, "family", "c-bob");
   addContact(state, "c-dr", "Dr.", std::nullopt);
   AppModel& model = rig.start(state);
-  ContactsScreen screen(model);
+  ContactsScreen screen(model, rig.sheets());
 
   const RecipientCard& bob = cardOf(screen, "contact.c-bob");
   EXPECT_EQ(bob.name, "Bob Martin");
@@ -155,7 +155,7 @@ TEST(ContactsScreenTest, ThingsShowThreeAndCountTheRest) {
     for (int i = 0; i < c.things; ++i)
       contacts::addThingFor(state, "t" + std::to_string(i), Recipient::contact("c-bob"));
     AppModel& model = rig.start(state);
-    ContactsScreen screen(model);
+    ContactsScreen screen(model, rig.sheets());
     const RecipientCard& bob = cardOf(screen, "contact.c-bob");
     EXPECT_EQ(bob.things.size(), c.rows);
     EXPECT_EQ(bob.moreLine, c.more);
@@ -170,7 +170,7 @@ TEST(ContactsScreenTest, ThingsShowThreeAndCountTheRest) {
 TEST(ContactsScreenTest, CardsFollowTheModelAndTheirButtonsSetItsFields) {
   ContactsRig rig;
   AppModel& model = rig.start(contactsBook());
-  ContactsScreen screen(model);
+  ContactsScreen screen(model, rig.sheets());
   ASSERT_EQ(cardOf(screen, "group.g-choir").emptyLine, "Nothing yet");
 
   // A thing added for the group shows on its card; its row opens the thing.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/editor/TypesSheetState.h"
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
@@ -40,7 +44,7 @@ class TypesSheetTest : public ::testing::Test {
     put({"own-b", std::nullopt, "paletteOlive", 2});
     model.setState(state);
     model.attachUndoStack(&stack);
-    model.setTypesSheet(TypesSheetMode::manage);
+    requests.setMode(TypesSheetMode::manage);
   }
   ~TypesSheetTest() override { ResourceBundle::setMain(nullptr); }
 
@@ -51,7 +55,7 @@ class TypesSheetTest : public ::testing::Test {
   }
 
   std::unique_ptr<TypesSheetState> loaded() {
-    auto sheet = std::make_unique<TypesSheetState>(model, TypesSheetMode::manage, world.clock);
+    auto sheet = std::make_unique<TypesSheetState>(model, requests, TypesSheetMode::manage, world.clock);
     sheet->load();
     return sheet;
   }
@@ -59,12 +63,13 @@ class TypesSheetTest : public ::testing::Test {
   bool english = inEnglish();
   ModelWorld world;
   AppModel& model = world.start();
+  TypesSheetRequests requests{model};
   UndoStack stack;
 };
 
 TEST_F(TypesSheetTest, LoadsOneDraftPerCategoryInOrder) {
   ASSERT_EQ(CategoryStyles::shared().originals().size(), 6u);
-  TypesSheetState sheet(model, TypesSheetMode::manage, world.clock);
+  TypesSheetState sheet(model, requests, TypesSheetMode::manage, world.clock);
   sheet.load();
   std::vector<std::string> ids;
   for (const auto& draft : sheet.drafts()) ids.push_back(draft.id);
@@ -82,7 +87,7 @@ TEST_F(TypesSheetTest, LoadsOneDraftPerCategoryInOrder) {
 }
 
 TEST_F(TypesSheetTest, AddDraftTakesTheFirstFreeColourAndANewId) {
-  TypesSheetState sheet(model, TypesSheetMode::manage, world.clock);  // no drafts
+  TypesSheetState sheet(model, requests, TypesSheetMode::manage, world.clock);  // no drafts
   const std::vector<std::string> expected = {"paletteTeal",  "paletteOchre",  "paletteBlue",  "paletteViolet",
                                              "paletteRose",  "paletteSlate",  "paletteGreen", "paletteIndigo",
                                              "palettePlum",  "paletteOlive",  "paletteTeal"};
@@ -172,7 +177,7 @@ TEST_F(TypesSheetTest, SaveWritesTheDraftsAsOneUndoableStep) {
     const QString answer = sheet.save();
     EXPECT_EQ(answer.toStdString(), c.answer.empty() ? "" : realId(c.answer));
     EXPECT_EQ(told, answer);
-    EXPECT_EQ(model.typesSheet(), std::nullopt);
+    EXPECT_EQ(requests.mode(), std::nullopt);
 
     const auto after = records(model.state());
     for (const auto& [id, label] : c.written) {
@@ -187,8 +192,35 @@ TEST_F(TypesSheetTest, SaveWritesTheDraftsAsOneUndoableStep) {
       ASSERT_TRUE(stack.undo());
     }
     EXPECT_EQ(records(model.state()), records(before));
-    model.setTypesSheet(TypesSheetMode::manage);
+    requests.setMode(TypesSheetMode::manage);
   }
+}
+
+// The sheet asked for (here in the manage mode) and what the model's open-sheet rule
+// reads of it.
+TEST_F(TypesSheetTest, TheModeAskedForCountsAsAnOpenSheetOfTheModel) {
+  QSignalSpy told(&requests, &TypesSheetRequests::sheetChanged);
+  QSignalSpy sheet(&model, &AppModel::hasOpenSheetChanged);
+  EXPECT_EQ(requests.sheet(), TypesSheetRequests::ManageCategories);
+  EXPECT_TRUE(model.isTypesSheetOpen());
+
+  // None asks for nothing, and the same mode again is not told.
+  requests.open(TypesSheetRequests::NoTypesSheet);
+  requests.setMode(TypesSheetMode::manage);
+  EXPECT_EQ(told.count(), 0);
+
+  // Another mode is told; the model's answer stands.
+  requests.open(TypesSheetRequests::NewCategory);
+  EXPECT_EQ(requests.mode(), TypesSheetMode::newCategory);
+  EXPECT_EQ(told.count(), 1);
+  EXPECT_EQ(sheet.count(), 0);
+
+  requests.setMode(std::nullopt);
+  EXPECT_EQ(requests.sheet(), TypesSheetRequests::NoTypesSheet);
+  EXPECT_FALSE(model.isTypesSheetOpen());
+  EXPECT_FALSE(model.hasOpenSheet());
+  EXPECT_EQ(told.count(), 2);
+  EXPECT_EQ(sheet.count(), 1);
 }
 
 TEST_F(TypesSheetTest, CancelWritesNothing) {
@@ -201,12 +233,12 @@ TEST_F(TypesSheetTest, CancelWritesNothing) {
   sheet.addDraft();
   sheet.cancel();
   EXPECT_EQ(model.state(), before);
-  EXPECT_EQ(model.typesSheet(), std::nullopt);
+  EXPECT_EQ(requests.mode(), std::nullopt);
   EXPECT_EQ(stack.undoCount(), 0u);
 }
 
 TEST_F(TypesSheetTest, NewModeFocusesTheNewRowAfterAMoment) {
-  TypesSheetState sheet(model, TypesSheetMode::newCategory, world.clock);
+  TypesSheetState sheet(model, requests, TypesSheetMode::newCategory, world.clock);
   sheet.load();
   ASSERT_EQ(sheet.drafts().size(), 9u);
   ASSERT_EQ(sheet.added().size(), 1u);

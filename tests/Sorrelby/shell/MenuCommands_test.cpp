@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
+#include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
@@ -50,32 +52,42 @@ class MenuCommandsTest : public ::testing::Test {
   std::unique_ptr<MenuCommands> commands_;
 };
 
+// The sheets that feature objects hold and tell the model of.
+struct FeatureSheets {
+  explicit FeatureSheets(AppModel& model) : reader(model), contacts(model), types(model) {}
+  NewsReader reader;
+  ContactSheetRequests contacts;
+  TypesSheetRequests types;
+};
+
 struct SheetCase {
   const char* name;
-  std::function<void(AppModel&, NewsReader&)> open;
+  std::function<void(AppModel&, FeatureSheets&)> open;
 };
 
 TEST_F(MenuCommandsTest, NewThingAndNewEventAreDisabledAndDoNothingWhileASheetIsUp) {
   const std::vector<SheetCase> cases = {
-      {"a selected thing", [](AppModel& m, NewsReader&) { m.setSelectedTrackerIdText("t1"); }},
-      {"the add sheet", [](AppModel& m, NewsReader&) { m.setAdding(true); }},
+      {"a selected thing", [](AppModel& m, FeatureSheets&) { m.setSelectedTrackerIdText("t1"); }},
+      {"the add sheet", [](AppModel& m, FeatureSheets&) { m.setAdding(true); }},
       {"an event sheet",
-       [](AppModel& m, NewsReader&) {
+       [](AppModel& m, FeatureSheets&) {
          m.setEventSheet(AppModel::EventSheet::newEvent(CalendarDate::fromYearMonthDay(2026, 1, 5), WallTime{600}, 60));
        }},
-      // Held by the news reader, told to the model.
-      {"an opened article", [](AppModel&, NewsReader& reader) { reader.setOpenedArticleIdText("a1"); }},
-      {"a contact sheet", [](AppModel& m, NewsReader&) { m.setContactSheet(AppModel::ContactSheet::newContact()); }},
+      // Held by their feature's object, told to the model.
+      {"an opened article", [](AppModel&, FeatureSheets& f) { f.reader.setOpenedArticleIdText("a1"); }},
+      {"a contact sheet", [](AppModel&, FeatureSheets& f) { f.contacts.setContactSheet(ContactSheet::newContact()); }},
+      {"a group sheet", [](AppModel&, FeatureSheets& f) { f.contacts.setGroupSheet(GroupSheet::edit("work")); }},
+      {"the categories sheet", [](AppModel&, FeatureSheets& f) { f.types.setMode(TypesSheetMode::manage); }},
   };
   for (const SheetCase& row : cases) {
     SCOPED_TRACE(row.name);
     ModelWorld run;
     AppModel& model = run.start();
-    NewsReader reader(model);
+    FeatureSheets features(model);
     MenuCommands menu(model, updater, MenuCommands::modelOperations(model), {});
     EXPECT_TRUE(menu.canCreate());
     QSignalSpy told(&menu, &MenuCommands::canCreateChanged);
-    row.open(model, reader);
+    row.open(model, features);
     EXPECT_EQ(told.count(), 1);
     EXPECT_FALSE(menu.canCreate());
     const bool wasAdding = model.isAdding();

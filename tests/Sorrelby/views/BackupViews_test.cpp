@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 
-#include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/settings/BackupTab.h"
 #include "Sorrelby/sync/CloudSync.h"
 #include "tests/Sorrelby/views/ViewWaits.h"

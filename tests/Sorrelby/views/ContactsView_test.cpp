@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -97,11 +98,11 @@ TEST_F(ContactsViewTest, WalkOpenAndCloseTheEditors) {
       // Return opens the group's editor; Escape closes it, nothing written.
       const GlobalState before = world.views.model().state();
       world.key(Qt::Key_Return);
-      ASSERT_TRUE(world.views.model().groupSheet());
+      ASSERT_TRUE(world.views.contactSheets().groupSheet());
       ASSERT_NE(world.sheet("groupSheet"), nullptr);
       world.grab("group");
       world.key(Qt::Key_Escape);
-      EXPECT_TRUE(waitUntil([&] { return !world.views.model().groupSheet(); }));
+      EXPECT_TRUE(waitUntil([&] { return !world.views.contactSheets().groupSheet(); }));
       EXPECT_EQ(world.views.model().state(), before);
 
       // The first contact's editor and its delete confirmation.
@@ -125,7 +126,7 @@ TEST_F(ContactsViewTest, WalkOpenAndCloseTheEditors) {
       QQuickItem* cancel = world.item("cancelButton");
       ASSERT_NE(cancel, nullptr);
       QMetaObject::invokeMethod(cancel, "clicked");
-      EXPECT_TRUE(waitUntil([&] { return !world.views.model().contactSheet(); }));
+      EXPECT_TRUE(waitUntil([&] { return !world.views.contactSheets().contactSheet(); }));
       EXPECT_EQ(world.views.model().state(), before);
     }
   }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
@@ -192,10 +193,10 @@ TEST_F(RootViewTest, EachOtherSheetOpensAndItsCloseWritesBack) {
       {"eventSheet", [&] { model().startNewEvent(); }, [&] { return model().eventSheet().has_value(); }},
       {"articleSheet", [&] { newsReader().setOpenedArticleId(article); },
        [&] { return newsReader().openedArticleId().has_value(); }},
-      {"contactSheet", [&] { model().setContactSheet(AppModel::ContactSheet::newContact()); },
-       [&] { return model().contactSheet().has_value(); }},
-      {"groupSheet", [&] { model().setGroupSheet(AppModel::GroupSheet::newGroup()); },
-       [&] { return model().groupSheet().has_value(); }},
+      {"contactSheet", [&] { views->contactSheets().setContactSheet(ContactSheet::newContact()); },
+       [&] { return views->contactSheets().contactSheetAsked(); }},
+      {"groupSheet", [&] { views->contactSheets().setGroupSheet(GroupSheet::newGroup()); },
+       [&] { return views->contactSheets().groupSheetAsked(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Sorrelby/editor/TypesSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/UndoStack.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -36,7 +37,7 @@ class SheetWorld {
 
   // Asks for the sheet, as the thing form's kind menu does, and waits for it.
   QObject* open(TypesSheetMode mode) {
-    views.model().setTypesSheet(mode);
+    views.typesSheets().setMode(mode);
     QObject* sheet = nullptr;
     EXPECT_TRUE(waitUntil([&] {
       sheet = host->property("shown").value<QObject*>();
@@ -96,7 +97,7 @@ TEST_F(TypesSheetViewTest, BothModesLoadAndTheNewRowTakesTheFocus) {
       const GlobalState before = world.views.model().state();
       QTest::keyClick(world.views.window(), Qt::Key_Escape);
       EXPECT_TRUE(waitUntil([&] { return world.host->property("shown").value<QObject*>() == nullptr; }));
-      EXPECT_EQ(world.views.model().typesSheet(), std::nullopt);
+      EXPECT_EQ(world.views.typesSheets().mode(), std::nullopt);
       EXPECT_EQ(world.views.model().state(), before);
 
       // New mode: one more row, whose field takes the focus once the sheet is up.

@@ -39,6 +39,8 @@
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
 #include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
+#include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
+#include "Sorrelby/views/editor/TypesSheetRequestsTypes.h"
 #include "Sorrelby/views/settings/NavigationTypes.h"
 
 namespace sorrelby {
@@ -88,12 +90,16 @@ struct ModelOnFakes {
     detailSheet = std::make_unique<DetailSheet>(*model, defaults);
     newsReader = std::make_unique<NewsReader>(*model);
     addSheetRequests = std::make_unique<AddSheetRequests>(*model);
+    contactSheets = std::make_unique<ContactSheetRequests>(*model);
+    typesSheets = std::make_unique<TypesSheetRequests>(*model);
     AppShell::Options options;
     options.lastPass = AppDelegate::driverPass(services->cloud());
     shell = std::make_unique<AppShell>(*model, services->stateStore(), services->defaults(), options);
   }
   ~ModelOnFakes() {
     shell.reset();
+    typesSheets.reset();
+    contactSheets.reset();
     addSheetRequests.reset();
     newsReader.reset();
     detailSheet.reset();
@@ -120,6 +126,8 @@ struct ModelOnFakes {
   std::unique_ptr<DetailSheet> detailSheet;
   std::unique_ptr<NewsReader> newsReader;
   std::unique_ptr<AddSheetRequests> addSheetRequests;
+  std::unique_ptr<ContactSheetRequests> contactSheets;
+  std::unique_ptr<TypesSheetRequests> typesSheets;
   std::unique_ptr<AppShell> shell;
   // The sync notice banner's state, over a source that shows no notice.
   FakeSyncNoticeSource notices;
@@ -184,6 +192,8 @@ ViewsFixture::ViewsFixture(const std::vector<std::string>& launchArguments)
   DetailSheetSingleton::provide(world_->detailSheet.get());
   NewsReaderSingleton::provide(world_->newsReader.get());
   AddSheetRequestsSingleton::provide(world_->addSheetRequests.get());
+  ContactSheetRequestsSingleton::provide(world_->contactSheets.get());
+  TypesSheetRequestsSingleton::provide(world_->typesSheets.get());
   views_ = std::make_unique<Views>(world_->defaults, *desktop_, bundle_);
   views_->setModel(world_->model.get(), world_->services.get());
   views_->setShell(world_->shell.get());
@@ -205,6 +215,8 @@ SettingsNavigation& ViewsFixture::navigation() { return *world_->navigation; }
 DetailSheet& ViewsFixture::detailSheet() { return *world_->detailSheet; }
 NewsReader& ViewsFixture::newsReader() { return *world_->newsReader; }
 AddSheetRequests& ViewsFixture::addSheetRequests() { return *world_->addSheetRequests; }
+ContactSheetRequests& ViewsFixture::contactSheets() { return *world_->contactSheets; }
+TypesSheetRequests& ViewsFixture::typesSheets() { return *world_->typesSheets; }
 AppServices& ViewsFixture::services() { return *world_->services; }
 AppShell& ViewsFixture::shell() { return *world_->shell; }
 

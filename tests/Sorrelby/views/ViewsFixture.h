@@ -35,6 +35,8 @@ class SettingsNavigation;
 class DetailSheet;
 class NewsReader;
 class AddSheetRequests;
+class ContactSheetRequests;
+class TypesSheetRequests;
 class AppShell;
 class FakeAppearanceSource;
 class FakeCalendarStore;
@@ -114,6 +116,9 @@ class ViewsFixture {
   NewsReader& newsReader();
   // What the next add sheet opens with, made with the model and given to QML.
   AddSheetRequests& addSheetRequests();
+  // The contact, group and categories sheets asked for, made with the model and given to QML.
+  ContactSheetRequests& contactSheets();
+  TypesSheetRequests& typesSheets();
   // The services the model was made over.
   AppServices& services();
   AppShell& shell();

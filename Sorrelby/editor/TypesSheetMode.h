@@ -1,6 +1,6 @@
 #pragma once
 // The mode in which the categories sheet opens: to add a category, or to manage the
-// existing ones. The app model keeps the open one.
+// existing ones. TypesSheetRequests keeps the open one.
 
 namespace sorrelby {
 
