@@ -51,7 +51,7 @@ QString selectionKind(const AppModelTypes::Selection& selection) {
 QString selectionId(const AppModelTypes::Selection& selection) {
   using S = AppModelTypes::Selection;
   if (const auto* booking = std::get_if<S::Booking>(&selection.value)) return qt(booking->trackerId);
-  if (const auto* event = std::get_if<S::Event>(&selection.value)) return qt(event->event.id);
+  if (const auto* event = std::get_if<S::Event>(&selection.value)) return qt(event->event.id());
   if (const auto* band = std::get_if<S::Band>(&selection.value)) return qt(band->trackerId);
   return qt(std::get<S::Done>(selection.value).occurrenceId);
 }
@@ -396,7 +396,7 @@ void WeekGridState::buildBlocks() {
         row["timeText"] = timeOf(block.start);
         row["timeRange"] = timeOf(block.start) + QStringLiteral(" \u2013 ") +
                            timeOf(WallTime{block.end.minutes % (24 * 60)});
-        row["eventId"] = block.source ? qt(block.source->id) : QString();
+        row["eventId"] = block.source ? qt(block.source->id()) : QString();
         row["planned"] = false;
         QString category;
         ItemKind kind = ItemKind::Event;
@@ -471,13 +471,13 @@ void WeekGridState::buildWholeDay() {
     for (const CalendarDate day : shownDays_) {
       for (const AgendaEvent& event : model->allDayEvents(day)) {
         // One item per event occurrence, over its own days.
-        const std::string id = "allday-" + event.eventIdentifier + "-" +
+        const std::string id = "allday-" + event.eventIdentifier() + "-" +
                                secondsText(event.occurrenceStart);
         Item item;
         item.row["kind"] = kindValue(ItemKind::Event);
-        item.row["title"] = masked ? qt(localizedString("agenda.busy")) : qt(event.title);
+        item.row["title"] = masked ? qt(localizedString("agenda.busy")) : qt(event.title());
         item.row["eventColor"] = colorText(event.calendarColor);
-        item.row["eventId"] = qt(event.id);
+        item.row["eventId"] = qt(event.id());
         item.row["accessibleName"] = item.row["title"];
         item.ref.selection = AppModelTypes::Selection::event(event);
         item.ref.event = event;
@@ -497,7 +497,7 @@ void WeekGridState::buildWholeDay() {
         item.row["once"] = slot.entry.tracker.rule.happensOnce();
         item.row["accessibleName"] = item.row["title"];
         const auto booked = model->bookedEvent(slot.entry.tracker.id, day);
-        item.row["eventId"] = booked ? qt(booked->id) : QString();
+        item.row["eventId"] = booked ? qt(booked->id()) : QString();
         item.ref.selection = AppModelTypes::Selection::booking(slot.entry.tracker.id);
         item.ref.trackerId = slot.entry.tracker.id;
         item.ref.event = booked;
@@ -714,7 +714,7 @@ void WeekGridState::updateChosenKey() {
     if (key.isEmpty()) {
       if (const auto* event = std::get_if<AppModelTypes::Selection::Event>(&selection.value)) {
         for (const auto& [itemKey, ref] : items_) {
-          if (ref.event && ref.event->id == event->event.id && ref.selection &&
+          if (ref.event && ref.event->id() == event->event.id() && ref.selection &&
               std::holds_alternative<AppModelTypes::Selection::Event>(ref.selection->value)) {
             key = itemKey;
             break;

@@ -55,7 +55,7 @@ EventDraft EventEditorSheet::makeDraft(const AppModel::EventSheet& sheet) {
   EventDraft draft;
   if (const auto* edit = std::get_if<AppModel::EventSheet::Edit>(&sheet.value)) {
     const AgendaEvent& event = edit->event;
-    draft.title = event.title;
+    draft.title = event.title();
     draft.start = event.occurrenceStart;
     draft.end = event.occurrenceEnd;
     if (event.isAllDay) {
@@ -64,7 +64,7 @@ EventDraft EventEditorSheet::makeDraft(const AppModel::EventSheet& sheet) {
       draft.end = lastSecond < draft.start ? draft.start : lastSecond;
     }
     draft.isAllDay = event.isAllDay;
-    draft.location = event.location.value_or("");
+    draft.location = event.location().value_or("");
     return draft;
   }
   const auto& fresh = std::get<AppModel::EventSheet::New>(sheet.value);
@@ -86,7 +86,7 @@ std::string EventEditorSheet::headerKey() const {
 }
 
 std::string EventEditorSheet::calendarName() const {
-  const std::optional<std::string> id = isNew() ? draft_.calendarId : std::optional(edited()->calendarId);
+  const std::optional<std::string> id = isNew() ? draft_.calendarId : std::optional(edited()->calendarId());
   if (id == AppModel::ownCalendarId) return localizedString("app.name");
   AppModel* model = model_.data();
   if (model == nullptr) return {};

@@ -47,15 +47,11 @@ Instant wallInstant(CalendarDate day, std::int64_t minute, const Calendar& calen
 
 // An own event as the agenda shows it, before it is cut into days.
 AgendaEvent ownAgendaEvent(const Event& event, Instant start, Instant end) {
-  AgendaEvent value;
-  value.title = event.title;
+  AgendaEvent value(AgendaEvent::Texts{event.title, event.id, std::nullopt, event.place, AppModel::ownCalendarId});
   value.isAllDay = event.allDay;
   value.calendarColor = ownEventColor();
-  value.eventIdentifier = event.id;
   value.occurrenceStart = start;
   value.occurrenceEnd = end;
-  value.location = event.place;
-  value.calendarId = AppModel::ownCalendarId;
   value.isEditable = true;
   value.isRecurring = false;
   return value;
@@ -93,8 +89,8 @@ void AppModel::fetchVisibleEvents(VisibleEvents& byDay) const {
   std::set<std::string> fetchedUids;
   for (const auto& [day, events] : byDay) {
     for (const AgendaEvent& event : events) {
-      fetchedIds.insert(event.eventIdentifier);
-      if (event.externalId) fetchedUids.insert(*event.externalId);
+      fetchedIds.insert(event.eventIdentifier());
+      if (event.externalId()) fetchedUids.insert(*event.externalId());
     }
   }
 
@@ -121,7 +117,7 @@ void AppModel::fetchVisibleEvents(VisibleEvents& byDay) const {
     const std::string prefix = event.id + "-" + secondsText(dated->start) + "-";
     for (CalendarDate day = firstDay; day <= lastDay; day = day.adding(1)) {
       AgendaEvent piece = shared;
-      piece.id = prefix + day.description();
+      piece.setId(prefix + day.description());
       piece.day = day;
       piece.start = day == startDay ? startMinute : WallTime{0};
       piece.end = day == endDay ? endMinute : WallTime{1440};
@@ -137,8 +133,8 @@ std::vector<AgendaEvent> AppModel::shownEvents(CalendarDate day) const {
   shown.reserve(found->second.size());
   for (const AgendaEvent& event : found->second) {
     if (derivedCache_) {
-      if (derivedCache_->hiddenIds.contains(event.eventIdentifier)) continue;
-      if (event.externalId && derivedCache_->hiddenUids.contains(*event.externalId)) continue;
+      if (derivedCache_->hiddenIds.contains(event.eventIdentifier())) continue;
+      if (event.externalId() && derivedCache_->hiddenUids.contains(*event.externalId())) continue;
     }
     shown.push_back(event);
   }
@@ -162,14 +158,14 @@ void AppModel::loadYearEvents() {
   std::vector<AgendaEvent> events = calendar_.eventsBetween(from, to);
   const std::set<std::string> hidden = hiddenCalendarIds();
   if (!hidden.empty()) {
-    std::erase_if(events, [&hidden](const AgendaEvent& event) { return hidden.contains(event.calendarId); });
+    std::erase_if(events, [&hidden](const AgendaEvent& event) { return hidden.contains(event.calendarId()); });
   }
   const std::size_t systemCount = events.size();
   for (const auto& [id, record] : state_.events) {
     const auto dated = ownEventInWindow(record.value, from, to);
     if (!dated) continue;
     AgendaEvent value = ownAgendaEvent(record.value, dated->start, dated->end);
-    value.id = record.value.id + "-" + secondsText(dated->start);
+    value.setId(record.value.id + "-" + secondsText(dated->start));
     value.day = calendarDateOf(dated->start, calendar);
     value.start = wallTimeOf(dated->start, calendar);
     value.end = wallTimeOf(dated->end, calendar);
@@ -186,7 +182,7 @@ void AppModel::loadYearEvents() {
   for (std::size_t i = 0; i < events.size(); ++i) {
     const AgendaEvent& event = events[i];
     YearEventItem item;
-    item.id = event.id;
+    item.id = event.id();
     item.first = calendarDateOf(event.occurrenceStart, calendar);
     item.last = calendarDateOf(std::max(event.occurrenceEnd.adding(-1), event.occurrenceStart), calendar);
     if (!event.isAllDay) {
@@ -194,13 +190,13 @@ void AppModel::loadYearEvents() {
       item.minutes = std::isfinite(minutes) ? static_cast<std::int64_t>(std::clamp(minutes, -1e12, 1e12)) : 0;
     }
     if (i >= systemCount) {
-      item.ofThing = thingEventIds.contains(event.eventIdentifier);
+      item.ofThing = thingEventIds.contains(event.eventIdentifier());
     } else if (derivedCache_) {
-      item.ofThing = derivedCache_->linkedIds.contains(event.eventIdentifier) ||
-                     (event.externalId && derivedCache_->linkedUids.contains(*event.externalId));
+      item.ofThing = derivedCache_->linkedIds.contains(event.eventIdentifier()) ||
+                     (event.externalId() && derivedCache_->linkedUids.contains(*event.externalId()));
     }
     items.push_back(std::move(item));
-    byId.emplace(event.id, &event);  // the first event of an id wins
+    byId.emplace(std::string(event.id()), &event);  // the first event of an id wins
   }
   std::vector<YearEvent> result;
   for (const YearEventItem& item : Engine::yearEvents(items, first, last)) {
@@ -259,7 +255,8 @@ std::vector<AppModel::GridEvent> AppModel::gridEvents(CalendarDate day) const {
   const std::string busy = masked ? localizedString("agenda.busy") : std::string();
   for (AgendaEvent& event : shownEvents(day)) {
     if (event.isAllDay) continue;
-    GridEvent block{event.id, masked ? busy : event.title, event.start, event.end, event.calendarColor, std::nullopt};
+    GridEvent block{std::string(event.id()), masked ? busy : event.title(), event.start, event.end,
+                    event.calendarColor, std::nullopt};
     block.source = std::move(event);
     blocks.push_back(std::move(block));
   }
@@ -288,8 +285,10 @@ std::optional<AgendaEvent> AppModel::bookedEvent(const std::string& trackerId, C
   const auto found = visibleEvents_.find(day);
   if (found == visibleEvents_.end()) return std::nullopt;
   for (const AgendaEvent& event : found->second) {
-    if (event.isAllDay || event.calendarId == ownCalendarId) continue;
-    if (ids.contains(event.eventIdentifier) || (event.externalId && uids.contains(*event.externalId))) return event;
+    if (event.isAllDay || event.calendarId() == ownCalendarId) continue;
+    if (ids.contains(event.eventIdentifier()) || (event.externalId() && uids.contains(*event.externalId()))) {
+      return event;
+    }
   }
   return std::nullopt;
 }
@@ -297,11 +296,11 @@ std::optional<AgendaEvent> AppModel::bookedEvent(const std::string& trackerId, C
 std::optional<Tracker> AppModel::bookedTracker(const AgendaEvent& event) const {
   if (!derivedCache_) return std::nullopt;
   const OpenBooking* booking = nullptr;
-  if (const auto byId = derivedCache_->bookingByEventId.find(event.eventIdentifier);
+  if (const auto byId = derivedCache_->bookingByEventId.find(event.eventIdentifier());
       byId != derivedCache_->bookingByEventId.end()) {
     booking = &byId->second;
-  } else if (event.externalId) {
-    if (const auto byUid = derivedCache_->bookingByUid.find(*event.externalId);
+  } else if (event.externalId()) {
+    if (const auto byUid = derivedCache_->bookingByUid.find(*event.externalId());
         byUid != derivedCache_->bookingByUid.end()) {
       booking = &byUid->second;
     }
@@ -315,9 +314,9 @@ std::optional<Tracker> AppModel::bookedTracker(const AgendaEvent& event) const {
 bool AppModel::isThingEvent(const AgendaEvent& event) const {
   // A file not read line for line is never written back: nothing here edits it.
   if (!event.isIntact) return false;
-  if (event.calendarId == ownCalendarId) return true;
+  if (event.calendarId() == ownCalendarId) return true;
   if (bookedTracker(event)) return true;
-  return event.isEditable && destinationCalendarId() == event.calendarId;
+  return event.isEditable && destinationCalendarId() == event.calendarId();
 }
 
 bool AppModel::canDragEvent(const AgendaEvent& event) const {
@@ -336,8 +335,8 @@ void AppModel::moveEvent(const AgendaEvent& event, CalendarDate day, std::int64_
   if (!canDragEvent(event)) return;
   if (newStart == event.occurrenceStart && newEnd == event.occurrenceEnd) return;
 
-  if (event.calendarId == ownCalendarId) {
-    EventDraft draft{event.title, newStart, newEnd, false, event.location.value_or(""), std::nullopt};
+  if (event.calendarId() == ownCalendarId) {
+    EventDraft draft{event.title(), newStart, newEnd, false, event.location().value_or(""), std::nullopt};
     if (!saveEventDraft(draft, event, CalendarService::Span::thisEvent)) emit systemBeep();
     return;
   }
@@ -355,7 +354,7 @@ void AppModel::moveEvent(const AgendaEvent& event, CalendarDate day, std::int64_
   }
   beginChange();
   const QPointer<AppModel> self(this);
-  registerStep([self, id = event.eventIdentifier, newStart, newEnd, oldStart = event.occurrenceStart,
+  registerStep([self, id = event.eventIdentifier(), newStart, newEnd, oldStart = event.occurrenceStart,
                          oldEnd = event.occurrenceEnd] {
     if (AppModel* model = self.data()) model->undoEventMove(id, newStart, newEnd, oldStart, oldEnd);
   });
@@ -384,7 +383,7 @@ void AppModel::dropEvent(std::string_view text, CalendarDate day) {
 std::optional<AgendaEvent> AppModel::visibleEvent(std::string_view id) const {
   for (const auto& [day, events] : visibleEvents_) {
     for (const AgendaEvent& event : events) {
-      if (event.id == id) return event;
+      if (event.id() == id) return event;
     }
   }
   return std::nullopt;
@@ -405,8 +404,9 @@ void AppModel::undoEventMove(const std::string& eventIdentifier, Instant current
   const UndoStack* stack = undoManager_.data();
   const bool redoing = stack != nullptr && stack->isRedoing();
   if (calendar_.access() == CalendarService::Access::granted) {
-    AgendaEvent current;
-    current.eventIdentifier = eventIdentifier;
+    AgendaEvent::Texts texts;
+    texts.eventIdentifier = eventIdentifier;
+    AgendaEvent current(std::move(texts));
     current.occurrenceStart = currentStart;
     current.occurrenceEnd = currentEnd;
     calendar_.moveOccurrence(current, targetStart, targetEnd, false);  // a failure leaves it where it is
@@ -434,7 +434,7 @@ void AppModel::explainEventNotMovable(const AgendaEvent& event) {
 }
 
 std::string AppModel::readOnlyReason(const AgendaEvent& event, bool masked) const {
-  const auto info = calendar_.calendarInfo(event.calendarId);
+  const auto info = calendar_.calendarInfo(event.calendarId());
   const std::string calendarName = hiddenName(info ? info->title : std::string(), masked);
   std::string account;
   if (info) account = masked ? localizedString("settings.hiddenName") : accountName(info->kind, info->accountTitle);

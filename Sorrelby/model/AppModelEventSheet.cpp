@@ -39,7 +39,7 @@ Event AppModel::eventFromDraft(const EventDraft& draft, const std::string& id,
 
 bool AppModel::saveEventDraft(const EventDraft& draft, const std::optional<AgendaEvent>& edited,
                               CalendarService::Span span) {
-  const bool own = edited ? edited->calendarId == ownCalendarId : draft.calendarId == ownCalendarId;
+  const bool own = edited ? edited->calendarId() == ownCalendarId : draft.calendarId == ownCalendarId;
   if (!own) {
     if (!calendar_.saveEvent(draft, edited, span)) {
       setErrorMessage(localizedString("event.saveFailed"));
@@ -49,7 +49,7 @@ bool AppModel::saveEventDraft(const EventDraft& draft, const std::optional<Agend
     reloadVisibleEvents();
     return true;
   }
-  const std::string id = edited ? edited->eventIdentifier
+  const std::string id = edited ? edited->eventIdentifier()
                                 : "event-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toStdString();
   std::optional<std::string> note;
   if (const auto* stored = state_.events.lookup(id)) note = stored->value.note;
@@ -71,13 +71,13 @@ bool AppModel::deleteEvent(const AgendaEvent& event, CalendarService::Span span)
       }
     }
   }
-  const std::string message = localizedFormat("toast.eventDeleted", {event.title});
+  const std::string message = localizedFormat("toast.eventDeleted", {event.title()});
   const std::string masked = localizedFormat("toast.eventDeleted", {localizedString("agenda.busy")});
 
-  if (event.calendarId == ownCalendarId) {
+  if (event.calendarId() == ownCalendarId) {
     editStateWithUndo([&] {
       commitState([&](GlobalState& state, const std::string& stamp, const std::string& device) {
-        removeEvent(state, event.eventIdentifier, stamp, device);
+        removeEvent(state, event.eventIdentifier(), stamp, device);
       });
       if (errorMessage_) setErrorMessage(std::nullopt);
       showToast(message, masked, Toast::Button::undo);
@@ -95,8 +95,8 @@ bool AppModel::deleteEvent(const AgendaEvent& event, CalendarService::Span span)
     return true;
   }
   beginChange();
-  registerEventUndo(EventDraft{event.title, event.occurrenceStart, event.occurrenceEnd, event.isAllDay,
-                               event.location.value_or(""), event.calendarId});
+  registerEventUndo(EventDraft{event.title(), event.occurrenceStart, event.occurrenceEnd, event.isAllDay,
+                               event.location().value_or(""), event.calendarId()});
   showToast(message, masked, Toast::Button::undo);
   endChange();
   return true;

@@ -34,7 +34,7 @@ void AppModel::reloadVisibleEvents() {
   const std::set<std::string> hidden = hiddenCalendarIds();
   if (!hidden.empty()) {
     for (auto& [day, events] : byDay) {
-      std::erase_if(events, [&hidden](const AgendaEvent& event) { return hidden.contains(event.calendarId); });
+      std::erase_if(events, [&hidden](const AgendaEvent& event) { return hidden.contains(event.calendarId()); });
     }
   }
   fetchVisibleEvents(byDay);

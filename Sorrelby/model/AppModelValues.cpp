@@ -120,7 +120,7 @@ std::optional<AppModelTypes::ThingQuestion> thingQuestionFromRawText(std::string
 }
 
 std::string AppModelTypes::EventSheet::id() const {
-  if (const auto* edit = std::get_if<Edit>(&value)) return "edit-" + edit->event.id;
+  if (const auto* edit = std::get_if<Edit>(&value)) return "edit-" + std::string(edit->event.id());
   const auto& created = std::get<New>(value);
   return "new-" + created.day.description() + "-" + std::to_string(created.time.minutes) + "-" +
          std::to_string(created.minutes);

@@ -77,7 +77,7 @@ MonthItemRow itemRow(const MonthGridState::Item& item) {
   }
   row.doneLabel = qt(item.doneLabel.value_or(""));
   row.trackerId = qt(item.trackerId);
-  if (item.event) row.eventId = qt(item.event->id);
+  if (item.event) row.eventId = qt(item.event->id());
   row.dragEventId = qt(item.dragEventId.value_or(""));
   if (item.selection) {
     using S = AppModelTypes::Selection;
@@ -86,7 +86,7 @@ MonthItemRow itemRow(const MonthGridState::Item& item) {
       row.selectionId = qt(booking->trackerId);
     } else if (const auto* event = std::get_if<S::Event>(&item.selection->value)) {
       row.selectionKind = QStringLiteral("event");
-      row.selectionId = qt(event->event.id);
+      row.selectionId = qt(event->event.id());
     } else if (const auto* done = std::get_if<S::Done>(&item.selection->value)) {
       row.selectionKind = QStringLiteral("done");
       row.selectionId = qt(done->occurrenceId);
@@ -179,9 +179,9 @@ std::vector<MonthGridState::Item> MonthGridState::items(CalendarDate day) const 
   const bool masked = model.maskAgendaTitles() || model.maskedForCapture();
   for (AgendaEvent& event : model.allDayEvents(day)) {
     Item item;
-    item.id = "allday-" + event.id;
+    item.id = "allday-" + std::string(event.id());
     item.kind = ItemKind::AllDay;
-    item.title = masked ? localizedString("agenda.busy") : event.title;
+    item.title = masked ? localizedString("agenda.busy") : event.title();
     item.selection = AppModelTypes::Selection::event(event);
     item.event = std::move(event);
     result.push_back(std::move(item));
@@ -200,7 +200,7 @@ std::vector<MonthGridState::Item> MonthGridState::items(CalendarDate day) const 
     item.dotColor = event.color;
     if (event.source) {
       item.selection = AppModelTypes::Selection::event(*event.source);
-      if (model.canDragEvent(*event.source)) item.dragEventId = event.source->id;
+      if (model.canDragEvent(*event.source)) item.dragEventId = event.source->id();
       item.event = std::move(event.source);
     }
     result.push_back(std::move(item));

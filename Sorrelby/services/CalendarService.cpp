@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -167,8 +168,13 @@ class CalendarsSeen {
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
   const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
+    // Events of one calendar often come in runs.
+    if (last_ != nullptr && last_->first == identifier) return last_->second;
     const auto found = seen_.find(identifier);
-    if (found != seen_.end()) return found->second;
+    if (found != seen_.end()) {
+      last_ = &*found;
+      return found->second;
+    }
     std::optional<CalendarStore::Calendar> calendar;
     if (!identifier.empty()) {
       try {
@@ -177,44 +183,70 @@ class CalendarsSeen {
         calendar.reset();
       }
     }
-    return seen_.emplace(identifier, std::move(calendar)).first->second;
+    last_ = &*seen_.emplace(identifier, std::move(calendar)).first;
+    return last_->second;
   }
 
  private:
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
+  const std::pair<const std::string, std::optional<CalendarStore::Calendar>>* last_ = nullptr;
 };
 
 std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
 bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970); }
 
-// The fields every listing fills alike from a store event, taking its texts; none
-// for an event without a usable start or end.
-void fillAgendaEvent(AgendaEvent& value, StoreEvent&& event, CalendarsSeen& calendars) {
-  if (const auto& calendar = calendars[event.calendarIdentifier]) {
+// Takes the texts of a store event into the listing; gives the event's number there.
+std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
+  AgendaEvent::Texts& texts = listing.addEvent();
+  texts.title = std::move(event.title);
+  texts.eventIdentifier = event.eventIdentifier.empty() ? randomIdentifier() : std::move(event.eventIdentifier);
+  if (!event.externalIdentifier.empty()) texts.externalId = std::move(event.externalIdentifier);
+  texts.location = std::move(event.location);
+  texts.calendarId = std::move(event.calendarIdentifier);
+  return listing.eventCount() - 1;
+}
+
+// Room for the text of any instant's seconds.
+using SecondsBuffer = std::array<char, 400>;
+
+// The seconds of an instant as piece ids write them (see secondsText), in `buffer`.
+std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
+  const double seconds = instant.secondsSince1970;
+  char* const first = buffer.data();
+  char* const last = first + buffer.size();
+  // Whole seconds, the usual case, as an integer: the same text, written faster.
+  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9.0e15 && !(seconds == 0 && std::signbit(seconds))) {
+    char* end = std::to_chars(first, last, static_cast<std::int64_t>(seconds)).ptr;
+    *end++ = '.';
+    *end++ = '0';
+    return {first, static_cast<std::size_t>(end - first)};
+  }
+  const auto [end, error] = std::to_chars(first, last - 2, seconds, std::chars_format::fixed);
+  if (error != std::errc()) return "nan";
+  std::string_view text(first, static_cast<std::size_t>(end - first));
+  if (std::isfinite(seconds) && text.find('.') == std::string_view::npos) {
+    end[0] = '.';
+    end[1] = '0';
+    text = {first, text.size() + 2};
+  }
+  return text;
+}
+
+// The values besides the texts that every listing fills alike from a store event.
+void fillPlainValues(AgendaEvent& value, const StoreEvent& event, CalendarsSeen& calendars) {
+  if (const auto& calendar = calendars[value.calendarId()]) {
     value.calendarColor = calendar->color;
     value.isEditable = calendar->allowsContentModifications;
   } else {
     value.calendarColor = CalendarService::gray;
   }
-  value.title = std::move(event.title);
   value.isAllDay = event.isAllDay;
-  value.eventIdentifier = event.eventIdentifier.empty() ? randomIdentifier() : std::move(event.eventIdentifier);
-  if (!event.externalIdentifier.empty()) value.externalId = std::move(event.externalIdentifier);
   value.occurrenceStart = event.start;
   value.occurrenceEnd = event.end;
-  value.location = std::move(event.location);
-  value.calendarId = std::move(event.calendarIdentifier);
   value.isRecurring = event.hasRecurrenceRules;
   value.isIntact = event.isIntact;
-}
-
-std::optional<AgendaEvent> agendaEventOf(StoreEvent&& event, CalendarsSeen& calendars) {
-  if (!isFinite(event.start) || !isFinite(event.end)) return std::nullopt;
-  std::optional<AgendaEvent> value(std::in_place);
-  fillAgendaEvent(*value, std::move(event), calendars);
-  return value;
 }
 
 // Runs a call into the store; a refusal gives `empty`.
@@ -283,22 +315,8 @@ AccountKind accountKindForSource(const CalendarStore::Source& source, const std:
 }
 
 std::string secondsText(Instant instant) {
-  const double seconds = instant.secondsSince1970;
-  // Whole seconds, the usual case, as an integer: the same text, written faster.
-  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9.0e15 && !(seconds == 0 && std::signbit(seconds))) {
-    char digits[24];
-    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(seconds));
-    std::string text(digits, written.ptr);
-    text += ".0";
-    return text;
-  }
-  char buffer[400];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, instant.secondsSince1970, std::chars_format::fixed);
-  if (error != std::errc()) return "nan";
-  std::string text(buffer, end);
-  if (std::isfinite(instant.secondsSince1970) && text.find('.') == std::string::npos) text += ".0";
-  return text;
+  SecondsBuffer buffer;
+  return std::string(writeSeconds(instant, buffer));
 }
 
 CalendarService::CalendarService(CalendarStore& store, MainExecutor& main, SlotRules rules)
@@ -477,25 +495,30 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   }
   for (std::size_t i = 0; i < lists.size(); ++i) lists[i].reserve(counts[i]);
 
+  // The texts of the events and the ids of their pieces go in one block the pieces share.
+  AgendaEventListing listing(events.size());
+  SecondsBuffer secondsBuffer;
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (!cuts[i]) continue;
     const Cut& cut = *cuts[i];
-    const std::string seconds = secondsText(events[i].start);
-    // The first day's piece is made in its list; the later days' pieces are copies of it
-    // (each list is another vector, reserved at its size: the first piece stays put).
-    AgendaEvent& first = listOf(cut.firstDay).emplace_back();
-    fillAgendaEvent(first, std::move(events[i]), calendars);
-    for (CalendarDate day = cut.firstDay; day <= cut.lastDay; day = day.adding(1)) {
-      AgendaEvent& piece = day == cut.firstDay ? first : listOf(day).emplace_back(first);
-      const std::string& text = dayText(day);
-      // The identifier, "-", the start's seconds, "-", the day, written in one go.
-      piece.id.clear();
-      piece.id.reserve(piece.eventIdentifier.size() + seconds.size() + text.size() + 2);
-      piece.id.append(piece.eventIdentifier).append(1, '-').append(seconds).append(1, '-').append(text);
+    StoreEvent& event = events[i];
+    const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
+    const std::size_t index = takeTexts(event, listing);
+    const std::string& identifier = listing.texts(index).eventIdentifier;
+    // The first day's piece takes the event's values; the later days' pieces copy them.
+    AgendaEvent first = listing.piece(index, {identifier, "-", seconds, "-", dayText(cut.firstDay)});
+    fillPlainValues(first, event, calendars);
+    first.day = cut.firstDay;
+    first.start = cut.firstDay == cut.startDay ? cut.startMinute : WallTime{0};
+    first.end = cut.firstDay == cut.endDay ? cut.endMinute : WallTime{1440};
+    for (CalendarDate day = cut.firstDay.adding(1); day <= cut.lastDay; day = day.adding(1)) {
+      AgendaEvent piece = listing.piece(first, {identifier, "-", seconds, "-", dayText(day)});
       piece.day = day;
       piece.start = day == cut.startDay ? cut.startMinute : WallTime{0};
       piece.end = day == cut.endDay ? cut.endMinute : WallTime{1440};
+      listOf(day).push_back(std::move(piece));
     }
+    listOf(cut.firstDay).push_back(std::move(first));
   }
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (!lists[i].empty()) byDay.emplace(windowFirstDay.adding(static_cast<std::int64_t>(i)), std::move(lists[i]));
@@ -511,16 +534,20 @@ std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant e
   const LocalClock clock(calendar, start, end.adding(7 * secondsPerDay));
   auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(start, end); });
   CalendarsSeen calendars(store_);
+  AgendaEventListing listing(events.size());
   found.reserve(events.size());
+  SecondsBuffer secondsBuffer;
   for (StoreEvent& event : events) {
-    auto value = agendaEventOf(std::move(event), calendars);
-    if (!value) continue;
-    value->id = value->eventIdentifier + "-" + secondsText(value->occurrenceStart);
-    const LocalClock::Reading atStart = clock.read(value->occurrenceStart);
-    value->day = atStart.day;
-    value->start = atStart.minute;
-    value->end = clock.minute(value->occurrenceEnd);
-    found.push_back(std::move(*value));
+    if (!isFinite(event.start) || !isFinite(event.end)) continue;
+    const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
+    const std::size_t index = takeTexts(event, listing);
+    AgendaEvent value = listing.piece(index, {listing.texts(index).eventIdentifier, "-", seconds});
+    fillPlainValues(value, event, calendars);
+    const LocalClock::Reading atStart = clock.read(value.occurrenceStart);
+    value.day = atStart.day;
+    value.start = atStart.minute;
+    value.end = clock.minute(value.occurrenceEnd);
+    found.push_back(std::move(value));
   }
   return found;
 }
@@ -536,7 +563,7 @@ std::optional<std::string> CalendarService::eventCalendarId(const std::string& e
 // ---- Writes ----
 
 bool CalendarService::matchesOccurrence(const StoreEvent& event, const AgendaEvent& agendaEvent) {
-  return !event.eventIdentifier.empty() && event.eventIdentifier == agendaEvent.eventIdentifier &&
+  return !event.eventIdentifier.empty() && event.eventIdentifier == agendaEvent.eventIdentifier() &&
          isFinite(event.start) && event.start == agendaEvent.occurrenceStart;
 }
 
@@ -550,7 +577,7 @@ std::optional<StoreEvent> CalendarService::findOccurrence(const AgendaEvent& age
     // The event moved meanwhile: still the same event when it does not repeat. Of a
     // repeating one the identifier names the first occurrence, which is not the one
     // the user edits or deletes.
-    auto event = store_.event(agendaEvent.eventIdentifier);
+    auto event = store_.event(agendaEvent.eventIdentifier());
     if (!event || event->hasRecurrenceRules) return std::nullopt;
     return event;
   });

@@ -328,7 +328,7 @@ QVariantList YearFriezeModel::legendItems() const {
 
 const YearEventTitle* YearFriezeModel::eventTitled(const std::string& id) const {
   for (const YearEventTitle& title : titles_) {
-    if (title.event.event.id == id) return &title;
+    if (title.event.event.id() == id) return &title;
   }
   return nullptr;
 }

@@ -102,7 +102,7 @@ std::vector<YearEventTitle> measureYearEvents(const std::vector<AppModelTypes::Y
   // Masked titles are one text: measured once.
   std::optional<double> maskedWidth;
   for (const auto& event : events) {
-    YearEventTitle title{event, YearTexts::eventTitle(event.event.title, masked), 0};
+    YearEventTitle title{event, YearTexts::eventTitle(event.event.title(), masked), 0};
     if (masked && maskedWidth) {
       title.width = *maskedWidth;
     } else {
@@ -125,8 +125,9 @@ YearEventBand placeYearEvents(const std::vector<YearEventTitle>& titles, const Y
   std::map<std::string, const YearEventTitle*> byId;
   for (const YearEventTitle& title : titles) {
     const YearAxis::Extent extent = axis.span(title.event.first, title.event.last);
-    spec.boxes.push_back(YearEventSpec::Box{title.event.event.id, extent.left, extent.right, title.width});
-    byId.try_emplace(title.event.event.id, &title);
+    spec.boxes.push_back(
+        YearEventSpec::Box{std::string(title.event.event.id()), extent.left, extent.right, title.width});
+    byId.try_emplace(std::string(title.event.event.id()), &title);
   }
   const YearEventLines lines = Engine::yearEventLines(spec);
 

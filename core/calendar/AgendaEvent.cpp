@@ -1,9 +1,126 @@
 #include "core/calendar/AgendaEvent.h"
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
 #include "core/values/Hashing.h"
 
+namespace sorrelby {
+
+namespace {
+
+// The texts and id of an event made apart from any listing.
+struct OwnTexts {
+  std::shared_ptr<const AgendaEvent::Texts> texts;
+  std::string id;
+};
+
+// The first block of ids of a listing, and the most a later one doubles to.
+constexpr std::size_t firstIdChunk = 4096;
+constexpr std::size_t largestIdChunk = std::size_t{1} << 20;
+
+}  // namespace
+
+struct AgendaEventListing::Block {
+  std::vector<AgendaEvent::Texts> texts;
+  std::vector<std::unique_ptr<char[]>> idChunks;
+  std::size_t nextChunk = firstIdChunk;
+};
+
+AgendaEvent::AgendaEvent(Texts texts, std::string id) {
+  auto own = std::make_shared<OwnTexts>(OwnTexts{std::make_shared<const Texts>(std::move(texts)), std::move(id)});
+  id_ = own->id;
+  texts_ = std::shared_ptr<const Texts>(own, own->texts.get());
+}
+
+const AgendaEvent::Texts& AgendaEvent::noTexts() noexcept {
+  static const Texts none;
+  return none;
+}
+
+AgendaEvent::Texts& AgendaEvent::edit() {
+  auto texts = std::make_shared<Texts>(this->texts());
+  Texts& editable = *texts;
+  auto own = std::make_shared<OwnTexts>(OwnTexts{std::move(texts), std::string(id_)});
+  id_ = own->id;
+  texts_ = std::shared_ptr<const Texts>(own, own->texts.get());
+  return editable;
+}
+
+void AgendaEvent::setId(std::string id) {
+  // The new block holds the id and keeps the present texts (and their block) alive.
+  std::shared_ptr<const Texts> shared = texts_ ? texts_ : std::make_shared<const Texts>();
+  auto own = std::make_shared<OwnTexts>(OwnTexts{std::move(shared), std::move(id)});
+  id_ = own->id;
+  texts_ = std::shared_ptr<const Texts>(own, own->texts.get());
+}
+
+bool operator==(const AgendaEvent& a, const AgendaEvent& b) noexcept {
+  return a.id_ == b.id_ && a.day == b.day && a.start == b.start && a.end == b.end && a.isAllDay == b.isAllDay &&
+         a.calendarColor == b.calendarColor && a.occurrenceStart == b.occurrenceStart &&
+         a.occurrenceEnd == b.occurrenceEnd && a.isEditable == b.isEditable && a.isRecurring == b.isRecurring &&
+         a.isIntact == b.isIntact && (a.texts_ == b.texts_ || a.texts() == b.texts());
+}
+
+AgendaEventListing::AgendaEventListing(std::size_t eventCount) : block_(std::make_shared<Block>()) {
+  block_->texts.reserve(eventCount);
+}
+
+std::size_t AgendaEventListing::addEvent(AgendaEvent::Texts&& texts) {
+  addEvent() = std::move(texts);
+  return block_->texts.size() - 1;
+}
+
+AgendaEvent::Texts& AgendaEventListing::addEvent() {
+  // The pieces point into the vector: it must never move.
+  if (block_->texts.size() == block_->texts.capacity()) throw std::length_error("agenda listing is full");
+  return block_->texts.emplace_back();
+}
+
+std::size_t AgendaEventListing::eventCount() const noexcept { return block_->texts.size(); }
+
+const AgendaEvent::Texts& AgendaEventListing::texts(std::size_t event) const { return block_->texts.at(event); }
+
+std::string_view AgendaEventListing::write(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  if (size > left_) {
+    // A new chunk; the ones before stay where they are, with the ids already written.
+    const std::size_t chunk = std::max(size, block_->nextChunk);
+    block_->nextChunk = std::min(block_->nextChunk * 2, largestIdChunk);
+    block_->idChunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+    free_ = block_->idChunks.back().get();
+    left_ = chunk;
+  }
+  char* const text = free_;
+  for (const std::string_view part : parts) {
+    if (!part.empty()) std::memcpy(free_, part.data(), part.size());
+    free_ += part.size();
+  }
+  left_ -= size;
+  return {text, size};
+}
+
+AgendaEvent AgendaEventListing::piece(std::size_t event, std::initializer_list<std::string_view> idParts) {
+  const AgendaEvent::Texts* texts = &block_->texts.at(event);
+  return AgendaEvent(std::shared_ptr<const AgendaEvent::Texts>(block_, texts), write(idParts));
+}
+
+AgendaEvent AgendaEventListing::piece(const AgendaEvent& like, std::initializer_list<std::string_view> idParts) {
+  // The id's characters live as long as the block that `like` keeps alive.
+  if (like.texts_.owner_before(block_) || block_.owner_before(like.texts_)) {
+    throw std::invalid_argument("a piece of another agenda listing");
+  }
+  AgendaEvent piece = like;
+  piece.id_ = write(idParts);
+  return piece;
+}
+
+}  // namespace sorrelby
+
 std::size_t std::hash<sorrelby::AgendaEvent>::operator()(const sorrelby::AgendaEvent& e) const noexcept {
-  return sorrelby::detail::hashFields(e.id, e.title, e.day, e.start, e.end, e.isAllDay, e.calendarColor,
-                                      e.eventIdentifier, e.externalId, e.occurrenceStart, e.occurrenceEnd, e.location,
-                                      e.calendarId, e.isEditable, e.isRecurring, e.isIntact);
+  return sorrelby::detail::hashFields(e.id(), e.title(), e.day, e.start, e.end, e.isAllDay, e.calendarColor,
+                                      e.eventIdentifier(), e.externalId(), e.occurrenceStart, e.occurrenceEnd,
+                                      e.location(), e.calendarId(), e.isEditable, e.isRecurring, e.isIntact);
 }

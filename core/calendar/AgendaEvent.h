@@ -1,11 +1,24 @@
 #pragma once
 // One system calendar event as the agenda shows it: either one day's piece of an
 // event (the agenda and the week grid) or one whole occurrence (the year view).
+//
+// A piece holds its day, minutes and the event's plain values itself; its texts
+// (its id and the event's title, identifiers, location and calendar) live in a
+// block that it shares: a listing keeps the texts of all its events and the ids of
+// all its pieces in one block (AgendaEventListing), so that making, copying and
+// dropping a piece allocates nothing. A piece keeps its block alive: it stays valid
+// after its listing is gone. A shared block is never changed: `edit()` and `setId`
+// give the piece texts of its own first.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/calendar/DisplayColor.h"
 #include "core/values/CalendarDate.h"
@@ -14,11 +27,47 @@
 
 namespace sorrelby {
 
-struct AgendaEvent {
+class AgendaEventListing;
+
+class AgendaEvent {
+ public:
+  // The texts of an event, the same in each of its pieces.
+  struct Texts {
+    std::string title;
+    // The store's identifier of the event. With `occurrenceStart` it names one
+    // occurrence of a repeating event.
+    std::string eventIdentifier;
+    // The uid that other devices and invitations share; absent when missing or empty.
+    std::optional<std::string> externalId;
+    std::optional<std::string> location;
+    // The event's calendar ("" without one): the key by which the agenda hides a calendar.
+    std::string calendarId;
+
+    friend bool operator==(const Texts&, const Texts&) = default;
+  };
+
+  // Empty texts and id.
+  AgendaEvent() = default;
+  // An event with texts of its own.
+  explicit AgendaEvent(Texts texts, std::string id = {});
+
   // Identity in lists: event identifier, "-", start seconds, and for a day's piece
   // "-" and the day as year-month-day text.
-  std::string id;
-  std::string title;
+  std::string_view id() const noexcept { return id_; }
+  const std::string& title() const noexcept { return texts().title; }
+  const std::string& eventIdentifier() const noexcept { return texts().eventIdentifier; }
+  const std::optional<std::string>& externalId() const noexcept { return texts().externalId; }
+  const std::optional<std::string>& location() const noexcept { return texts().location; }
+  const std::string& calendarId() const noexcept { return texts().calendarId; }
+  const Texts& texts() const noexcept { return texts_ ? *texts_ : noTexts(); }
+
+  // The texts to change, this piece's own (shared ones are copied first, so that the
+  // change reaches no other piece). The reference holds until the piece is copied,
+  // changed again or dropped.
+  Texts& edit();
+  // Gives the piece another id; its texts stay shared.
+  void setId(std::string id);
+
   // The day of this piece, or the start day of a whole occurrence.
   CalendarDate day;
   // Minute at which the piece starts on `day` (0 when the event began earlier).
@@ -30,17 +79,9 @@ struct AgendaEvent {
   bool isAllDay = false;
   // The colour of the event's calendar.
   DisplayColor calendarColor;
-  // The store's identifier of the event. With `occurrenceStart` it names one
-  // occurrence of a repeating event.
-  std::string eventIdentifier;
-  // The uid that other devices and invitations share; absent when missing or empty.
-  std::optional<std::string> externalId;
   // This occurrence's start and end, the same in every piece of the event.
   Instant occurrenceStart;
   Instant occurrenceEnd;
-  std::optional<std::string> location;
-  // The event's calendar ("" without one): the key by which the agenda hides a calendar.
-  std::string calendarId;
   // The calendar allows content modifications.
   bool isEditable = false;
   // The event has recurrence rules.
@@ -49,12 +90,57 @@ struct AgendaEvent {
   // left as it is (never edited, moved or removed from here).
   bool isIntact = true;
 
-  friend bool operator==(const AgendaEvent&, const AgendaEvent&) = default;
+  // Every field, the texts by value.
+  friend bool operator==(const AgendaEvent& a, const AgendaEvent& b) noexcept;
+
+ private:
+  friend class AgendaEventListing;
+  AgendaEvent(std::shared_ptr<const Texts> texts, std::string_view id) : texts_(std::move(texts)), id_(id) {}
+
+  static const Texts& noTexts() noexcept;
+
+  // Points at the texts; owns the block that holds them and the id's characters.
+  std::shared_ptr<const Texts> texts_;
+  std::string_view id_;
+};
+
+// The pieces of one listing. The texts of its events and the ids of its pieces are
+// kept in one block the pieces share; the block lives as long as its last piece.
+class AgendaEventListing {
+ public:
+  // Room for the texts of up to `eventCount` events.
+  explicit AgendaEventListing(std::size_t eventCount);
+  AgendaEventListing(const AgendaEventListing&) = delete;
+  AgendaEventListing& operator=(const AgendaEventListing&) = delete;
+
+  // Keeps the texts of the next event and gives its number; throws std::length_error
+  // beyond the room asked for.
+  std::size_t addEvent(AgendaEvent::Texts&& texts);
+  // The same, with empty texts for the caller to fill in place (until the next event).
+  AgendaEvent::Texts& addEvent();
+  std::size_t eventCount() const noexcept;
+  const AgendaEvent::Texts& texts(std::size_t event) const;
+  // A piece of the event of that number with no plain values yet, its id the parts
+  // written one after another.
+  AgendaEvent piece(std::size_t event, std::initializer_list<std::string_view> idParts);
+  // Another piece of the same event as `like`, a piece of this listing: its texts and
+  // plain values, with an id of its own. Throws std::invalid_argument for a piece of
+  // another listing.
+  AgendaEvent piece(const AgendaEvent& like, std::initializer_list<std::string_view> idParts);
+
+ private:
+  struct Block;
+  // The parts written one after another in the block.
+  std::string_view write(std::initializer_list<std::string_view> parts);
+
+  std::shared_ptr<Block> block_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
 };
 
 }  // namespace sorrelby
 
-// Every field, in field order.
+// Every field, the texts by value.
 template <>
 struct std::hash<sorrelby::AgendaEvent> {
   std::size_t operator()(const sorrelby::AgendaEvent& event) const noexcept;

@@ -21,7 +21,7 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 std::optional<AgendaEvent> shownEvent(const AppModel& model, const std::string& id) {
   if (auto event = model.visibleEvent(id)) return event;
   for (const auto& yearEvent : model.yearEvents()) {
-    if (yearEvent.event.id == id) return yearEvent.event;
+    if (yearEvent.event.id() == id) return yearEvent.event;
   }
   return std::nullopt;
 }
@@ -86,7 +86,7 @@ QString Interactions::selectedKey() const {
         if constexpr (std::is_same_v<Kind, Selection::Booking>) return QStringLiteral("booking:") + fromStd(selected.trackerId);
         else if constexpr (std::is_same_v<Kind, Selection::Band>) return QStringLiteral("band:") + fromStd(selected.trackerId);
         else if constexpr (std::is_same_v<Kind, Selection::Done>) return QStringLiteral("done:") + fromStd(selected.occurrenceId);
-        else return QStringLiteral("event:") + fromStd(selected.event.id);
+        else return QStringLiteral("event:") + fromStd(std::string(selected.event.id()));
       },
       current->selection()->value);
 }

@@ -52,7 +52,7 @@ class EventEditorSheetTest : public ::testing::Test {
     model().setFocusDay(on);
     model().reloadVisibleEvents();
     for (const AgendaEvent& shown : model().visibleEvents().at(on)) {
-      if (shown.occurrenceStart == start && shown.calendarId == calendar) return shown;
+      if (shown.occurrenceStart == start && shown.calendarId() == calendar) return shown;
     }
     ADD_FAILURE() << "no event at that time in " << calendar;
     return {};
@@ -217,8 +217,8 @@ TEST_F(EventEditorSheetTest, SavingClosesAndAFailedSaveKeepsTheSheetWithItsError
   EXPECT_FALSE(model().eventSheet());
   ASSERT_EQ(model().state().events.size(), 1u);
   const AgendaEvent saved = model().visibleEvents().at(day(2026, 1, 7)).front();
-  EXPECT_EQ(saved.title, "Lunch");
-  EXPECT_EQ(saved.location, "Canteen");
+  EXPECT_EQ(saved.title(), "Lunch");
+  EXPECT_EQ(saved.location(), "Canteen");
 
   // Edited: same id; the error of a failed try goes when the sheet leaves the screen.
   EventEditorSheet edit(model(), calendars(), world.clock, AppModel::EventSheet::edit(saved));
@@ -231,7 +231,7 @@ TEST_F(EventEditorSheetTest, SavingClosesAndAFailedSaveKeepsTheSheetWithItsError
   edit.setTitle("Late lunch");
   EXPECT_TRUE(edit.save());
   ASSERT_EQ(model().state().events.size(), 1u);
-  const auto* stored = model().state().events.lookup(saved.eventIdentifier);
+  const auto* stored = model().state().events.lookup(saved.eventIdentifier());
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->value.title, "Late lunch");
 }

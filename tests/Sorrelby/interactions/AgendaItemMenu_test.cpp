@@ -33,10 +33,10 @@ GlobalState menuState() {
 
 AgendaEvent calendarEvent(std::string calendarId) {
   AgendaEvent event;
-  event.id = "ev-" + calendarId;
-  event.eventIdentifier = "ev-" + calendarId;
-  event.title = "Lunch";
-  event.calendarId = std::move(calendarId);
+  event.setId("ev-" + calendarId);
+  event.edit().eventIdentifier = "ev-" + calendarId;
+  event.edit().title = "Lunch";
+  event.edit().calendarId = std::move(calendarId);
   event.day = monday;
   return event;
 }

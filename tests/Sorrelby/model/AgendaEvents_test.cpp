@@ -84,9 +84,9 @@ TEST_F(AgendaEventsTest, OwnEventsAreCutIntoDaysEndingAtMidnightAs1440) {
   EXPECT_EQ(first.end.minutes, 1440);
   EXPECT_EQ(second.start.minutes, 0);
   EXPECT_EQ(second.end.minutes, 120);
-  EXPECT_EQ(first.id, "late-1717617600.0-2024-06-05");
-  EXPECT_EQ(second.id, "late-1717617600.0-2024-06-06");
-  EXPECT_EQ(first.calendarId, "sorrelby");
+  EXPECT_EQ(first.id(), "late-1717617600.0-2024-06-05");
+  EXPECT_EQ(second.id(), "late-1717617600.0-2024-06-06");
+  EXPECT_EQ(first.calendarId(), "sorrelby");
   ASSERT_EQ(byDay.at(day(2024, 6, 7)).size(), 1u);
   EXPECT_EQ(byDay.at(day(2024, 6, 7)).front().end.minutes, 1440);
   EXPECT_FALSE(byDay.contains(day(2024, 6, 8)));
@@ -101,7 +101,7 @@ TEST_F(AgendaEventsTest, YearModeKeepsLongEventsOnly) {
   model().setAgendaMode(AppModel::AgendaMode::year);
   model().reloadVisibleEvents();
   std::vector<std::string> kept;
-  for (const auto& event : model().yearEvents()) kept.push_back(event.event.eventIdentifier);
+  for (const auto& event : model().yearEvents()) kept.push_back(event.event.eventIdentifier());
   EXPECT_EQ(kept, (std::vector<std::string>{"day24h", "whole2"}));
   EXPECT_TRUE(model().visibleEvents().empty());
   model().setAgendaMode(AppModel::AgendaMode::week);
@@ -140,7 +140,7 @@ TEST_F(AgendaEventsTest, SystemMoveUndoAndRedoFlipTheDatesWithToasts) {
   EXPECT_EQ(startOf(), oldStart.adding(7200));
   EXPECT_EQ(model().toast()->message, localizedString("toast.redoneAny"));
   // Gone meanwhile: the undo still toasts and keeps its way back.
-  world.calendarStore.loseEvent(event.eventIdentifier);
+  world.calendarStore.loseEvent(event.eventIdentifier());
   ASSERT_TRUE(model().undo());
   EXPECT_TRUE(stack.canRedo());
 }
@@ -154,7 +154,7 @@ TEST_F(AgendaEventsTest, ChangingTheMainAgendaReloadsTheEventsShown) {
   EXPECT_TRUE(model().visibleEvents().at(day(2024, 6, 5)).empty());
   model().setMainAgendaChoice(AppModel::MainAgendaChoice::calendar("work"));
   ASSERT_EQ(model().visibleEvents().at(day(2024, 6, 5)).size(), 1u);
-  EXPECT_EQ(model().visibleEvents().at(day(2024, 6, 5)).front().calendarId, "work");
+  EXPECT_EQ(model().visibleEvents().at(day(2024, 6, 5)).front().calendarId(), "work");
   model().setMainAgendaChoice(AppModel::MainAgendaChoice::sorrelby());
   EXPECT_TRUE(model().visibleEvents().at(day(2024, 6, 5)).empty());
 }
@@ -193,7 +193,7 @@ TEST_F(AgendaEventsTest, DragRules) {
                                          {"23:00 to 00:00", 1380, 1440, true}}) {
     const AgendaEvent event = systemEvent("work", day(2024, 6, 3), c.from, c.to);
     EXPECT_EQ(model().canDragEvent(event), c.draggable) << c.name;
-    world.calendarStore.loseEvent(event.eventIdentifier);
+    world.calendarStore.loseEvent(event.eventIdentifier());
   }
   const AgendaEvent foreign = systemEvent("holidays", day(2024, 6, 4), 600, 660);
   EXPECT_FALSE(model().canDragEvent(foreign));
@@ -238,7 +238,7 @@ TEST_F(AgendaEventsTest, SavingAndDeletingOwnEvents) {
   EXPECT_FALSE(model().errorMessage());
   ASSERT_EQ(model().state().events.size(), 1u);
   const AgendaEvent shown = model().visibleEvents().at(day(2026, 1, 7)).front();
-  EXPECT_TRUE(shown.eventIdentifier.starts_with("event-"));
+  EXPECT_TRUE(shown.eventIdentifier().starts_with("event-"));
 
   EXPECT_TRUE(model().deleteEvent(shown, CalendarService::Span::thisEvent));
   EXPECT_EQ(model().state().events.size(), 0u);

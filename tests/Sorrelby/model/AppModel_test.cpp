@@ -99,9 +99,9 @@ TEST(AppModelRawTexts, PropertiesTakeOnlyTheirRawTexts) {
 
 AgendaEvent someEvent() {
   AgendaEvent event;
-  event.id = "e1";
-  event.title = "Dentist";
-  event.eventIdentifier = "e1";
+  event.setId("e1");
+  event.edit().title = "Dentist";
+  event.edit().eventIdentifier = "e1";
   return event;
 }
 

@@ -40,7 +40,7 @@ GlobalState pileState() {
 
 AgendaEvent someEvent() {
   AgendaEvent event;
-  event.eventIdentifier = "sys-1";
+  event.edit().eventIdentifier = "sys-1";
   return event;
 }
 

@@ -46,7 +46,7 @@ std::map<std::string, std::vector<std::string>> titlesByDay(const AppModel::Visi
   std::map<std::string, std::vector<std::string>> result;
   for (const auto& [on, list] : events) {
     auto& titles = result[on.description()];
-    for (const auto& event : list) titles.push_back(event.title);
+    for (const auto& event : list) titles.push_back(event.title());
   }
   return result;
 }

@@ -88,7 +88,7 @@ TEST(WeekBlocks, OrderKindsAndTimesOfOneDay) {
     EXPECT_EQ(block.linksBoth, expected.linksBoth) << expected.id;
     EXPECT_FALSE(block.color) << expected.id;
   }
-  EXPECT_EQ(byId.at("appointment-b")->source->title, "Checkup at the clinic");
+  EXPECT_EQ(byId.at("appointment-b")->source->title(), "Checkup at the clinic");
   EXPECT_EQ(std::get<WeekGrid::Block::Appointment>(byId.at("appointment-b")->kind).category, "health");
   EXPECT_EQ(std::get<WeekGrid::Block::Done>(byId.at("done-d1")->kind).slot.occurrenceId, "d1");
   EXPECT_FALSE(byId.contains("appointment-w"));

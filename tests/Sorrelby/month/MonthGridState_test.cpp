@@ -132,7 +132,7 @@ TEST_F(MonthGridStateTest, SlotTimeTextAndDot) {
     EXPECT_EQ(item->dotColor, test.dot) << test.id;
     EXPECT_EQ(item->colorKey, CategoryStyles::shared().style("health").colorKey) << test.id;
   }
-  EXPECT_EQ(find(items, "appointment-b")->event->title, "Checkup at the clinic");
+  EXPECT_EQ(find(items, "appointment-b")->event->title(), "Checkup at the clinic");
   // Only a timed event the user may move can be dragged.
   EXPECT_TRUE(find(items, "timed-")->dragEventId.has_value());
 
@@ -155,7 +155,7 @@ TEST_F(MonthGridStateTest, ClicksByKindAndCount) {
 
   grid.open(idOf("appointment-b"));  // booked: its event's sheet
   ASSERT_TRUE(model().eventSheet());
-  EXPECT_EQ(std::get<AppModelTypes::EventSheet::Edit>(model().eventSheet()->value).event.title,
+  EXPECT_EQ(std::get<AppModelTypes::EventSheet::Edit>(model().eventSheet()->value).event.title(),
             "Checkup at the clinic");
   model().setEventSheet(std::nullopt);
 
@@ -172,8 +172,8 @@ TEST_F(MonthGridStateTest, ClicksByKindAndCount) {
     EXPECT_TRUE(std::holds_alternative<AppModelTypes::Selection::Event>(model().selection()->value)) << prefix;
     grid.open(idOf(prefix));
     ASSERT_TRUE(model().eventSheet()) << prefix;
-    EXPECT_EQ(std::get<AppModelTypes::EventSheet::Edit>(model().eventSheet()->value).event.id,
-              find(items, prefix)->event->id)
+    EXPECT_EQ(std::get<AppModelTypes::EventSheet::Edit>(model().eventSheet()->value).event.id(),
+              find(items, prefix)->event->id())
         << prefix;
     model().setEventSheet(std::nullopt);
   }
@@ -194,7 +194,7 @@ TEST_F(MonthGridStateTest, DropMovesOnlyAnEventsDrag) {
   const auto* timed = find(items, "timed-");
   ASSERT_NE(timed, nullptr);
   ASSERT_TRUE(timed->dragEventId);
-  const std::string moved = timed->event->eventIdentifier;
+  const std::string moved = timed->event->eventIdentifier();
   const GlobalState before = model().state();
   grid.drop("event:unknown", "2026-01-08");
   grid.drop("t", "2026-01-08");

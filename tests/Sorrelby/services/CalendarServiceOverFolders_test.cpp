@@ -54,10 +54,10 @@ TEST_F(CalendarServiceOverFolders, ABookingEventFromWritingToRemoval) {
   auto byDay = service->agendaEventsByDay({day});
   ASSERT_EQ(byDay[day].size(), 1u);
   const AgendaEvent piece = byDay[day][0];
-  EXPECT_EQ(piece.eventIdentifier, booked->id);
-  EXPECT_EQ(piece.externalId, booked->uid);
-  EXPECT_EQ(piece.title, "Kin\xC3\xA9");
-  EXPECT_EQ(piece.location, std::optional<std::string>("Cabinet"));
+  EXPECT_EQ(piece.eventIdentifier(), booked->id);
+  EXPECT_EQ(piece.externalId(), booked->uid);
+  EXPECT_EQ(piece.title(), "Kin\xC3\xA9");
+  EXPECT_EQ(piece.location(), std::optional<std::string>("Cabinet"));
   EXPECT_EQ(piece.start, WallTime{615});
   EXPECT_EQ(piece.end, WallTime{660});
   EXPECT_TRUE(piece.isEditable);

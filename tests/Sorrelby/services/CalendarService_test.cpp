@@ -110,34 +110,46 @@ TEST_F(CalendarServiceTest, PiecesShareTheEventsFieldsAndDifferInIdAndDay) {
   const AgendaEvent& first = byDay.at(date(2026, 1, 5))[2];
   const AgendaEvent& second = byDay.at(date(2026, 1, 6))[0];
 
-  EXPECT_EQ(first.id, "fake-1-1767646800.0-2026-01-05");
-  EXPECT_EQ(second.id, "fake-1-1767646800.0-2026-01-06");
+  EXPECT_EQ(first.id(), "fake-1-1767646800.0-2026-01-05");
+  EXPECT_EQ(second.id(), "fake-1-1767646800.0-2026-01-06");
+  EXPECT_EQ((std::pair{first.start, first.end}), (std::pair{WallTime{22 * 60}, WallTime{1440}}));
+  EXPECT_EQ((std::pair{second.start, second.end}), (std::pair{WallTime{0}, WallTime{2 * 60}}));
   for (const AgendaEvent* piece : {&first, &second}) {
-    EXPECT_EQ(piece->eventIdentifier, "fake-1");
-    EXPECT_EQ(piece->title, "Train de nuit");
-    EXPECT_EQ(piece->externalId, "uid-fake-1");
-    EXPECT_EQ(piece->location, std::optional<std::string>(""));  // an empty location stays empty
+    EXPECT_EQ(piece->eventIdentifier(), "fake-1");
+    EXPECT_EQ(piece->title(), "Train de nuit");
+    EXPECT_EQ(piece->externalId(), "uid-fake-1");
+    EXPECT_EQ(piece->location(), std::optional<std::string>(""));  // an empty location stays empty
     EXPECT_EQ(piece->occurrenceStart, start);
     EXPECT_EQ(piece->occurrenceEnd, parisWinter(2026, 1, 6, 2, 0));
-    EXPECT_EQ(piece->calendarId, home);
+    EXPECT_EQ(piece->calendarId(), home);
     EXPECT_EQ(piece->calendarColor, (DisplayColor{200, 40, 40, 255}));
     EXPECT_TRUE(piece->isEditable);
     EXPECT_FALSE(piece->isRecurring);
   }
-  EXPECT_EQ(holiday.title, "");
+  EXPECT_EQ(holiday.title(), "");
   EXPECT_FALSE(holiday.isEditable);
   EXPECT_EQ(holiday.calendarColor, (DisplayColor{0, 160, 0, 255}));
   // An event whose calendar the store no longer knows: gray, not editable.
-  EXPECT_EQ(orphan.calendarId, "cal-gone");
+  EXPECT_EQ(orphan.calendarId(), "cal-gone");
   EXPECT_EQ(orphan.calendarColor, CalendarService::gray);
   EXPECT_FALSE(orphan.isEditable);
+
+  // A piece kept after its listing is gone reads the same, as does a whole occurrence.
+  const auto [kept, whole] = [&] {
+    const auto listing = service.agendaEventsByDay({date(2026, 1, 6)});
+    const auto occurrences = service.eventsBetween(start, start.adding(1));
+    return std::pair{listing.at(date(2026, 1, 6)).front(), occurrences.front()};
+  }();
+  EXPECT_EQ(kept, second);
+  EXPECT_EQ(whole.id(), "fake-1-1767646800.0");
+  EXPECT_EQ(whole.texts(), second.texts());
 }
 
 TEST_F(CalendarServiceTest, WholeOccurrencesBetweenTwoInstants) {
   addTimed("Nuit", parisWinter(2026, 1, 5, 22, 0), parisWinter(2026, 1, 6, 2, 0));
   const auto events = service.eventsBetween(parisWinter(2026, 1, 1, 0, 0), parisWinter(2027, 1, 1, 0, 0));
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].id, "fake-1-1767646800.0");
+  EXPECT_EQ(events[0].id(), "fake-1-1767646800.0");
   EXPECT_EQ(events[0].day, date(2026, 1, 5));
   EXPECT_EQ(events[0].start, WallTime{1320});
   EXPECT_EQ(events[0].end, WallTime{120});  // on the day the end falls, smaller than the start
@@ -165,9 +177,9 @@ TEST(CalendarServiceZones, DaysAndMinutesAgreeWithTheCalendarEverywhere) {
     const auto events = service.eventsBetween(from, to);
     ASSERT_EQ(events.size(), store.storedEvents().size()) << zoneId;
     for (const AgendaEvent& event : events) {
-      ASSERT_EQ(event.day, calendarDateOf(event.occurrenceStart, calendar)) << zoneId << " " << event.id;
-      ASSERT_EQ(event.start, wallTimeOf(event.occurrenceStart, calendar)) << zoneId << " " << event.id;
-      ASSERT_EQ(event.end, wallTimeOf(event.occurrenceEnd, calendar)) << zoneId << " " << event.id;
+      ASSERT_EQ(event.day, calendarDateOf(event.occurrenceStart, calendar)) << zoneId << " " << event.id();
+      ASSERT_EQ(event.start, wallTimeOf(event.occurrenceStart, calendar)) << zoneId << " " << event.id();
+      ASSERT_EQ(event.end, wallTimeOf(event.occurrenceEnd, calendar)) << zoneId << " " << event.id();
     }
   }
 }
@@ -201,7 +213,7 @@ TEST_F(CalendarServiceTest, WithoutAccessEveryListingIsEmptyAndNothingIsAsked) {
     EXPECT_NE(locked.access(), CalendarService::Access::granted);
     const std::size_t before = store.calls;
     AgendaEvent shown;
-    shown.eventIdentifier = event.eventIdentifier;
+    shown.edit().eventIdentifier = event.eventIdentifier;
     shown.occurrenceStart = event.start;
     shown.occurrenceEnd = event.end;
     EventDraft draft{"Nouveau", event.start, event.end, false, "", std::string(home)};
@@ -391,7 +403,7 @@ TEST_F(CalendarServiceTest, SavingFromTheEditorRaisesShortEnds) {
 
 AgendaEvent shownOf(const Event& event, bool isRecurring = false) {
   AgendaEvent shown;
-  shown.eventIdentifier = event.eventIdentifier;
+  shown.edit().eventIdentifier = event.eventIdentifier;
   shown.occurrenceStart = event.start;
   shown.occurrenceEnd = event.end;
   shown.isRecurring = isRecurring;
@@ -710,7 +722,7 @@ TEST_F(CalendarServiceTest, AnEventMovedToItsOwnPlaceStaysThere) {
     const Event event = addTimed("Ici", start, start.adding(1800));
     const auto byDay = service.eventsBetween(start, start.adding(1));
     const auto piece = std::find_if(byDay.begin(), byDay.end(),
-                                    [&](const AgendaEvent& e) { return e.eventIdentifier == event.eventIdentifier; });
+                                    [&](const AgendaEvent& e) { return e.eventIdentifier() == event.eventIdentifier; });
     ASSERT_NE(piece, byDay.end());
     ASSERT_TRUE(service.moveEvent(event.eventIdentifier, piece->day, piece->start.minutes, 60));
     // 02:30 of 27 October happens twice: the second one is read back as the first.

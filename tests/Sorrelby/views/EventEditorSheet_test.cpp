@@ -52,7 +52,7 @@ class SheetWorld {
     model().setFocusDay(ViewsFixture::today());
     model().reloadVisibleEvents();
     for (const AgendaEvent& shown : model().visibleEvents().at(ViewsFixture::today())) {
-      if (shown.calendarId == calendar) return shown;
+      if (shown.calendarId() == calendar) return shown;
     }
     ADD_FAILURE() << "no event in " << calendar;
     return {};
@@ -65,7 +65,7 @@ class SheetWorld {
                                                   AppModel::ownCalendarId},
                                        std::nullopt, CalendarService::Span::thisEvent));
     for (const AgendaEvent& shown : model().visibleEvents().at(ViewsFixture::today())) {
-      if (shown.calendarId == AppModel::ownCalendarId) return shown;
+      if (shown.calendarId() == AppModel::ownCalendarId) return shown;
     }
     ADD_FAILURE() << "no own event";
     return {};

@@ -71,7 +71,8 @@ TEST_F(YearFriezeViewTest, LoadsInYearModeWithRowsAndEvents) {
         ASSERT_FALSE(yearList.empty());
         EXPECT_TRUE(rowsShown(view, static_cast<int>(yearList.size())))
             << countItemsNamed(view, "yearRow.") << " of " << yearList.size();
-        EXPECT_NE(findItem(view, "yearEvent." + QString::fromStdString(views.model().yearEvents()[0].event.id)),
+        const std::string_view firstId = views.model().yearEvents()[0].event.id();
+        EXPECT_NE(findItem(view, "yearEvent." + QString::fromUtf8(firstId.data(), static_cast<qsizetype>(firstId.size()))),
                   nullptr);
         EXPECT_TRUE(frieze->property("hasToday").toBool());
 

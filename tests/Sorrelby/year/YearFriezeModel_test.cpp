@@ -33,8 +33,8 @@ CalendarDate Y(int year, int month, int day) { return CalendarDate::fromYearMont
 
 AppModel::YearEvent yearEvent(const std::string& id, const std::string& title, const char* first, const char* last) {
   AgendaEvent event;
-  event.id = id;
-  event.title = title;
+  event.setId(id);
+  event.edit().title = title;
   event.day = D(first);
   event.isAllDay = true;
   return AppModel::YearEvent{D(first), D(last), event};
@@ -236,7 +236,7 @@ TEST_F(YearFriezeTest, ADuplicateEventIdDrawsItsFirstEvent) {
 
   frieze.selectEvent("e1");
   ASSERT_TRUE(model.selection());
-  EXPECT_EQ(std::get<AppModel::Selection::Event>(model.selection()->value).event.title, "Ski");
+  EXPECT_EQ(std::get<AppModel::Selection::Event>(model.selection()->value).event.title(), "Ski");
   frieze.openEvent("e1");
   ASSERT_TRUE(model.eventSheet());
   EXPECT_EQ(model.eventSheet()->id(), "edit-e1");
