@@ -37,6 +37,7 @@
 #include "Sorrelby/program/BookLoad.h"
 #include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/program/ShiftedClock.h"
+#include "Sorrelby/program/StartTimeline.h"
 #include "Sorrelby/program/TestHook.h"
 #include "Sorrelby/program/TestService.h"
 #include "Sorrelby/resources/ApiHostBundle.h"
@@ -294,6 +295,7 @@ int run(QGuiApplication& application) {
       auto& read = std::get<BookLoad::Read>(*result);
       prepareScreens();
       model->installBook(std::move(read.stored), std::move(read.prepared));
+      StartTimeline::mark(StartTimeline::Moment::bookInstalled);
       // The model server the user named, with its sign-in from the desktop's keyring:
       // asked once the book is in, as the keyring may take its time to answer.
       languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
@@ -324,6 +326,7 @@ int run(QGuiApplication& application) {
         });
       }
     }
+    StartTimeline::mark(StartTimeline::Moment::settled);
     if (testHook) testHook->markLoaded();
     // The window's status line goes to standard output too.
     std::printf("%s\n", shell->statusLine().toStdString().c_str());
@@ -362,6 +365,7 @@ int run(QGuiApplication& application) {
       // it could not be read.
       const bool failed = std::holds_alternative<BookDatabase::Failure>(*pending->result);
       if (!failed && !window->property("screensMade").toBool()) return;
+      if (!failed) StartTimeline::mark(StartTimeline::Moment::screensMade);
       pending->settled = true;
       settle(std::move(pending->result));
     };
