@@ -1,7 +1,7 @@
 // The program: the platform's stand-ins, the main bundle and its language, the
-// services, the model (empty, loading), the main window, then the book, read on a
-// thread of its own once the window has drawn its first frame, while it makes its
-// screens, and installed into the model. Until the book is read the window shows that it is,
+// services, the model (empty, loading), the book, read on a thread of its own while
+// the main window is made, draws its first frame and makes its screens, then
+// installed into the model. Until the book is read the window shows that it is,
 // and there is nothing to edit. A book that cannot be opened or read takes the model
 // away: the window then says why, and nothing is ever written.
 
@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@
 #include "Sorrelby/program/BookLoad.h"
 #include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/program/ShiftedClock.h"
+#include "Sorrelby/program/StartTimeline.h"
 #include "Sorrelby/program/TestHook.h"
 #include "Sorrelby/program/TestService.h"
 #include "Sorrelby/resources/ApiHostBundle.h"
@@ -51,6 +53,7 @@
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/DataFolder.h"
+#include "Sorrelby/store/ReadingCores.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
@@ -249,6 +252,30 @@ int run(QGuiApplication& application) {
     sheetRequests = std::make_unique<SheetRequests>(*model);
   }
   views.setModel(model.get(), services.get());
+
+  // The book is read, and its listing worked out, on a thread of its own from here on,
+  // while the window is made and draws its first frame: until that frame the read
+  // leaves a core to it (on two cores it reads on one thread), then it takes every
+  // core it can. What it gives is taken once the first frame is drawn and the screens
+  // are made over the loading model (`takeBook`, set below with the window).
+  struct PendingBook {
+    std::optional<BookLoad::Result> result;
+    bool drawn = false;
+    bool settled = false;
+    std::function<void()> takeBook;
+  } pending;
+  BookLoad load;
+  if (services) {
+    ReadingCores::spareOne(true);
+    const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
+      return AppModel::listingMomentAt(clock.now(), today);
+    };
+    load.start(services->stateStore(), moment, [&pending](BookLoad::Result result) {
+      pending.result = std::move(result);
+      if (pending.takeBook) pending.takeBook();
+    });
+  }
+
   // The window's undo stack, attached to the model once the window is shown: what
   // the model commits before that keeps no undo step.
   UndoStack undoStack;
@@ -325,6 +352,7 @@ int run(QGuiApplication& application) {
       auto& read = std::get<BookLoad::Read>(*result);
       prepareScreens();
       model->installBook(std::move(read.stored), std::move(read.prepared));
+      StartTimeline::mark(StartTimeline::Moment::bookInstalled);
       // The model server the user named, with its sign-in from the desktop's keyring:
       // asked once the book is in, as the keyring may take its time to answer.
       languageModel.configure(AssistantSettings::storedConfiguration(defaults, &platform->credentials));
@@ -355,6 +383,7 @@ int run(QGuiApplication& application) {
         });
       }
     }
+    StartTimeline::mark(StartTimeline::Moment::settled);
     if (testHook) testHook->markLoaded();
     // The window's status line goes to standard output too.
     std::printf("%s\n", shell->statusLine().toStdString().c_str());
@@ -370,47 +399,38 @@ int run(QGuiApplication& application) {
     }
   };
 
-  // The book is read, and its listing worked out, on a thread of its own once the
-  // window has drawn its first frame (or, for a window that draws nothing, soon after
-  // it is made): the read takes every core it can, which the first frame needs. What
-  // it gives is taken once the screens are made over the loading model.
-  BookLoad load;
-  const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
-    return AppModel::listingMomentAt(clock.now(), today);
-  };
   if (services && window != nullptr) {
-    struct Pending {
-      std::optional<BookLoad::Result> result;
-      bool drawn = false;
-      bool settled = false;
-    };
-    auto pending = std::make_shared<Pending>();
-    const auto settleOnce = [pending, &settle, &prepareScreens, window] {
-      if (pending->settled || !pending->drawn) return;
+    pending.takeBook = [&pending, &settle, &prepareScreens, window] {
+      if (pending.settled || !pending.drawn) return;
       prepareScreens();
-      if (!pending->result) return;
+      if (!pending.result) return;
       // The book shows with its screens: once they are made (a frame follows), unless
       // it could not be read.
-      const bool failed = std::holds_alternative<BookDatabase::Failure>(*pending->result);
+      const bool failed = std::holds_alternative<BookDatabase::Failure>(*pending.result);
       if (!failed && !window->property("screensMade").toBool()) return;
-      pending->settled = true;
-      settle(std::move(pending->result));
+      if (!failed) StartTimeline::mark(StartTimeline::Moment::screensMade);
+      pending.settled = true;
+      settle(std::move(pending.result));
     };
-    const auto drawn = [pending, settleOnce, &load, &services, moment] {
-      if (!pending->drawn) {
-        pending->drawn = true;
-        load.start(services->stateStore(), moment, [pending, settleOnce](BookLoad::Result result) {
-          pending->result = std::move(result);
-          settleOnce();
-        });
+    // The first frame is drawn (or, for a window that draws nothing, a moment passed).
+    const auto drawn = [&pending] {
+      if (!pending.drawn) {
+        pending.drawn = true;
+        ReadingCores::spareOne(false);
       }
-      settleOnce();
+      pending.takeBook();
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, &load, drawn, Qt::QueuedConnection);
     QTimer::singleShot(std::chrono::seconds(1), &load, drawn);
   } else if (services) {
-    prepareScreens();
-    settle(BookLoad::read(services->stateStore(), moment));
+    // No window to draw: the read takes every core, and the book is taken once read.
+    ReadingCores::spareOne(false);
+    pending.takeBook = [&pending, &settle, &prepareScreens] {
+      if (pending.settled || !pending.result) return;
+      pending.settled = true;
+      prepareScreens();
+      settle(std::move(pending.result));
+    };
   } else {
     settle(std::nullopt);
   }

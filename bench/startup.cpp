@@ -7,9 +7,15 @@
 // Controls window (bench/reference) from its launch to its first frame, and the
 // sqlite3 tool reading the 10,000 things' book lines, its start included, as the floor.
 //
+// Beside them, the start's timeline (the program's StartTimeline, through its driver):
+// t_<moment>_ms, each moment's time from the launch, averaged over the runs.
+//
 // The folders live in $SORRELBY_BENCH_DIR, or in the system's temporary folder.
 
 #include <benchmark/benchmark.h>
+
+#include <QJsonObject>
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -106,6 +113,11 @@ std::uintmax_t bookBytes(const TestDesktop& desktop) {
   return bytes;
 }
 
+// The moments of the start the driver tells, in order.
+constexpr const char* timelineMoments[] = {"firstFrame",    "readStarted", "bookRead", "listingWorkedOut",
+                                           "readDelivered", "screensMade", "bookInstalled", "settled",
+                                           "shown"};
+
 // Launch to first frame (the time) on a book of range(0) things; agenda_ms is launch
 // to the book shown; x_hello, agenda_x_hello are both over the hello window's first
 // frame; x_sqlite3 the first frame over the floor (its book's size only); peak_MiB the
@@ -117,6 +129,8 @@ void BM_Start(benchmark::State& state) {
   double frames = 0;
   double shown = 0;
   double peakKiB = 0;
+  // Seconds from the launch, summed over the runs, and the runs that reached each moment.
+  std::map<std::string, std::pair<double, int>> timeline;
   for (auto _ : state) {
     const auto start = Clock::now();
     ProgramWindow window(desktop);
@@ -125,12 +139,23 @@ void BM_Start(benchmark::State& state) {
     frames += seconds;
     shown += secondsSince(start, window.shown());
     state.PauseTiming();
+    const QJsonObject moments = window.request({{"op", "timeline"}});
+    for (const char* moment : timelineMoments) {
+      if (const auto value = moments.value(QString::fromLatin1(moment)); value.isDouble()) {
+        auto& [sum, runs] = timeline[moment];
+        sum += secondsSince(start, static_cast<long long>(value.toDouble()));
+        ++runs;
+      }
+    }
     peakKiB = std::max(peakKiB, statusKiB(window.pid(), "VmHWM:"));
     if (window.quit() != 0) state.SkipWithError("the program did not quit cleanly");
     state.ResumeTiming();
   }
   const auto runs = static_cast<double>(state.iterations());
   state.counters["agenda_ms"] = shown / runs * 1000;
+  for (const auto& [moment, sum] : timeline) {
+    state.counters["t_" + moment + "_ms"] = sum.first / sum.second * 1000;
+  }
   if (helloSeconds > 0) {
     state.counters["x_hello"] = frames / runs / helloSeconds;
     state.counters["agenda_x_hello"] = shown / runs / helloSeconds;

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "Sorrelby/program/StartTimeline.h"
+
 namespace sorrelby {
 
 BookLoad::~BookLoad() {
@@ -10,16 +12,19 @@ BookLoad::~BookLoad() {
 }
 
 BookLoad::Result BookLoad::read(StateStore& store, const std::function<ListingMoment()>& moment) {
+  StartTimeline::mark(StartTimeline::Moment::readStarted);
   std::optional<GlobalState> stored;
   try {
     stored = store.load();
   } catch (const BookDatabase::Failure& unreadable) {
     return unreadable;
   }
+  StartTimeline::mark(StartTimeline::Moment::bookRead);
   Read read;
   if (!stored) return read;
   try {
     read.prepared = std::make_unique<PreparedListing>(prepareListing(*stored, moment()));
+    StartTimeline::mark(StartTimeline::Moment::listingWorkedOut);
   } catch (const std::exception&) {
     // The model works the listing out itself, and names what failed.
     read.stored = std::move(stored);
@@ -40,6 +45,7 @@ void BookLoad::start(StateStore& store, std::function<ListingMoment()> moment, s
 void BookLoad::deliver() {
   if (thread_.joinable()) thread_.join();
   if (!result_ || !done_) return;
+  StartTimeline::mark(StartTimeline::Moment::readDelivered);
   Result result = std::move(*result_);
   result_.reset();
   done_(std::move(result));

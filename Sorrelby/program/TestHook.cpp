@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Sorrelby/program/ShiftedClock.h"
+#include "Sorrelby/program/StartTimeline.h"
 #include "Sorrelby/program/TestService.h"
 
 // QtGui's entry for a key as the display server hands it over (the one QtTest's key
@@ -164,6 +165,16 @@ QByteArray TestHook::answer(const QByteArray& line) {
       return ns ? QJsonValue(static_cast<double>(*ns)) : QJsonValue();
     };
     reply.insert("loaded", moment(loaded_));
+    reply.insert("shown", moment(shown_));
+  } else if (op == "timeline") {
+    const auto moment = [](const std::optional<qint64>& ns) {
+      return ns ? QJsonValue(static_cast<double>(*ns)) : QJsonValue();
+    };
+    reply.insert("firstFrame", moment(firstFrame_));
+    for (int i = 0; i < StartTimeline::momentCount; ++i) {
+      const auto each = static_cast<StartTimeline::Moment>(i);
+      reply.insert(StartTimeline::name(each), moment(StartTimeline::at(each)));
+    }
     reply.insert("shown", moment(shown_));
   } else if (op == "window") {
     reply.insert("visible", window->isVisible());

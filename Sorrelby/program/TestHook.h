@@ -17,6 +17,8 @@
 //   {"op":"loaded"}               -> {"ok":true,"loaded":ns,"shown":ns}: when the read of the book
 //                                    ended (the model made, or the reason shown), and the
 //                                    first frame after that; null until then
+//   {"op":"timeline"}             -> {"ok":true,"firstFrame":ns,"readStarted":ns,...,"shown":ns}: the
+//                                    moments of the start (StartTimeline.h), null while not reached
 //   {"op":"quit"}                 -> asks the shell to quit, as the window's close button does
 // Items are found by their accessible names, as a screen reader finds them; with
 // several, the last shown one in the order of the window's items, which is drawn on

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <cstdio>
@@ -25,9 +26,21 @@
 #include "platform/Diagnostics.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SetAside.h"
+#include "Sorrelby/store/ReadingCores.h"
 #include "Sorrelby/store/TaskPool.h"
 
 namespace sorrelby {
+
+namespace {
+
+// ReadingCores' setting.
+std::atomic<bool> coreSpared = false;
+
+}  // namespace
+
+void ReadingCores::spareOne(bool spare) noexcept { coreSpared.store(spare, std::memory_order_relaxed); }
+
+bool ReadingCores::oneSpared() noexcept { return coreSpared.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -185,7 +198,10 @@ class BlockPool final : public std::pmr::memory_resource {
 // the bytes they hold, stay few, and their arenas' blocks serve again.
 class RunReader {
  public:
-  explicit RunReader(std::size_t threads) : helpers_(std::min(usableCores(), std::max<std::size_t>(1, threads)) - 1) {}
+  // On up to `threads` threads, and no more than the cores the process may run on;
+  // while one is spared (ReadingCores), on one core fewer (at least one thread).
+  explicit RunReader(std::size_t threads)
+      : cores_(usableCores()), readers_(std::min(cores_, std::max<std::size_t>(1, threads))) {}
   RunReader(const RunReader&) = delete;
   RunReader& operator=(const RunReader&) = delete;
   ~RunReader() { stop(); }
@@ -205,6 +221,7 @@ class RunReader {
       closed_ = true;
     }
     ready_.notify_all();
+    if (runs_.size() > 1) addHelpers();
     work();
     stop();
     for (const auto& run : runs_) {
@@ -214,7 +231,7 @@ class RunReader {
     readers.reserve(runs_.size());
     for (auto& run : runs_) readers.push_back(std::move(run.reader));
     // The tables are built side by side on as many threads as read the runs.
-    TaskPool pool(runs_.size() > 1 ? helpers_ : 0);
+    TaskPool pool(runs_.size() > 1 ? helpersWanted() : 0);
     return BookLineReader::finish(std::move(readers), pool.runner());
   }
 
@@ -239,16 +256,26 @@ class RunReader {
     filling_ = Rows();
     filling_.reserve(linesPerRun);
     // Helpers start with the second run: a book of one run is read on the calling thread.
-    if (runs_.size() == 2) {
-      for (std::size_t i = 0; i < helpers_; ++i) threads_.emplace_back([this] { work(); });
-    }
+    if (runs_.size() > 1) addHelpers();
     ready_.notify_one();
     Run* run = nullptr;
     {
       std::lock_guard lock(mutex_);
-      if (runs_.size() - next_ > std::max<std::size_t>(1, helpers_)) run = &runs_[next_++];
+      if (runs_.size() - next_ > std::max<std::size_t>(1, threads_.size())) run = &runs_[next_++];
     }
     if (run != nullptr) read(*run);
+  }
+
+  // The helpers the read may have now, beside the calling thread.
+  std::size_t helpersWanted() const {
+    std::size_t readers = readers_;
+    if (ReadingCores::oneSpared()) readers = std::min(readers, std::max<std::size_t>(1, cores_ - 1));
+    return readers - 1;
+  }
+
+  // Starts the helpers the read may have and has not yet (a spared core given back).
+  void addHelpers() {
+    for (std::size_t wanted = helpersWanted(); threads_.size() < wanted;) threads_.emplace_back([this] { work(); });
   }
 
   // Reads runs until none is left and no more will come.
@@ -293,7 +320,9 @@ class RunReader {
     threads_.clear();  // joins
   }
 
-  const std::size_t helpers_;
+  // The cores the process may run on, and the threads the read may take at most.
+  const std::size_t cores_;
+  const std::size_t readers_;
   // The texts that the runs' readers hold once for the whole book.
   const std::shared_ptr<BookLineTexts> texts_ = std::make_shared<BookLineTexts>();
   // First: the arenas give their blocks back to it.
