@@ -176,6 +176,9 @@ class CowTable {
     std::uint32_t count = 0;
     std::uint32_t height = 0;  // 0 for a leaf
     std::size_t size = 0;      // the rows under it
+    // keys[0], kept beside the counts (and heads[0] just after) so that a parent
+    // made over the node reads one line of it.
+    std::string_view firstKey;
     KeyHead heads[fanout];
     std::string_view keys[fanout];
 
@@ -631,6 +634,7 @@ class CowTable {
       node->rows[at] = take ? std::move(rows[i]) : rows[i];
     }
     node->size = node->count;
+    node->firstKey = node->keys[0];
     return NodeRef::adopt(node);
   }
   // An inner node over kids[from..<to], taken over.
@@ -641,17 +645,36 @@ class CowTable {
       const std::uint32_t at = node->count++;
       const Node* child = kids[i].take();
       node->children[at] = child;
-      node->keys[at] = child->keys[0];
+      node->keys[at] = child->firstKey;
       node->heads[at] = child->heads[0];
       node->size += child->size;
     }
+    node->firstKey = node->keys[0];
     return NodeRef::adopt(node);
   }
+  // A row on its way into a new leaf, with its key and head as a leaf kept them.
+  struct Slot {
+    RowPtr row;
+    std::string_view key;
+    KeyHead head;
+  };
+  static Slot slotOf(const Leaf& from, std::uint32_t i) { return {from.rows[i], from.keys[i], from.heads[i]}; }
   // Appends to `out` the leaves of the sorted unique rows, taken over.
-  static void leavesOf(std::vector<RowPtr>& rows, Nodes& out) {
-    const std::size_t n = rows.size();
+  static void leavesOf(std::vector<Slot>& taken, Nodes& out) {
+    const std::size_t n = taken.size();
     const std::size_t k = piecesOf(n);
-    for (std::size_t j = 0; j < k; ++j) out.push_back(leafOf(rows, n * j / k, n * (j + 1) / k, true));
+    for (std::size_t j = 0; j < k; ++j) {
+      Leaf* node = new Leaf;
+      for (std::size_t i = n * j / k; i < n * (j + 1) / k; ++i) {
+        const std::uint32_t at = node->count++;
+        node->keys[at] = taken[i].key;
+        node->heads[at] = taken[i].head;
+        node->rows[at] = std::move(taken[i].row);
+      }
+      node->size = node->count;
+      node->firstKey = node->keys[0];
+      out.push_back(NodeRef::adopt(node));
+    }
   }
   // Appends to `out` the inner nodes over the nodes of one level, taken over.
   static void innersOf(Nodes& kids, Nodes& out) {
@@ -716,7 +739,7 @@ class CowTable {
       root = built(rows, true);
     } else {
       Nodes out;
-      std::vector<RowPtr> scratch;
+      std::vector<Slot> scratch;
       root_->prefetch();
       editing(root_.get(), writes.data(), writes.data() + writes.size(), changes, out, scratch);
       if (changes.empty()) return false;
@@ -742,7 +765,7 @@ class CowTable {
   // lone one may hold fewer than leastFill. `changes` receives each row that goes
   // or comes, in key order.
   static void editing(const Node* at, Write* from, Write* to, Changes& changes, Nodes& out,
-                      std::vector<RowPtr>& scratch) {
+                      std::vector<Slot>& scratch) {
     if (at->height == 0) {
       editingLeaf(leaf(*at), from, to, changes, out, scratch);
       return;
@@ -820,10 +843,10 @@ class CowTable {
   // Two neighbours of one height as one node, or two when they overflow one.
   static void joinPair(const NodeRef& a, const NodeRef& b, Nodes& out) {
     if (a->height == 0) {
-      std::vector<RowPtr> rows;
+      std::vector<Slot> rows;
       rows.reserve(a->count + b->count);
-      for (std::uint32_t i = 0; i < a->count; ++i) rows.push_back(leaf(*a).rows[i]);
-      for (std::uint32_t i = 0; i < b->count; ++i) rows.push_back(leaf(*b).rows[i]);
+      for (std::uint32_t i = 0; i < a->count; ++i) rows.push_back(slotOf(leaf(*a), i));
+      for (std::uint32_t i = 0; i < b->count; ++i) rows.push_back(slotOf(leaf(*b), i));
       leavesOf(rows, out);
       return;
     }
@@ -835,7 +858,7 @@ class CowTable {
   }
 
   static void editingLeaf(const Leaf& at, Write* from, Write* to, Changes& changes, Nodes& out,
-                          std::vector<RowPtr>& rows) {
+                          std::vector<Slot>& rows) {
     rows.clear();
     // The rows' counts lie beside the rows, far apart: ask for them all at once.
     for (std::uint32_t k = 0; k < at.count; ++k) {
@@ -847,17 +870,17 @@ class CowTable {
     while (i < at.count || w != to) {
       const int order = i == at.count ? 1 : (w == to ? -1 : at.compare(w->sortKey(), w->head, i) * -1);
       if (order < 0) {
-        rows.push_back(at.rows[i++]);
+        rows.push_back(slotOf(at, i++));
       } else if (order > 0) {
         if (w->row) {
           changes.emplace_back(nullptr, w->row);
-          rows.push_back(w->row);
+          rows.push_back({w->row, w->row->sortKey(), w->head});
           changed = true;
         }
         ++w;
       } else {
         changes.emplace_back(at.rows[i], w->row);
-        if (w->row) rows.push_back(w->row);
+        if (w->row) rows.push_back({w->row, w->row->sortKey(), w->head});
         changed = true;
         ++i;
         ++w;
