@@ -16,8 +16,9 @@
 // Unicode scalars of the composed (NFC) forms of their keys, which for ASCII keys
 // is plain byte order, so every walk over a table goes in one fixed order on every device.
 //
-// Nodes are never changed after they are built and their counts are atomic, so
-// copies may be read and edited on different threads at the same time.
+// Nodes are never changed after they are built and their counts are atomic (as
+// shared_ptr's are, once a second thread runs), so copies may be read and edited
+// on different threads at the same time.
 //
 // A table may carry an index of its rows (CowTableIndex<V>): a persistent
 // value kept beside the tree, told of every row that comes or goes by the very
@@ -29,6 +30,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ext/atomicity.h>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -171,11 +173,15 @@ class CowTable {
   // keys), their heads, and a count of the tables and nodes that hold it (strong)
   // beside a count of those that only remember it (weak, one for all the strong).
   struct Node {
-    mutable std::atomic<std::uint32_t> strong{1};
-    mutable std::atomic<std::uint32_t> weak{1};
+    // Counted as shared_ptr counts: atomically once the program runs more than one thread.
+    mutable _Atomic_word strong = 1;
+    mutable _Atomic_word weak = 1;
     std::uint32_t count = 0;
     std::uint32_t height = 0;  // 0 for a leaf
     std::size_t size = 0;      // the rows under it
+    // keys[0], kept beside the counts (and heads[0] just after) so that a parent
+    // made over the node reads one line of it.
+    std::string_view firstKey;
     KeyHead heads[fanout];
     std::string_view keys[fanout];
 
@@ -207,10 +213,10 @@ class CowTable {
   static const Inner& inner(const Node& node) noexcept { return static_cast<const Inner&>(node); }
 
   static void retain(const Node* node) noexcept {
-    if (node != nullptr) node->strong.fetch_add(1, std::memory_order_relaxed);
+    if (node != nullptr) __gnu_cxx::__atomic_add_dispatch(&node->strong, 1);
   }
   static void release(const Node* node) noexcept {
-    if (node != nullptr && node->strong.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(node);
+    if (node != nullptr && __gnu_cxx::__exchange_and_add_dispatch(&node->strong, -1) == 1) destroy(node);
   }
   // Lets go of what a node holds once nothing holds it; frees it once nothing remembers it either.
   static void destroy(const Node* node) noexcept {
@@ -226,7 +232,7 @@ class CowTable {
     forget(node);
   }
   static void forget(const Node* node) noexcept {
-    if (node->weak.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (__gnu_cxx::__exchange_and_add_dispatch(&node->weak, -1) == 1) {
       Node* held = const_cast<Node*>(node);
       if (held->height == 0) {
         delete static_cast<Leaf*>(held);
@@ -546,13 +552,13 @@ class CowTable {
     }
     // True when no table can match any more.
     bool expired() const noexcept {
-      return !empty_ && (root_ == nullptr || root_->strong.load(std::memory_order_acquire) == 0);
+      return !empty_ && (root_ == nullptr || __atomic_load_n(&root_->strong, __ATOMIC_ACQUIRE) == 0);
     }
 
    private:
     friend class CowTable;
     void remember() noexcept {
-      if (root_ != nullptr) root_->weak.fetch_add(1, std::memory_order_relaxed);
+      if (root_ != nullptr) __gnu_cxx::__atomic_add_dispatch(&root_->weak, 1);
     }
     void swap(Identity& other) noexcept {
       std::swap(root_, other.root_);
@@ -631,6 +637,7 @@ class CowTable {
       node->rows[at] = take ? std::move(rows[i]) : rows[i];
     }
     node->size = node->count;
+    node->firstKey = node->keys[0];
     return NodeRef::adopt(node);
   }
   // An inner node over kids[from..<to], taken over.
@@ -641,17 +648,36 @@ class CowTable {
       const std::uint32_t at = node->count++;
       const Node* child = kids[i].take();
       node->children[at] = child;
-      node->keys[at] = child->keys[0];
+      node->keys[at] = child->firstKey;
       node->heads[at] = child->heads[0];
       node->size += child->size;
     }
+    node->firstKey = node->keys[0];
     return NodeRef::adopt(node);
   }
+  // A row on its way into a new leaf, with its key and head as a leaf kept them.
+  struct Slot {
+    RowPtr row;
+    std::string_view key;
+    KeyHead head;
+  };
+  static Slot slotOf(const Leaf& from, std::uint32_t i) { return {from.rows[i], from.keys[i], from.heads[i]}; }
   // Appends to `out` the leaves of the sorted unique rows, taken over.
-  static void leavesOf(std::vector<RowPtr>& rows, Nodes& out) {
-    const std::size_t n = rows.size();
+  static void leavesOf(std::vector<Slot>& taken, Nodes& out) {
+    const std::size_t n = taken.size();
     const std::size_t k = piecesOf(n);
-    for (std::size_t j = 0; j < k; ++j) out.push_back(leafOf(rows, n * j / k, n * (j + 1) / k, true));
+    for (std::size_t j = 0; j < k; ++j) {
+      Leaf* node = new Leaf;
+      for (std::size_t i = n * j / k; i < n * (j + 1) / k; ++i) {
+        const std::uint32_t at = node->count++;
+        node->keys[at] = taken[i].key;
+        node->heads[at] = taken[i].head;
+        node->rows[at] = std::move(taken[i].row);
+      }
+      node->size = node->count;
+      node->firstKey = node->keys[0];
+      out.push_back(NodeRef::adopt(node));
+    }
   }
   // Appends to `out` the inner nodes over the nodes of one level, taken over.
   static void innersOf(Nodes& kids, Nodes& out) {
@@ -716,7 +742,7 @@ class CowTable {
       root = built(rows, true);
     } else {
       Nodes out;
-      std::vector<RowPtr> scratch;
+      std::vector<Slot> scratch;
       root_->prefetch();
       editing(root_.get(), writes.data(), writes.data() + writes.size(), changes, out, scratch);
       if (changes.empty()) return false;
@@ -742,7 +768,7 @@ class CowTable {
   // lone one may hold fewer than leastFill. `changes` receives each row that goes
   // or comes, in key order.
   static void editing(const Node* at, Write* from, Write* to, Changes& changes, Nodes& out,
-                      std::vector<RowPtr>& scratch) {
+                      std::vector<Slot>& scratch) {
     if (at->height == 0) {
       editingLeaf(leaf(*at), from, to, changes, out, scratch);
       return;
@@ -820,10 +846,10 @@ class CowTable {
   // Two neighbours of one height as one node, or two when they overflow one.
   static void joinPair(const NodeRef& a, const NodeRef& b, Nodes& out) {
     if (a->height == 0) {
-      std::vector<RowPtr> rows;
+      std::vector<Slot> rows;
       rows.reserve(a->count + b->count);
-      for (std::uint32_t i = 0; i < a->count; ++i) rows.push_back(leaf(*a).rows[i]);
-      for (std::uint32_t i = 0; i < b->count; ++i) rows.push_back(leaf(*b).rows[i]);
+      for (std::uint32_t i = 0; i < a->count; ++i) rows.push_back(slotOf(leaf(*a), i));
+      for (std::uint32_t i = 0; i < b->count; ++i) rows.push_back(slotOf(leaf(*b), i));
       leavesOf(rows, out);
       return;
     }
@@ -835,7 +861,7 @@ class CowTable {
   }
 
   static void editingLeaf(const Leaf& at, Write* from, Write* to, Changes& changes, Nodes& out,
-                          std::vector<RowPtr>& rows) {
+                          std::vector<Slot>& rows) {
     rows.clear();
     // The rows' counts lie beside the rows, far apart: ask for them all at once.
     for (std::uint32_t k = 0; k < at.count; ++k) {
@@ -847,17 +873,17 @@ class CowTable {
     while (i < at.count || w != to) {
       const int order = i == at.count ? 1 : (w == to ? -1 : at.compare(w->sortKey(), w->head, i) * -1);
       if (order < 0) {
-        rows.push_back(at.rows[i++]);
+        rows.push_back(slotOf(at, i++));
       } else if (order > 0) {
         if (w->row) {
           changes.emplace_back(nullptr, w->row);
-          rows.push_back(w->row);
+          rows.push_back({w->row, w->row->sortKey(), w->head});
           changed = true;
         }
         ++w;
       } else {
         changes.emplace_back(at.rows[i], w->row);
-        if (w->row) rows.push_back(w->row);
+        if (w->row) rows.push_back({w->row, w->row->sortKey(), w->head});
         changed = true;
         ++i;
         ++w;
