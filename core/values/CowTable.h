@@ -16,9 +16,8 @@
 // Unicode scalars of the composed (NFC) forms of their keys, which for ASCII keys
 // is plain byte order, so every walk over a table goes in one fixed order on every device.
 //
-// Nodes are never changed after they are built and their counts are atomic (as
-// shared_ptr's are, once a second thread runs), so copies may be read and edited
-// on different threads at the same time.
+// Nodes are never changed after they are built and their counts are atomic, so
+// copies may be read and edited on different threads at the same time.
 //
 // A table may carry an index of its rows (CowTableIndex<V>): a persistent
 // value kept beside the tree, told of every row that comes or goes by the very
@@ -30,7 +29,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <ext/atomicity.h>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -173,9 +171,8 @@ class CowTable {
   // keys), their heads, and a count of the tables and nodes that hold it (strong)
   // beside a count of those that only remember it (weak, one for all the strong).
   struct Node {
-    // Counted as shared_ptr counts: atomically once the program runs more than one thread.
-    mutable _Atomic_word strong = 1;
-    mutable _Atomic_word weak = 1;
+    mutable std::atomic<std::uint32_t> strong{1};
+    mutable std::atomic<std::uint32_t> weak{1};
     std::uint32_t count = 0;
     std::uint32_t height = 0;  // 0 for a leaf
     std::size_t size = 0;      // the rows under it
@@ -213,10 +210,10 @@ class CowTable {
   static const Inner& inner(const Node& node) noexcept { return static_cast<const Inner&>(node); }
 
   static void retain(const Node* node) noexcept {
-    if (node != nullptr) __gnu_cxx::__atomic_add_dispatch(&node->strong, 1);
+    if (node != nullptr) node->strong.fetch_add(1, std::memory_order_relaxed);
   }
   static void release(const Node* node) noexcept {
-    if (node != nullptr && __gnu_cxx::__exchange_and_add_dispatch(&node->strong, -1) == 1) destroy(node);
+    if (node != nullptr && node->strong.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(node);
   }
   // Lets go of what a node holds once nothing holds it; frees it once nothing remembers it either.
   static void destroy(const Node* node) noexcept {
@@ -232,7 +229,7 @@ class CowTable {
     forget(node);
   }
   static void forget(const Node* node) noexcept {
-    if (__gnu_cxx::__exchange_and_add_dispatch(&node->weak, -1) == 1) {
+    if (node->weak.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       Node* held = const_cast<Node*>(node);
       if (held->height == 0) {
         delete static_cast<Leaf*>(held);
@@ -552,13 +549,13 @@ class CowTable {
     }
     // True when no table can match any more.
     bool expired() const noexcept {
-      return !empty_ && (root_ == nullptr || __atomic_load_n(&root_->strong, __ATOMIC_ACQUIRE) == 0);
+      return !empty_ && (root_ == nullptr || root_->strong.load(std::memory_order_acquire) == 0);
     }
 
    private:
     friend class CowTable;
     void remember() noexcept {
-      if (root_ != nullptr) __gnu_cxx::__atomic_add_dispatch(&root_->weak, 1);
+      if (root_ != nullptr) root_->weak.fetch_add(1, std::memory_order_relaxed);
     }
     void swap(Identity& other) noexcept {
       std::swap(root_, other.root_);
