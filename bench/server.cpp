@@ -7,7 +7,9 @@
 // client's beside it, and the peak memory of the server
 // processes (over their whole run, and over the timed load alone), for SQLite (full syncs, and normal syncs as "sqlite-normal"), for
 // PostgreSQL, and for two server processes on one
-// PostgreSQL (devices alternate between them, as behind one address).
+// PostgreSQL (devices alternate between them, as behind one address), and, where
+// both PostgreSQL runs ran, the two processes' requests per second as a ratio of
+// the one process's, measured on the same machine's load.
 //
 //   bench_server [--devices 100] [--batches 100] [--records 100] [--per-account 10]
 //                [--storages sqlite,sqlite-normal,postgres,postgres2] [--server PROGRAM]
@@ -498,6 +500,8 @@ int main(int argc, char** argv) {
               "req/s", "p50 ms", "p99 ms", "cpu ms/req", "pg ms/req", "client ms/req", "peak MiB", "load MiB",
               "every record");
   int exitCode = 0;
+  // Requests per second of each storage run, for the scaling of two processes over one.
+  std::map<std::string, double> rates;
   std::stringstream list(storages);
   for (std::string kind; std::getline(list, kind, ',');) {
     TempFolder folder;
@@ -538,6 +542,7 @@ int main(int argc, char** argv) {
       pointers.push_back(servers.back().get());
     }
     const Outcome outcome = load(pointers, sizes, postmaster);
+    if (outcome.complete) rates[kind] = double(outcome.requests) / std::max(outcome.seconds, 1e-9);
     std::printf("%-14s %10d %10lld %10.0f %10.1f %10.1f %12.2f %12.2f %12.2f %12.1f %12.1f  %s\n", kind.c_str(),
                 processes, static_cast<long long>(outcome.requests),
                 double(outcome.requests) / std::max(outcome.seconds, 1e-9), outcome.p50, outcome.p99,
@@ -560,6 +565,10 @@ int main(int argc, char** argv) {
       server->signal(SIGTERM);
       server->finish();
     }
+  }
+  if (rates.contains("postgres") && rates.contains("postgres2")) {
+    std::printf("two processes against one on PostgreSQL: %.2fx the requests per second\n",
+                rates["postgres2"] / rates["postgres"]);
   }
   return exitCode;
 }
