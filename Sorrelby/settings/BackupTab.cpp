@@ -205,7 +205,11 @@ QString BackupTab::eraseFailedText() const {
 bool BackupTab::isPaused() const { return backupStatusLine(holdsMassDeletion()).isPaused; }
 QString BackupTab::statusTitle() const { return qt(localizedString(backupStatusLine(holdsMassDeletion()).titleKey)); }
 QString BackupTab::statusSymbol() const { return qt(backupStatusLine(holdsMassDeletion()).symbol); }
-QString BackupTab::statusColor() const { return qt(backupStatusLine(holdsMassDeletion()).symbolColor); }
+BackupTab::StatusColor BackupTab::statusColor() const {
+  return backupStatusLine(holdsMassDeletion()).symbolColor == BackupStatusLine::Color::coralText
+             ? StatusColor::CoralText
+             : StatusColor::Petrol;
+}
 
 QString BackupTab::statusDetail() const {
   const CloudSync* driver = cloud();

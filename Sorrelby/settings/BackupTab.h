@@ -66,8 +66,8 @@ class BackupTab : public QObject {
   Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
   Q_PROPERTY(QString statusTitle READ statusTitle NOTIFY changed)
   Q_PROPERTY(QString statusSymbol READ statusSymbol NOTIFY changed)
-  // The theme colour of the symbol: "coralText" or "petrol".
-  Q_PROPERTY(QString statusColor READ statusColor NOTIFY changed)
+  // The theme colour of the symbol.
+  Q_PROPERTY(sorrelby::BackupTab::StatusColor statusColor READ statusColor NOTIFY changed)
   Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY changed)
   // Each empty when it does not show.
   Q_PROPERTY(QString updateWarning READ updateWarning NOTIFY changed)
@@ -92,6 +92,9 @@ class BackupTab : public QObject {
 
  public:
   enum class Confirmation { none, disable, safeErase, erase, removeDevice };
+  // The theme colours of the status symbol.
+  enum class StatusColor { Petrol, CoralText };
+  Q_ENUM(StatusColor)
   // How often the status line moves on while shown, in seconds.
   static constexpr double tickSeconds = 30;
 
@@ -137,7 +140,7 @@ class BackupTab : public QObject {
   bool isPaused() const;
   QString statusTitle() const;
   QString statusSymbol() const;
-  QString statusColor() const;
+  StatusColor statusColor() const;
   QString statusDetail() const;
   QString updateWarning() const;
   QString lastErrorText() const;

@@ -169,8 +169,8 @@ std::string deviceSubtitle(const AccountDevice& device, Instant now) {
 // ---- The status line ----
 
 BackupStatusLine backupStatusLine(bool holdsMassDeletion) {
-  if (holdsMassDeletion) return {true, "backup.status.pausedTitle", "pause.circle.fill", "coralText"};
-  return {false, "backup.status.title", "checkmark.circle.fill", "petrol"};
+  if (holdsMassDeletion) return {true, "backup.status.pausedTitle", "pause.circle.fill", BackupStatusLine::Color::coralText};
+  return {false, "backup.status.title", "checkmark.circle.fill", BackupStatusLine::Color::petrol};
 }
 
 std::string backupStatusDetail(const std::optional<Instant>& lastSuccess, bool isSyncing, Instant now) {

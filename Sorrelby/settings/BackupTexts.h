@@ -86,11 +86,13 @@ std::string deviceSubtitle(const AccountDevice& device, Instant now);
 // ---- The status line ----
 
 struct BackupStatusLine {
+  // The theme colours the symbol takes.
+  enum class Color { petrol, coralText };
+
   bool isPaused = false;
   std::string titleKey;
   std::string symbol;
-  // The theme colour of the symbol: "coralText" or "petrol".
-  std::string symbolColor;
+  Color symbolColor = Color::petrol;
 };
 BackupStatusLine backupStatusLine(bool holdsMassDeletion);
 // The detail under the status title at `now`.

@@ -2,26 +2,6 @@
 
 namespace sorrelby {
 
-const char* rootSheetName(RootSheet sheet) {
-  switch (sheet) {
-    case RootSheet::none:
-      return "";
-    case RootSheet::detail:
-      return "detail";
-    case RootSheet::adding:
-      return "adding";
-    case RootSheet::event:
-      return "event";
-    case RootSheet::article:
-      return "article";
-    case RootSheet::contact:
-      return "contact";
-    case RootSheet::group:
-      return "group";
-  }
-  return "";
-}
-
 SheetChoice SheetChoice::choose(const SheetFields& fields) {
   SheetChoice choice;
   choice.clearsSelection = fields.hasSelection && !fields.isSelectionListed;

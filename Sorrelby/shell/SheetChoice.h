@@ -20,10 +20,6 @@ namespace sorrelby {
 
 enum class RootSheet { none, detail, adding, event, article, contact, group };
 
-// The sheet's name for the views: "", "detail", "adding", "event", "article",
-// "contact", "group".
-const char* rootSheetName(RootSheet sheet);
-
 struct SheetFields {
   // selectedTrackerId is set, and whether the current listing holds that thing.
   bool hasSelection = false;

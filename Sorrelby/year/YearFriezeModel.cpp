@@ -18,13 +18,23 @@ namespace sorrelby {
 
 namespace {
 
-const char* kindName(YearWindow::Kind kind) {
+YearFriezeModel::Mark barMark(YearWindow::Kind kind) {
   switch (kind) {
-    case YearWindow::Kind::call: return "call";
-    case YearWindow::Kind::act: return "act";
-    case YearWindow::Kind::late: return "late";
+    case YearWindow::Kind::call: return YearFriezeModel::Mark::Call;
+    case YearWindow::Kind::act: return YearFriezeModel::Mark::Act;
+    case YearWindow::Kind::late: return YearFriezeModel::Mark::Late;
   }
-  return "act";
+  return YearFriezeModel::Mark::Act;
+}
+
+YearFriezeModel::TitlePlace titlePlace(YearEventPlacement::Title title) {
+  switch (title) {
+    case YearEventPlacement::Title::inside: return YearFriezeModel::TitlePlace::Inside;
+    case YearEventPlacement::Title::after: return YearFriezeModel::TitlePlace::After;
+    case YearEventPlacement::Title::before: return YearFriezeModel::TitlePlace::Before;
+    case YearEventPlacement::Title::hidden: return YearFriezeModel::TitlePlace::Hidden;
+  }
+  return YearFriezeModel::TitlePlace::Hidden;
 }
 
 CalendarDate firstOfMonth(CalendarDate day) { return day.adding(1 - day.day()); }
@@ -54,7 +64,7 @@ QVariant YearFriezeRows::data(const QModelIndex& index, int role) const {
       for (const auto& bar : geometry.bars) {
         bars.append(QVariantMap{{"left", bar.left},
                                 {"width", bar.width},
-                                {"kind", QString::fromLatin1(kindName(bar.kind))},
+                                {"kind", static_cast<int>(barMark(bar.kind))},
                                 {"projected", bar.projected},
                                 {"callMark", bar.callMark}});
       }
@@ -300,7 +310,7 @@ QVariantList YearFriezeModel::events() const {
         {"left", span.left},
         {"right", span.right},
         {"y", span.y},
-        {"titleKind", qt(std::string(rawText(span.titleKind)))},
+        {"titleKind", static_cast<int>(titlePlace(span.titleKind))},
         {"titleX", span.titleX.value_or(-1)},
         {"tooltip", qt(YearTexts::eventTooltip(span.title, span.first, span.last))},
         {"accessibleLabel", qt(YearTexts::eventAccessibleLabel(span.title, span.first, span.last))},
@@ -314,14 +324,15 @@ bool YearFriezeModel::hasToday() const { return axis_.todayX(today_).has_value()
 qreal YearFriezeModel::todayX() const { return axis_.todayX(today_).value_or(0); }
 
 QVariantList YearFriezeModel::legendItems() const {
-  static constexpr std::pair<const char*, const char*> items[] = {
-      {"call", "year.legendCall"}, {"do", "year.legendDo"},           {"late", "year.legendLate"},
-      {"booked", "year.legendBooked"}, {"projected", "year.legendProjected"}, {"events", "year.legendEvents"},
+  static constexpr std::pair<Mark, const char*> items[] = {
+      {Mark::Call, "year.legendCall"},     {Mark::Act, "year.legendDo"},
+      {Mark::Late, "year.legendLate"},     {Mark::Booked, "year.legendBooked"},
+      {Mark::Projected, "year.legendProjected"}, {Mark::Events, "year.legendEvents"},
   };
   QVariantList legend;
   for (const auto& [kind, key] : items) {
-    if (std::string_view(kind) == "events" && !hasEvents_) continue;
-    legend.append(QVariantMap{{"kind", QString::fromLatin1(kind)}, {"label", qt(localizedString(key))}});
+    if (kind == Mark::Events && !hasEvents_) continue;
+    legend.append(QVariantMap{{"kind", static_cast<int>(kind)}, {"label", qt(localizedString(key))}});
   }
   return legend;
 }

@@ -33,7 +33,8 @@ class AppModel;
 
 // The rows, one per thing of the year list, in its order; identity the tracker id.
 // Roles: trackerId, category, colorKey (palette key), dueText, nextText, isLate,
-// bars ([{left, width, kind ("call", "act", "late"), projected, callMark}], track x),
+// bars ([{left, width, kind (a YearFriezeModel::Mark: Call, Act or Late), projected,
+// callMark}], track x),
 // hasMarker and markerX (track x of the marker's left edge).
 class YearFriezeRows final : public QAbstractListModel {
   Q_OBJECT
@@ -87,14 +88,14 @@ class YearFriezeModel final : public QObject {
   // The twelve months: [{left, right (track x), shaded, yearLine, year ("" or the
   // year in plain digits), name}].
   Q_PROPERTY(QVariantList months READ months NOTIFY geometryChanged)
-  // The event spans: [{id, title, left, right (track x), y, titleKind ("inside",
-  // "after", "before", "hidden"), titleX (track x; -1 for none), tooltip, accessibleLabel}].
+  // The event spans: [{id, title, left, right (track x), y, titleKind (a TitlePlace),
+  // titleX (track x; -1 for none), tooltip, accessibleLabel}].
   Q_PROPERTY(QVariantList events READ events NOTIFY geometryChanged)
   // Canvas x of the today line; hasToday false when today is outside the twelve months.
   Q_PROPERTY(bool hasToday READ hasToday NOTIFY geometryChanged)
   Q_PROPERTY(qreal todayX READ todayX NOTIFY geometryChanged)
-  // The legend's labels, in order: [{kind ("call", "do", "late", "booked",
-  // "projected", "events"), label}]; the events item only with year events.
+  // The legend's labels, in order: [{kind (a Mark: Call, Act, Late, Booked, Projected,
+  // Events), label}]; the events item only with year events.
   Q_PROPERTY(QVariantList legendItems READ legendItems NOTIFY legendChanged)
   Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
   // The rows' next texts, each once: what the card measures for its next-line column
@@ -105,6 +106,15 @@ class YearFriezeModel final : public QObject {
   Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
  public:
+  // What a bar or a legend mark draws: a window to call, to act or late (a bar's kind),
+  // the booked appointment's marker, a projected window, a long event's capsule.
+  enum class Mark { Call, Act, Late, Booked, Projected, Events };
+  Q_ENUM(Mark)
+  // Where an event span's title stands: inside its capsule, after or before it, or
+  // nowhere.
+  enum class TitlePlace { Inside, After, Before, Hidden };
+  Q_ENUM(TitlePlace)
+
   // The width of a text in the caption-2 font, in points.
   using Measure = std::function<double(const std::string&)>;
 

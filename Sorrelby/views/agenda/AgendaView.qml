@@ -127,7 +127,7 @@ Item {
 
             PilePanel {
                 id: pile
-                edge: agendaView.pileBeside ? "leading" : "top"
+                edge: agendaView.pileBeside ? PilePanel.Leading : PilePanel.Top
                 x: agendaView.pileBeside ? area.width - width : 0
                 y: agendaView.pileBeside ? 0 : area.height - height
                 width: agendaView.pileBeside ? screenModel.pileWidth : area.width

@@ -2,19 +2,21 @@ import QtQuick
 import Sorrelby
 
 // A short handwritten remark in coralText, with an arrow pointing at what it is
-// about: before the text ("left", "upLeading", the latter pointing up) or after it
-// ("downTrailing"); "none" for no arrow. The text wraps and is never cut.
+// about: before the text (Left, UpLeading, the latter pointing up) or after it
+// (DownTrailing); NoArrow for none. The text wraps and is never cut.
 Item {
     id: note
 
+    enum Arrow { NoArrow, Left, DownTrailing, UpLeading }
+
     property string text
-    // "none", "left", "downTrailing" or "upLeading".
-    property string arrow: "none"
+    // A MarginNote.Arrow.
+    property int arrow: MarginNote.NoArrow
     // The arrow's frame width, growing with the text size like body text.
     property real arrowWidth: Theme.scaled(30)
 
-    readonly property bool arrowBefore: arrow === "left" || arrow === "upLeading"
-    readonly property bool arrowAfter: arrow === "downTrailing"
+    readonly property bool arrowBefore: arrow === MarginNote.Left || arrow === MarginNote.UpLeading
+    readonly property bool arrowAfter: arrow === MarginNote.DownTrailing
     readonly property real gap: 4
     readonly property real arrowSpace: (arrowBefore || arrowAfter) ? arrowWidth + gap : 0
 
@@ -34,8 +36,8 @@ Item {
         transform: Scale {
             origin.x: shape.width / 2
             origin.y: shape.height / 2
-            xScale: note.arrow === "downTrailing" ? -1 : 1
-            yScale: note.arrow === "upLeading" ? -1 : 1
+            xScale: note.arrow === MarginNote.DownTrailing ? -1 : 1
+            yScale: note.arrow === MarginNote.UpLeading ? -1 : 1
         }
     }
 

@@ -65,9 +65,9 @@ Rectangle {
             }
         }
 
-        MarginNote { text: Texts.plain("rhythm.once"); arrow: "left"; width: column.width }
-        MarginNote { text: Texts.plain("rhythm.once"); arrow: "downTrailing"; width: column.width }
-        MarginNote { text: Texts.plain("rhythm.once"); arrow: "upLeading"; width: column.width }
+        MarginNote { text: Texts.plain("rhythm.once"); arrow: MarginNote.Left; width: column.width }
+        MarginNote { text: Texts.plain("rhythm.once"); arrow: MarginNote.DownTrailing; width: column.width }
+        MarginNote { text: Texts.plain("rhythm.once"); arrow: MarginNote.UpLeading; width: column.width }
 
         // Category badges, bookmark ribbons (active bookmarked, pale empty, still), a thing
         // with its menu on a right click, and planned clouds over and beside a band.

@@ -72,7 +72,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24
                 height: 24
-                radius: 12
+                radius: height / 2
                 color: dayCell.cell.isToday ? Theme.petrol : "transparent"
                 Accessible.role: Accessible.Button
                 Accessible.name: dayCell.cell.name || ""

@@ -3,7 +3,7 @@ import Sorrelby
 
 // The action buttons of a thing, in a row that wraps between whole buttons only where
 // the width is too short for them all. Done only asks for the confirmation
-// (`confirmDone`); the others act on the model.
+// (Pile.ConfirmDone); the others act on the model.
 Item {
     id: actions
 
@@ -17,7 +17,7 @@ Item {
     readonly property var buttons: pileModel.actions
 
     function press(kind) {
-        if (kind === "confirmDone")
+        if (kind === Pile.ConfirmDone)
             actions.confirmDone()
         else
             Pile.runCardAction(actions.trackerId, kind)

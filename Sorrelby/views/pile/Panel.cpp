@@ -3,6 +3,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/UiState.h"
 #include "Sorrelby/pile/ElsewhereStrip.h"
 #include "Sorrelby/pile/EmptyPile.h"
 #include "Sorrelby/pile/PanelDropDelegate.h"
@@ -13,6 +14,12 @@
 #include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
+
+// A drop reaches QML as the Drop one after its PanelDrop case (NoDrop first).
+static_assert(static_cast<int>(Panel::Drop::CancelAppointment) == static_cast<int>(PanelDrop::cancelAppointment) + 1);
+static_assert(static_cast<int>(Panel::Drop::UnplanMoment) == static_cast<int>(PanelDrop::unplanMoment) + 1);
+static_assert(static_cast<int>(Panel::Drop::NotDone) == static_cast<int>(PanelDrop::notDone) + 1);
+
 namespace {
 
 std::vector<double> numbers(const QVariantList& list) {
@@ -57,7 +64,7 @@ QVariantList Panel::tabs() const {
   if (!shared) return {};
   QVariantList list;
   for (const PanelTabs::Tab& tab : PanelTabs::tabs(*shared)) {
-    list.append(QVariantMap{{"view", qt(rawText(tab.view))},
+    list.append(QVariantMap{{"view", static_cast<int>(tab.view)},
                             {"title", qt(tab.title)},
                             {"hint", qt(tab.hint)},
                             {"count", static_cast<qint64>(tab.count)},
@@ -72,9 +79,9 @@ QString Panel::chosenHereText() const {
   return shared ? qt(PanelTabs::chosenHereText(*shared)) : QString();
 }
 
-void Panel::pressTab(const QString& view) const {
-  const auto known = panelViewFromRawText(view.toStdString());
-  if (AppModel* shared = sharedAppModel(); shared && known) PanelTabs::press(*shared, *known);
+void Panel::pressTab(int view) const {
+  if (view < UiState::Done || view > UiState::Estimated) return;
+  if (AppModel* shared = sharedAppModel()) PanelTabs::press(*shared, static_cast<AppModel::PanelView>(view));
 }
 
 QString Panel::hint() const {
@@ -135,7 +142,7 @@ QVariantList Panel::elsewhereViews() const {
   if (!shared || !shared->entry(shared->chosenTrackerId())) return {};
   QVariantList views;
   for (const AppModel::PanelView view : shared->panelViewsElsewhere()) {
-    views.append(QVariantMap{{"view", qt(rawText(view))}, {"title", qt(AppModel::title(view))}});
+    views.append(QVariantMap{{"view", static_cast<int>(view)}, {"title", qt(AppModel::title(view))}});
   }
   return views;
 }
@@ -166,16 +173,15 @@ QVariantMap Panel::emptyPile() const {
           {"returning", content.returning}};
 }
 
-QString Panel::currentDrop() const {
+int Panel::currentDrop() const {
   AppModel* shared = sharedAppModel();
-  if (!shared) return {};
-  const auto drop = PanelDropDelegate::currentDrop(*shared);
-  return drop ? qt(rawText(*drop)) : QString();
+  const auto drop = shared ? PanelDropDelegate::currentDrop(*shared) : std::nullopt;
+  return static_cast<int>(drop ? static_cast<Drop>(static_cast<int>(*drop) + 1) : Drop::NoDrop);
 }
 
-QString Panel::dropTitle(const QString& drop) const {
-  const auto known = panelDropFromRawText(drop.toStdString());
-  return known ? qt(panelDropTitle(*known)) : QString();
+QString Panel::dropTitle(int drop) const {
+  if (drop <= static_cast<int>(Drop::NoDrop) || drop > static_cast<int>(Drop::NotDone)) return {};
+  return qt(panelDropTitle(static_cast<PanelDrop>(drop - 1)));
 }
 
 bool Panel::performDrop(bool hasText, const QString& text) const {

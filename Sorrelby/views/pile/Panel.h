@@ -20,12 +20,18 @@ class Panel : public QObject {
   QML_SINGLETON
 
  public:
+  // What a drop over the panel would do: nothing, or the drops of PanelDrop, in its order.
+  enum class Drop { NoDrop, CancelAppointment, UnplanMoment, NotDone };
+  Q_ENUM(Drop)
+
   explicit Panel(QObject* parent = nullptr);
 
-  // The four tabs, each {view, title, hint, count, isCurrent, holdsChosen}.
+  // The four tabs, each {view (a UiState.PanelView), title, hint, count, isCurrent,
+  // holdsChosen}.
   Q_INVOKABLE QVariantList tabs() const;
   Q_INVOKABLE QString chosenHereText() const;
-  Q_INVOKABLE void pressTab(const QString& view) const;
+  // A press on the tab of a view (a UiState.PanelView); another number presses none.
+  Q_INVOKABLE void pressTab(int view) const;
   // The current view's hint.
   Q_INVOKABLE QString hint() const;
   // Equal columns: {columnWidth, width, height, frames: [{x, y, width, height}]}, the
@@ -41,7 +47,8 @@ class Panel : public QObject {
   // "followedChange"): {scrollTo, toTop, focuses}, scrollTo empty for none.
   Q_INVOKABLE QVariantMap reaction(const QString& change) const;
 
-  // The elsewhere strip: its text, its views ({view, title}) in order; none when it is not shown.
+  // The elsewhere strip: its text, its views ({view (a UiState.PanelView), title}) in
+  // order; none when it is not shown.
   Q_INVOKABLE QString elsewhereText() const;
   Q_INVOKABLE QVariantList elsewhereViews() const;
   // The attention sequence as keyframes, sampled by one animation.
@@ -54,10 +61,10 @@ class Panel : public QObject {
   // The empty pile: {isNewBook, illustration, maxWidth, title, body, siblingLine, returning}.
   Q_INVOKABLE QVariantMap emptyPile() const;
 
-  // A drop over the panel: what it would do ("cancelAppointment", "unplanMoment",
-  // "notDone"; empty for none), its title, and the drop itself (taken or not).
-  Q_INVOKABLE QString currentDrop() const;
-  Q_INVOKABLE QString dropTitle(const QString& drop) const;
+  // A drop over the panel: what it would do (a Drop), its title (empty for NoDrop), and
+  // the drop itself (taken or not).
+  Q_INVOKABLE int currentDrop() const;
+  Q_INVOKABLE QString dropTitle(int drop) const;
   Q_INVOKABLE bool performDrop(bool hasText, const QString& text) const;
 
   // The done row of the panel's list by its done id (as Pile.doneSections gives its items).

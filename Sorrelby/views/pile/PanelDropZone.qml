@@ -7,11 +7,11 @@ import Sorrelby
 Item {
     id: zone
 
-    // "cancelAppointment", "unplanMoment" or "notDone"; empty for none.
-    property string drop
+    // A Panel.Drop: what the drop does; NoDrop for none.
+    property int drop: Panel.NoDrop
     readonly property real radius: Theme.radiusLarge
 
-    opacity: drop !== "" ? 1 : 0
+    opacity: drop !== Panel.NoDrop ? 1 : 0
     visible: opacity > 0
     Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     enabled: false
@@ -63,7 +63,7 @@ Item {
                 }
                 StyledText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: zone.drop !== "" ? Panel.dropTitle(zone.drop) : ""
+                    text: Panel.dropTitle(zone.drop)
                     textStyle: "headline"
                     color: Theme.onColor
                 }

@@ -20,13 +20,15 @@ class PanelModel : public QObject {
   // The appearance the done list's styled lines are coloured for.
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
 
-  // The four tabs, each {view, title, hint, count, isCurrent, holdsChosen}.
+  // The four tabs, each {view (a UiState.PanelView), title, hint, count, isCurrent,
+  // holdsChosen}.
   Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
   // What the tab holding the chosen thing says of it.
   Q_PROPERTY(QString chosenHereText READ chosenHereText NOTIFY changed)
   // The current view's hint.
   Q_PROPERTY(QString hint READ hint NOTIFY changed)
-  // The elsewhere strip: its text and its views ({view, title}); none when it is not shown.
+  // The elsewhere strip: its text and its views ({view (a UiState.PanelView), title});
+  // none when it is not shown.
   Q_PROPERTY(QString elsewhereText READ elsewhereText NOTIFY changed)
   Q_PROPERTY(QVariantList elsewhereViews READ elsewhereViews NOTIFY changed)
   // The empty pile: {isNewBook, illustration, maxWidth, title, body, siblingLine, returning}.

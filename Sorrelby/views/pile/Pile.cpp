@@ -14,6 +14,17 @@
 #include "Sorrelby/common/QtText.h"
 
 namespace sorrelby {
+
+// A button's kind reaches QML as the CardAction of the same case.
+static_assert(static_cast<int>(Pile::CardAction::ConfirmDone) == static_cast<int>(CardActions::Kind::confirmDone));
+static_assert(static_cast<int>(Pile::CardAction::ChooseDay) == static_cast<int>(CardActions::Kind::chooseDay));
+static_assert(static_cast<int>(Pile::CardAction::Book) == static_cast<int>(CardActions::Kind::book));
+static_assert(static_cast<int>(Pile::CardAction::AlreadyDone) == static_cast<int>(CardActions::Kind::alreadyDone));
+static_assert(static_cast<int>(Pile::CardAction::CancelAppointment) ==
+              static_cast<int>(CardActions::Kind::cancelAppointment));
+static_assert(static_cast<int>(Pile::CardAction::NotDone) == static_cast<int>(CardActions::Kind::notDone));
+static_assert(static_cast<int>(Pile::CardAction::SkipCycle) == static_cast<int>(CardActions::Kind::skipCycle));
+
 namespace {
 
 Appearance appearance(bool dark) { return dark ? Appearance::dark : Appearance::light; }
@@ -102,15 +113,17 @@ QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {
         {"symbol", qt(button.symbol)},
         {"title", qt(localizedString(button.key))},
         {"prominent", button.prominent},
-        {"kind", qt(CardActions::rawText(button.kind))},
+        {"kind", static_cast<int>(button.kind)},
     });
   }
   return buttons;
 }
 
-void Pile::runCardAction(const QString& trackerId, const QString& kind) const {
-  const auto known = CardActions::kindFromRawText(kind.toStdString());
-  if (AppModel* shared = sharedAppModel(); shared && known) CardActions::run(*shared, trackerId.toStdString(), *known);
+void Pile::runCardAction(const QString& trackerId, int kind) const {
+  if (kind < static_cast<int>(CardAction::ConfirmDone) || kind > static_cast<int>(CardAction::SkipCycle)) return;
+  if (AppModel* shared = sharedAppModel()) {
+    CardActions::run(*shared, trackerId.toStdString(), static_cast<CardActions::Kind>(kind));
+  }
 }
 
 void Pile::complete(const QString& trackerId) const {

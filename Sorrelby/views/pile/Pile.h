@@ -27,6 +27,12 @@ class Pile : public QObject {
   QML_SINGLETON
 
  public:
+  // What a card's action button does: ask for the done confirmation (the card's own
+  // question), choose a day, book, already done, or the engine's cancel appointment,
+  // not done and skip cycle; the cases of CardActions::Kind, in their order.
+  enum class CardAction { ConfirmDone, ChooseDay, Book, AlreadyDone, CancelAppointment, NotDone, SkipCycle };
+  Q_ENUM(CardAction)
+
   explicit Pile(QObject* parent = nullptr);
 
   // The full card: {listed, title, category, recipient, shared, note, noteAccessible,
@@ -38,9 +44,11 @@ class Pile : public QObject {
   // The sequel line of the thing in the view; empty for none.
   QString sequel(const QString& trackerId, AppModelTypes::PanelView view, bool dark) const;
 
-  // The action buttons, each {symbol, title, prominent, kind}; none for an unlisted id.
+  // The action buttons, each {symbol, title, prominent, kind (a CardAction)}; none for
+  // an unlisted id.
   Q_INVOKABLE QVariantList cardActions(const QString& trackerId, bool drags) const;
-  Q_INVOKABLE void runCardAction(const QString& trackerId, const QString& kind) const;
+  // Runs a button's action on the thing; a kind that is no CardAction runs nothing.
+  Q_INVOKABLE void runCardAction(const QString& trackerId, int kind) const;
   // The confirmed done: complete without day or time.
   Q_INVOKABLE void complete(const QString& trackerId) const;
   // The card's share and edit buttons: the thing selected, then (share) its share form.

@@ -12,12 +12,14 @@ import Sorrelby
 FocusScope {
     id: panel
 
-    // The edge that borders the agenda: "leading" or "top".
-    property string edge: "leading"
+    enum Edge { Leading, Top }
+
+    // The edge that borders the agenda, a PilePanel.Edge.
+    property int edge: PilePanel.Leading
     // The window's compact layout: no focus border.
     property bool isCompact: false
-    // What a thing dragged over the panel would do; empty for none.
-    property string hoveredDrop: ""
+    // What a thing dragged over the panel would do, a Panel.Drop; NoDrop for none.
+    property int hoveredDrop: Panel.NoDrop
 
     readonly property bool isWide: width >= 560
     readonly property bool hasKeyboard: activeFocus
@@ -271,13 +273,13 @@ FocusScope {
 
     // The line along the edge that borders the agenda.
     Rectangle {
-        visible: panel.edge === "leading"
+        visible: panel.edge === PilePanel.Leading
         width: Theme.strokeHairline
         height: parent.height
         color: Theme.creamDeep
     }
     Rectangle {
-        visible: panel.edge === "top"
+        visible: panel.edge === PilePanel.Top
         width: parent.width
         height: Theme.strokeHairline
         color: Theme.creamDeep
@@ -305,16 +307,16 @@ FocusScope {
         keys: ["text/plain"]
         function answer(drag) {
             panel.hoveredDrop = Panel.currentDrop()
-            drag.accepted = panel.hoveredDrop !== "" && drag.hasText
+            drag.accepted = panel.hoveredDrop !== Panel.NoDrop && drag.hasText
             if (drag.accepted)
                 drag.action = Qt.MoveAction
         }
         onEntered: (drag) => answer(drag)
         onPositionChanged: (drag) => answer(drag)
-        onExited: panel.hoveredDrop = ""
+        onExited: panel.hoveredDrop = Panel.NoDrop
         onDropped: (drop) => {
             const taken = Panel.performDrop(drop.hasText, drop.hasText ? drop.text : "")
-            panel.hoveredDrop = ""
+            panel.hoveredDrop = Panel.NoDrop
             if (taken) {
                 drop.action = Qt.MoveAction
                 drop.accept()

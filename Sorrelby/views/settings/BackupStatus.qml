@@ -24,7 +24,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             Layout.topMargin: Theme.spacingHairline
             name: status.tab.statusSymbol
-            color: status.tab.statusColor === "coralText" ? Theme.coralText : Theme.petrol
+            color: status.tab.statusColor === BackupTab.CoralText ? Theme.coralText : Theme.petrol
             textStyle: "title2"
         }
         ColumnLayout {

@@ -15,6 +15,15 @@
 
 namespace sorrelby {
 
+// The shown sheet reaches QML as the Sheet of the same case.
+static_assert(static_cast<int>(SheetHostState::Sheet::NoSheet) == static_cast<int>(RootSheet::none) &&
+              static_cast<int>(SheetHostState::Sheet::Detail) == static_cast<int>(RootSheet::detail) &&
+              static_cast<int>(SheetHostState::Sheet::Adding) == static_cast<int>(RootSheet::adding) &&
+              static_cast<int>(SheetHostState::Sheet::Event) == static_cast<int>(RootSheet::event) &&
+              static_cast<int>(SheetHostState::Sheet::Article) == static_cast<int>(RootSheet::article) &&
+              static_cast<int>(SheetHostState::Sheet::Contact) == static_cast<int>(RootSheet::contact) &&
+              static_cast<int>(SheetHostState::Sheet::Group) == static_cast<int>(RootSheet::group));
+
 SheetHostState::SheetHostState(QObject* parent)
     : SheetHostState(AppModelSingleton::create(nullptr, nullptr), sharedNewsReader(), sharedContactSheetRequests(),
                      parent) {}
@@ -71,8 +80,8 @@ void SheetHostState::update() {
   emit changed();
 }
 
-void SheetHostState::dismiss(const QString& sheet) {
-  if (model_ == nullptr || sheet != this->sheet()) return;
+void SheetHostState::dismiss(int sheet) {
+  if (model_ == nullptr || sheet != static_cast<int>(this->sheet())) return;
   switch (choice_.sheet) {
     case RootSheet::none:
       return;

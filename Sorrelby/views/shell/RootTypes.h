@@ -24,14 +24,18 @@ class SheetHostState : public QObject {
   Q_OBJECT
   QML_ELEMENT
 
-  // "", "detail", "adding", "event", "article", "contact" or "group".
-  Q_PROPERTY(QString sheet READ sheet NOTIFY changed)
+  // The sheet to show; NoSheet for none.
+  Q_PROPERTY(sorrelby::SheetHostState::Sheet sheet READ sheet NOTIFY changed)
   // The shown detail's thing and the shown article's id and title; empty otherwise.
   Q_PROPERTY(QString trackerId READ trackerId NOTIFY changed)
   Q_PROPERTY(QString articleId READ articleId NOTIFY changed)
   Q_PROPERTY(QString articleTitle READ articleTitle NOTIFY changed)
 
  public:
+  // Which sheet shows: the cases of RootSheet, in its order.
+  enum class Sheet { NoSheet, Detail, Adding, Event, Article, Contact, Group };
+  Q_ENUM(Sheet)
+
   // Over the AppModel, NewsReader and ContactSheetRequests singletons (no model: shows
   // nothing).
   explicit SheetHostState(QObject* parent = nullptr);
@@ -40,14 +44,14 @@ class SheetHostState : public QObject {
   SheetHostState(AppModel* model, NewsReader* reader, ContactSheetRequests* contactSheets,
                  QObject* parent = nullptr);
 
-  QString sheet() const { return QString::fromLatin1(rootSheetName(choice_.sheet)); }
+  Sheet sheet() const { return static_cast<Sheet>(choice_.sheet); }
   QString trackerId() const { return trackerId_; }
   QString articleId() const { return articleId_; }
   QString articleTitle() const { return articleTitle_; }
 
   // The sheet went (its content's dismiss, or the window): its field back to none,
   // false for adding. A sheet that is no longer the shown one changes nothing.
-  Q_INVOKABLE void dismiss(const QString& sheet);
+  Q_INVOKABLE void dismiss(int sheet);
 
  signals:
   void changed();

@@ -15,7 +15,7 @@ Item {
 
     readonly property SheetHostState sheets: SheetHostState {}
     // Which sheet for what: another key, another sheet.
-    readonly property string wantedKey: sheets.sheet === "" ? ""
+    readonly property string wantedKey: sheets.sheet === SheetHostState.NoSheet ? ""
                                         : sheets.sheet + "/" + sheets.trackerId + "/" + sheets.articleId
     // The sheet on screen, its key and the view state it keeps alive; null when none.
     property var shown: null
@@ -69,37 +69,37 @@ Item {
         // Over the host, which fills the window: the sheet takes the root view's palette.
         const parent = host
         switch (sheet) {
-        case "detail":
+        case SheetHostState.Detail:
             return detailSheet.createObject(parent, {trackerId: sheets.trackerId})
-        case "adding": {
+        case SheetHostState.Adding: {
             const adding = AddSheets.make(Shell.isCompact)
             if (adding === null)
                 return null
             shownState = adding
             return addSheet.createObject(parent, {addSheet: adding})
         }
-        case "event": {
+        case SheetHostState.Event: {
             const editor = EventEditorStates.forOpenSheet()
             if (editor === null)
                 return null
             shownState = editor
             return eventSheet.createObject(parent, {state: editor})
         }
-        case "article": {
+        case SheetHostState.Article: {
             const article = ArticleSheets.make(sheets.articleId)
             if (article === null)
                 return null
             shownState = article
             return articleSheet.createObject(parent, {article: article})
         }
-        case "contact": {
+        case SheetHostState.Contact: {
             const contact = ContactsStates.contactEditor()
             if (contact === null)
                 return null
             shownState = contact
             return contactSheet.createObject(parent, {editor: contact})
         }
-        case "group": {
+        case SheetHostState.Group: {
             const group = ContactsStates.groupEditor()
             if (group === null)
                 return null

@@ -61,7 +61,7 @@ Item {
             }
 
             StyledText {
-                visible: span.modelData.titleKind === "inside"
+                visible: span.modelData.titleKind === YearFriezeModel.Inside
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width - 10)
                 text: span.modelData.title

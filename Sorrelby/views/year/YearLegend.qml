@@ -26,7 +26,7 @@ FirstThatFits {
         MarginNote {
             Layout.alignment: Qt.AlignVCenter
             text: Texts.plain("year.note")
-            arrow: "downTrailing"
+            arrow: MarginNote.DownTrailing
         }
     }
 
@@ -48,7 +48,7 @@ FirstThatFits {
         }
         MarginNote {
             text: Texts.plain("year.note")
-            arrow: "downTrailing"
+            arrow: MarginNote.DownTrailing
         }
     }
 }

@@ -6,8 +6,8 @@ import Sorrelby
 Row {
     id: item
 
-    // "call", "do", "late", "booked", "projected" or "events".
-    property string kind
+    // A YearFriezeModel.Mark: Call, Act, Late, Booked, Projected or Events.
+    property int kind: YearFriezeModel.Act
     property string label
 
     spacing: Theme.spacingSmall
@@ -18,16 +18,16 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
 
         Rectangle {
-            visible: item.kind !== "booked"
+            visible: item.kind !== YearFriezeModel.Booked
             anchors.fill: parent
             radius: height / 2
-            color: item.kind === "late" ? Theme.coral : item.kind === "events" ? Theme.agendaGrey : Theme.petrol
-            opacity: item.kind === "projected" ? 0.3 : 1
-            border.width: item.kind === "events" ? 1 : 0
+            color: item.kind === YearFriezeModel.Late ? Theme.coral : item.kind === YearFriezeModel.Events ? Theme.agendaGrey : Theme.petrol
+            opacity: item.kind === YearFriezeModel.Projected ? 0.3 : 1
+            border.width: item.kind === YearFriezeModel.Events ? 1 : 0
             border.color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.35)
 
             Symbol {
-                visible: item.kind === "call"
+                visible: item.kind === YearFriezeModel.Call
                 name: "phone.fill"
                 points: 8
                 color: Theme.onColor
@@ -36,10 +36,10 @@ Row {
             }
         }
         Rectangle {
-            visible: item.kind === "booked"
+            visible: item.kind === YearFriezeModel.Booked
             width: 12
             height: 12
-            radius: 6
+            radius: height / 2
             anchors.centerIn: parent
             color: Theme.petrol
             border.width: Theme.strokeBold

@@ -8,7 +8,7 @@ import Sorrelby
 Item {
     id: track
 
-    // [{left, width, kind, projected, callMark}] in track x.
+    // [{left, width, kind (a YearFriezeModel.Mark), projected, callMark}] in track x.
     property var bars: []
     property bool hasMarker: false
     // The marker's left edge, in track x.
@@ -18,7 +18,7 @@ Item {
     Rectangle {
         width: track.width
         height: 4
-        radius: 2
+        radius: height / 2
         anchors.verticalCenter: parent.verticalCenter
         color: Qt.rgba(Theme.secondaryLabel.r, Theme.secondaryLabel.g, Theme.secondaryLabel.b, 0.07)
     }
@@ -28,12 +28,12 @@ Item {
         delegate: Rectangle {
             id: bar
             required property var modelData
-            readonly property color tint: modelData.kind === "late" ? Theme.coral : track.color
+            readonly property color tint: modelData.kind === YearFriezeModel.Late ? Theme.coral : track.color
 
             x: modelData.left
             width: modelData.width
             height: 16
-            radius: 8
+            radius: height / 2
             anchors.verticalCenter: parent.verticalCenter
             opacity: modelData.projected ? 0.3 : 1
             gradient: Gradient {

@@ -148,11 +148,11 @@ TEST(BackupTexts, StatusLine) {
   EXPECT_TRUE(paused.isPaused);
   EXPECT_EQ(paused.titleKey, "backup.status.pausedTitle");
   EXPECT_EQ(paused.symbol, "pause.circle.fill");
-  EXPECT_EQ(paused.symbolColor, "coralText");
+  EXPECT_EQ(paused.symbolColor, BackupStatusLine::Color::coralText);
   const BackupStatusLine healthy = backupStatusLine(false);
   EXPECT_EQ(healthy.titleKey, "backup.status.title");
   EXPECT_EQ(healthy.symbol, "checkmark.circle.fill");
-  EXPECT_EQ(healthy.symbolColor, "petrol");
+  EXPECT_EQ(healthy.symbolColor, BackupStatusLine::Color::petrol);
 
   EXPECT_EQ(backupUpdateWarning(false), localizedString("backup.status.updateSystem"));
   EXPECT_NE(backupUpdateWarning(true).find("Check for Updates…"), std::string::npos);

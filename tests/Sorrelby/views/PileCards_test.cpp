@@ -194,6 +194,20 @@ TEST_F(PileCardsTest, CardsTellTheirLines) {
   EXPECT_GT(withCall, 0);
   EXPECT_GT(withStatus, 0);
   EXPECT_FALSE(pile.card("no-such-thing", false)["listed"].toBool());
+
+  // A button names its action by a CardAction; a number that names none runs nothing.
+  QString chooser;
+  for (const QString& id : listedIds(model)) {
+    for (const QVariant& button : pile.cardActions(id, false)) {
+      if (button.toMap()["kind"].toInt() == static_cast<int>(Pile::CardAction::ChooseDay)) chooser = id;
+    }
+  }
+  ASSERT_FALSE(chooser.isEmpty());
+  model.setSelectedTrackerId(std::nullopt);
+  for (const int stray : {-1, static_cast<int>(Pile::CardAction::SkipCycle) + 1}) pile.runCardAction(chooser, stray);
+  EXPECT_FALSE(model.selectedTrackerId().has_value());
+  pile.runCardAction(chooser, static_cast<int>(Pile::CardAction::ChooseDay));
+  EXPECT_EQ(model.selectedTrackerId(), chooser.toStdString());
 }
 
 // The cards show what Pile gives for their thing, each line it gives on screen, and

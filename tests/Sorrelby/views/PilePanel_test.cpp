@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QQuickItem>
 
+#include "Sorrelby/common/QtText.h"
+#include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/views/pile/Panel.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 
@@ -71,10 +74,24 @@ TEST_F(PilePanelTest, ElsewhereStripAndDropZone) {
   model.setChosenTrackerId(planned);
   QQuickItem* panel = loadPanel(views, 380);
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->property("elsewhere").toList().size(), static_cast<qsizetype>(elsewhere));
-  panel->setProperty("hoveredDrop", "cancelAppointment");
+  const QVariantList strip = panel->property("elsewhere").toList();
+  EXPECT_EQ(strip.size(), static_cast<qsizetype>(elsewhere));
+  panel->setProperty("hoveredDrop", static_cast<int>(Panel::Drop::CancelAppointment));
   saveShot(views, "pile-panel-strip-zone");
-  panel->setProperty("hoveredDrop", "");
+  panel->setProperty("hoveredDrop", static_cast<int>(Panel::Drop::NoDrop));
+
+  // The strip's views are the pile's tabs by number; a number that names no view
+  // presses nothing.
+  const Panel tabs;
+  ASSERT_FALSE(strip.isEmpty());
+  for (const int stray : {-1, 4}) tabs.pressTab(stray);
+  EXPECT_EQ(model.panelView(), AppModel::PanelView::toPlace);
+  const int first = strip.front().toMap().value("view").toInt();
+  EXPECT_NE(first, static_cast<int>(AppModel::PanelView::toPlace));
+  tabs.pressTab(first);
+  EXPECT_EQ(static_cast<int>(model.panelView()), first);
+  EXPECT_EQ(tabs.dropTitle(static_cast<int>(Panel::Drop::NoDrop)), QString());
+  EXPECT_EQ(tabs.dropTitle(static_cast<int>(Panel::Drop::NotDone)), qt(panelDropTitle(PanelDrop::notDone)));
 }
 
 TEST_F(PilePanelTest, EmptyPileOfANewBookAndOfABookWithNothingToPlace) {

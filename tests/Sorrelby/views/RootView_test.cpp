@@ -22,6 +22,7 @@
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/shell/MenuCommands.h"
+#include "Sorrelby/views/shell/RootTypes.h"
 #include "platform/updates/NoUpdater.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
@@ -73,7 +74,7 @@ class RootViewTest : public ViewsTest {
   bool noSheetLeft(const char* name) {
     return waitUntil([&] { return window->findChild<QObject*>(QString::fromLatin1(name)) == nullptr; });
   }
-  QString shownSheet() { return root->findChild<QObject*>("sheetHost")->property("sheets").value<QObject*>()->property("sheet").toString(); }
+  int shownSheet() { return root->findChild<QObject*>("sheetHost")->property("sheets").value<QObject*>()->property("sheet").toInt(); }
   // A look at the main window, or another one: SORRELBY_VIEW_GRABS names a folder.
   void grab(const std::string& name, QObject* other = nullptr) {
     const char* folder = std::getenv("SORRELBY_VIEW_GRABS");
@@ -167,7 +168,7 @@ TEST_F(RootViewTest, TheSameDetailAskedForAgainWhileItClosesStaysUp) {
   EXPECT_TRUE(waitUntil([&] { return first.isNull(); }));
   EXPECT_NE(openSheet("detailSheet"), nullptr);
   EXPECT_EQ(model().selectedTrackerId(), std::optional<std::string>(dentist));
-  EXPECT_EQ(shownSheet(), "detail");
+  EXPECT_EQ(shownSheet(), static_cast<int>(SheetHostState::Sheet::Detail));
 }
 
 TEST_F(RootViewTest, IdsThatNameNothingShowNothingAndAreCleared) {
@@ -176,7 +177,7 @@ TEST_F(RootViewTest, IdsThatNameNothingShowNothingAndAreCleared) {
   EXPECT_EQ(model().selectedTrackerId(), std::nullopt);
   newsReader().setOpenedArticleId("no-such-article");
   EXPECT_EQ(newsReader().openedArticleId(), std::nullopt);
-  EXPECT_EQ(shownSheet(), "");
+  EXPECT_EQ(shownSheet(), static_cast<int>(SheetHostState::Sheet::NoSheet));
   EXPECT_FALSE(model().hasOpenSheet());
 }
 

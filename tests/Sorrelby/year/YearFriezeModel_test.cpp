@@ -209,7 +209,7 @@ TEST_F(YearFriezeTest, MaskedTitlesArePlacedByTheirOwnWidth) {
   EXPECT_DOUBLE_EQ(frieze.bandHeight(), 54);
   const QVariantList unmasked = frieze.events();
   ASSERT_EQ(unmasked.size(), 2);
-  EXPECT_EQ(unmasked[0].toMap()["titleKind"].toString(), "after");
+  EXPECT_EQ(unmasked[0].toMap()["titleKind"].toInt(), static_cast<int>(YearFriezeModel::TitlePlace::After));
   EXPECT_DOUBLE_EQ(unmasked[0].toMap()["titleX"].toDouble(), 24);
   EXPECT_DOUBLE_EQ(unmasked[1].toMap()["y"].toDouble(), 31);
 
@@ -249,7 +249,7 @@ TEST_F(YearFriezeTest, LegendHasTheEventsItemOnlyWithYearEvents) {
   EXPECT_DOUBLE_EQ(frieze.bandHeight(), 0);
   model.setYearEvents({yearEvent("e1", "Ski", "2026-02-02", "2026-02-08")});
   ASSERT_EQ(frieze.legendItems().size(), 6);
-  EXPECT_EQ(frieze.legendItems().back().toMap()["kind"].toString(), "events");
+  EXPECT_EQ(frieze.legendItems().back().toMap()["kind"].toInt(), static_cast<int>(YearFriezeModel::Mark::Events));
   EXPECT_EQ(told.count(), 1);
 }
 

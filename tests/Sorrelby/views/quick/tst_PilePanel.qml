@@ -72,8 +72,8 @@ Item {
         }
 
         function test_theCurrentTabIsMarkedAndTheKeyboardSwitches() {
-            const toPlace = tabOf("toPlace")
-            const planned = tabOf("planned")
+            const toPlace = tabOf(UiState.ToPlace)
+            const planned = tabOf(UiState.Planned)
             verify(toPlace !== null && planned !== null)
             verify(toPlace.isCurrent)
             verify(!planned.isCurrent)
@@ -81,7 +81,7 @@ Item {
             planned.forceActiveFocus()
             keyClick(Qt.Key_Space)
             compare(AppModel.panelView, UiState.Planned)
-            tryVerify(() => tabOf("planned").isCurrent && !tabOf("toPlace").isCurrent)
+            tryVerify(() => tabOf(UiState.Planned).isCurrent && !tabOf(UiState.ToPlace).isCurrent)
         }
 
         function test_aThingChosenFromAnotherWalkLeavesItTheKeyboard() {

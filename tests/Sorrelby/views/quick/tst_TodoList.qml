@@ -56,7 +56,7 @@ Item {
         function doneableRow() {
             for (let i = 0; i < screen.rows.count; ++i) {
                 const id = screen.rows.valueAt(i, "trackerId")
-                if (Pile.cardActions(id, false).some(button => button.kind === "confirmDone"))
+                if (Pile.cardActions(id, false).some(button => button.kind === Pile.ConfirmDone))
                     return id
             }
             return ""
