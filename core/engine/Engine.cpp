@@ -297,12 +297,63 @@ History counted(const History& history) {
   return History(std::move(pointers));
 }
 
+// The seasons of one season rule on one day, from last year's on: their first and last
+// days, each made once. Every seasonal thing of a listing with that rule asks for the same
+// few, and turning a year, month and day into a day is most of a season's window.
+class SeasonYears {
+ public:
+  SeasonYears() = default;
+  SeasonYears(MonthDay start, MonthDay end, CalendarDate today)
+      : start_(start), end_(end), today_(today), firstYear_(checkedSub(today.year(), 1)),
+        overNewYear_(end.month() < start.month() || (end.month() == start.month() && end.day() < start.day())) {}
+
+  // Those of a listing's day, kept on this thread for the next thing of the same rule;
+  // `today` is a computable day, so that no year of theirs overflows.
+  static SeasonYears& of(MonthDay start, MonthDay end, CalendarDate today) {
+    thread_local SeasonYears last;
+    if (!last.made_ || last.start_ != start || last.end_ != end || last.today_ != today) {
+      last = SeasonYears(start, end, today);
+      last.made_ = true;
+    }
+    return last;
+  }
+
+  // The season that starts k years after last year.
+  std::pair<CalendarDate, CalendarDate> season(std::int64_t k) {
+    if (k < static_cast<std::int64_t>(kept)) {
+      for (; filled_ <= static_cast<std::size_t>(k); ++filled_) {
+        seasons_[filled_] = make(checkedAdd(firstYear_, static_cast<std::int64_t>(filled_)));
+      }
+      return seasons_[k];
+    }
+    return make(checkedAdd(firstYear_, k));
+  }
+
+ private:
+  std::pair<CalendarDate, CalendarDate> make(std::int64_t year) const {
+    return {start_.dateIn(year), end_.dateIn(overNewYear_ ? checkedAdd(year, 1) : year)};
+  }
+
+  static constexpr std::size_t kept = 4;
+  MonthDay start_, end_;
+  CalendarDate today_;
+  std::int64_t firstYear_ = 0;
+  bool overNewYear_ = false;
+  bool made_ = false;
+  std::size_t filled_ = 0;
+  std::pair<CalendarDate, CalendarDate> seasons_[kept];
+};
+
 std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay end, const History& history,
                                                      CalendarDate today, const BriefTally* tally = nullptr) {
+  // The seasons of a computable day are shared with the other things of the rule; those
+  // of another day are made here alone.
+  SeasonYears own;
+  SeasonYears& seasons =
+      isComputable(today) ? SeasonYears::of(start, end, today) : (own = SeasonYears(start, end, today));
   // The seasons are looked at from last year's on: a closing day before its start
   // answers for none of them, and is left out.
-  const std::int64_t firstYear = checkedSub(today.year(), 1);
-  const CalendarDate firstStart = start.dateIn(firstYear);
+  const CalendarDate firstStart = seasons.season(0).first;
   // The closing days' numbers, on the stack (left unset until used) for a history of usual length.
   std::int64_t few[16];
   std::size_t count = 0;
@@ -348,10 +399,8 @@ std::pair<CalendarDate, CalendarDate> seasonWindowOf(MonthDay start, MonthDay en
   // over the sorted closing days answers "was this season done?" for every season.
   std::sort(closingDays.begin(), closingDays.end());
   auto nextClosing = closingDays.begin();
-  const bool overNewYear = end.month() < start.month() || (end.month() == start.month() && end.day() < start.day());
-  for (std::int64_t year = firstYear;; year = checkedAdd(year, 1)) {
-    const CalendarDate s = start.dateIn(year);
-    const CalendarDate e = end.dateIn(overNewYear ? checkedAdd(year, 1) : year);
+  for (std::int64_t k = 0;; k = checkedAdd(k, 1)) {
+    const auto [s, e] = seasons.season(k);
     nextClosing = std::lower_bound(nextClosing, closingDays.end(), s.dayNumber());
     const bool done = nextClosing != closingDays.end() && *nextClosing <= e.dayNumber();
     if (!done && !(e < today)) return {computable(s), computable(e)};
@@ -530,15 +579,27 @@ Cycle cycleAfterClosing(const Context& ctx, const History& history, const Occurr
   return cycleOf(ctx, presumed, summarize(presumed, ctx.anchorDay));
 }
 
-// The cycle of the occurrences that count, summarized.
+// The cycle of a dismissed thing.
+Cycle dismissedCycle(const Tracker& tracker, const Summary& summary) {
+  Cycle dismissed(tracker.id, Status::dismissed);
+  dismissed.lastDoneOn = summary.lastDoneOn;
+  return dismissed;
+}
+
+// The cycle that follows the open appointment `open`, presumed done on its day.
+Cycle presumedCycle(const Context& ctx, const History& history, const Occurrence& open, OptionalDate day) {
+  Cycle r = cycleAfterClosing(ctx, history, open);
+  r.presumedDone = true;
+  r.presumedDoneOn = day;
+  return r;
+}
+
+Cycle plannedCycle(const Context& ctx, const History& history, const Summary& summary, bool booked);
+
+// The cycle of the occurrences that count, summarized. Each way out builds its cycle in
+// the caller's place (one object per function), rather than moving a cycle of its own.
 Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary) {
-  const Tracker& tracker = ctx.tracker;
-  const CalendarDate today = ctx.today;
-  if (tracker.state == TrackerState::dismissed) {
-    Cycle dismissed(tracker.id, Status::dismissed);
-    dismissed.lastDoneOn = summary.lastDoneOn;
-    return dismissed;
-  }
+  if (ctx.tracker.state == TrackerState::dismissed) return dismissedCycle(ctx.tracker, summary);
   if (summary.openCount > 1) throw EngineError::openOccurrenceExists();
   // The open occurrence's days come with the summary: its record is read when it is booked.
   const Occurrence* open = summary.open;
@@ -553,13 +614,17 @@ Cycle cycleOf(const Context& ctx, const History& history, const Summary& summary
   // A passed appointment is presumed done: the cycle is the one that follows it. With a
   // single open occurrence, the first open one whose appointment has passed is that one.
   // The new list needs no counting again: counting drops open occurrences only, and it has none.
-  if (booked && isPast(*open, today, ctx.now)) {
-    Cycle r = cycleAfterClosing(ctx, history, *open);
-    r.presumedDone = true;
-    r.presumedDoneOn = summary.openAppointmentDate;
-    return r;
+  if (booked && isPast(*open, ctx.today, ctx.now)) {
+    return presumedCycle(ctx, history, *open, summary.openAppointmentDate);
   }
+  return plannedCycle(ctx, history, summary, booked);
+}
 
+// The cycle planned from the schedule, with the open occurrence (not a passed appointment) as it is.
+Cycle plannedCycle(const Context& ctx, const History& history, const Summary& summary, bool booked) {
+  const Tracker& tracker = ctx.tracker;
+  const CalendarDate today = ctx.today;
+  const Occurrence* open = summary.open;
   Cycle c(tracker.id, Status::scheduled);
   c.lastDoneOn = summary.lastDoneOn;
   const std::int64_t lead = leadTimeDays(tracker);

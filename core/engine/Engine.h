@@ -65,6 +65,13 @@ Cycle computeCycle(const InPlaceInput& input);
 // briefs themselves. Harmless either way: only a hint to the processor.
 void prefetch(const InPlaceInput& input, bool far) noexcept;
 
+// The cycle of a thing as a value that becomes it: an optional's emplace builds the
+// cycle in its own room from this, where a cycle handed over would be moved in.
+struct ComputedCycle {
+  const InPlaceInput& input;
+  operator Cycle() const { return computeCycle(input); }
+};
+
 // The cycles of many things, in turn, each as computeCycle(inputs[i]) answers: onCycle(i,
 // cycle) for each that computes, onFailure(i, error) for each that fails. A listing's
 // trackers and records lie all over memory, and one thing's computation mostly waits on
@@ -80,7 +87,8 @@ void computeCycles(std::span<const InPlaceInput> inputs, OnCycle&& onCycle, OnFa
     if (i + near < n) prefetch(inputs[i + near], false);
     std::optional<Cycle> cycle;
     try {
-      cycle.emplace(computeCycle(inputs[i]));
+      // Computed straight into its place, not moved there.
+      cycle.emplace(ComputedCycle{inputs[i]});
     } catch (const EngineError& error) {
       onFailure(i, error);
       continue;
