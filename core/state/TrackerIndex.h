@@ -241,18 +241,10 @@ class TrackerIndex {
 
   static TrackerIndex built(const std::vector<RowPtr>& rows, const TaskRunner& runner = {}) {
     // The rows of each exact tracker id, in table order: a counting sort by the
-    // id's place in `trackers` (in order of first appearance).
+    // id's place in `trackers`.
     std::vector<std::string_view> trackers;
     std::vector<std::uint32_t> trackerOfRow(rows.size());
-    {
-      std::unordered_map<std::string_view, std::uint32_t> placeOf;
-      for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& trackerId = rows[i]->row.second.value.trackerId;
-        const auto [at, added] = placeOf.try_emplace(trackerId, static_cast<std::uint32_t>(trackers.size()));
-        if (added) trackers.push_back(trackerId);
-        trackerOfRow[i] = at->second;
-      }
-    }
+    placeTrackers(rows, trackers, trackerOfRow, runner);
     std::vector<std::size_t> start(trackers.size() + 1, 0);
     for (const std::uint32_t tracker : trackerOfRow) ++start[tracker + 1];
     for (std::size_t t = 0; t < trackers.size(); ++t) start[t + 1] += start[t];
@@ -372,6 +364,73 @@ class TrackerIndex {
     bool operator()(const Entry& a, std::string_view b) const noexcept { return a.trackerId() < b; }
     bool operator()(std::string_view a, const Entry& b) const noexcept { return a < b.trackerId(); }
   };
+
+  // The text that a record's tracker id is held in, as the bulk build groups rows by:
+  // the records a reader read share one block per tracker id, so rows of one
+  // tracker are most often grouped by the block's address alone, without reading
+  // or hashing the id; blocks of equal texts are then joined by their texts.
+  static const void* heldIn(const SharedText& trackerId) noexcept { return &trackerId.str(); }
+  static const void* heldIn(const std::string& trackerId) noexcept { return &trackerId; }
+
+  // Each row's tracker as a place in `trackers` (distinct exact ids, in no set
+  // order). Rows are grouped by the block their id is held in, piece by piece
+  // side by side for a large table, then the blocks' texts are joined.
+  static void placeTrackers(const std::vector<RowPtr>& rows, std::vector<std::string_view>& trackers,
+                            std::vector<std::uint32_t>& trackerOfRow, const TaskRunner& runner) {
+    constexpr std::size_t leastPiece = 16384;
+    const std::size_t pieces = runner ? std::clamp<std::size_t>(rows.size() / leastPiece, 1, 8) : 1;
+    // Per piece, the blocks met in it (a block's first row's id beside it).
+    struct Piece {
+      std::vector<const void*> blocks;
+      std::vector<std::string_view> ids;
+      std::vector<std::uint32_t> places;  // of each block, in `trackers`
+    };
+    std::vector<Piece> found(pieces);
+    std::vector<Task> tasks;
+    tasks.reserve(pieces);
+    for (std::size_t p = 0; p < pieces; ++p) {
+      tasks.emplace_back([&, p] {
+        Piece& piece = found[p];
+        std::unordered_map<const void*, std::uint32_t> blockOf;
+        for (std::size_t i = rows.size() * p / pieces; i < rows.size() * (p + 1) / pieces; ++i) {
+          const auto& trackerId = rows[i]->row.second.value.trackerId;
+          const auto [at, added] = blockOf.try_emplace(heldIn(trackerId), static_cast<std::uint32_t>(piece.blocks.size()));
+          if (added) {
+            piece.blocks.push_back(at->first);
+            piece.ids.push_back(trackerId);
+          }
+          trackerOfRow[i] = at->second;
+        }
+      });
+    }
+    runTasks(runner, tasks);
+    // The blocks of all pieces, joined where they hold one text.
+    std::unordered_map<const void*, std::uint32_t> placeOfBlock;
+    std::unordered_map<std::string_view, std::uint32_t> placeOfText;
+    for (Piece& piece : found) {
+      piece.places.resize(piece.blocks.size());
+      for (std::size_t b = 0; b < piece.blocks.size(); ++b) {
+        const auto [block, newBlock] = placeOfBlock.try_emplace(piece.blocks[b], 0);
+        if (newBlock) {
+          const auto [text, newText] =
+              placeOfText.try_emplace(piece.ids[b], static_cast<std::uint32_t>(trackers.size()));
+          if (newText) trackers.push_back(piece.ids[b]);
+          block->second = text->second;
+        }
+        piece.places[b] = block->second;
+      }
+    }
+    tasks.clear();
+    for (std::size_t p = 0; p < pieces; ++p) {
+      tasks.emplace_back([&, p] {
+        const std::vector<std::uint32_t>& places = found[p].places;
+        for (std::size_t i = rows.size() * p / pieces; i < rows.size() * (p + 1) / pieces; ++i) {
+          trackerOfRow[i] = places[trackerOfRow[i]];
+        }
+      });
+    }
+    runTasks(runner, tasks);
+  }
 
   // Files `list`, whose entries (with their briefs beside them) are all of one tracker,
   // under `key`, the tracker id of one of them.

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +23,8 @@
 #include "core/sync/StateRevert.h"
 #include "core/text/Text.h"
 #include "core/values/JSONValue.h"
+#include "core/values/SharedText.h"
+#include "core/values/Tasks.h"
 
 namespace sorrelby {
 namespace tracker_index_test {
@@ -258,6 +263,43 @@ TEST(TrackerIndexTest, EditsOfACopyLeaveTheOriginalsIndexAlone) {
   for (const std::string& trackerId : trackerIds) {
     EXPECT_EQ(original.occurrencesOf(trackerId), before[trackerId]) << trackerId;
     EXPECT_EQ(original.anchorsOf(trackerId), anchorsBefore[trackerId]) << trackerId;
+  }
+}
+
+// Runs each task on a thread of its own, all at once.
+void runOnThreads(std::vector<Task>& tasks) {
+  std::vector<std::jthread> threads;
+  threads.reserve(tasks.size());
+  for (Task& task : tasks) threads.emplace_back(std::ref(task));
+}
+
+// A table built at once from many rows on several threads, as a long book's load
+// builds it: rows whose tracker ids share one text and rows that hold equal texts of
+// their own, equivalent spellings among them, file into the same lists.
+TEST(TrackerIndexTest, ABulkBuildOnSeveralThreadsIndexesAsAWalk) {
+  RandomStates random(11);
+  std::vector<std::string> ids = trackerIds;
+  for (int k = 0; k < 40; ++k) ids.push_back("t-" + std::to_string(k));
+  std::vector<SharedText> shared(ids.begin(), ids.end());
+  std::vector<std::pair<std::string, Stamped<OccurrenceRecord>>> occurrences;
+  std::vector<std::pair<std::string, Stamped<AnchorRecord>>> anchors;
+  for (int row = 0; row < 40'000; ++row) {
+    char rowId[16];
+    std::snprintf(rowId, sizeof rowId, "r%06d", row);
+    const std::size_t tracker = random.next() % ids.size();
+    Stamped<OccurrenceRecord> occurrence = random.occurrence();
+    occurrence.value.trackerId = random.next() % 2 ? shared[tracker] : SharedText(ids[tracker]);
+    occurrences.emplace_back(rowId, std::move(occurrence));
+    Stamped<AnchorRecord> anchor = random.anchor();
+    anchor.value.trackerId = ids[tracker];
+    anchors.emplace_back(rowId, std::move(anchor));
+  }
+  GlobalState state;
+  state.occurrences = StampedTable<OccurrenceRecord>::fromRows(std::move(occurrences), runOnThreads);
+  state.anchors = StampedTable<AnchorRecord>::fromRows(std::move(anchors), runOnThreads);
+  expectIndexesMatchScan(state, "built on threads");
+  for (const std::string& trackerId : ids) {
+    EXPECT_EQ(state.occurrencesOf(trackerId), scannedOccurrences(state, trackerId)) << trackerId;
   }
 }
 
