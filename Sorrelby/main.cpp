@@ -218,6 +218,32 @@ int run(QGuiApplication& application) {
   }
   if (!services) platform.reset();
 
+  // The book is read, and its listing worked out, on a thread of its own from here on,
+  // as soon as the store is made: while the model, the screens' singletons and the
+  // window are made and the window draws its first frame. Nothing edits the state
+  // meanwhile (the model is made loading, and takes no edit until the book is in).
+  // Until the first frame the read leaves a core to the window (on two cores it reads
+  // on one thread), then it takes every core it can. What it gives is taken once the
+  // first frame is drawn and the screens are made over the loading model (`takeBook`,
+  // set below with the window).
+  struct PendingBook {
+    std::optional<BookLoad::Result> result;
+    bool drawn = false;
+    bool settled = false;
+    std::function<void()> takeBook;
+  } pending;
+  BookLoad load;
+  if (services) {
+    ReadingCores::spareOne(true);
+    const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
+      return AppModel::listingMomentAt(clock.now(), today);
+    };
+    load.start(services->stateStore(), moment, [&pending](BookLoad::Result result) {
+      pending.result = std::move(result);
+      if (pending.takeBook) pending.takeBook();
+    });
+  }
+
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);
   QObject::connect(shell.get(), &AppShell::finished, &application, [](int status) { QCoreApplication::exit(status); });
@@ -252,29 +278,6 @@ int run(QGuiApplication& application) {
     sheetRequests = std::make_unique<SheetRequests>(*model);
   }
   views.setModel(model.get(), services.get());
-
-  // The book is read, and its listing worked out, on a thread of its own from here on,
-  // while the window is made and draws its first frame: until that frame the read
-  // leaves a core to it (on two cores it reads on one thread), then it takes every
-  // core it can. What it gives is taken once the first frame is drawn and the screens
-  // are made over the loading model (`takeBook`, set below with the window).
-  struct PendingBook {
-    std::optional<BookLoad::Result> result;
-    bool drawn = false;
-    bool settled = false;
-    std::function<void()> takeBook;
-  } pending;
-  BookLoad load;
-  if (services) {
-    ReadingCores::spareOne(true);
-    const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
-      return AppModel::listingMomentAt(clock.now(), today);
-    };
-    load.start(services->stateStore(), moment, [&pending](BookLoad::Result result) {
-      pending.result = std::move(result);
-      if (pending.takeBook) pending.takeBook();
-    });
-  }
 
   // The window's undo stack, attached to the model once the window is shown: what
   // the model commits before that keeps no undo step.

@@ -25,27 +25,35 @@ void KeyedListModel::setRows(std::vector<Row> rows) {
     i = first;
   }
 
-  // Then, position by position, the row that belongs there: kept, moved up, or new.
+  // The keys the rows kept have: any other key is a new row.
+  std::set<QString> kept;
+  for (const Row& row : rows_) kept.insert(row.key);
+
+  // Then, position by position, the row that belongs there: kept, moved up, or new;
+  // new rows that follow each other go in together.
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int at = static_cast<int>(i);
     if (i < rows_.size() && rows_[i].key == rows[i].key) {
       // In place.
+    } else if (!kept.contains(rows[i].key)) {
+      std::size_t end = i + 1;
+      while (end < rows.size() && !kept.contains(rows[end].key)) ++end;
+      beginInsertRows(QModelIndex(), at, static_cast<int>(end) - 1);
+      rows_.insert(rows_.begin() + at, std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(i)),
+                   std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(end)));
+      endInsertRows();
+      i = end - 1;
+      continue;
     } else {
-      const auto found = std::find_if(rows_.begin() + static_cast<std::ptrdiff_t>(std::min(i, rows_.size())),
-                                      rows_.end(), [&](const Row& row) { return row.key == rows[i].key; });
-      if (found != rows_.end()) {
-        const int from = static_cast<int>(found - rows_.begin());
-        beginMoveRows(QModelIndex(), from, from, QModelIndex(), at);
-        Row moved = std::move(*found);
-        rows_.erase(found);
-        rows_.insert(rows_.begin() + at, std::move(moved));
-        endMoveRows();
-      } else {
-        beginInsertRows(QModelIndex(), at, at);
-        rows_.insert(rows_.begin() + at, rows[i]);
-        endInsertRows();
-        continue;
-      }
+      // A kept row lies further down (the rows before this one are placed).
+      const auto found = std::find_if(rows_.begin() + static_cast<std::ptrdiff_t>(i), rows_.end(),
+                                      [&](const Row& row) { return row.key == rows[i].key; });
+      const int from = static_cast<int>(found - rows_.begin());
+      beginMoveRows(QModelIndex(), from, from, QModelIndex(), at);
+      Row moved = std::move(*found);
+      rows_.erase(found);
+      rows_.insert(rows_.begin() + at, std::move(moved));
+      endMoveRows();
     }
     if (rows_[i].values != rows[i].values) {
       rows_[i].values = rows[i].values;

@@ -39,7 +39,8 @@ TEST(KeyedListModel, UpdatesRowByRowWithoutReset) {
 
   model.setRows(rows({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}));
   EXPECT_EQ(keys(model), QStringList({"a", "b", "c", "d"}));
-  EXPECT_EQ(inserted.count(), 4);
+  // New rows that follow each other go in together.
+  EXPECT_EQ(inserted.count(), 1);
   EXPECT_EQ(counted.count(), 1);
 
   struct Step {
@@ -50,6 +51,9 @@ TEST(KeyedListModel, UpdatesRowByRowWithoutReset) {
   const Step steps[] = {
       {"a move", rows({{"a", 1}, {"c", 3}, {"b", 2}, {"d", 4}}), 0, 0, 1, 0},
       {"an insertion", rows({{"a", 1}, {"c", 3}, {"e", 5}, {"b", 2}, {"d", 4}}), 1, 0, 0, 0},
+      {"two runs of new rows, one moved row between",
+       rows({{"f", 6}, {"g", 7}, {"a", 1}, {"e", 5}, {"h", 8}, {"c", 3}, {"b", 2}, {"d", 4}}), 2, 0, 1, 0},
+      {"back, the new rows removed", rows({{"a", 1}, {"c", 3}, {"e", 5}, {"b", 2}, {"d", 4}}), 0, 2, 1, 0},
       {"a removal of two rows together", rows({{"a", 1}, {"b", 2}, {"d", 4}}), 0, 1, 0, 0},
       {"a changed row", rows({{"a", 1}, {"b", 20}, {"d", 4}}), 0, 0, 0, 1},
       {"the same rows: nothing", rows({{"a", 1}, {"b", 20}, {"d", 4}}), 0, 0, 0, 0},
