@@ -8,10 +8,11 @@
 # unity batch would hide.
 
 option(SORRELBY_PCH "Precompile the widest headers of the app library" ON)
-# Off by default: a test's own compile gains less from the header (gtest, the model, Qt
-# Core: 350 MB with debug information) than loading it costs, 0.9 to 1.1 times the
-# plain compile's CPU time as measured on a loaded machine.
-option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" OFF)
+# With debug information a test's own compile gains less from the header (gtest, the
+# model, Qt Core: 350 MB) than loading it costs, 0.9 to 1.1 times the plain compile's CPU
+# time as measured on a loaded machine: off by default. Without it (CI), the header is
+# under 300 MB and the test programs compile in 0.9 of their plain CPU time: on there.
+option(SORRELBY_PCH_TESTS "Precompile one header per kind of test program" ${SORRELBY_ON_CI})
 # A batch of test files compiles in about half the files' own CPU time: the gtest, Qt
 # and project headers are read once a batch instead of once a file. Each test file
 # keeps its helpers in a namespace of its own (`namespace merge_test`, never an anonymous
@@ -39,6 +40,13 @@ else()
 endif()
 set(SORRELBY_TEST_OPTIMIZATION "${_test_optimization_default}" CACHE STRING
     "Optimisation flag of the test programs' own sources (empty: the build type's)")
+
+# On CI the benchmarks run once each, as smoke tests, and nobody reads their times: their
+# own sources compile as the tests' do (-Og: 17 s against 38 s for the merge benchmark),
+# over the same libraries. Elsewhere they keep the build type's flags, which their
+# figures need.
+set(SORRELBY_BENCH_OPTIMIZATION "${_test_optimization_default}" CACHE STRING
+    "Optimisation flag of the benchmark programs' own sources (empty: the build type's)")
 
 # CI throws its build away once the tests ran: there, no debug information. It costs
 # a fifth to a half of a compile's CPU time (measured on four sources, core and tests)
@@ -108,10 +116,15 @@ function(sorrelby_unity_test target)
   endif()
 endfunction()
 
-# The test program `target`'s own sources at SORRELBY_TEST_OPTIMIZATION.
+# The test program `target`'s own sources at SORRELBY_TEST_OPTIMIZATION (a benchmark's at
+# SORRELBY_BENCH_OPTIMIZATION, given BENCH).
 function(sorrelby_test_optimization target)
-  if(SORRELBY_TEST_OPTIMIZATION)
-    target_compile_options(${target} PRIVATE ${SORRELBY_TEST_OPTIMIZATION})
+  set(_flag ${SORRELBY_TEST_OPTIMIZATION})
+  if(ARGV1 STREQUAL "BENCH")
+    set(_flag ${SORRELBY_BENCH_OPTIMIZATION})
+  endif()
+  if(_flag)
+    target_compile_options(${target} PRIVATE ${_flag})
     # GCC 12 at -Og reads std::stop_source's constructor, which hands itself to its
     # state, as a use of uninitialized memory: a false warning that -Werror makes fatal.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
