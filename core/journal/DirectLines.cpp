@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/text/Text.h"
@@ -10,6 +11,24 @@
 namespace sorrelby::detail {
 
 namespace {
+
+// The end of the run of plain bytes (printable ASCII but the quote and the
+// backslash) that starts at `p`: eight bytes at a time while all are plain.
+const char* plainRunEnd(const char* p, const char* end) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // A high bit in `stop` marks a byte below 0x20, a quote, a backslash or a byte from 0x80 up.
+    const std::uint64_t quote = word ^ (ones * '"');
+    const std::uint64_t backslash = word ^ (ones * '\\');
+    const std::uint64_t stop = ((word - ones * 0x20) | (quote - ones) | (backslash - ones) | word) & highs;
+    if (stop != 0) break;
+    p += 8;
+  }
+  return p;
+}
 
 // A cursor over one line's text. Every reading returns false where the text
 // leaves the narrow form, never throwing for the text's sake.
@@ -63,7 +82,7 @@ class Cursor {
   bool name(std::string_view& out) noexcept {
     if (!take('"')) return false;
     const char* start = p_;
-    while (p_ != end_ && kinds[static_cast<unsigned char>(*p_)] == plain) ++p_;
+    skipPlain();
     if (p_ == end_ || *p_ != '"') return false;
     out = std::string_view(start, static_cast<std::size_t>(p_ - start));
     ++p_;
@@ -75,7 +94,7 @@ class Cursor {
     if (!take('"')) return false;
     const char* start = p_;
     for (;;) {
-      while (p_ != end_ && kinds[static_cast<unsigned char>(*p_)] == plain) ++p_;
+      skipPlain();
       if (p_ == end_) return false;
       const unsigned char c = static_cast<unsigned char>(*p_);
       if (c == '"') break;
@@ -95,7 +114,7 @@ class Cursor {
     out.clear();
     for (;;) {
       const char* run = p_;
-      while (p_ != end_ && kinds[static_cast<unsigned char>(*p_)] == plain) ++p_;
+      skipPlain();
       out.append(run, p_);
       if (p_ == end_) return false;
       const unsigned char c = static_cast<unsigned char>(*p_);
@@ -199,6 +218,11 @@ class Cursor {
     return table;
   }();
 
+  void skipPlain() noexcept {
+    p_ = plainRunEnd(p_, end_);
+    while (p_ != end_ && kinds[static_cast<unsigned char>(*p_)] == plain) ++p_;
+  }
+
   void skipWhitespace() noexcept {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
@@ -207,11 +231,13 @@ class Cursor {
   const char* end_;
 };
 
-// The position of `name` among `names`, or none.
+// The position of `name` among `names`, or none: only the names of its length
+// are compared, and of those only the ones whose last byte is the same.
 template <std::size_t N>
 std::optional<std::size_t> positionIn(const std::array<std::string_view, N>& names, std::string_view name) noexcept {
   for (std::size_t i = 0; i < N; ++i) {
-    if (names[i] == name) return i;
+    const std::string_view candidate = names[i];
+    if (candidate.size() == name.size() && candidate.back() == name.back() && candidate == name) return i;
   }
   return std::nullopt;
 }
