@@ -7,6 +7,7 @@
 
 #include "core/text/Text.h"
 #include "core/values/CoreError.h"
+#include "core/values/JSONTextBytes.h"
 
 namespace sorrelby::detail {
 
@@ -208,15 +209,9 @@ class Cursor {
   }
 
  private:
-  enum Kind : std::uint8_t { plain, special, nonASCII };
-  static constexpr std::array<std::uint8_t, 256> kinds = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = special;
-    table['"'] = special;
-    table['\\'] = special;
-    for (int c = 0x80; c < 0x100; ++c) table[static_cast<std::size_t>(c)] = nonASCII;
-    return table;
-  }();
+  static constexpr auto& kinds = jsonTextBytes;
+  static constexpr std::uint8_t plain = plainByte;
+  static constexpr std::uint8_t nonASCII = nonASCIIByte;
 
   void skipPlain() noexcept {
     p_ = plainRunEnd(p_, end_);
