@@ -11,6 +11,7 @@
 
 #include "core/cloud/CloudClient.h"
 #include "core/journal/BookLines.h"
+#include "core/journal/DirectLines.h"
 #include "core/journal/JournalBatch.h"
 #include "core/journal/LineBounds.h"
 #include "core/sharing/ImportedCompletion.h"
@@ -278,6 +279,28 @@ void checkCalendar(std::string_view text) {
   calendarRoundTrip<LocalDateTime>(text, [](std::string_view t) { return LocalDateTime::parsing(t); }, "moment");
 }
 
+// Where the direct reading of a line takes it as a T, reading the line through
+// the tree gives the very same record, with nothing unknown, and the same text.
+template <class T>
+void requireDirectReadingAsTree(std::string_view text, const std::optional<Stamped<T>>& direct) {
+  if (!direct) return;
+  std::optional<JSONValue> json;
+  try {
+    json = JSONValue::parse(text, LineBounds::maxStoredLineValues);
+  } catch (const DecodingError&) {
+  }
+  require(json.has_value() && !BookLine::isTombstone(text), "a line read directly does not read as a record");
+  ReadRecord<T> tree = ReadRecord<T>::reading(*json);
+  require(tree.kind() == ReadRecord<T>::Case::typed, "a line read directly reads through the tree as another kind");
+  const Stamped<T>& record = std::get<Stamped<T>>(tree.record);
+  require(record == *direct && !record.unknown, "a line read directly reads otherwise through the tree");
+  std::string written;
+  std::string writtenDirect;
+  appendCanonicalText(written, record);
+  appendCanonicalText(writtenDirect, *direct);
+  require(written == writtenDirect, "a line read directly writes another text");
+}
+
 void checkBookLines(std::string_view bytes) {
   std::map<std::string, std::string> texts;
   while (!bytes.empty()) {
@@ -287,6 +310,10 @@ void checkBookLines(std::string_view bytes) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) continue;
     texts[std::string(line.substr(0, tab))] = std::string(line.substr(tab + 1));
+  }
+  for (const auto& [key, text] : texts) {
+    requireDirectReadingAsTree(text, detail::directOccurrenceRecord(text));
+    requireDirectReadingAsTree(text, detail::directEvent(text));
   }
   const BookRead read = readBookLines(texts);
   std::set<std::string> reported;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/journal/DirectLines.h"
 #include "core/journal/LineBounds.h"
 #include "core/journal/RecordKeys.h"
 #include "core/journal/StateTables.h"
@@ -349,6 +350,30 @@ struct BookLineReader::Pending {
     return ReadRecord<T>::reading(json);
   }
 
+  // Reads an occurrence or event line straight from its text (DirectLines.h);
+  // false where that reading gives up and the line goes to the tree.
+  bool addDirectly(std::string_view table, std::string_view id, std::string_view text) {
+    static_assert(GlobalState::tableNames[5] == "occurrences" && GlobalState::tableNames[7] == "events");
+    if (table == GlobalState::tableNames[5]) {
+      detail::DirectLine<Occurrence> line;
+      if (!detail::readOccurrenceLine(text, line)) return false;
+      OccurrenceRecord value{trackerIds.text(line.trackerId), std::move(line.value)};
+      SharedText updatedAt = moments.text(line.updatedAt);
+      addRow(std::get<Rows<Stamped<OccurrenceRecord>>>(tables), id,
+             Stamped<OccurrenceRecord>(std::move(value), std::move(updatedAt), writers.text(line.updatedBy)));
+      return true;
+    }
+    if (table == GlobalState::tableNames[7]) {
+      detail::DirectLine<Event> line;
+      if (!detail::readEventLine(text, line)) return false;
+      SharedText updatedAt = moments.text(line.updatedAt);
+      addRow(std::get<Rows<Stamped<Event>>>(tables), id,
+             Stamped<Event>(std::move(line.value), std::move(updatedAt), writers.text(line.updatedBy)));
+      return true;
+    }
+    return false;
+  }
+
   // Returns false when the table is not one of the nine.
   bool addTyped(std::string_view table, std::string_view id, const JSONValue& json) {
     bool known = false;
@@ -399,6 +424,7 @@ void BookLineReader::add(std::string_view key, std::string_view text) {
     return;
   }
   try {
+    if (pending.addDirectly(table, id, text)) return;
     JSONValue& json = pending.tree;
     JSONValue::parse(text, json, LineBounds::maxStoredLineValues);
     if (BookLine::isTombstone(text)) {

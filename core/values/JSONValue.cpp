@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/text/Text.h"
+#include "core/values/JSONTextBytes.h"
 
 namespace sorrelby {
 
@@ -465,15 +466,9 @@ class WellFormedReader {
 
  private:
   // Kinds of bytes inside a quoted text.
-  enum Byte : std::uint8_t { plain, special, nonASCII };
-  static constexpr std::array<std::uint8_t, 256> byteKinds = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (int c = 0; c < 0x20; ++c) table[static_cast<std::size_t>(c)] = special;
-    table['"'] = special;
-    table['\\'] = special;
-    for (int c = 0x80; c < 0x100; ++c) table[static_cast<std::size_t>(c)] = nonASCII;
-    return table;
-  }();
+  static constexpr auto& byteKinds = detail::jsonTextBytes;
+  static constexpr std::uint8_t plain = detail::plainByte;
+  static constexpr std::uint8_t nonASCII = detail::nonASCIIByte;
 
   bool atEnd() const noexcept { return p_ == end_; }
   unsigned char peek() const noexcept { return static_cast<unsigned char>(*p_); }

@@ -1,0 +1,377 @@
+#include "core/journal/DirectLines.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "core/text/Text.h"
+#include "core/values/CoreError.h"
+#include "core/values/JSONTextBytes.h"
+
+namespace sorrelby::detail {
+
+namespace {
+
+// The end of the run of plain bytes (printable ASCII but the quote and the
+// backslash) that starts at `p`: eight bytes at a time while all are plain.
+const char* plainRunEnd(const char* p, const char* end) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101u;
+  constexpr std::uint64_t highs = 0x8080808080808080u;
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // A high bit in `stop` marks a byte below 0x20, a quote, a backslash or a byte from 0x80 up.
+    const std::uint64_t quote = word ^ (ones * '"');
+    const std::uint64_t backslash = word ^ (ones * '\\');
+    const std::uint64_t stop = ((word - ones * 0x20) | (quote - ones) | (backslash - ones) | word) & highs;
+    if (stop != 0) break;
+    p += 8;
+  }
+  return p;
+}
+
+// A cursor over one line's text. Every reading returns false where the text
+// leaves the narrow form, never throwing for the text's sake.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool atEnd() noexcept {
+    skipWhitespace();
+    return p_ == end_;
+  }
+
+  // The byte `c` after any white space.
+  bool take(char c) noexcept {
+    skipWhitespace();
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+
+  // After a member: true and `more` for a comma, true and not `more` for the closing brace.
+  bool next(bool& more) noexcept {
+    skipWhitespace();
+    if (p_ == end_) return false;
+    if (*p_ == ',') {
+      ++p_;
+      more = true;
+      return true;
+    }
+    if (*p_ == '}') {
+      ++p_;
+      more = false;
+      return true;
+    }
+    return false;
+  }
+
+  // The opening brace of an object, and whether a member follows.
+  bool open(bool& more) noexcept {
+    if (!take('{')) return false;
+    skipWhitespace();
+    more = true;
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      more = false;
+    }
+    return true;
+  }
+
+  // A member's name, ASCII without escapes, and its colon.
+  bool name(std::string_view& out) noexcept {
+    if (!take('"')) return false;
+    const char* start = p_;
+    skipPlain();
+    if (p_ == end_ || *p_ != '"') return false;
+    out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    return take(':');
+  }
+
+  // A text without escapes, as a view of the line; well-formed UTF-8 beyond ASCII.
+  bool view(std::string_view& out) noexcept {
+    if (!take('"')) return false;
+    const char* start = p_;
+    for (;;) {
+      skipPlain();
+      if (p_ == end_) return false;
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') break;
+      if (kinds[c] != nonASCII) return false;  // an escape or a raw control character
+      const std::size_t length = Text::wellFormedUTF8Length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+      if (length == 0) return false;
+      p_ += length;
+    }
+    out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    return true;
+  }
+
+  // A text with the one-letter escapes read; a \u escape gives up.
+  bool text(std::string& out) {
+    if (!take('"')) return false;
+    out.clear();
+    for (;;) {
+      const char* run = p_;
+      skipPlain();
+      out.append(run, p_);
+      if (p_ == end_) return false;
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c == '\\') {
+        if (end_ - p_ < 2) return false;
+        const char escaped = p_[1];
+        switch (escaped) {
+          case '"': out += '"'; break;
+          case '\\': out += '\\'; break;
+          case '/': out += '/'; break;
+          case 'b': out += '\b'; break;
+          case 'f': out += '\f'; break;
+          case 'n': out += '\n'; break;
+          case 'r': out += '\r'; break;
+          case 't': out += '\t'; break;
+          default: return false;
+        }
+        p_ += 2;
+      } else if (kinds[c] == nonASCII) {
+        const std::size_t length =
+            Text::wellFormedUTF8Length(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+        if (length == 0) return false;
+        out.append(p_, length);
+        p_ += length;
+      } else {
+        return false;  // a raw control character
+      }
+    }
+  }
+
+  bool text(OptionalText& out) {
+    std::string read;
+    if (!text(read)) return false;
+    out = OptionalText(std::move(read));
+    return true;
+  }
+
+  bool text(std::optional<std::string>& out) {
+    std::string read;
+    if (!text(read)) return false;
+    out = std::move(read);
+    return true;
+  }
+
+  bool flag(bool& out) noexcept {
+    skipWhitespace();
+    const auto word = [&](std::string_view w) {
+      if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
+      p_ += w.size();
+      return true;
+    };
+    if (word("true")) {
+      out = true;
+      return true;
+    }
+    if (word("false")) {
+      out = false;
+      return true;
+    }
+    return false;
+  }
+
+  // A day as CalendarDate::parsing reads it; a text it refuses gives up.
+  bool date(CalendarDate& out) {
+    std::string_view read;
+    if (!view(read) || read.size() != 10) return false;
+    try {
+      out = CalendarDate::parsing(read);
+    } catch (const CoreError&) {
+      return false;
+    }
+    return true;
+  }
+
+  bool date(OptionalDate& out) {
+    CalendarDate read;
+    if (!date(read)) return false;
+    out = read;
+    return true;
+  }
+
+  bool outcome(std::optional<Outcome>& out) {
+    std::string_view read;
+    if (!view(read)) return false;
+    out = outcomeFromRawText(read);
+    return out.has_value();
+  }
+
+ private:
+  static constexpr auto& kinds = jsonTextBytes;
+  static constexpr std::uint8_t plain = plainByte;
+  static constexpr std::uint8_t nonASCII = nonASCIIByte;
+
+  void skipPlain() noexcept {
+    p_ = plainRunEnd(p_, end_);
+    while (p_ != end_ && kinds[static_cast<unsigned char>(*p_)] == plain) ++p_;
+  }
+
+  void skipWhitespace() noexcept {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+// The position of `name` among `names`, or none: only the names of its length
+// are compared, and of those only the ones whose last byte is the same.
+template <std::size_t N>
+std::optional<std::size_t> positionIn(const std::array<std::string_view, N>& names, std::string_view name) noexcept {
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::string_view candidate = names[i];
+    if (candidate.size() == name.size() && candidate.back() == name.back() && candidate == name) return i;
+  }
+  return std::nullopt;
+}
+
+// Marks member `at` as read; false when it was read before (two members of one name).
+bool firstTime(std::uint32_t& seen, std::size_t at) noexcept {
+  const std::uint32_t bit = std::uint32_t{1} << at;
+  if ((seen & bit) != 0) return false;
+  seen |= bit;
+  return true;
+}
+
+// The members of an object, the cursor before its brace: `member(cursor, name)`
+// reads each one's value.
+template <class Member>
+bool readObject(Cursor& cursor, Member&& member) {
+  bool more = false;
+  if (!cursor.open(more)) return false;
+  while (more) {
+    std::string_view name;
+    if (!cursor.name(name) || !member(cursor, name) || !cursor.next(more)) return false;
+  }
+  return true;
+}
+
+// An occurrence as fromJSON(Occurrence) reads it, for the members the writer writes.
+constexpr std::array<std::string_view, 19> occurrenceNames = {
+    "id",          "dueDate",     "bookedOn",     "appointmentDate", "appointmentTime",  "appointmentPlace", "bookedAtExit",
+    "anchorValue", "snoozedUntil", "bookmarkedOn", "plannedDate",    "plannedTime",      "outcome",          "completedOn",
+    "note",        "calendarEventUid", "eventId", "doneBy",          "closes"};
+
+bool readOccurrence(Cursor& cursor, Occurrence& x) {
+  std::uint32_t seen = 0;
+  x = Occurrence{};
+  const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+    const std::optional<std::size_t> at = positionIn(occurrenceNames, name);
+    if (!at || !firstTime(seen, *at)) return false;
+    switch (*at) {
+      case 0: return c.text(x.id);
+      case 1: return c.date(x.dueDate);
+      case 2: return c.date(x.bookedOn);
+      case 3: return c.date(x.appointmentDate);
+      case 4: return c.text(x.appointmentTime);
+      case 5: return c.text(x.appointmentPlace);
+      case 6: return c.flag(x.bookedAtExit);
+      case 7: return c.date(x.anchorValue);
+      case 8: return c.date(x.snoozedUntil);
+      case 9: return c.date(x.bookmarkedOn);
+      case 10: return c.date(x.plannedDate);
+      case 11: return c.text(x.plannedTime);
+      case 12: return c.outcome(x.outcome);
+      case 13: return c.date(x.completedOn);
+      case 14: return c.text(x.note);
+      case 15: return c.text(x.calendarEventUid);
+      case 16: return c.text(x.eventId);
+      case 17: return c.text(x.doneBy);
+      case 18: return c.text(x.closes);
+      default: return false;
+    }
+  });
+  if (!read) return false;
+  if ((seen & 1u) == 0) x.id = "occurrence";  // what a missing "id" reads as
+  return true;
+}
+
+// {"updatedAt", "updatedBy", "value"}, all required, "value" read by `value`.
+template <class T, class Value>
+bool readStamped(std::string_view text, DirectLine<T>& out, Value&& value) {
+  Cursor cursor(text);
+  std::uint32_t seen = 0;
+  const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+    if (name == "updatedAt") return firstTime(seen, 0) && c.view(out.updatedAt);
+    if (name == "updatedBy") return firstTime(seen, 1) && c.view(out.updatedBy);
+    if (name == "value") return firstTime(seen, 2) && value(c);
+    return false;
+  });
+  return read && seen == 0b111 && cursor.atEnd();
+}
+
+constexpr std::array<std::string_view, 11> eventNames = {"id",      "title",   "place", "note", "allDay", "startDate",
+                                                         "startTime", "endDate", "endTime", "tz", "copyUid"};
+// The members that fromJSON(Event) requires: id, title, allDay, startDate, endDate.
+constexpr std::uint32_t eventRequired = (1u << 0) | (1u << 1) | (1u << 4) | (1u << 5) | (1u << 7);
+
+bool readEvent(Cursor& cursor, Event& event) {
+  std::uint32_t seen = 0;
+  event = Event{};
+  const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+    const std::optional<std::size_t> at = positionIn(eventNames, name);
+    if (!at || !firstTime(seen, *at)) return false;
+    switch (*at) {
+      case 0: return c.text(event.id);
+      case 1: return c.text(event.title);
+      case 2: return c.text(event.place);
+      case 3: return c.text(event.note);
+      case 4: return c.flag(event.allDay);
+      case 5: return c.date(event.startDate);
+      case 6: return c.text(event.startTime);
+      case 7: return c.date(event.endDate);
+      case 8: return c.text(event.endTime);
+      case 9: return c.text(event.tz);
+      case 10: return c.text(event.copyUid);
+      default: return false;
+    }
+  });
+  return read && (seen & eventRequired) == eventRequired;
+}
+
+}  // namespace
+
+bool readOccurrenceLine(std::string_view text, DirectLine<Occurrence>& out) {
+  return readStamped(text, out, [&out](Cursor& cursor) {
+    // {"trackerId", "occurrence"}, both required.
+    std::uint32_t seen = 0;
+    const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+      if (name == "trackerId") return firstTime(seen, 0) && c.view(out.trackerId);
+      if (name == "occurrence") return firstTime(seen, 1) && readOccurrence(c, out.value);
+      return false;
+    });
+    return read && seen == 0b11;
+  });
+}
+
+bool readEventLine(std::string_view text, DirectLine<Event>& out) {
+  return readStamped(text, out, [&out](Cursor& cursor) { return readEvent(cursor, out.value); });
+}
+
+std::optional<Stamped<OccurrenceRecord>> directOccurrenceRecord(std::string_view text) {
+  DirectLine<Occurrence> line;
+  if (!readOccurrenceLine(text, line)) return std::nullopt;
+  return Stamped<OccurrenceRecord>(OccurrenceRecord{SharedText(std::string(line.trackerId)), std::move(line.value)},
+                                   SharedText(std::string(line.updatedAt)), SharedText(std::string(line.updatedBy)));
+}
+
+std::optional<Stamped<Event>> directEvent(std::string_view text) {
+  DirectLine<Event> line;
+  if (!readEventLine(text, line)) return std::nullopt;
+  return Stamped<Event>(std::move(line.value), SharedText(std::string(line.updatedAt)),
+                        SharedText(std::string(line.updatedBy)));
+}
+
+}  // namespace sorrelby::detail
