@@ -213,6 +213,16 @@ std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
                           std::move(event.location), std::move(event.calendarIdentifier));
 }
 
+// "00" to "99", one after another.
+constexpr std::array<char, 200> digitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // Room for the text of any instant's seconds.
 using SecondsBuffer = std::array<char, 400>;
 
@@ -226,14 +236,22 @@ std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
       !(seconds == 0 && std::signbit(seconds))) {
     const std::int64_t whole = static_cast<std::int64_t>(seconds);
     std::uint64_t rest = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
-    // The digits from the last, before ".0", at the buffer's end.
+    // The digits from the last, two at a time, before ".0" at the buffer's end.
     char* start = last;
     *--start = '0';
     *--start = '.';
-    do {
-      *--start = static_cast<char>('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0);
+    while (rest >= 100) {
+      const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+      rest /= 100;
+      *--start = digitPairs[pair + 1];
+      *--start = digitPairs[pair];
+    }
+    if (rest >= 10) {
+      *--start = digitPairs[rest * 2 + 1];
+      *--start = digitPairs[rest * 2];
+    } else {
+      *--start = static_cast<char>('0' + rest);
+    }
     if (whole < 0) *--start = '-';
     return {start, static_cast<std::size_t>(last - start)};
   }
@@ -445,8 +463,9 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   }
   if (!(windowStart < windowEnd)) return byDay;
   auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(windowStart, windowEnd); });
-  // Offsets listed a day beyond each side: the ends of the events that run past the window.
-  const LocalClock clock(calendar, windowStart.adding(-secondsPerDay), windowEnd.adding(secondsPerDay));
+  // Offsets listed a week beyond each side: the starts and ends of the events that run
+  // past the window.
+  const LocalClock clock(calendar, windowStart.adding(-7 * secondsPerDay), windowEnd.adding(7 * secondsPerDay));
   CalendarsSeen calendars(store_);
   const Instant windowLast = windowEnd.adding(-1);
 
