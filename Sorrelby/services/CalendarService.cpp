@@ -59,10 +59,10 @@ class LocalClock {
 
   Reading read(Instant instant) const {
     if (const auto local = localSeconds(instant)) {
-      const double days = std::floor(*local / secondsPerDay);
+      const double days = floorOf(*local / secondsPerDay);
       const double ofDay = *local - days * secondsPerDay;
       return {CalendarDate(static_cast<std::int64_t>(days)),
-              WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(ofDay / 60)), 1439)}};
+              WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(floorOf(ofDay / 60)), 1439)}};
     }
     return {calendarDateOf(instant, calendar_), wallTimeOf(instant, calendar_)};
   }
@@ -101,6 +101,13 @@ class LocalClock {
 
  private:
   static constexpr std::size_t maxOffsets = 1024;
+
+  // std::floor of a value within ICU's range (far below 2^63), without the call into
+  // the maths library: the listing reads thousands of instants.
+  static double floorOf(double value) {
+    const double cut = static_cast<double>(static_cast<std::int64_t>(value));
+    return cut > value ? cut - 1 : cut;
+  }
 
   // From `since` (milliseconds) on, the zone is `offset` milliseconds ahead of UTC.
   struct Offset {
@@ -199,14 +206,22 @@ bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970);
 
 // Takes the texts of a store event into the listing; gives the event's number there.
 std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
-  AgendaEvent::Texts& texts = listing.addEvent();
-  texts.title = std::move(event.title);
-  texts.eventIdentifier = event.eventIdentifier.empty() ? randomIdentifier() : std::move(event.eventIdentifier);
-  if (!event.externalIdentifier.empty()) texts.externalId = std::move(event.externalIdentifier);
-  texts.location = std::move(event.location);
-  texts.calendarId = std::move(event.calendarIdentifier);
-  return listing.eventCount() - 1;
+  if (event.eventIdentifier.empty()) event.eventIdentifier = randomIdentifier();
+  std::optional<std::string> externalId;
+  if (!event.externalIdentifier.empty()) externalId.emplace(std::move(event.externalIdentifier));
+  return listing.addEvent(std::move(event.title), std::move(event.eventIdentifier), std::move(externalId),
+                          std::move(event.location), std::move(event.calendarIdentifier));
 }
+
+// "00" to "99", one after another.
+constexpr std::array<char, 200> digitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 // Room for the text of any instant's seconds.
 using SecondsBuffer = std::array<char, 400>;
@@ -217,11 +232,28 @@ std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
   char* const first = buffer.data();
   char* const last = first + buffer.size();
   // Whole seconds, the usual case, as an integer: the same text, written faster.
-  if (std::trunc(seconds) == seconds && std::fabs(seconds) < 9.0e15 && !(seconds == 0 && std::signbit(seconds))) {
-    char* end = std::to_chars(first, last, static_cast<std::int64_t>(seconds)).ptr;
-    *end++ = '.';
-    *end++ = '0';
-    return {first, static_cast<std::size_t>(end - first)};
+  if (std::fabs(seconds) < 9.0e15 && static_cast<double>(static_cast<std::int64_t>(seconds)) == seconds &&
+      !(seconds == 0 && std::signbit(seconds))) {
+    const std::int64_t whole = static_cast<std::int64_t>(seconds);
+    std::uint64_t rest = static_cast<std::uint64_t>(whole < 0 ? -whole : whole);
+    // The digits from the last, two at a time, before ".0" at the buffer's end.
+    char* start = last;
+    *--start = '0';
+    *--start = '.';
+    while (rest >= 100) {
+      const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+      rest /= 100;
+      *--start = digitPairs[pair + 1];
+      *--start = digitPairs[pair];
+    }
+    if (rest >= 10) {
+      *--start = digitPairs[rest * 2 + 1];
+      *--start = digitPairs[rest * 2];
+    } else {
+      *--start = static_cast<char>('0' + rest);
+    }
+    if (whole < 0) *--start = '-';
+    return {start, static_cast<std::size_t>(last - start)};
   }
   const auto [end, error] = std::to_chars(first, last - 2, seconds, std::chars_format::fixed);
   if (error != std::errc()) return "nan";
@@ -431,35 +463,36 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   }
   if (!(windowStart < windowEnd)) return byDay;
   auto events = guarded(std::vector<StoreEvent>(), [&] { return store_.events(windowStart, windowEnd); });
-  // Offsets listed a day beyond each side: the ends of the events that run past the window.
-  const LocalClock clock(calendar, windowStart.adding(-secondsPerDay), windowEnd.adding(secondsPerDay));
+  // Offsets listed a week beyond each side: the starts and ends of the events that run
+  // past the window.
+  const LocalClock clock(calendar, windowStart.adding(-7 * secondsPerDay), windowEnd.adding(7 * secondsPerDay));
   CalendarsSeen calendars(store_);
   const Instant windowLast = windowEnd.adding(-1);
 
   // The window's days, each with its list and the text of its day in the pieces' ids.
   // A day outside them (only a zone that turns its clock back over midnight could
-  // give one) goes straight to the map.
-  const CalendarDate windowFirstDay = clock.day(windowStart);
-  const CalendarDate windowLastDay = clock.day(windowLast);
-  const std::int64_t dayCount = std::max<std::int64_t>(windowFirstDay.daysTo(windowLastDay) + 1, 0);
+  // give one) goes straight to the map. Days go by their numbers here: those of
+  // instants the calendar can read lie far from the ends of the integers.
+  const std::int64_t windowFirstDay = clock.day(windowStart).dayNumber();
+  const std::int64_t windowLastDay = clock.day(windowLast).dayNumber();
+  const std::int64_t dayCount = std::max<std::int64_t>(windowLastDay - windowFirstDay + 1, 0);
   std::vector<std::vector<AgendaEvent>> lists(static_cast<std::size_t>(dayCount));
   std::vector<std::string> dayTexts(lists.size());
-  auto listOf = [&](CalendarDate day) -> std::vector<AgendaEvent>& {
-    const std::int64_t index = windowFirstDay.daysTo(day);
-    return index >= 0 && index < dayCount ? lists[static_cast<std::size_t>(index)] : byDay[day];
+  auto inWindow = [&](std::int64_t day) { return day >= windowFirstDay && day - windowFirstDay < dayCount; };
+  auto listOf = [&](std::int64_t day) -> std::vector<AgendaEvent>& {
+    return inWindow(day) ? lists[static_cast<std::size_t>(day - windowFirstDay)] : byDay[CalendarDate(day)];
   };
   std::string outsideText;
-  auto dayText = [&](CalendarDate day) -> const std::string& {
-    const std::int64_t index = windowFirstDay.daysTo(day);
-    if (index < 0 || index >= dayCount) return outsideText = day.description();
-    std::string& text = dayTexts[static_cast<std::size_t>(index)];
-    if (text.empty()) text = day.description();
+  auto dayText = [&](std::int64_t day) -> std::string_view {
+    if (!inWindow(day)) return outsideText = CalendarDate(day).description();
+    std::string& text = dayTexts[static_cast<std::size_t>(day - windowFirstDay)];
+    if (text.empty()) text = CalendarDate(day).description();
     return text;
   };
 
   // Where each event falls, first, so that every day's list is made at its size.
   struct Cut {
-    CalendarDate firstDay, lastDay, startDay, endDay;
+    std::int64_t firstDay, lastDay, startDay, endDay;
     WallTime startMinute, endMinute;
   };
   std::vector<std::optional<Cut>> cuts;
@@ -476,8 +509,8 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     const LocalClock::Reading atStart = clock.read(start);
     const LocalClock::Reading atEnd = clock.read(end);
     Cut cut;
-    cut.startDay = atStart.day;
-    cut.endDay = clock.day(lastSecond);
+    cut.startDay = atStart.day.dayNumber();
+    cut.endDay = clock.day(lastSecond).dayNumber();
     cut.firstDay = start < windowStart ? windowFirstDay : cut.startDay;
     cut.lastDay = lastSecond > windowLast ? windowLastDay : cut.endDay;
     if (cut.lastDay < cut.firstDay) {
@@ -486,11 +519,10 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     }
     cut.startMinute = atStart.minute;
     // An end in the first second of a day is the midnight that ends the day before.
-    cut.endMinute = atEnd.day > cut.endDay ? WallTime{1440} : atEnd.minute;
-    for (CalendarDate day = cut.firstDay; day <= cut.lastDay; day = day.adding(1)) {
-      const std::int64_t index = windowFirstDay.daysTo(day);
-      if (index >= 0 && index < dayCount) ++counts[static_cast<std::size_t>(index)];
-    }
+    cut.endMinute = atEnd.day.dayNumber() > cut.endDay ? WallTime{1440} : atEnd.minute;
+    const std::int64_t from = std::max(cut.firstDay, windowFirstDay);
+    const std::int64_t to = std::min(cut.lastDay, windowFirstDay + dayCount - 1);
+    for (std::int64_t day = from; day <= to; ++day) ++counts[static_cast<std::size_t>(day - windowFirstDay)];
     cuts.push_back(cut);
   }
   for (std::size_t i = 0; i < lists.size(); ++i) lists[i].reserve(counts[i]);
@@ -504,16 +536,18 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     StoreEvent& event = events[i];
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
     const std::size_t index = takeTexts(event, listing);
-    const std::string& identifier = listing.texts(index).eventIdentifier;
-    // The first day's piece takes the event's values; the later days' pieces copy them.
-    AgendaEvent first = listing.piece(index, {identifier, "-", seconds, "-", dayText(cut.firstDay)});
+    // The first day's piece takes the event's values; the later days' pieces copy them,
+    // and the start of its id: identifier, "-", seconds, "-".
+    const std::string_view firstDayText = dayText(cut.firstDay);
+    AgendaEvent first = listing.piece(index, {listing.texts(index).eventIdentifier, "-", seconds, "-", firstDayText});
+    const std::string_view idPrefix = first.id().substr(0, first.id().size() - firstDayText.size());
     fillPlainValues(first, event, calendars);
-    first.day = cut.firstDay;
+    first.day = CalendarDate(cut.firstDay);
     first.start = cut.firstDay == cut.startDay ? cut.startMinute : WallTime{0};
     first.end = cut.firstDay == cut.endDay ? cut.endMinute : WallTime{1440};
-    for (CalendarDate day = cut.firstDay.adding(1); day <= cut.lastDay; day = day.adding(1)) {
-      AgendaEvent piece = listing.piece(first, {identifier, "-", seconds, "-", dayText(day)});
-      piece.day = day;
+    for (std::int64_t day = cut.firstDay + 1; day <= cut.lastDay; ++day) {
+      AgendaEvent piece = listing.piece(first, {idPrefix, dayText(day)});
+      piece.day = CalendarDate(day);
       piece.start = day == cut.startDay ? cut.startMinute : WallTime{0};
       piece.end = day == cut.endDay ? cut.endMinute : WallTime{1440};
       listOf(day).push_back(std::move(piece));
@@ -521,7 +555,9 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     listOf(cut.firstDay).push_back(std::move(first));
   }
   for (std::size_t i = 0; i < lists.size(); ++i) {
-    if (!lists[i].empty()) byDay.emplace(windowFirstDay.adding(static_cast<std::int64_t>(i)), std::move(lists[i]));
+    if (!lists[i].empty()) {
+      byDay.emplace(CalendarDate(windowFirstDay + static_cast<std::int64_t>(i)), std::move(lists[i]));
+    }
   }
   return byDay;
 }

@@ -78,6 +78,15 @@ AgendaEvent::Texts& AgendaEventListing::addEvent() {
   return block_->texts.emplace_back();
 }
 
+std::size_t AgendaEventListing::addEvent(std::string&& title, std::string&& eventIdentifier,
+                                         std::optional<std::string>&& externalId,
+                                         std::optional<std::string>&& location, std::string&& calendarId) {
+  if (block_->texts.size() == block_->texts.capacity()) throw std::length_error("agenda listing is full");
+  block_->texts.emplace_back(std::move(title), std::move(eventIdentifier), std::move(externalId), std::move(location),
+                             std::move(calendarId));
+  return block_->texts.size() - 1;
+}
+
 std::size_t AgendaEventListing::eventCount() const noexcept { return block_->texts.size(); }
 
 const AgendaEvent::Texts& AgendaEventListing::texts(std::size_t event) const { return block_->texts.at(event); }

@@ -118,6 +118,9 @@ class AgendaEventListing {
   std::size_t addEvent(AgendaEvent::Texts&& texts);
   // The same, with empty texts for the caller to fill in place (until the next event).
   AgendaEvent::Texts& addEvent();
+  // The same, the texts made in place from these (in the order of Texts' fields).
+  std::size_t addEvent(std::string&& title, std::string&& eventIdentifier, std::optional<std::string>&& externalId,
+                       std::optional<std::string>&& location, std::string&& calendarId);
   std::size_t eventCount() const noexcept;
   const AgendaEvent::Texts& texts(std::size_t event) const;
   // A piece of the event of that number with no plain values yet, its id the parts

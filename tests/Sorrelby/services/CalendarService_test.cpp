@@ -199,6 +199,10 @@ TEST(SecondsText, ShortestRoundTripInPlainNotation) {
   const std::pair<double, const char*> cases[] = {
       {30, "30.0"},   {2.5, "2.5"}, {-1.5, "-1.5"}, {1.7e9, "1700000000.0"}, {0, "0.0"},
       {0.1, "0.1"}, {1767646800.125, "1767646800.125"}, {-86400, "-86400.0"}, {1e22, "10000000000000000000000.0"},
+      // Whole seconds of one to sixteen digits, and the first beyond them.
+      {7, "7.0"}, {-9, "-9.0"}, {10, "10.0"}, {99, "99.0"}, {100, "100.0"}, {-101, "-101.0"},
+      {8999999999999999, "8999999999999999.0"}, {-8999999999999999, "-8999999999999999.0"},
+      {9e15, "9000000000000000.0"}, {-0.0, "-0.0"},
   };
   for (const auto& [seconds, text] : cases) EXPECT_EQ(secondsText(Instant::fromSeconds(seconds)), text) << seconds;
 }
