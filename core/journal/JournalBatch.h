@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,6 +15,7 @@
 
 #include "core/state/DeviceFile.h"
 #include "core/state/GlobalState.h"
+#include "core/values/JSONValue.h"
 
 namespace sorrelby {
 
@@ -95,6 +97,35 @@ struct UnpackedFile {
 // before the version check; false (or a throw) makes the file undecodable.
 std::variant<UnpackedFile, SyncSkip> unpackFile(std::string_view bytes, std::int64_t readsVersion,
                                                 const std::function<bool(const JSONObject&)>& belongs = {});
+
+// One writing of the document that pack compresses, and one reading of that
+// text, shared by what a sender does with the state before and after sending
+// it: LineBounds' check of its rows as a reader makes it, the packing, and what
+// unpack gives for the packed bytes.
+class Draft {
+ public:
+  // None when the text does not read back (the reading's error is left to
+  // whoever reads the state's text on its own).
+  static std::optional<Draft> of(const GlobalState& state, const std::string& deviceId, const std::string& now,
+                                 std::int64_t version);
+
+  // The line keys of the rows a reader leaves out as beyond LineBounds, as
+  // LineBounds::removeRowsBeyondBounds gives them for the state's text.
+  const std::vector<std::string>& beyondBounds() const noexcept { return beyond_; }
+  // pack(state, deviceId, now, version): the same bytes.
+  std::string pack() const;
+  // unpack(packed, readsVersion) for the bytes pack() gave, without inflating
+  // or reading them again (the reading is used up); none where the state had
+  // rows beyond the bounds, or where the codec's gate would need the bytes read
+  // to tell (a document near its bounds): the caller then unpacks them.
+  std::optional<Unpacked> unpacked(std::string_view packed, std::int64_t readsVersion) &&;
+
+ private:
+  Draft() = default;
+  std::string text_;
+  JSONValue document_;
+  std::vector<std::string> beyond_;
+};
 
 // The digest text sent with a batch or snapshot body ("Content-Digest"):
 // "sha-256=:" + the Base64 of the SHA-256 of exactly these bytes + ":".

@@ -177,13 +177,20 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
 
   GlobalState lines = std::move(found.lines);
   if (has(Mistake::onlyOwnLines)) lines = ownLines(lines, deviceId_);
-  report.keptLocal = withoutLinesBeyondBounds(lines);
+  // The lines' document, written and read once: for the bounds, the packing
+  // and the reading back. Lines beyond the bounds take the longer way.
+  std::optional<JournalBatch::Draft> draft;
+  if (!lines.isEmpty()) draft = JournalBatch::Draft::of(lines, deviceId_, now, batchVersion);
+  if (draft && !draft->beyondBounds().empty()) draft.reset();
+  report.keptLocal = draft ? std::vector<std::string>() : withoutLinesBeyondBounds(lines);
   const std::int64_t count = lineCount(lines);
   report.journalFull =
       count >= 1 && listing.bytesSinceSnapshot > maxJournalShare * std::max<std::int64_t>(limits_.maxSnapshotBytes, 0);
   if (count >= 1 && !report.journalFull) {
     report.sent = count;
-    for (const std::string& batch : makeBatches(lines, now)) {
+    const std::vector<std::string> batches =
+        draft ? makeBatches(lines, now, draft->pack()) : makeBatches(lines, now);
+    for (const std::string& batch : batches) {
       throwIfStopped(stop);
       storage_->append(batch, stop);  // its number is not used: the cursor moves when the batch is read back
       ++report.sentBatches;
@@ -191,7 +198,13 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
     if (has(Mistake::ownBatchOutOfOrder)) {
       report.memory.account = Merge::apply(lines, report.memory.account);
     } else {
-      listing = readEntries(report, stop);
+      // A batch that carries all the lines reads back as the draft reads.
+      std::optional<JournalBatch::Unpacked> read;
+      if (draft && batches.size() == 1) read = std::move(*draft).unpacked(batches.front(), readsVersion_);
+      draft.reset();
+      std::optional<SentBatch> sent;
+      if (read) sent = SentBatch{batches.front(), &*read};
+      listing = readEntries(report, stop, sent ? &*sent : nullptr);
       if (report.needsUpdate) return report;
     }
   }
@@ -221,7 +234,12 @@ JournalReport JournalPass::run(const GlobalState& local, const JournalMemory& me
 }
 
 std::vector<std::string> JournalPass::makeBatches(const GlobalState& lines, const std::string& now) const {
-  std::string whole = JournalBatch::pack(lines, deviceId_, now, batchVersion);
+  return makeBatches(lines, now, JournalBatch::pack(lines, deviceId_, now, batchVersion));
+}
+
+// The same, with the lines already packed whole.
+std::vector<std::string> JournalPass::makeBatches(const GlobalState& lines, const std::string& now,
+                                                  std::string whole) const {
   if (static_cast<std::int64_t>(whole.size()) <= limits_.maxBatchBytes) return {std::move(whole)};
   const std::vector<std::string> keys = sortedLineKeys(lines);
   if (keys.size() < 2) return {std::move(whole)};
@@ -233,6 +251,10 @@ std::vector<std::string> JournalPass::makeBatches(const GlobalState& lines, cons
 }
 
 JournalListing JournalPass::readEntries(JournalReport& report, std::stop_token stop) const {
+  return readEntries(report, std::move(stop), nullptr);
+}
+
+JournalListing JournalPass::readEntries(JournalReport& report, std::stop_token stop, const SentBatch* ownBatch) const {
   JournalMemory& memory = report.memory;
   std::int64_t asked = memory.cursor;
   JournalListing listing = list(asked, stop);
@@ -284,7 +306,9 @@ JournalListing JournalPass::readEntries(JournalReport& report, std::stop_token s
         continue;
       }
       throwIfStopped(stop);
-      JournalBatch::Unpacked unpacked = JournalBatch::unpack(entry.data, readsVersion_);
+      JournalBatch::Unpacked unpacked = ownBatch != nullptr && entry.data == ownBatch->bytes
+                                            ? *ownBatch->read
+                                            : JournalBatch::unpack(entry.data, readsVersion_);
       if (const SyncSkip* skip = std::get_if<SyncSkip>(&unpacked)) {
         if (skip->skipCase() != SyncSkip::Case::newerFormat) {
           failed = entry.seq;

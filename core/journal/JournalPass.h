@@ -18,8 +18,10 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/journal/JournalBatch.h"
 #include "core/journal/JournalReport.h"
 #include "core/journal/JournalSettings.h"
 #include "core/journal/JournalStorage.h"
@@ -103,6 +105,15 @@ class JournalPass {
   bool loadSnapshot(JournalReport& report, std::stop_token stop = {}) const;
 
  private:
+  // A batch this pass appended, with what unpack gives for its bytes: read
+  // back, it needs no unpacking.
+  struct SentBatch {
+    std::string_view bytes;
+    const JournalBatch::Unpacked* read;
+  };
+  JournalListing readEntries(JournalReport& report, std::stop_token stop, const SentBatch* ownBatch) const;
+  std::vector<std::string> makeBatches(const GlobalState& lines, const std::string& now, std::string whole) const;
+
   bool has(Mistake mistake) const { return mistakes.contains(mistake); }
   JournalListing list(std::int64_t after, std::stop_token stop) const;
 

@@ -24,6 +24,38 @@ void count(const JSONValue& value, std::size_t limit, std::size_t& n) {
   }
 }
 
+// Adds to `bytes` at least the length of the value's canonical text
+// (JSONValue::appendCanonicalText): for a string or a key, its quotes and six
+// bytes for each of its bytes (the longest escape, or the replacement of an
+// ill-formed byte); for any other scalar, 64 bytes (its writer's whole buffer);
+// for a container, its brackets and a separator after each element or member
+// (a key's colon besides). Stops once past `limit`.
+void measure(const JSONValue& value, std::size_t limit, std::size_t& bytes) {
+  constexpr std::size_t scalarBytes = 64;
+  constexpr std::size_t bytesPerTextByte = 6;
+  const auto text = [&](const std::string& chars) { bytes += 2 + bytesPerTextByte * chars.size(); };
+  if (value.isString()) {
+    text(value.asString());
+  } else if (value.isArray()) {
+    bytes += 2;
+    for (const JSONValue& element : value.asArray()) {
+      measure(element, limit, bytes);
+      bytes += 1;
+      if (bytes > limit) return;
+    }
+  } else if (value.isObject()) {
+    bytes += 2;
+    for (const auto& member : value.asObject()) {
+      text(member.first);
+      measure(member.second, limit, bytes);
+      bytes += 2;
+      if (bytes > limit) return;
+    }
+  } else {
+    bytes += scalarBytes;
+  }
+}
+
 }  // namespace
 
 std::size_t valueCount(const JSONValue& value, std::size_t limit) {
@@ -34,6 +66,10 @@ std::size_t valueCount(const JSONValue& value, std::size_t limit) {
 
 bool rowWithinBounds(const JSONValue& row) {
   if (valueCount(row, maxRowValues) > maxRowValues) return false;
+  // A row whose text cannot reach the bound is not written to be measured.
+  std::size_t bound = 0;
+  measure(row, maxRowBytes, bound);
+  if (bound <= maxRowBytes) return true;
   // Within the value bound, the text is at most a few MiB: written once to be measured.
   std::string text;
   row.appendCanonicalText(text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "core/journal/StateTables.h"
 #include "core/journal/TableDiff.h"
@@ -28,6 +29,18 @@ CowTable<V> filtered(const CowTable<V>& table, Keep&& keep) {
     if (keep(row)) kept.set(id, row);
   }
   return kept;
+}
+
+// The rows of `newer` that `older` lacks or holds unequal, as a table, telling
+// gone(id) of each row only `older` holds. The walk meets the rows in key
+// order, so the table is built at once from them rather than one row at a time.
+template <class V, class Gone>
+CowTable<V> differingRows(const CowTable<V>& newer, const CowTable<V>& older, Gone&& gone) {
+  std::vector<typename CowTable<V>::PreparedRow> rows;
+  detail::diffTables(
+      newer, older, [&](const std::string& id, const V& row) { rows.emplace_back(id, row); }, gone);
+  if (rows.empty()) return {};
+  return CowTable<V>::fromPreparedRows(std::move(rows));
 }
 
 }  // namespace
@@ -60,22 +73,14 @@ GlobalState unsent(const GlobalState& state, const GlobalState& comparedTo,
     };
   };
   detail::forEachTableMember([&](std::string_view name, auto member) {
-    auto& rows = result.*member;
-    detail::diffTables(
-        state.*member, comparedTo.*member, [&](const std::string& id, const auto& row) { rows.set(id, row); },
-        gone(name));
+    result.*member = differingRows(state.*member, comparedTo.*member, gone(name));
   });
-  detail::diffTables(
-      state.tombstones, comparedTo.tombstones,
-      [&](const std::string& key, const Tombstone& tombstone) { result.tombstones.set(key, tombstone); }, gone(""));
+  result.tombstones = differingRows(state.tombstones, comparedTo.tombstones, gone(""));
   const auto ignoreGone = [](const std::string&) {};
   for (const auto& [name, table] : state.opaque) {
     static const OpaqueTable none;
     const OpaqueTable* older = comparedTo.opaque.lookup(name);
-    OpaqueTable changed;
-    detail::diffTables(
-        table, older != nullptr ? *older : none,
-        [&](const std::string& id, const OpaqueRecord& record) { changed.set(id, record); }, ignoreGone);
+    OpaqueTable changed = differingRows(table, older != nullptr ? *older : none, ignoreGone);
     if (!changed.empty()) result.opaque.set(name, std::move(changed));
   }
   return result;

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "core/journal/JournalBatch.h"
 #include "core/journal/LineBounds.h"
@@ -129,6 +133,59 @@ TEST(JournalBatch, RowsBeyondTheBoundsAreLeftOutAndListedAndTheRestIsRead) {
   EXPECT_EQ(bomb->size(), 2u);
   EXPECT_TRUE(contents.state.settings.contains("s1"));
   EXPECT_EQ(contents.state.tombstones.size(), 1u);
+}
+
+TEST(JournalBatch, ARowOfEscapedTextIsMeasuredByTheTextItWrites) {
+  // Control characters are written six bytes each ("\u0001"): a row whose text
+  // is exactly at the byte bound is read, one byte more is left out.
+  const std::size_t room = LineBounds::maxRowBytes - carriedRow("").size();
+  const std::size_t escaped = room / 6 - 1;
+  const std::string atBound = std::string(escaped, '\x01') + std::string(room - 6 * escaped, 'x');
+  std::string rows;
+  for (const auto& [id, text] : {std::pair{"atBound", atBound}, std::pair{"past", atBound + "x"}}) {
+    JSONValue row = JSONValue::parse(carriedRow(""));
+    row.asObject().set("text", JSONValue(text));
+    std::string written;
+    row.appendCanonicalText(written);
+    ASSERT_EQ(written.size(), LineBounds::maxRowBytes + (std::string_view(id) == "past" ? 1 : 0)) << id;
+    rows += std::string(rows.empty() ? "" : ",") + "\"" + id + "\":" + written;
+  }
+  const Unpacked unpacked =
+      JournalBatch::unpack(compressed(document(R"("sorrelby.device")", "1", R"({"bomb":{)" + rows + "}}")), 1);
+  ASSERT_TRUE(std::holds_alternative<Contents>(unpacked));
+  EXPECT_EQ(std::get<Contents>(unpacked).refusedRows, std::vector<std::string>{"bomb/past"});
+}
+
+// A draft packs the bytes pack gives, finds the rows unpack leaves out, and
+// gives for its bytes what unpack gives, or nothing where rows were left out.
+TEST(JournalBatch, ADraftPacksAndReadsBackAsPackAndUnpack) {
+  GlobalState beyond = fixtures::sample();
+  beyond.contacts.set("long", fixtures::contact("long", std::string(LineBounds::maxRowBytes, 'a')));
+  const struct {
+    const char* name;
+    GlobalState state;
+    std::int64_t readsVersion;
+  } cases[] = {
+      {"one of everything", fixtures::sample(), 1},
+      {"an empty state", GlobalState{}, 1},
+      {"a reader of an older version", fixtures::sample(), 0},
+      {"a row beyond the bounds", beyond, 1},
+  };
+  for (const auto& c : cases) {
+    std::optional<JournalBatch::Draft> draft = JournalBatch::Draft::of(c.state, "mac-a", fixtures::t1, 1);
+    ASSERT_TRUE(draft) << c.name;
+    const std::string bytes = JournalBatch::pack(c.state, "mac-a", fixtures::t1, 1);
+    EXPECT_EQ(draft->pack(), bytes) << c.name;
+    const std::vector<std::string> refused = std::get<Contents>(JournalBatch::unpack(bytes, 1)).refusedRows;
+    EXPECT_EQ(draft->beyondBounds(), refused) << c.name;
+    const Unpacked expected = JournalBatch::unpack(bytes, c.readsVersion);
+    const std::optional<Unpacked> read = std::move(*draft).unpacked(bytes, c.readsVersion);
+    if (refused.empty()) {
+      EXPECT_EQ(read, std::optional<Unpacked>(expected)) << c.name;
+    } else {
+      EXPECT_EQ(read, std::nullopt) << c.name;
+    }
+  }
 }
 
 TEST(JournalBatch, ADocumentFarLargerThanItsCompressedBytesIsRefusedWhileInflating) {
