@@ -31,28 +31,60 @@ std::string padded(std::int64_t n, std::size_t width) {
   return n < 0 ? "-" + digits : digits;
 }
 
-}  // namespace
+// The conversions between day numbers and civil days, written once over the arithmetic
+// they use: checked, for any 64-bit number, or plain, where nothing can overflow.
+struct CheckedArithmetic {
+  static std::int64_t add(std::int64_t a, std::int64_t b) { return checkedAdd(a, b); }
+  static std::int64_t sub(std::int64_t a, std::int64_t b) { return checkedSub(a, b); }
+  static std::int64_t mul(std::int64_t a, std::int64_t b) { return checkedMul(a, b); }
+};
 
-CivilDay CalendarDate::civilFromDays(std::int64_t z) {
-  const std::int64_t zp = checkedAdd(z, 719468);
+struct PlainArithmetic {
+  static constexpr std::int64_t add(std::int64_t a, std::int64_t b) noexcept { return a + b; }
+  static constexpr std::int64_t sub(std::int64_t a, std::int64_t b) noexcept { return a - b; }
+  static constexpr std::int64_t mul(std::int64_t a, std::int64_t b) noexcept { return a * b; }
+};
+
+// Day numbers, years, months and days of a magnitude below this (some three billion years
+// of days) take the plain arithmetic: no sum or product of the conversions can overflow
+// there, so it gives the checked path's numbers without its checks.
+constexpr std::int64_t plainReach = std::int64_t{1} << 40;
+
+constexpr bool withinPlainReach(std::int64_t n) noexcept { return n > -plainReach && n < plainReach; }
+
+template <class A>
+CivilDay civilOf(std::int64_t z) {
+  const std::int64_t zp = A::add(z, 719468);
   const std::int64_t era = floorDiv(zp, 146097);
   const std::int64_t doe = zp - era * 146097;
   const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t y = checkedAdd(yoe, checkedMul(era, 400));
+  const std::int64_t y = A::add(yoe, A::mul(era, 400));
   const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
   const std::int64_t mp = (5 * doy + 2) / 153;
   const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  return {m <= 2 ? checkedAdd(y, 1) : y, m, d};
+  return {m <= 2 ? A::add(y, 1) : y, m, d};
+}
+
+template <class A>
+std::int64_t dayNumberOf(std::int64_t y, std::int64_t m, std::int64_t d) {
+  const std::int64_t yp = m <= 2 ? A::sub(y, 1) : y;
+  const std::int64_t era = floorDiv(yp, 400);
+  const std::int64_t yoe = yp - era * 400;
+  const std::int64_t doy = A::add(A::add(A::mul(153, m > 2 ? m - 3 : m + 9), 2) / 5, A::sub(d, 1));
+  const std::int64_t doe = A::add(yoe * 365 + yoe / 4 - yoe / 100, doy);
+  return A::sub(A::add(A::mul(era, 146097), doe), 719468);
+}
+
+}  // namespace
+
+CivilDay CalendarDate::civilFromDays(std::int64_t z) {
+  return withinPlainReach(z) ? civilOf<PlainArithmetic>(z) : civilOf<CheckedArithmetic>(z);
 }
 
 std::int64_t CalendarDate::daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  const std::int64_t yp = m <= 2 ? checkedSub(y, 1) : y;
-  const std::int64_t era = floorDiv(yp, 400);
-  const std::int64_t yoe = yp - era * 400;
-  const std::int64_t doy = checkedAdd(checkedAdd(checkedMul(153, m > 2 ? m - 3 : m + 9), 2) / 5, checkedSub(d, 1));
-  const std::int64_t doe = checkedAdd(yoe * 365 + yoe / 4 - yoe / 100, doy);
-  return checkedSub(checkedAdd(checkedMul(era, 146097), doe), 719468);
+  return withinPlainReach(y) && withinPlainReach(m) && withinPlainReach(d) ? dayNumberOf<PlainArithmetic>(y, m, d)
+                                                                           : dayNumberOf<CheckedArithmetic>(y, m, d);
 }
 
 bool CalendarDate::isLeapYear(std::int64_t year) {
@@ -109,7 +141,11 @@ CalendarDate CalendarDate::addingMonths(std::int64_t months) const {
 CalendarDate CalendarDate::addingYears(std::int64_t years) const { return addingMonths(checkedMul(years, 12)); }
 
 CalendarDate CalendarDate::adding(const DateDuration& span) const {
-  return addingMonths(span.totalMonths()).adding(span.totalDays());
+  const std::int64_t months = span.totalMonths();
+  // A span of weeks and days leaves the day where adding no months would: that takes
+  // the day to its civil form and back, which throws only far beyond the plain reach.
+  if (months == 0 && withinPlainReach(dayNumber_)) return adding(span.totalDays());
+  return addingMonths(months).adding(span.totalDays());
 }
 
 std::int64_t CalendarDate::daysTo(CalendarDate other) const { return checkedSub(other.dayNumber_, dayNumber_); }

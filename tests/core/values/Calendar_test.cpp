@@ -111,6 +111,88 @@ TEST(CalendarDate, AddingSpanTakesMonthsThenDays) {
   EXPECT_EQ(CalendarDate::parsing("2025-01-01").daysTo(CalendarDate::parsing("2024-01-01")), -366);
 }
 
+// The answer of `compute`, or which overflow it threw: two ways of computing a day agree
+// when they give the same day or both overflow.
+std::string outcome(auto&& compute) {
+  try {
+    return std::to_string(compute().dayNumber());
+  } catch (const ArithmeticOverflow&) {
+    return "overflow";
+  }
+}
+
+// A span adds its months first, then its days; a span without months is added as days
+// alone, which must give what adding no months first gives, overflow included.
+TEST(CalendarDate, SpanOfDaysAgreesWithMonthsThenDays) {
+  constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t reach = std::int64_t{1} << 40;
+  const std::int64_t days[] = {
+      0,           -1,           -719162,     -719163,     2932896,     2932897,   11016,  11015,
+      11017,       -25508,       -25509,      19782,       19751,       19813,     47540,  -2,
+      reach - 1,   reach,        -reach,      -reach + 1,  big - 719468, big - 719467, big - 10, -big - 1,
+      -big + 10,   -big + 719468};
+  const DateDuration spans[] = {
+      DateDuration::parsing("P0D"),   DateDuration::parsing("-P0D"),  DateDuration::parsing("P1D"),
+      DateDuration::parsing("-P1D"),  DateDuration::parsing("P2W"),   DateDuration::parsing("-P3W4D"),
+      DateDuration::parsing("P365D"), DateDuration::parsing("P1M"),   DateDuration::parsing("-P1M"),
+      DateDuration::parsing("P1Y"),   DateDuration::parsing("P0Y0M"), DateDuration::parsing("P1Y2W"),
+      DateDuration::parsing("-P1M1D"), DateDuration::parsing("P12M"), DateDuration::parsing("P400Y"),
+      DateDuration::ofDays(big),      DateDuration::ofDays(-big),     DateDuration(0, 0, big / 7 + 1, 0)};
+  for (const std::int64_t n : days) {
+    for (const DateDuration& span : spans) {
+      SCOPED_TRACE(std::to_string(n) + " + " + span.description());
+      const CalendarDate day(n);
+      EXPECT_EQ(outcome([&] { return day.adding(span); }),
+                outcome([&] { return day.addingMonths(span.totalMonths()).adding(span.totalDays()); }));
+    }
+  }
+}
+
+// Near 1970 the conversions take plain arithmetic, far from it checked arithmetic: across
+// each edge between the two, and over the years 1 to 9999, the days follow one another.
+TEST(CalendarDate, ConversionsAgreeAcrossTheirArithmetic) {
+  constexpr std::int64_t reach = std::int64_t{1} << 40;
+  const auto expectConsecutive = [](std::int64_t from, std::int64_t to) {
+    CivilDay p = CalendarDate::civilFromDays(from - 1);
+    for (std::int64_t n = from; n <= to; ++n) {
+      const CivilDay c = CalendarDate::civilFromDays(n);
+      const bool next = (p.year == c.year && p.month == c.month && p.day + 1 == c.day) ||
+                        (c.day == 1 && p.day == CalendarDate::daysInMonth(p.year, p.month) &&
+                         ((p.year == c.year && p.month + 1 == c.month) ||
+                          (p.year + 1 == c.year && p.month == 12 && c.month == 1)));
+      ASSERT_TRUE(next) << n;
+      ASSERT_EQ(CalendarDate::daysFromCivil(c.year, c.month, c.day), n);
+      p = c;
+    }
+  };
+  expectConsecutive(-reach - 800, -reach + 800);
+  expectConsecutive(reach - 800, reach + 800);
+  // The first and last days of the years 1 to 9999, those the engine computes with.
+  expectConsecutive(-719162 - 800, -719162 + 800);
+  expectConsecutive(2932896 - 800, 2932896 + 800);
+  EXPECT_EQ(CalendarDate::civilFromDays(-719162), (CivilDay{1, 1, 1}));
+  EXPECT_EQ(CalendarDate::civilFromDays(2932896), (CivilDay{9999, 12, 31}));
+  // Years, months and days on each side of the edge: each year's first day follows the
+  // last year's by its length, and days and months out of their range count on.
+  for (const std::int64_t y : {reach - 2, reach - 1, reach, -reach - 1, -reach, -reach + 1}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(CalendarDate::daysFromCivil(y + 1, 1, 1) - CalendarDate::daysFromCivil(y, 1, 1),
+              CalendarDate::isLeapYear(y) ? 366 : 365);
+    EXPECT_EQ(CalendarDate::daysFromCivil(y, 3, 1) - CalendarDate::daysFromCivil(y, 2, 28),
+              CalendarDate::isLeapYear(y) ? 2 : 1);
+  }
+  for (const std::int64_t d : {reach - 1, reach, -reach, -reach + 1}) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(CalendarDate::daysFromCivil(2024, 1, d) - CalendarDate::daysFromCivil(2024, 1, 1), d - 1);
+    EXPECT_EQ(CalendarDate::daysFromCivil(2024, 3, d + 1) - CalendarDate::daysFromCivil(2024, 3, d), 1);
+  }
+  // A month beyond 12 counts on: month 14 of 2023 is February 2024.
+  EXPECT_EQ(CalendarDate::daysFromCivil(2023, 14, 29), 19782);
+  const std::int64_t monthAcrossTheEdge =
+      CalendarDate::daysFromCivil(2023, reach, 1) - CalendarDate::daysFromCivil(2023, reach - 1, 1);
+  EXPECT_TRUE(monthAcrossTheEdge == 30 || monthAcrossTheEdge == 31) << monthAcrossTheEdge;
+}
+
 TEST(CalendarDate, ReaderRefusesEverythingButRealDaysInRange) {
   for (const char* text : {"2024-1-05", "2024-01-5", "24-01-05", "2024-01-05 ", "2024/01/05", "+024-01-05",
                            "-2024-01-05", "2024-01-05T00:00", "2024-02-30", "1900-02-29", "2100-02-29",
