@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/values/CalendarDate.h"
 #include "core/values/Checked.h"
@@ -148,10 +150,39 @@ TEST(CalendarDate, SpanOfDaysAgreesWithMonthsThenDays) {
   }
 }
 
-// Near 1970 the conversions take plain arithmetic, far from it checked arithmetic: across
-// each edge between the two, and over the years 1 to 9999, the days follow one another.
+// The day number of a civil day counted another way: whole years of 365 days and their
+// leap days since 1970, then the days of the months before.
+std::int64_t countedDayNumber(std::int64_t y, std::int64_t m, std::int64_t d) {
+  const auto leapDaysBefore = [](std::int64_t year) {
+    return floorDiv(year - 1, 4) - floorDiv(year - 1, 100) + floorDiv(year - 1, 400);
+  };
+  static constexpr std::int64_t daysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  return 365 * (y - 1970) + leapDaysBefore(y) - leapDaysBefore(1970) + daysBeforeMonth[m - 1] +
+         (m > 2 && CalendarDate::isLeapYear(y) ? 1 : 0) + d - 1;
+}
+
+// Near 1970 the conversions take one arithmetic, far from it another: both agree with the
+// days counted another way, and across each edge between them the days follow one another.
 TEST(CalendarDate, ConversionsAgreeAcrossTheirArithmetic) {
-  constexpr std::int64_t reach = std::int64_t{1} << 40;
+  constexpr std::int64_t dayReach = std::int64_t{1} << 40;
+  constexpr std::int64_t yearReach = std::int64_t{1} << 31;
+  std::vector<std::int64_t> years = {1,           2,         4,         99,         100,          101,
+                                     400,         1582,      1899,      1900,       1969,         1970,
+                                     2000,        2024,      2100,      9999,       10000,        0,
+                                     -1,          -4,        -100,      -400,       yearReach - 1, yearReach,
+                                     -yearReach,  -yearReach + 1, 3'010'000'000, -3'010'000'000};
+  std::mt19937_64 random(1970);
+  for (int i = 0; i < 200; ++i) years.push_back(static_cast<std::int64_t>(random() % 6'000'000'000) - 3'000'000'000);
+  for (const std::int64_t y : years) {
+    for (std::int64_t m = 1; m <= 12; ++m) {
+      for (const std::int64_t d : {std::int64_t{1}, std::int64_t{28}, std::int64_t{CalendarDate::daysInMonth(y, m)}}) {
+        SCOPED_TRACE(std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d));
+        const std::int64_t n = countedDayNumber(y, m, d);
+        ASSERT_EQ(CalendarDate::daysFromCivil(y, m, d), n);
+        ASSERT_EQ(CalendarDate::civilFromDays(n), (CivilDay{y, m, d}));
+      }
+    }
+  }
   const auto expectConsecutive = [](std::int64_t from, std::int64_t to) {
     CivilDay p = CalendarDate::civilFromDays(from - 1);
     for (std::int64_t n = from; n <= to; ++n) {
@@ -165,32 +196,22 @@ TEST(CalendarDate, ConversionsAgreeAcrossTheirArithmetic) {
       p = c;
     }
   };
-  expectConsecutive(-reach - 800, -reach + 800);
-  expectConsecutive(reach - 800, reach + 800);
+  expectConsecutive(-dayReach - 800, -dayReach + 800);
+  expectConsecutive(dayReach - 800, dayReach + 800);
   // The first and last days of the years 1 to 9999, those the engine computes with.
   expectConsecutive(-719162 - 800, -719162 + 800);
   expectConsecutive(2932896 - 800, 2932896 + 800);
   EXPECT_EQ(CalendarDate::civilFromDays(-719162), (CivilDay{1, 1, 1}));
   EXPECT_EQ(CalendarDate::civilFromDays(2932896), (CivilDay{9999, 12, 31}));
-  // Years, months and days on each side of the edge: each year's first day follows the
-  // last year's by its length, and days and months out of their range count on.
-  for (const std::int64_t y : {reach - 2, reach - 1, reach, -reach - 1, -reach, -reach + 1}) {
-    SCOPED_TRACE(y);
-    EXPECT_EQ(CalendarDate::daysFromCivil(y + 1, 1, 1) - CalendarDate::daysFromCivil(y, 1, 1),
-              CalendarDate::isLeapYear(y) ? 366 : 365);
-    EXPECT_EQ(CalendarDate::daysFromCivil(y, 3, 1) - CalendarDate::daysFromCivil(y, 2, 28),
-              CalendarDate::isLeapYear(y) ? 2 : 1);
-  }
-  for (const std::int64_t d : {reach - 1, reach, -reach, -reach + 1}) {
+  // Days and months out of their range count on, on each side of the edge.
+  for (const std::int64_t d : {dayReach - 1, dayReach, -dayReach, -dayReach + 1}) {
     SCOPED_TRACE(d);
     EXPECT_EQ(CalendarDate::daysFromCivil(2024, 1, d) - CalendarDate::daysFromCivil(2024, 1, 1), d - 1);
     EXPECT_EQ(CalendarDate::daysFromCivil(2024, 3, d + 1) - CalendarDate::daysFromCivil(2024, 3, d), 1);
   }
-  // A month beyond 12 counts on: month 14 of 2023 is February 2024.
+  // Month 14 of 2023 is February 2024; month 0 is December of the year before.
   EXPECT_EQ(CalendarDate::daysFromCivil(2023, 14, 29), 19782);
-  const std::int64_t monthAcrossTheEdge =
-      CalendarDate::daysFromCivil(2023, reach, 1) - CalendarDate::daysFromCivil(2023, reach - 1, 1);
-  EXPECT_TRUE(monthAcrossTheEdge == 30 || monthAcrossTheEdge == 31) << monthAcrossTheEdge;
+  EXPECT_EQ(CalendarDate::daysFromCivil(2024, 0, 31), 19722);
 }
 
 TEST(CalendarDate, ReaderRefusesEverythingButRealDaysInRange) {
