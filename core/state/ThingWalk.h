@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +29,12 @@ using ThingRun = std::pair<std::string_view, OccurrenceIndex::Range>;
 inline std::vector<ThingRun>& spareThingRuns() {
   static thread_local std::vector<ThingRun> spare;
   return spare;
+}
+
+// Whether a and b are the same text, compared in place (the walk's one comparison of
+// most trackers, which the library's comparison makes through a call of its own).
+inline bool sameText(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
 }  // namespace detail
@@ -55,7 +62,7 @@ void forEachThing(const GlobalState& state, F&& f) {
   std::size_t next = 0;
   std::string_view previous;
   walkAhead(state.trackers, [&](const std::string& id, const Stamped<Tracker>& row) {
-    if (next < runs.size() && runs[next].first == id) {
+    if (next < runs.size() && detail::sameText(runs[next].first, id)) {
       previous = id;
       f(row.value, runs[next++].second);
       return;
