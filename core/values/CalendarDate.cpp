@@ -81,10 +81,9 @@ std::int64_t plainDayNumber(std::int64_t y, std::int64_t m, std::int64_t d) noex
   return static_cast<std::int64_t>(yearStart + monthStart - plainDayShift) + (d - 1);
 }
 
-}  // namespace
-
-CivilDay CalendarDate::civilFromDays(std::int64_t z) {
-  if (withinPlainReach(z)) return plainCivil(z);
+// The conversions of any 64-bit numbers, each step checked; kept out of line, so that
+// the plain ones' callers do not make room for them.
+[[gnu::noinline, gnu::cold]] CivilDay checkedCivil(std::int64_t z) {
   const std::int64_t zp = checkedAdd(z, 719468);
   const std::int64_t era = floorDiv(zp, 146097);
   const std::int64_t doe = zp - era * 146097;
@@ -97,16 +96,26 @@ CivilDay CalendarDate::civilFromDays(std::int64_t z) {
   return {m <= 2 ? checkedAdd(y, 1) : y, m, d};
 }
 
-std::int64_t CalendarDate::daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
-  if (y > -plainYearReach && y < plainYearReach && m >= 1 && m <= 12 && withinPlainReach(d)) {
-    return plainDayNumber(y, m, d);
-  }
+[[gnu::noinline, gnu::cold]] std::int64_t checkedDayNumber(std::int64_t y, std::int64_t m, std::int64_t d) {
   const std::int64_t yp = m <= 2 ? checkedSub(y, 1) : y;
   const std::int64_t era = floorDiv(yp, 400);
   const std::int64_t yoe = yp - era * 400;
   const std::int64_t doy = checkedAdd(checkedAdd(checkedMul(153, m > 2 ? m - 3 : m + 9), 2) / 5, checkedSub(d, 1));
   const std::int64_t doe = checkedAdd(yoe * 365 + yoe / 4 - yoe / 100, doy);
   return checkedSub(checkedAdd(checkedMul(era, 146097), doe), 719468);
+}
+
+}  // namespace
+
+CivilDay CalendarDate::civilFromDays(std::int64_t z) {
+  return withinPlainReach(z) ? plainCivil(z) : checkedCivil(z);
+}
+
+std::int64_t CalendarDate::daysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d) {
+  if (y > -plainYearReach && y < plainYearReach && m >= 1 && m <= 12 && withinPlainReach(d)) {
+    return plainDayNumber(y, m, d);
+  }
+  return checkedDayNumber(y, m, d);
 }
 
 bool CalendarDate::isLeapYear(std::int64_t year) {
