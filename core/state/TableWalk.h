@@ -14,16 +14,17 @@ void walkAhead(const Table& table, F&& f) {
   // Rows `far` places ahead are asked for; `near` places ahead, the rows are read (they
   // have come by then) and their keys' texts asked for.
   constexpr std::size_t near = 8, far = 16;
-  const auto end = table.end();
-  auto nearAt = table.begin(), farAt = table.begin();
-  for (std::size_t i = 0; i < far && farAt != end; ++i, ++farAt) __builtin_prefetch(&*farAt);
-  for (std::size_t i = 0; i < near && nearAt != end; ++i, ++nearAt) __builtin_prefetch(nearAt->first.data());
-  for (auto at = table.begin(); at != end; ++at) {
-    if (farAt != end) {
+  // Counted rather than compared with the end: a table's iterators are paths down its tree.
+  const std::size_t n = table.size();
+  auto at = table.begin(), nearAt = at, farAt = at;
+  for (std::size_t i = 0; i < far && i < n; ++i, ++farAt) __builtin_prefetch(&*farAt);
+  for (std::size_t i = 0; i < near && i < n; ++i, ++nearAt) __builtin_prefetch(nearAt->first.data());
+  for (std::size_t i = 0; i < n; ++i, ++at) {
+    if (i + far < n) {
       __builtin_prefetch(&*farAt);
       ++farAt;
     }
-    if (nearAt != end) {
+    if (i + near < n) {
       __builtin_prefetch(nearAt->first.data());
       ++nearAt;
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,12 @@ inline std::vector<ThingRun>& spareThingRuns() {
   return spare;
 }
 
+// Whether a and b are the same text, compared in place (the walk's one comparison of
+// most trackers, which the library's comparison makes through a call of its own).
+inline bool sameText(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
 }  // namespace detail
 
 // Calls f(tracker, occurrences) for every tracker row of `state`, in the table's order,
@@ -46,15 +53,31 @@ void forEachThing(const GlobalState& state, F&& f) {
       [&runs](std::string_view trackerId, const OccurrenceIndex::Range& range) { runs.emplace_back(trackerId, range); });
   // The index comes in the order of the composed ids, the trackers in that of their keys:
   // for ids of plain text both are the order of the ids, and one cursor moving forward
-  // finds every tracker's run.
+  // finds every tracker's run, most often right at the cursor. Each tracker's run is the
+  // one of exactly its id (the runs' ids are distinct), whichever way it is found.
   const auto byId = [](const Run& a, const Run& b) { return a.first < b.first; };
-  if (!std::is_sorted(runs.begin(), runs.end(), byId)) std::stable_sort(runs.begin(), runs.end(), byId);
+  // The runs are checked for their order (and sorted if need be) when a tracker is first
+  // not at the cursor, the cursor then found again.
+  bool ordered = false;
   std::size_t next = 0;
   std::string_view previous;
   walkAhead(state.trackers, [&](const std::string& id, const Stamped<Tracker>& row) {
-    // A tracker id before the one asked last (the two orders differ): the cursor goes back.
-    if (id < previous) {
-      next = static_cast<std::size_t>(std::lower_bound(runs.begin(), runs.end(), Run(id, {}), byId) - runs.begin());
+    if (next < runs.size() && detail::sameText(runs[next].first, id)) {
+      previous = id;
+      f(row.value, runs[next++].second);
+      return;
+    }
+    const auto runsFrom = [&runs, &byId](std::string_view trackerId) {
+      return static_cast<std::size_t>(std::lower_bound(runs.begin(), runs.end(), Run(trackerId, {}), byId) -
+                                      runs.begin());
+    };
+    if (!ordered) {
+      ordered = true;
+      if (!std::is_sorted(runs.begin(), runs.end(), byId)) std::stable_sort(runs.begin(), runs.end(), byId);
+      next = runsFrom(id);
+    } else if (id < previous) {
+      // A tracker id before the one asked last (the two orders differ): the cursor goes back.
+      next = runsFrom(id);
     }
     previous = id;
     // Each run's id is compared with the tracker's once.

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/values/CalendarDate.h"
 #include "core/values/Checked.h"
@@ -109,6 +111,107 @@ TEST(CalendarDate, AddingSpanTakesMonthsThenDays) {
   EXPECT_EQ(CalendarDate::parsing("2024-01-01").adding(DateDuration::parsing("P1Y2W")).description(), "2025-01-15");
   EXPECT_EQ(CalendarDate::parsing("2024-01-01").daysTo(CalendarDate::parsing("2025-01-01")), 366);
   EXPECT_EQ(CalendarDate::parsing("2025-01-01").daysTo(CalendarDate::parsing("2024-01-01")), -366);
+}
+
+// The answer of `compute`, or which overflow it threw: two ways of computing a day agree
+// when they give the same day or both overflow.
+std::string outcome(auto&& compute) {
+  try {
+    return std::to_string(compute().dayNumber());
+  } catch (const ArithmeticOverflow&) {
+    return "overflow";
+  }
+}
+
+// A span adds its months first, then its days; a span without months is added as days
+// alone, which must give what adding no months first gives, overflow included.
+TEST(CalendarDate, SpanOfDaysAgreesWithMonthsThenDays) {
+  constexpr std::int64_t big = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t reach = std::int64_t{1} << 40;
+  const std::int64_t days[] = {
+      0,           -1,           -719162,     -719163,     2932896,     2932897,   11016,  11015,
+      11017,       -25508,       -25509,      19782,       19751,       19813,     47540,  -2,
+      reach - 1,   reach,        -reach,      -reach + 1,  big - 719468, big - 719467, big - 10, -big - 1,
+      -big + 10,   -big + 719468};
+  const DateDuration spans[] = {
+      DateDuration::parsing("P0D"),   DateDuration::parsing("-P0D"),  DateDuration::parsing("P1D"),
+      DateDuration::parsing("-P1D"),  DateDuration::parsing("P2W"),   DateDuration::parsing("-P3W4D"),
+      DateDuration::parsing("P365D"), DateDuration::parsing("P1M"),   DateDuration::parsing("-P1M"),
+      DateDuration::parsing("P1Y"),   DateDuration::parsing("P0Y0M"), DateDuration::parsing("P1Y2W"),
+      DateDuration::parsing("-P1M1D"), DateDuration::parsing("P12M"), DateDuration::parsing("P400Y"),
+      DateDuration::ofDays(big),      DateDuration::ofDays(-big),     DateDuration(0, 0, big / 7 + 1, 0)};
+  for (const std::int64_t n : days) {
+    for (const DateDuration& span : spans) {
+      SCOPED_TRACE(std::to_string(n) + " + " + span.description());
+      const CalendarDate day(n);
+      EXPECT_EQ(outcome([&] { return day.adding(span); }),
+                outcome([&] { return day.addingMonths(span.totalMonths()).adding(span.totalDays()); }));
+    }
+  }
+}
+
+// The day number of a civil day counted another way: whole years of 365 days and their
+// leap days since 1970, then the days of the months before.
+std::int64_t countedDayNumber(std::int64_t y, std::int64_t m, std::int64_t d) {
+  const auto leapDaysBefore = [](std::int64_t year) {
+    return floorDiv(year - 1, 4) - floorDiv(year - 1, 100) + floorDiv(year - 1, 400);
+  };
+  static constexpr std::int64_t daysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  return 365 * (y - 1970) + leapDaysBefore(y) - leapDaysBefore(1970) + daysBeforeMonth[m - 1] +
+         (m > 2 && CalendarDate::isLeapYear(y) ? 1 : 0) + d - 1;
+}
+
+// Near 1970 the conversions take one arithmetic, far from it another: both agree with the
+// days counted another way, and across each edge between them the days follow one another.
+TEST(CalendarDate, ConversionsAgreeAcrossTheirArithmetic) {
+  constexpr std::int64_t dayReach = std::int64_t{1} << 40;
+  constexpr std::int64_t yearReach = std::int64_t{1} << 31;
+  std::vector<std::int64_t> years = {1,           2,         4,         99,         100,          101,
+                                     400,         1582,      1899,      1900,       1969,         1970,
+                                     2000,        2024,      2100,      9999,       10000,        0,
+                                     -1,          -4,        -100,      -400,       yearReach - 1, yearReach,
+                                     -yearReach,  -yearReach + 1, 3'010'000'000, -3'010'000'000};
+  std::mt19937_64 random(1970);
+  for (int i = 0; i < 200; ++i) years.push_back(static_cast<std::int64_t>(random() % 6'000'000'000) - 3'000'000'000);
+  for (const std::int64_t y : years) {
+    for (std::int64_t m = 1; m <= 12; ++m) {
+      for (const std::int64_t d : {std::int64_t{1}, std::int64_t{28}, std::int64_t{CalendarDate::daysInMonth(y, m)}}) {
+        SCOPED_TRACE(std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d));
+        const std::int64_t n = countedDayNumber(y, m, d);
+        ASSERT_EQ(CalendarDate::daysFromCivil(y, m, d), n);
+        ASSERT_EQ(CalendarDate::civilFromDays(n), (CivilDay{y, m, d}));
+      }
+    }
+  }
+  const auto expectConsecutive = [](std::int64_t from, std::int64_t to) {
+    CivilDay p = CalendarDate::civilFromDays(from - 1);
+    for (std::int64_t n = from; n <= to; ++n) {
+      const CivilDay c = CalendarDate::civilFromDays(n);
+      const bool next = (p.year == c.year && p.month == c.month && p.day + 1 == c.day) ||
+                        (c.day == 1 && p.day == CalendarDate::daysInMonth(p.year, p.month) &&
+                         ((p.year == c.year && p.month + 1 == c.month) ||
+                          (p.year + 1 == c.year && p.month == 12 && c.month == 1)));
+      ASSERT_TRUE(next) << n;
+      ASSERT_EQ(CalendarDate::daysFromCivil(c.year, c.month, c.day), n);
+      p = c;
+    }
+  };
+  expectConsecutive(-dayReach - 800, -dayReach + 800);
+  expectConsecutive(dayReach - 800, dayReach + 800);
+  // The first and last days of the years 1 to 9999, those the engine computes with.
+  expectConsecutive(-719162 - 800, -719162 + 800);
+  expectConsecutive(2932896 - 800, 2932896 + 800);
+  EXPECT_EQ(CalendarDate::civilFromDays(-719162), (CivilDay{1, 1, 1}));
+  EXPECT_EQ(CalendarDate::civilFromDays(2932896), (CivilDay{9999, 12, 31}));
+  // Days and months out of their range count on, on each side of the edge.
+  for (const std::int64_t d : {dayReach - 1, dayReach, -dayReach, -dayReach + 1}) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(CalendarDate::daysFromCivil(2024, 1, d) - CalendarDate::daysFromCivil(2024, 1, 1), d - 1);
+    EXPECT_EQ(CalendarDate::daysFromCivil(2024, 3, d + 1) - CalendarDate::daysFromCivil(2024, 3, d), 1);
+  }
+  // Month 14 of 2023 is February 2024; month 0 is December of the year before.
+  EXPECT_EQ(CalendarDate::daysFromCivil(2023, 14, 29), 19782);
+  EXPECT_EQ(CalendarDate::daysFromCivil(2024, 0, 31), 19722);
 }
 
 TEST(CalendarDate, ReaderRefusesEverythingButRealDaysInRange) {
