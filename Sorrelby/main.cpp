@@ -178,6 +178,32 @@ int run(QGuiApplication& application) {
   QtMainExecutor main;
   auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
   std::unique_ptr<AppServices> services;
+  // The book is read, and its listing worked out, on a thread of its own as soon as
+  // the store is made (AppServices' storeMade), while the rest of the services, the
+  // model, the screens' singletons and the window are made and the window draws its
+  // first frame. Nothing edits the state meanwhile (the model is made loading, and
+  // takes no edit until the book is in). Until the first frame the read leaves a core
+  // to the window (on two cores it reads on one thread), then it takes every core it
+  // can. What it gives is taken once the first frame is drawn and the screens are made
+  // over the loading model (`takeBook`, set below with the window). The read ends
+  // before the services go (the load goes first).
+  struct PendingBook {
+    std::optional<BookLoad::Result> result;
+    bool drawn = false;
+    bool settled = false;
+    std::function<void()> takeBook;
+  } pending;
+  BookLoad load;
+  const auto startReading = [&](StateStore& store) {
+    ReadingCores::spareOne(true);
+    const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
+      return AppModel::listingMomentAt(clock.now(), today);
+    };
+    load.start(store, moment, [&pending](BookLoad::Result result) {
+      pending.result = std::move(result);
+      if (pending.takeBook) pending.takeBook();
+    });
+  };
   std::unique_ptr<AppModel> model;
   // The settings window's navigation, made with the model and following its requests.
   std::unique_ptr<SettingsNavigation> navigation;
@@ -206,6 +232,7 @@ int run(QGuiApplication& application) {
         .dataFolder = *dataFolder,
         .credentials = &platform->credentials,
         .network = &platform->network,
+        .storeMade = startReading,
     });
     // The book is read once the window is up; until then the shell is loading.
     shell = std::make_unique<AppShell>(defaults, programShellOptions(services->cloud()));
@@ -217,32 +244,6 @@ int run(QGuiApplication& application) {
     shell = std::make_unique<AppShell>(unreadable);
   }
   if (!services) platform.reset();
-
-  // The book is read, and its listing worked out, on a thread of its own from here on,
-  // as soon as the store is made: while the model, the screens' singletons and the
-  // window are made and the window draws its first frame. Nothing edits the state
-  // meanwhile (the model is made loading, and takes no edit until the book is in).
-  // Until the first frame the read leaves a core to the window (on two cores it reads
-  // on one thread), then it takes every core it can. What it gives is taken once the
-  // first frame is drawn and the screens are made over the loading model (`takeBook`,
-  // set below with the window).
-  struct PendingBook {
-    std::optional<BookLoad::Result> result;
-    bool drawn = false;
-    bool settled = false;
-    std::function<void()> takeBook;
-  } pending;
-  BookLoad load;
-  if (services) {
-    ReadingCores::spareOne(true);
-    const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
-      return AppModel::listingMomentAt(clock.now(), today);
-    };
-    load.start(services->stateStore(), moment, [&pending](BookLoad::Result result) {
-      pending.result = std::move(result);
-      if (pending.takeBook) pending.takeBook();
-    });
-  }
 
   QuitSignals quitSignals;
   QObject::connect(&quitSignals, &QuitSignals::received, shell.get(), &AppShell::requestQuit);

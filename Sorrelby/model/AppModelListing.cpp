@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <utility>
 
 #include "Sorrelby/formatting/Calendar.h"
@@ -50,7 +52,8 @@ const AppModel::Listing& AppModel::installListing(Listing listing, CalendarDate 
                                .today = day,
                                .passing = passingRevision_,
                                .listing = std::move(listing),
-                               .builds = builds};
+                               .builds = builds,
+                               .listed = {}};
   const Listing& built = listingCache_->listing;
   // A thing left out of every list is named once per run and error.
   for (const auto& failure : built.failures) {
@@ -102,7 +105,17 @@ std::vector<const AppModel::Entry*> AppModel::listedEntries(const std::vector<st
 }
 
 std::vector<const AppModel::Entry*> AppModel::listedEntriesOfList(const IdList& trackerIds) {
-  return entriesIn(listing(), trackerIds);
+  const Listing& current = listing();
+  const auto* first = reinterpret_cast<const std::byte*>(&current.lists);
+  const auto* at = reinterpret_cast<const std::byte*>(&trackerIds);
+  if (!std::less_equal<>()(first, at) || !std::less<>()(at, first + sizeof(current.lists))) {
+    return entriesIn(current, trackerIds);
+  }
+  // One of the listing's own lists: looked up once per listing.
+  auto& listed = listingCache_->listed;
+  const auto kept = std::ranges::find(listed, &trackerIds, &std::pair<const IdList*, std::vector<const Entry*>>::first);
+  if (kept != listed.end()) return kept->second;
+  return listed.emplace_back(&trackerIds, entriesIn(current, trackerIds)).second;
 }
 
 std::optional<Cycle> AppModel::nextTime(const std::string& trackerId) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -429,6 +430,11 @@ struct AppModelTypes {
     Listing listing;
     // How many times the model made its listing, this one included.
     std::int64_t builds = 0;
+    // The entries of the listing's own lists already looked up, by the list's place
+    // in `listing.lists`: the pile's rows, its highlight and its tabs' count all read
+    // the same list, and QML reads the tabs again for each element it takes. They go
+    // with this listing.
+    std::vector<std::pair<const IdList*, std::vector<const Entry*>>> listed;
   };
 
   // The watch that wakes when the next planned moment passes.

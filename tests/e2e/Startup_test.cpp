@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
 #include <QString>
 #include <Qt>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/GeneratedBook.h"
 #include "tests/support/ProgramWindow.h"
@@ -59,6 +61,18 @@ TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
   ASSERT_TRUE(window.waitForLoad()) << window.log();
   EXPECT_LE(window.firstFrame(), window.loaded());
   EXPECT_LE(window.loaded(), window.shown());
+  // The start's moments: the read, begun as soon as the store is made, hands its book
+  // over once read and worked out; the book goes in after the first frame and once the
+  // screens are made, and the start settles before the book is shown.
+  const QJsonObject moments = window.request({{"op", "timeline"}});
+  std::vector<double> order;
+  for (const char* moment : {"readStarted", "bookRead", "listingWorkedOut", "readDelivered", "screensMade",
+                             "bookInstalled", "settled", "shown"}) {
+    ASSERT_TRUE(moments.value(QString::fromLatin1(moment)).isDouble()) << moment;
+    order.push_back(moments.value(QString::fromLatin1(moment)).toDouble());
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(order));
+  EXPECT_LE(moments.value("firstFrame").toDouble(), moments.value("bookInstalled").toDouble());
   if (!clickTook) {
     EXPECT_TRUE(window.waitUntil("Agenda", [](const auto& tab) { return tab.selected; })) << window.shownNames();
     EXPECT_FALSE(window.find("To do").selected) << window.shownNames();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
@@ -187,6 +191,34 @@ TEST_F(Pile, TheHighlightedItem) {
     if (c.selection) model.setSelection(c.selection);
     EXPECT_EQ(model.pileHighlightId(), c.highlight) << c.name;
   }
+}
+
+// The entries of the listing's own lists are looked up once per listing: read again
+// they are the same as a list of the same ids gives, and a new state's listing gives
+// its own, held by that listing.
+TEST_F(Pile, TheListingsOwnListsFollowEachListing) {
+  const auto sortedIds = [](const std::vector<const AppModel::Entry*>& entries) {
+    std::vector<std::string> ids;
+    for (const AppModel::Entry* entry : entries) ids.push_back(entry->tracker.id);
+    std::ranges::sort(ids);
+    return ids;
+  };
+  const auto heldByTheListing = [this](const std::vector<const AppModel::Entry*>& entries) {
+    return std::ranges::all_of(entries, [this](const AppModel::Entry* entry) {
+      return model.listing().entryOf(entry->tracker.id) == entry;
+    });
+  };
+  EXPECT_EQ(sortedIds(model.listedEntries(model.listing().lists.moment)), std::vector<std::string>{"m"});
+  const IdList copied = model.listing().lists.moment;
+  EXPECT_EQ(model.listedEntries(copied), model.listedEntries(model.listing().lists.moment));
+  EXPECT_EQ(sortedIds(model.listedEntries(model.listing().lists.planned)), std::vector<std::string>{"b"});
+
+  GlobalState more = pileState();
+  add(more, thing("n"));
+  model.setState(more);
+  const auto moment = model.listedEntries(model.listing().lists.moment);
+  EXPECT_EQ(sortedIds(moment), (std::vector<std::string>{"m", "n"}));
+  EXPECT_TRUE(heldByTheListing(moment));
 }
 
 }  // namespace pile_test
