@@ -314,6 +314,7 @@ void checkBookLines(std::string_view bytes) {
   for (const auto& [key, text] : texts) {
     requireDirectReadingAsTree(text, detail::directOccurrenceRecord(text));
     requireDirectReadingAsTree(text, detail::directEvent(text));
+    requireDirectReadingAsTree(text, detail::directTracker(text));
   }
   const BookRead read = readBookLines(texts);
   std::set<std::string> reported;

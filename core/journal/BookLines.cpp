@@ -350,10 +350,11 @@ struct BookLineReader::Pending {
     return ReadRecord<T>::reading(json);
   }
 
-  // Reads an occurrence or event line straight from its text (DirectLines.h);
-  // false where that reading gives up and the line goes to the tree.
+  // Reads an occurrence, event or tracker line straight from its text
+  // (DirectLines.h); false where that reading gives up and the line goes to the tree.
   bool addDirectly(std::string_view table, std::string_view id, std::string_view text) {
-    static_assert(GlobalState::tableNames[5] == "occurrences" && GlobalState::tableNames[7] == "events");
+    static_assert(GlobalState::tableNames[4] == "trackers" && GlobalState::tableNames[5] == "occurrences" &&
+                  GlobalState::tableNames[7] == "events");
     if (table == GlobalState::tableNames[5]) {
       detail::DirectLine<Occurrence> line;
       if (!detail::readOccurrenceLine(text, line)) return false;
@@ -369,6 +370,14 @@ struct BookLineReader::Pending {
       SharedText updatedAt = moments.text(line.updatedAt);
       addRow(std::get<Rows<Stamped<Event>>>(tables), id,
              Stamped<Event>(std::move(line.value), std::move(updatedAt), writers.text(line.updatedBy)));
+      return true;
+    }
+    if (table == GlobalState::tableNames[4]) {
+      detail::DirectLine<Tracker> line;
+      if (!detail::readTrackerLine(text, line)) return false;
+      SharedText updatedAt = moments.text(line.updatedAt);
+      addRow(std::get<Rows<Stamped<Tracker>>>(tables), id,
+             Stamped<Tracker>(std::move(line.value), std::move(updatedAt), writers.text(line.updatedBy)));
       return true;
     }
     return false;

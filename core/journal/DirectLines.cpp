@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "core/text/Text.h"
@@ -208,6 +210,58 @@ class Cursor {
     return out.has_value();
   }
 
+  // An enumeration's case, named exactly by its raw text.
+  template <class E>
+  bool rawCase(E& out, std::optional<E> (*reader)(std::string_view)) {
+    std::string_view read;
+    if (!view(read)) return false;
+    const std::optional<E> found = reader(read);
+    if (!found) return false;
+    out = *found;
+    return true;
+  }
+
+  // A text that `parse` reads (DateDuration::parsing, MonthDay::parsing); a text it refuses gives up.
+  template <class T>
+  bool parsed(T& out, T (*parse)(std::string_view)) {
+    std::string_view read;
+    if (!view(read)) return false;
+    try {
+      out = parse(read);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  }
+
+  // An integer as fromJSON(std::int64_t) reads it, written plainly: an optional
+  // minus, then up to fifteen digits without a leading zero (a double holds
+  // those exactly). A fraction, an exponent, -0 or more digits give up.
+  bool integer(std::int64_t& out) noexcept {
+    skipWhitespace();
+    const char* p = p_;
+    const bool negative = p != end_ && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    std::int64_t value = 0;
+    while (p != end_ && *p >= '0' && *p <= '9' && p - digits < 16) value = value * 10 + (*p++ - '0');
+    const std::ptrdiff_t count = p - digits;
+    if (count == 0 || count > 15 || (*digits == '0' && (count > 1 || negative))) return false;
+    if (p != end_ && (*p == '.' || *p == 'e' || *p == 'E' || (*p >= '0' && *p <= '9'))) return false;
+    p_ = p;
+    out = negative ? -value : value;
+    return true;
+  }
+
+  bool integer(std::optional<std::int64_t>& out) noexcept {
+    std::int64_t read = 0;
+    if (!integer(read)) return false;
+    out = read;
+    return true;
+  }
+
  private:
   static constexpr auto& kinds = jsonTextBytes;
   static constexpr std::uint8_t plain = plainByte;
@@ -341,6 +395,111 @@ bool readEvent(Cursor& cursor, Event& event) {
   return read && (seen & eventRequired) == eventRequired;
 }
 
+// A schedule as fromJSON(Schedule) reads it: its "type" and the members of
+// that type, no other (a member of another type would be kept as unknown).
+constexpr std::array<std::string_view, 7> scheduleNames = {"type", "every", "start", "end", "anchor", "offset", "renew"};
+
+bool readSchedule(Cursor& cursor, Schedule& out) {
+  std::uint32_t seen = 0;
+  std::string_view type;
+  DateDuration every;
+  MonthDay start;
+  MonthDay end;
+  std::string anchor;
+  DateDuration offset;
+  bool renew = false;
+  const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+    const std::optional<std::size_t> at = positionIn(scheduleNames, name);
+    if (!at || !firstTime(seen, *at)) return false;
+    switch (*at) {
+      case 0: return c.view(type);
+      case 1: return c.parsed(every, &DateDuration::parsing);
+      case 2: return c.parsed(start, &MonthDay::parsing);
+      case 3: return c.parsed(end, &MonthDay::parsing);
+      case 4: return c.text(anchor);
+      case 5: return c.parsed(offset, &DateDuration::parsing);
+      case 6: return c.flag(renew);
+      default: return false;
+    }
+  });
+  if (!read) return false;
+  // The members a type takes (bit 0 is "type"), and of those the ones it requires.
+  std::uint32_t allowed = 0;
+  std::uint32_t required = 0;
+  if (type == "interval") {
+    allowed = required = 0b11;
+    out = Schedule::interval(every);
+  } else if (type == "seasonal") {
+    allowed = required = 0b1101;
+    out = Schedule::seasonal(start, end);
+  } else if (type == "anchor") {
+    allowed = 0b1110001;
+    required = 0b10001;
+    out = Schedule::anchor(std::move(anchor), offset, renew);
+  } else if (type == "once") {
+    allowed = required = 0b1;
+    out = Schedule::once();
+  } else {
+    return false;  // no type, or one that the tree's reading refuses
+  }
+  return (seen & ~allowed) == 0 && (seen & required) == required;
+}
+
+// {"schedule", "mode"} required, "typicalWaitDays" 0 when missing.
+constexpr std::array<std::string_view, 3> ruleNames = {"schedule", "mode", "typicalWaitDays"};
+
+bool readRule(Cursor& cursor, Rule& out) {
+  std::uint32_t seen = 0;
+  out = Rule{};
+  const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+    const std::optional<std::size_t> at = positionIn(ruleNames, name);
+    if (!at || !firstTime(seen, *at)) return false;
+    switch (*at) {
+      case 0: return readSchedule(c, out.schedule);
+      case 1: return c.rawCase(out.mode, &modeFromRawText);
+      case 2: return c.integer(out.typicalWaitDays);
+      default: return false;
+    }
+  });
+  return read && (seen & 0b11) == 0b11;
+}
+
+// A tracker as fromJSON(Tracker) reads it: "startDate" and "rule" required, the
+// other members their defaults when missing.
+constexpr std::array<std::string_view, 12> trackerNames = {"id",        "entryId",   "title", "category",
+                                                           "contactId", "groupId",   "forWhom", "startDate",
+                                                           "state",     "rule",      "leadTimeDays", "note"};
+constexpr std::uint32_t trackerRequired = (1u << 7) | (1u << 9);
+
+bool readTracker(Cursor& cursor, Tracker& x) {
+  std::uint32_t seen = 0;
+  x = Tracker{};
+  const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
+    const std::optional<std::size_t> at = positionIn(trackerNames, name);
+    if (!at || !firstTime(seen, *at)) return false;
+    switch (*at) {
+      case 0: return c.text(x.id);
+      case 1: return c.text(x.entryId);
+      case 2: return c.text(x.title);
+      case 3: return c.text(x.category);
+      case 4: return c.text(x.contactId);
+      case 5: return c.text(x.groupId);
+      case 6: return c.text(x.forWhom);
+      case 7: return c.date(x.startDate);
+      case 8: return c.rawCase(x.state, &trackerStateFromRawText);
+      case 9: return readRule(c, x.rule);
+      case 10: return c.integer(x.leadTimeDays);
+      case 11: return c.text(x.note);
+      default: return false;
+    }
+  });
+  if (!read || (seen & trackerRequired) != trackerRequired) return false;
+  // What missing members read as.
+  if ((seen & (1u << 0)) == 0) x.id = "tracker";
+  if ((seen & (1u << 3)) == 0) x.category = "other";
+  return true;
+}
+
 }  // namespace
 
 bool readOccurrenceLine(std::string_view text, DirectLine<Occurrence>& out) {
@@ -360,6 +519,10 @@ bool readEventLine(std::string_view text, DirectLine<Event>& out) {
   return readStamped(text, out, [&out](Cursor& cursor) { return readEvent(cursor, out.value); });
 }
 
+bool readTrackerLine(std::string_view text, DirectLine<Tracker>& out) {
+  return readStamped(text, out, [&out](Cursor& cursor) { return readTracker(cursor, out.value); });
+}
+
 std::optional<Stamped<OccurrenceRecord>> directOccurrenceRecord(std::string_view text) {
   DirectLine<Occurrence> line;
   if (!readOccurrenceLine(text, line)) return std::nullopt;
@@ -372,6 +535,13 @@ std::optional<Stamped<Event>> directEvent(std::string_view text) {
   if (!readEventLine(text, line)) return std::nullopt;
   return Stamped<Event>(std::move(line.value), SharedText(std::string(line.updatedAt)),
                         SharedText(std::string(line.updatedBy)));
+}
+
+std::optional<Stamped<Tracker>> directTracker(std::string_view text) {
+  DirectLine<Tracker> line;
+  if (!readTrackerLine(text, line)) return std::nullopt;
+  return Stamped<Tracker>(std::move(line.value), SharedText(std::string(line.updatedAt)),
+                          SharedText(std::string(line.updatedBy)));
 }
 
 }  // namespace sorrelby::detail

@@ -42,6 +42,8 @@ bool directAgreesWithTree(std::string_view text) {
   std::optional<Stamped<T>> direct;
   if constexpr (std::is_same_v<T, Event>) {
     direct = detail::directEvent(text);
+  } else if constexpr (std::is_same_v<T, Tracker>) {
+    direct = detail::directTracker(text);
   } else {
     direct = detail::directOccurrenceRecord(text);
   }
@@ -102,6 +104,37 @@ const std::string fullEvent = canonicalText(Stamped<Event>(Event{.id = "ev-1",
                                                                  .copyUid = "uid-9"},
                                                            SharedText(std::string("2026-01-10T08:00:00.000Z")),
                                                            SharedText(std::string("mac-a"))));
+
+// A tracker line around the tracker's members `value` (without their braces):
+// the rule `rule` and the start day are added.
+std::string trackerLine(std::string_view value, std::string_view rule = R"({"mode":"task","schedule":{"type":"once"}})") {
+  std::string members(value);
+  if (!members.empty()) members += ',';
+  return std::string(R"({"updatedAt":"2026-01-10T08:00:00.000Z","updatedBy":"mac-a","value":{)") + members +
+         R"("rule":)" + std::string(rule) + R"(,"startDate":"2026-01-05"}})";
+}
+
+// A tracker line with the given schedule object.
+std::string scheduleLine(std::string_view schedule) {
+  return trackerLine("", std::string(R"({"mode":"appointment","schedule":)") + std::string(schedule) + "}");
+}
+
+const std::string fullTracker = canonicalText(Stamped<Tracker>(
+    Tracker{.id = "tr-1",
+            .entryId = "entry-1",
+            .title = "Contr\u00f4le \"technique\"\nn\u00b02",
+            .category = "car",
+            .contactId = "c-1",
+            .groupId = "g-1",
+            .forWhom = "Bo",
+            .startDate = CalendarDate::parsing("2026-01-05"),
+            .state = TrackerState::paused,
+            .rule = Rule{.schedule = Schedule::interval(DateDuration::parsing("P2Y")),
+                         .mode = Mode::task,
+                         .typicalWaitDays = 21},
+            .leadTimeDays = -3,
+            .note = "carte grise\t\U0001F697"},
+    SharedText(std::string("2026-01-10T08:00:00.000Z")), SharedText(std::string("mac-a"))));
 
 struct Case {
   const char* what;
@@ -195,6 +228,55 @@ TEST(DirectLines, EventLinesReadAsTheTreeReadsThem) {
   }
 }
 
+TEST(DirectLines, TrackerLinesReadAsTheTreeReadsThem) {
+  const std::vector<Case> cases = {
+      {"every member", fullTracker, true},
+      {"only the required members: defaults for the others", trackerLine(""), true},
+      {"a seasonal schedule", scheduleLine(R"({"end":"03-31","start":"11-15","type":"seasonal"})"), true},
+      {"an anchor schedule", scheduleLine(R"({"anchor":"birth","offset":"P18Y","renew":true,"type":"anchor"})"), true},
+      {"an anchor schedule without offset or renewal", scheduleLine(R"({"anchor":"b\n","type":"anchor"})"), true},
+      {"an interval schedule, the type first", scheduleLine(R"({"type":"interval","every":"-P1M2W"})"), true},
+      {"numbers: zero, negative, fifteen digits",
+       trackerLine(R"("leadTimeDays":-999999999999999)", R"({"mode":"task","schedule":{"type":"once"},"typicalWaitDays":0})"),
+       true},
+      {"a state", trackerLine(R"("state":"dismissed")"), true},
+      {"an escape in the title", trackerLine(R"("title":"\u00f4")"), false},
+      {"an unknown schedule type", scheduleLine(R"({"type":"weekly"})"), false},
+      {"no schedule type", scheduleLine(R"({"every":"P1Y"})"), false},
+      {"a member of another schedule type", scheduleLine(R"({"every":"P1Y","start":"01-01","type":"interval"})"), false},
+      {"a once schedule with an offset", scheduleLine(R"({"offset":"P1D","type":"once"})"), false},
+      {"an interval without its length", scheduleLine(R"({"type":"interval"})"), false},
+      {"a seasonal without its end", scheduleLine(R"({"start":"11-15","type":"seasonal"})"), false},
+      {"an anchor without its name", scheduleLine(R"({"offset":"P1Y","type":"anchor"})"), false},
+      {"a bad length", scheduleLine(R"({"every":"1Y","type":"interval"})"), false},
+      {"a day of the year that is none", scheduleLine(R"({"end":"02-30","start":"11-15","type":"seasonal"})"), false},
+      {"an escaped type", scheduleLine(R"({"type":"onc\u0065"})"), false},
+      {"an unknown member of the rule", trackerLine("", R"({"mode":"task","schedule":{"type":"once"},"x":1})"), false},
+      {"no mode", trackerLine("", R"({"schedule":{"type":"once"}})"), false},
+      {"an unknown mode", trackerLine("", R"({"mode":"Task","schedule":{"type":"once"}})"), false},
+      {"an unknown state", trackerLine(R"("state":"asleep")"), false},
+      {"an unknown member", trackerLine(R"("colour":"red")"), false},
+      {"a null note", trackerLine(R"("note":null)"), false},
+      {"a number for a text", trackerLine(R"("title":7)"), false},
+      {"a fraction", trackerLine(R"("leadTimeDays":2.0)"), false},
+      {"an exponent", trackerLine(R"("leadTimeDays":2e1)"), false},
+      {"a leading zero", trackerLine(R"("leadTimeDays":07)"), false},
+      {"minus zero", trackerLine(R"("leadTimeDays":-0)"), false},
+      {"sixteen digits", trackerLine(R"("leadTimeDays":1000000000000000)"), false},
+      {"a text for a number", trackerLine(R"("leadTimeDays":"3")"), false},
+      {"a bare minus", trackerLine(R"("leadTimeDays":-)"), false},
+      {"no start day",
+       R"({"updatedAt":"a","updatedBy":"b","value":{"rule":{"mode":"task","schedule":{"type":"once"}}}})", false},
+      {"no rule", R"({"updatedAt":"a","updatedBy":"b","value":{"startDate":"2026-01-05"}})", false},
+      {"two titles", trackerLine(R"("title":"a","title":"b")"), false},
+      {"an occurrence's line", fullOccurrence, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(directAgreesWithTree<Tracker>(c.text), c.direct);
+  }
+}
+
 // Lines of every shape, the valid ones and a few bytes away from them: wherever
 // the direct reading takes one, the tree reads the same record from it.
 std::string mutated(std::string text, std::mt19937& rng) {
@@ -225,16 +307,22 @@ TEST(DirectLines, MutatedLinesReadAsTheTreeReadsThemWhereverTheyAreTaken) {
   const std::vector<std::string> events = {
       fullEvent,
       eventLine(R"({"allDay":true,"endDate":"2026-05-02","id":"e","startDate":"2026-05-01","title":"t"})")};
+  const std::vector<std::string> trackers = {
+      fullTracker, trackerLine(""), scheduleLine(R"({"anchor":"a","offset":"P1Y","renew":false,"type":"anchor"})"),
+      scheduleLine(R"({"end":"03-31","start":"11-15","type":"seasonal"})")};
   for (const unsigned seed : {1u, 2u, 20261217u, 4242u}) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     int taken = 0;
+    int trackersTaken = 0;
     for (int round = 0; round < 3000; ++round) {
       taken += directAgreesWithTree<OccurrenceRecord>(mutated(occurrences[rng() % occurrences.size()], rng));
       taken += directAgreesWithTree<Event>(mutated(events[rng() % events.size()], rng));
+      trackersTaken += directAgreesWithTree<Tracker>(mutated(trackers[rng() % trackers.size()], rng));
     }
     // The mutations leave many lines that the direct reading takes: the comparison bites.
     EXPECT_GT(taken, 300);
+    EXPECT_GT(trackersTaken, 80);
   }
 }
 
@@ -250,6 +338,9 @@ TEST(DirectLines, ReaderGivesTheTreesStateAndReasons) {
       {"occurrences/f", "{"},
       {"events/a", fullEvent},
       {"events/b", eventLine(R"({"id":"e"})")},
+      {"trackers/a", fullTracker},
+      {"trackers/b", scheduleLine(R"({"type":"weekly"})")},
+      {"trackers/c", scheduleLine(R"({"every":"P1Y","start":"01-01","type":"interval"})")},
   };
   const BookRead read = readBookLines(lines);
   GlobalState expected;
@@ -257,14 +348,21 @@ TEST(DirectLines, ReaderGivesTheTreesStateAndReasons) {
     expected.occurrences.set(id, *treeRecord<OccurrenceRecord>(lines.at(std::string("occurrences/") + id)));
   }
   expected.events.set("a", *treeRecord<Event>(fullEvent));
+  for (const char* id : {"a", "c"}) {
+    expected.trackers.set(id, *treeRecord<Tracker>(lines.at(std::string("trackers/") + id)));
+  }
   EXPECT_TRUE(expected.occurrences.lookup("c")->unknown.has_value());
+  EXPECT_TRUE(expected.trackers.lookup("c")->unknown.has_value());
   // A day that is no day, and an event without its members, are carried unread.
   OpaqueTable carriedOccurrences;
   carriedOccurrences.set("d", OpaqueRecord(JSONValue::parse(lines.at("occurrences/d"))));
   OpaqueTable carriedEvents;
   carriedEvents.set("b", OpaqueRecord(JSONValue::parse(lines.at("events/b"))));
+  OpaqueTable carriedTrackers;
+  carriedTrackers.set("b", OpaqueRecord(JSONValue::parse(lines.at("trackers/b"))));
   expected.opaque.set("occurrences", carriedOccurrences);
   expected.opaque.set("events", carriedEvents);
+  expected.opaque.set("trackers", carriedTrackers);
   EXPECT_EQ(read.state, expected);
   ASSERT_EQ(read.unreadable.size(), 2u);
   EXPECT_EQ(read.unreadable[0].key, "occurrences/e");
@@ -274,6 +372,7 @@ TEST(DirectLines, ReaderGivesTheTreesStateAndReasons) {
   const auto written = bookLines(read.state);
   EXPECT_EQ(written.at("occurrences/a").text, fullOccurrence);
   EXPECT_EQ(written.at("events/a").text, fullEvent);
+  EXPECT_EQ(written.at("trackers/a").text, fullTracker);
 }
 
 }  // namespace direct_lines_test
