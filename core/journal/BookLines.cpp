@@ -201,22 +201,29 @@ namespace detail {
 // met lately is handed out again without an allocation, the one handed out last
 // tried first (rows in a row most often hold the same). A small table of the
 // texts met last, by hash, rather than of every text met: where every line holds
-// a stamp of its own, nothing grows with the book.
+// a stamp of its own, nothing grows with the book. Each slot keeps its text's
+// hash beside it, so that a text met for the first time is told from the slot's
+// without reading the slot's text, long out of the cache.
 class RecentTexts {
  public:
   SharedText text(std::string_view bytes) {
     if (bytes.empty()) return SharedText();
     if (last_ == bytes) return last_;
     if (slots_.empty()) slots_.resize(slotCount);
-    SharedText& slot = slots_[std::hash<std::string_view>{}(bytes) & (slotCount - 1)];
-    if (slot != bytes) slot = SharedText(std::string(bytes));
-    last_ = slot;
+    const std::size_t hash = std::hash<std::string_view>{}(bytes);
+    Slot& slot = slots_[hash & (slotCount - 1)];
+    if (slot.hash != hash || slot.text != bytes) slot = {hash, SharedText(std::string(bytes))};
+    last_ = slot.text;
     return last_;
   }
 
  private:
+  struct Slot {
+    std::size_t hash = 0;
+    SharedText text;
+  };
   static constexpr std::size_t slotCount = 4096;
-  std::vector<SharedText> slots_;
+  std::vector<Slot> slots_;
   SharedText last_;
 };
 
