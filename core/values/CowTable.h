@@ -385,21 +385,7 @@ class CowTable {
   // The same, from rows made ahead. With a runner, the leaves of a large table
   // (and its index) are built side by side; the table is the same either way.
   static CowTable fromPreparedRows(std::vector<PreparedRow> rows, const TaskRunner& runner = {}) {
-    const auto keyLess = [](const PreparedRow& a, const PreparedRow& b) {
-      return a.entry_->sortKey() < b.entry_->sortKey();
-    };
-    if (!std::is_sorted(rows.begin(), rows.end(), keyLess)) std::stable_sort(rows.begin(), rows.end(), keyLess);
-    // Keep the last of each run of equal keys.
-    std::vector<RowPtr> unique;
-    unique.reserve(rows.size());
-    for (auto& row : rows) {
-      if (!unique.empty() && unique.back()->sortKey() == row.entry_->sortKey()) {
-        unique.back() = std::move(row.entry_);
-      } else {
-        unique.push_back(std::move(row.entry_));
-      }
-    }
-    rows = {};
+    std::vector<RowPtr> unique = uniqueRows(std::move(rows));
     CowTable table;
     if (!runner || unique.size() < 2 * piecesOfAtLeast) {
       table.index_ = Index::built(unique, runner);
@@ -691,6 +677,51 @@ class CowTable {
       level = std::move(above);
     }
     return level.empty() ? NodeRef() : std::move(level.front());
+  }
+  // The rows of `rows` in key order, the last of each run of equal keys kept.
+  // Rows that come in key order (a book's do) are taken in one pass that reads
+  // each key once, the rows ahead asked for early; the first row out of order
+  // sends what is left to a stable sort. Rows dropped for a later one of the same
+  // key before it are dropped by the sort's pass as well.
+  static std::vector<RowPtr> uniqueRows(std::vector<PreparedRow> rows) {
+    constexpr std::size_t ahead = 8;
+    std::vector<RowPtr> unique;
+    unique.reserve(rows.size());
+    const std::size_t n = rows.size();
+    std::string_view last;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+      if (i + 2 * ahead < n) __builtin_prefetch(rows[i + 2 * ahead].entry_.get());
+      if (i + ahead < n) __builtin_prefetch(rows[i + ahead].entry_->sortKey().data());
+      const std::string_view key = rows[i].entry_->sortKey();
+      if (!unique.empty()) {
+        const int order = key.compare(last);
+        if (order < 0) break;
+        if (order == 0) {
+          unique.back() = std::move(rows[i].entry_);
+          last = key;
+          continue;
+        }
+      }
+      unique.push_back(std::move(rows[i].entry_));
+      last = key;
+    }
+    if (i == n) return unique;
+    for (; i < n; ++i) unique.push_back(std::move(rows[i].entry_));
+    rows = {};
+    std::stable_sort(unique.begin(), unique.end(),
+                     [](const RowPtr& a, const RowPtr& b) { return a->sortKey() < b->sortKey(); });
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < unique.size(); ++j) {
+      if (kept > 0 && unique[kept - 1]->sortKey() == unique[j]->sortKey()) {
+        unique[kept - 1] = std::move(unique[j]);
+      } else {
+        if (kept != j) unique[kept] = std::move(unique[j]);
+        ++kept;
+      }
+    }
+    unique.resize(kept);
+    return unique;
   }
   // The tree of sorted unique rows.
   static NodeRef built(std::vector<RowPtr>& rows, bool take) {

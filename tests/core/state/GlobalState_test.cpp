@@ -59,6 +59,19 @@ TEST(CowTableTest, BuildsFromRowsInAnyOrderKeepingTheLastOfEqualKeys) {
   EXPECT_EQ(contentsOf(table), (std::map<std::string, int>{{"a", 4}, {"b", 1}, {"c", 3}}));
   EXPECT_EQ(table, (CowTable<int>{{"c", 3}, {"a", 4}, {"b", 1}}));
   EXPECT_NE(table, (CowTable<int>{{"c", 3}, {"a", 5}, {"b", 1}}));
+  // Rows in order, with equal keys in a row, and rows that leave the order after a run in it.
+  const std::vector<std::vector<std::pair<std::string, int>>> cases = {
+      {},
+      {{"a", 1}, {"b", 2}, {"c", 3}},
+      {{"a", 1}, {"b", 2}, {"b", 3}, {"c", 4}, {"c", 5}},
+      {{"a", 1}, {"a", 2}, {"b", 3}, {"a", 4}, {"b", 5}, {"c", 6}, {"b", 7}},
+      {{"c", 1}, {"b", 2}, {"a", 3}, {"a", 4}},
+  };
+  for (const auto& rows : cases) {
+    std::map<std::string, int> model;
+    for (const auto& [key, value] : rows) model[key] = value;
+    EXPECT_EQ(contentsOf(CowTable<int>::fromRows(rows)), model);
+  }
 }
 
 TEST(CowTableTest, CanonicallyEquivalentKeysNameOneRow) {
