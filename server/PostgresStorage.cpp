@@ -959,7 +959,10 @@ struct PostgresStorage::Connection : Transaction {
   // memory left in PostgreSQL.
   JournalListing journalListing(const std::string& email, std::int64_t after) override {
     if (reading && listingAhead && listingAhead->email == email && listingAhead->after == after) {
-      return std::exchange(listingAhead, std::nullopt)->listing;
+      // Moved out, not copied: it holds every batch's bytes.
+      JournalListing listing = std::move(listingAhead->listing);
+      listingAhead.reset();
+      return listing;
     }
     lockAccount(email);
     Parameters state;
