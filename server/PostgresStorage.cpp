@@ -511,10 +511,20 @@ struct PostgresStorage::Connection : Transaction {
   std::map<std::string, Unchecked> unchecked;
 
   static constexpr const char* lockQuery = "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))";
+#define SORRELBY_SESSION_COLUMNS                                                                          \
+  "SELECT s.email, s.device_id, s.revoked, s.last_used_at, a.email IS NOT NULL, a.password_hash, a.lang, " \
+  "a.deletion_scheduled_at, a.last_seen_at"
+#define SORRELBY_SESSION_FROM " FROM sessions s LEFT JOIN accounts a ON a.email = s.email"
   static constexpr const char* sessionQuery =
-      "SELECT s.email, s.device_id, s.revoked, s.last_used_at, a.email IS NOT NULL, a.password_hash, a.lang, "
-      "a.deletion_scheduled_at, a.last_seen_at FROM sessions s LEFT JOIN accounts a ON a.email = s.email "
-      "WHERE s.token_hash = $1";
+      SORRELBY_SESSION_COLUMNS SORRELBY_SESSION_FROM " WHERE s.token_hash = $1";
+  // The session, its account and its device (from the tenth column on; none
+  // where the first of them is null), in one statement.
+  static constexpr const char* sessionWithDeviceQuery =
+      SORRELBY_SESSION_COLUMNS ", d.id, d.name, d.platform, d.region, d.created_at, d.last_sync_at, d.removed"
+      SORRELBY_SESSION_FROM " LEFT JOIN devices d ON d.email = s.email AND d.id = s.device_id WHERE s.token_hash = $1";
+  static constexpr int deviceColumnOfSession = 9;
+#undef SORRELBY_SESSION_FROM
+#undef SORRELBY_SESSION_COLUMNS
   static std::optional<std::pair<SessionRecord, std::optional<AccountRecord>>> sessionOf(const Result& r) {
     if (r.rows() == 0) return std::nullopt;
     SessionRecord session{r.text(0, 0), r.text(0, 1), r.flag(0, 2), r.optionalReal(0, 3)};
@@ -632,9 +642,11 @@ struct PostgresStorage::Connection : Transaction {
     query("UPDATE sessions SET last_used_at = $1 WHERE last_used_at IS NULL", p);
   }
 
-  static DeviceRecord deviceOf(const Result& r, int row) {
-    return DeviceRecord{r.text(row, 0), r.text(row, 1),         r.text(row, 2),  r.optionalText(row, 3),
-                        r.text(row, 4), r.optionalText(row, 5), r.flag(row, 6)};
+  // The device in the columns from `first` on.
+  static DeviceRecord deviceOf(const Result& r, int row, int first = 0) {
+    return DeviceRecord{r.text(row, first),     r.text(row, first + 1),         r.text(row, first + 2),
+                        r.optionalText(row, first + 3), r.text(row, first + 4), r.optionalText(row, first + 5),
+                        r.flag(row, first + 6)};
   }
   std::vector<DeviceRecord> devices(const std::string& email) override {
     lockAccount(email);
@@ -676,9 +688,6 @@ struct PostgresStorage::Connection : Transaction {
   void readAhead(const ReadAhead& wanted) override {
     if (reading && mayReadAhead && pendingBegin) ahead = wanted;
   }
-  static constexpr const char* deviceOfSessionQuery =
-      "SELECT d.id, d.name, d.platform, d.region, d.created_at, d.last_sync_at, d.removed FROM sessions s "
-      "JOIN devices d ON d.email = s.email AND d.id = s.device_id WHERE s.token_hash = $1";
   // A reading transaction's session with what it reads next, in one round trip
   // that ends the transaction too.
   std::optional<SessionRecord> sessionReadingAhead(const std::string& tokenHash) {
@@ -687,8 +696,7 @@ struct PostgresStorage::Connection : Transaction {
     const ReadAhead wanted = *std::exchange(ahead, std::nullopt);
     Parameters token;
     token << tokenHash;
-    std::vector<Statement> statements{{sessionQuery, token}};
-    if (wanted.device) statements.push_back({deviceOfSessionQuery, token});
+    std::vector<Statement> statements{{wanted.device ? sessionWithDeviceQuery : sessionQuery, token}};
     std::map<std::int64_t, BatchCache::Bytes> held;
     Parameters range;
     if (wanted.listingAfter) {
@@ -715,16 +723,13 @@ struct PostgresStorage::Connection : Transaction {
     if (!read) return std::nullopt;
     auto& [session, account] = *read;
     cache->noteToken(tokenHash, session.email);
-    std::size_t at = 1;
     if (wanted.device) {
       std::optional<DeviceRecord> device;
-      if (r[at].rows() == 1) device = deviceOf(r[at], 0);
+      if (!r[0].null(0, deviceColumnOfSession)) device = deviceOf(r[0], 0, deviceColumnOfSession);
       deviceAhead.emplace(session.email, session.deviceId, std::move(device));
-      ++at;
     }
     if (wanted.listingAfter) {
-      listingAhead = ListingAhead{session.email, *wanted.listingAfter,
-                                  listingOf(session.email, r[at], r[at + 1], held)};
+      listingAhead = ListingAhead{session.email, *wanted.listingAfter, listingOf(session.email, r[1], r[2], held)};
     }
     accountAhead.emplace(session.email, std::move(account));
     return session;
@@ -959,7 +964,10 @@ struct PostgresStorage::Connection : Transaction {
   // memory left in PostgreSQL.
   JournalListing journalListing(const std::string& email, std::int64_t after) override {
     if (reading && listingAhead && listingAhead->email == email && listingAhead->after == after) {
-      return std::exchange(listingAhead, std::nullopt)->listing;
+      // Moved out, not copied: it holds every batch's bytes.
+      JournalListing listing = std::move(listingAhead->listing);
+      listingAhead.reset();
+      return listing;
     }
     lockAccount(email);
     Parameters state;

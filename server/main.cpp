@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -52,8 +53,13 @@ void logLine(const std::string& line) {
   const std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
+  // One write for the whole line: the standard error is unbuffered, and each
+  // piece sent to it apart would be a system call of its own.
+  std::string whole;
+  whole.reserve(std::strlen(stamp) + line.size() + 2);
+  whole.append(stamp).append(" ").append(line).append("\n");
   std::lock_guard lock(logMutex);
-  std::cerr << stamp << " " << line << std::endl;
+  std::cerr << whole << std::flush;
 }
 
 [[noreturn]] void usage(const std::string& why) {
