@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -274,21 +275,21 @@ struct DoneWindow {
 
 constexpr std::int64_t noDay = std::numeric_limits<std::int64_t>::max();
 
-// The thing's rows of the done list into the ordering's, from its completions of the
+// The next thing's rows of the done list into the ordering's, from its completions of the
 // window's days and its presumed completion. Their ids are not copied yet: the rows tell
 // where they will lie, and the completions' ids are noted as the run of text they are.
-void findDone(Ordering& o, const ListedThing& thing, std::size_t i, const DoneWindow& window) {
-  o.rowsOf[i] = static_cast<std::uint32_t>(o.found.size());
+void findDone(Ordering& o, const ListedThing& thing, const DoneWindow& window) {
+  o.rowsOf.push_back(static_cast<std::uint32_t>(o.found.size()));
   const auto within = thing.completedWithin(window.from.dayNumber(), window.today.dayNumber());
   if (within.empty()) {
-    o.doneRuns[i] = {};
+    o.doneRuns.emplace_back();
   } else {
     const std::size_t start = within.front().idStart, end = within.back().idStart + within.back().idSize;
     const std::size_t shift = o.doneBytes - start;
     for (const ListedThing::Completion& c : within) {
       o.found.push_back({c.day, static_cast<std::uint32_t>(shift + c.idStart), c.idSize, false});
     }
-    o.doneRuns[i] = std::string_view(thing.completionIds).substr(start, end - start);
+    o.doneRuns.push_back(std::string_view(thing.completionIds).substr(start, end - start));
     o.doneBytes += end - start;
     // By day: the first is the earliest.
     o.firstDoneDay = std::min(o.firstDoneDay, within.front().day);
@@ -341,11 +342,13 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   block.reserve(idBytes);
   if (window != nullptr) {
     o.found.reserve(doneRows);
-    o.rowsOf.resize(things.size() + 1);
-    o.doneRuns.resize(things.size());
+    o.rowsOf.reserve(things.size() + 1);
+    o.doneRuns.reserve(things.size());
   }
-  std::vector<std::uint32_t> marks(things.size());
-  std::vector<std::int64_t> upcomingDays(window != nullptr ? things.size() : 0);
+  std::vector<std::uint32_t> marks;
+  std::vector<std::int64_t> upcomingDays;
+  marks.reserve(things.size());
+  if (window != nullptr) upcomingDays.reserve(things.size());
   // The lines of each thing read here, and the texts and completions read through
   // them, are asked for some things ahead.
   constexpr std::size_t ahead = 8;
@@ -375,11 +378,11 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     block.append(thing.tracker.id);
     if (keys) keys->add(thing.tracker, thing.cycle);
     const std::uint32_t m = marksOf(thing.cycle);
-    marks[i] = m;
+    marks.push_back(m);
     if (window == nullptr) continue;
-    findDone(o, thing, i, *window);
+    findDone(o, thing, *window);
     const std::optional<CalendarDate>& day = thing.cycle.actionDate;
-    upcomingDays[i] = (m & upcomingMark) && day ? day->dayNumber() : noDay;
+    upcomingDays.push_back((m & upcomingMark) && day ? day->dayNumber() : noDay);
   }
   std::vector<std::string_view>& ids = o.ids;
   ids.reserve(n);
@@ -406,7 +409,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     if (const int segment = bandSegment(m); segment != noSegment) ++o.bandCounts[segment];
     if (const int segment = momentSegment(m); segment != noSegment) ++o.momentCounts[segment];
   }
-  if (window != nullptr) o.rowsOf[n] = static_cast<std::uint32_t>(o.found.size());
+  if (window != nullptr) o.rowsOf.push_back(static_cast<std::uint32_t>(o.found.size()));
   return o;
 }
 
@@ -437,22 +440,26 @@ class SegmentedIds {
   std::string_view* next_[segments] = {};
 };
 
-// The ids of the places that carry one mark, in order, written into a list of their
-// known length.
+// The lists of the places that carry each of some marks, in order, each made in room of
+// its known length: a place's id is written into the lists of the marks it carries alone.
 class MarkedIds {
  public:
-  MarkedIds(const Ordering& o, std::uint32_t mark) : mark_(mark), ids_(o.count(mark)), next_(ids_.data()) {}
-
-  void add(std::uint32_t marks, std::string_view id) {
-    if (marks & mark_) *next_++ = id;
+  MarkedIds(const Ordering& o, std::uint32_t marks) : marks_(marks) {
+    for (std::uint32_t rest = marks; rest != 0; rest &= rest - 1) {
+      const int mark = std::countr_zero(rest);
+      ids_[mark].reserve(o.markCounts[mark]);
+    }
   }
 
-  IdList take(const SharedTexts& texts) { return IdList(std::move(ids_), texts); }
+  void add(std::uint32_t marks, std::string_view id) {
+    for (std::uint32_t rest = marks & marks_; rest != 0; rest &= rest - 1) ids_[std::countr_zero(rest)].push_back(id);
+  }
+
+  IdList take(std::uint32_t mark, const SharedTexts& texts) { return IdList(std::move(ids_[std::countr_zero(mark)]), texts); }
 
  private:
-  std::uint32_t mark_;
-  std::vector<std::string_view> ids_;
-  std::string_view* next_;
+  std::uint32_t marks_;
+  std::vector<std::string_view> ids_[markCount];
 };
 
 // toPlace then upcoming, the bookmarked ones first.
@@ -518,7 +525,8 @@ void doneRows(Lists& lists, Ordering& o) {
     std::uint32_t row;
     std::uint32_t place;
   };
-  std::vector<Placed> sorted(total);
+  // Every place is written below: the room is not cleared first.
+  const auto sorted = std::make_unique_for_overwrite<Placed[]>(total);
   const std::int64_t last = o.lastDoneDay;
   // A stable counting sort by day, over the rows in list order; days spread far apart
   // (wrong clocks, stored oddities) are sorted as they come.
@@ -535,14 +543,14 @@ void doneRows(Lists& lists, Ordering& o) {
   } else if (total > 0) {
     std::size_t next = 0;
     forEachRow([&](std::uint32_t row, std::size_t p) { sorted[next++] = {row, static_cast<std::uint32_t>(p)}; });
-    std::stable_sort(sorted.begin(), sorted.end(),
+    std::stable_sort(sorted.get(), sorted.get() + total,
                      [&found](const Placed& a, const Placed& b) { return found[a.row].day > found[b.row].day; });
   }
   // The tracker ids' views point into the ordering's block.
   lists.doneTexts = o.texts;
   const std::string_view all = lists.doneTexts.keep(doneTextsOf(o));
   lists.done.reserve(total);
-  for (const Placed& s : sorted) {
+  for (const Placed& s : std::span<const Placed>(sorted.get(), total)) {
     const FoundDone& f = found[s.row];
     lists.done.push_back(
         DoneTime{all.substr(f.textStart, f.textSize), o.places[s.place].id, CalendarDate(f.day), f.presumed});
@@ -559,10 +567,8 @@ Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const 
 
   // Every list is filled in one pass over the places, each id written straight into its
   // place in the lists it is in.
-  MarkedIds toPlace(order, toPlaceMark), upcoming(order, upcomingMark), soon(order, soonMark),
-      quarter(order, quarterMark), later(order, laterMark), estimated(order, estimatedMark),
-      todoNow(order, todoNowMark), todoMonth(order, todoMonthMark), todoQuarter(order, todoQuarterMark),
-      todoLater(order, todoLaterMark), year(order, yearMark);
+  MarkedIds marked(order, toPlaceMark | upcomingMark | soonMark | quarterMark | laterMark | estimatedMark |
+                             todoNowMark | todoMonthMark | todoQuarterMark | todoLaterMark | yearMark);
   SegmentedIds<4> bands(order.bandCounts);
   SegmentedIds<2> moment(order.momentCounts);
   std::vector<const Place*> booked;
@@ -571,17 +577,7 @@ Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const 
   for (const Place& p : order.places) {
     const std::uint32_t m = p.marks;
     const std::string_view id = p.id;
-    toPlace.add(m, id);
-    upcoming.add(m, id);
-    soon.add(m, id);
-    quarter.add(m, id);
-    later.add(m, id);
-    estimated.add(m, id);
-    todoNow.add(m, id);
-    todoMonth.add(m, id);
-    todoQuarter.add(m, id);
-    todoLater.add(m, id);
-    year.add(m, id);
+    marked.add(m, id);
     bands.add(bandSegment(m), id);
     moment.add(momentSegment(m), id);
     if (m & bookedMark) booked.push_back(&p);
@@ -592,20 +588,20 @@ Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const 
     next = &order.places[static_cast<std::size_t>(earliest - order.upcomingDays.begin())];
   }
   const SharedTexts& texts = order.texts;
-  result.toPlace = toPlace.take(texts);
-  result.upcoming = upcoming.take(texts);
+  result.toPlace = marked.take(toPlaceMark, texts);
+  result.upcoming = marked.take(upcomingMark, texts);
   result.bands = IdList(bands.take(), texts);
-  result.coming.soon = soon.take(texts);
-  result.coming.quarter = quarter.take(texts);
-  result.coming.later = later.take(texts);
+  result.coming.soon = marked.take(soonMark, texts);
+  result.coming.quarter = marked.take(quarterMark, texts);
+  result.coming.later = marked.take(laterMark, texts);
   result.moment = IdList(moment.take(), texts);
   result.planned = plannedIds(booked, texts, today);
-  result.estimated = estimated.take(texts);
-  result.todo.now = todoNow.take(texts);
-  result.todo.month = todoMonth.take(texts);
-  result.todo.quarter = todoQuarter.take(texts);
-  result.todo.later = todoLater.take(texts);
-  result.year = year.take(texts);
+  result.estimated = marked.take(estimatedMark, texts);
+  result.todo.now = marked.take(todoNowMark, texts);
+  result.todo.month = marked.take(todoMonthMark, texts);
+  result.todo.quarter = marked.take(todoQuarterMark, texts);
+  result.todo.later = marked.take(todoLaterMark, texts);
+  result.year = marked.take(yearMark, texts);
   result.actionable = static_cast<std::int64_t>(order.count(actionableMark));
   result.headline.toPlace = static_cast<std::int64_t>(result.toPlace.size());
   result.headline.late = static_cast<std::int64_t>(order.count(lateMark));
