@@ -901,25 +901,24 @@ namespace {
 // Dense ranks of the texts of many things, of which few are distinct (persons, titles):
 // each distinct text is made comparable (composed) once, and equal comparable texts share
 // a rank, so that the list order compares numbers. An open-addressing table of the
-// distinct texts, in one allocation.
+// distinct texts, grown with them: few texts keep it small, in the caches.
 class TextRanks {
  public:
-  explicit TextRanks(std::size_t count) {
-    std::size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
-    slots_.assign(capacity, none);
-  }
-
   // The text's place among the distinct texts as given; `text` must outlive this.
   std::uint32_t place(std::string_view text) {
+    const std::size_t hash = quickTextHash(text);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = quickTextHash(text) & mask;
-    while (slots_[slot] != none && texts_[slots_[slot]] != text) slot = (slot + 1) & mask;
-    if (slots_[slot] == none) {
-      slots_[slot] = static_cast<std::uint32_t>(texts_.size());
-      texts_.push_back(text);
+    std::size_t slot = hash & mask;
+    for (; slots_[slot] != none; slot = (slot + 1) & mask) {
+      const std::uint32_t at = slots_[slot];
+      if (hashes_[at] == hash && texts_[at] == text) return at;
     }
-    return slots_[slot];
+    const auto at = static_cast<std::uint32_t>(texts_.size());
+    slots_[slot] = at;
+    texts_.push_back(text);
+    hashes_.push_back(hash);
+    if (texts_.size() * 2 > slots_.size()) grow();
+    return at;
   }
 
   // The rank of each place: comparable texts in byte order, equal ones with one rank.
@@ -943,8 +942,22 @@ class TextRanks {
 
  private:
   static constexpr std::uint32_t none = static_cast<std::uint32_t>(-1);
-  std::vector<std::uint32_t> slots_;
+
+  // Twice the slots, the texts placed again by their hashes.
+  void grow() {
+    slots_.assign(slots_.size() * 2, none);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = 0; at < hashes_.size(); ++at) {
+      std::size_t slot = hashes_[at] & mask;
+      while (slots_[slot] != none) slot = (slot + 1) & mask;
+      slots_[slot] = static_cast<std::uint32_t>(at);
+    }
+  }
+
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(16, none);
+  // The distinct texts by place, and their hashes.
   std::vector<std::string_view> texts_;
+  std::vector<std::size_t> hashes_;
 };
 
 // A thing's keys of the list order as it is keyed: its place among the distinct persons
@@ -1030,7 +1043,7 @@ namespace {
 // days allow (they always do for days of the years 1 to 9999), then the title's rank
 // among the distinct titles: every comparison is of numbers.
 struct GatheredKeys final : ListOrderKeys::Keys {
-  explicit GatheredKeys(std::size_t count) : persons(count), titles(count) {
+  explicit GatheredKeys(std::size_t count) {
     ranks.reserve(count);
     keyed.reserve(count);
   }

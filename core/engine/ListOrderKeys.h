@@ -25,8 +25,17 @@ inline std::size_t quickTextHash(std::string_view text) noexcept {
     std::memcpy(&word, text.data() + i, 8);
     h = std::rotl((h ^ word) * 0x9E3779B97F4A7C15u, 29);
   }
+  // The last bytes as a word of their own, zeros above them, read without a call to copy
+  // a length known only here: the last eight bytes shifted down, or byte by byte.
   std::uint64_t tail = 0;
-  if (i < text.size()) std::memcpy(&tail, text.data() + i, text.size() - i);
+  if (const std::size_t rest = text.size() - i; rest != 0) {
+    if (text.size() >= 8) {
+      std::memcpy(&tail, text.data() + text.size() - 8, 8);
+      tail >>= 8 * (8 - rest);
+    } else {
+      for (std::size_t k = 0; k < rest; ++k) tail |= std::uint64_t{static_cast<unsigned char>(text[i + k])} << (8 * k);
+    }
+  }
   h = (h ^ tail) * 0x9E3779B97F4A7C15u;
   return static_cast<std::size_t>(h ^ (h >> 32));
 }

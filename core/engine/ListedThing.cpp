@@ -31,15 +31,20 @@ void ListedThing::makeCompletions() {
   }
   if (idBytes > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("completion ids too long");
   std::vector<Completion> made;
-  std::string ids;
   made.reserve(count);
-  ids.reserve(idBytes);
   for (std::size_t i = 0; i < occurrences.size(); ++i) {
     const Occurrence& o = occurrences[i];
     if (!o.isDone() || !o.completedOn) continue;
-    made.push_back({o.completedOn->dayNumber(), i, static_cast<std::uint32_t>(ids.size()),
-                    static_cast<std::uint32_t>(o.id.size())});
-    ids.append(o.id);
+    made.push_back({o.completedOn->dayNumber(), i, 0, static_cast<std::uint32_t>(o.id.size())});
+  }
+  // Histories are mostly stored in the order of their days: the sort then only checks.
+  const auto byDay = [](const Completion& a, const Completion& b) { return a.day < b.day; };
+  if (!std::is_sorted(made.begin(), made.end(), byDay)) std::stable_sort(made.begin(), made.end(), byDay);
+  std::string ids;
+  ids.reserve(idBytes);
+  for (Completion& c : made) {
+    c.idStart = static_cast<std::uint32_t>(ids.size());
+    ids.append(occurrences[c.at].id);
   }
   completions = std::move(made);
   completionIds = std::move(ids);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,15 +73,27 @@ struct ListedThing {
     return std::string_view(completionIds).substr(completion.idStart, completion.idSize);
   }
 
+  // The completions of the days after `after` up to `until` (day numbers): one run of
+  // `completions`, found from its end, where the latest ones lie.
+  std::span<const Completion> completedWithin(std::int64_t after, std::int64_t until) const noexcept {
+    std::size_t end = completions.size();
+    while (end > 0 && completions[end - 1].day > until) --end;
+    std::size_t start = end;
+    while (start > 0 && completions[start - 1].day > after) --start;
+    return std::span<const Completion>(completions).subspan(start, end - start);
+  }
+
   // What the lists read of every thing lies first, in a few lines: the completions, then
   // the cycle (whose listed fields come first), then the tracker.
   //
-  // The done occurrences of `occurrences` that have a completion day, in their order, read
-  // side by side where every thing's completions are walked (the done list) rather than
-  // through the records. Made by the constructor from the occurrences it keeps.
+  // The done occurrences of `occurrences` that have a completion day, by day, those of one
+  // day in their order: read side by side where every thing's completions are walked (the
+  // done list) rather than through the records, and those of a span of days in one run.
+  // Made by the constructor from the occurrences it keeps.
   std::vector<Completion> completions;
-  // The ids of those occurrences side by side, in one text: the done list copies them from
-  // here rather than from records all over memory.
+  // The ids of those occurrences side by side, in the completions' order, in one text: the
+  // done list copies them from here (a run of completions' ids in one piece) rather than
+  // from records all over memory.
   std::string completionIds;
   Cycle cycle;
   Tracker tracker;

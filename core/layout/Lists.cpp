@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -218,45 +219,28 @@ int momentSegment(std::uint32_t marks) {
   return noSegment;
 }
 
-// One row of the done list, found before any view of it is made: the occurrence
-// done on `day`, or, without one, the presumed completion of the place's thing.
+// One row of the done list, found before any view of it is made: its day, and where its
+// id lies among the done rows' texts.
 struct FoundDone {
-  CalendarDate day;
-  std::size_t place;
-  const Occurrence* occurrence;
-  // Where the row's id was copied to, among the done rows' texts.
-  std::uint32_t textStart = 0;
-  std::uint32_t textSize = 0;
+  std::int64_t day;
+  std::uint32_t textStart;
+  std::uint32_t textSize;
+  bool presumed;
 };
 
 constexpr std::string_view presumedPrefix = "presumed-";
 
-// The thing's rows of the done list, found from its completions side by side, not from
-// the large records; with `sources`, the texts their ids are made of: the occurrence's id,
-// or the tracker id that "presumed-" goes before.
-void findDone(std::vector<FoundDone>& found, const ListedThing& thing, std::size_t placeIndex, CalendarDate from,
-              CalendarDate today, std::vector<std::string_view>* sources = nullptr) {
-  const std::int64_t after = from.dayNumber(), until = today.dayNumber();
-  for (const ListedThing::Completion& completion : thing.completions) {
-    if (completion.day > after && completion.day <= until) {
-      found.push_back({CalendarDate(completion.day), placeIndex, &thing.occurrences[completion.at]});
-      if (sources != nullptr) sources->push_back(thing.idOf(completion));
-    }
-  }
-  const Cycle& c = thing.cycle;
-  if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) {
-    found.push_back({*c.presumedDoneOn, placeIndex, nullptr});
-    if (sources != nullptr) sources->push_back(thing.tracker.id);
-  }
+// The day of the thing's presumed completion when it belongs in a done list from `from` on.
+std::optional<CalendarDate> presumedDoneAfter(const Cycle& c, CalendarDate from) {
+  if (c.presumedDone && c.presumedDoneOn && *c.presumedDoneOn > from) return c.presumedDoneOn;
+  return std::nullopt;
 }
 
 // The places in list order, with a tracker id listed twice giving its first thing at both.
 struct Ordering {
   std::vector<Place> places;
-  // The position of each thing among the things, and whether each thing stands at exactly
-  // one place (no tracker id listed twice).
+  // The position among the things of the thing each place shows.
   std::vector<std::size_t> thingAt;
-  bool oneThingPerPlace = true;
   // Every thing's id side by side, in the things' order, in one block: the places' ids,
   // and every list's, point into it.
   SharedTexts texts;
@@ -265,10 +249,19 @@ struct Ordering {
   std::size_t bandCounts[4] = {};
   std::size_t momentCounts[2] = {};
 
-  // For the done list, when asked for: its rows, found with the index of their place; and
-  // the action day of each upcoming thing, for the headline, by place.
+  // For the done list, when asked for: its rows in the things' order, each thing's rows
+  // together, those of thing i from rowsOf[i] to rowsOf[i + 1]; their ids side by side;
+  // the earliest and latest of their days. And the action day of each upcoming thing, for
+  // the headline, by place.
   std::vector<FoundDone> found;
-  std::vector<std::string_view> doneSources;
+  std::vector<std::uint32_t> rowsOf;
+  // The run of each thing's completions' ids that its rows name, and the size of all.
+  std::vector<std::string_view> doneRuns;
+  std::size_t doneBytes = 0;
+  // Each thing's id, in the things' order.
+  std::vector<std::string_view> ids;
+  std::int64_t firstDoneDay = std::numeric_limits<std::int64_t>::max();
+  std::int64_t lastDoneDay = std::numeric_limits<std::int64_t>::min();
   std::vector<std::int64_t> upcomingDays;
 
   std::size_t count(std::uint32_t mark) const { return markCounts[std::countr_zero(mark)]; }
@@ -282,6 +275,51 @@ struct DoneWindow {
 
 constexpr std::int64_t noDay = std::numeric_limits<std::int64_t>::max();
 
+// The next thing's rows of the done list into the ordering's, from its completions of the
+// window's days and its presumed completion. Their ids are not copied yet: the rows tell
+// where they will lie, and the completions' ids are noted as the run of text they are.
+void findDone(Ordering& o, const ListedThing& thing, const DoneWindow& window) {
+  o.rowsOf.push_back(static_cast<std::uint32_t>(o.found.size()));
+  const auto within = thing.completedWithin(window.from.dayNumber(), window.today.dayNumber());
+  if (within.empty()) {
+    o.doneRuns.emplace_back();
+  } else {
+    const std::size_t start = within.front().idStart, end = within.back().idStart + within.back().idSize;
+    const std::size_t shift = o.doneBytes - start;
+    for (const ListedThing::Completion& c : within) {
+      o.found.push_back({c.day, static_cast<std::uint32_t>(shift + c.idStart), c.idSize, false});
+    }
+    o.doneRuns.push_back(std::string_view(thing.completionIds).substr(start, end - start));
+    o.doneBytes += end - start;
+    // By day: the first is the earliest.
+    o.firstDoneDay = std::min(o.firstDoneDay, within.front().day);
+    o.lastDoneDay = std::max(o.lastDoneDay, within.back().day);
+  }
+  if (const auto day = presumedDoneAfter(thing.cycle, window.from)) {
+    const std::size_t size = presumedPrefix.size() + thing.tracker.id.size();
+    o.found.push_back({day->dayNumber(), static_cast<std::uint32_t>(o.doneBytes), static_cast<std::uint32_t>(size), true});
+    o.doneBytes += size;
+    o.firstDoneDay = std::min(o.firstDoneDay, day->dayNumber());
+    o.lastDoneDay = std::max(o.lastDoneDay, day->dayNumber());
+  }
+}
+
+// The done rows' ids, side by side in one block of their exact size, where the rows found say.
+std::string doneTextsOf(const Ordering& o) {
+  std::string block;
+  block.reserve(o.doneBytes);
+  const std::size_t n = o.doneRuns.size();
+  constexpr std::size_t ahead = 8;
+  for (std::size_t i = 0; i < std::min(n, ahead); ++i) __builtin_prefetch(o.doneRuns[i].data());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + ahead < n) __builtin_prefetch(o.doneRuns[i + ahead].data());
+    block.append(o.doneRuns[i]);
+    const std::uint32_t end = o.rowsOf[i + 1];
+    if (end > o.rowsOf[i] && o.found[end - 1].presumed) block.append(presumedPrefix).append(o.ids[i]);
+  }
+  return block;
+}
+
 // The things' own memory is read in one walk, in its order: their ids, their marks, their
 // upcoming action days and, with a window, their done rows; without `given`, their keys of
 // the list order too. `given`: the things' positions in list order (listOrder's).
@@ -294,11 +332,23 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   // copies it again: the ids are gathered once into one buffer, so that the index and
   // the lists read them from the caches, one after another, rather than from memory.
   std::size_t idBytes = 0;
-  for (const ListedThing& thing : things) idBytes += thing.tracker.id.size();
+  // At most every completion and a presumed one for each thing.
+  std::size_t doneRows = 0;
+  for (const ListedThing& thing : things) {
+    idBytes += thing.tracker.id.size();
+    doneRows += thing.completions.size() + 1;
+  }
   std::string block;
   block.reserve(idBytes);
-  std::vector<std::uint32_t> marks(things.size());
-  std::vector<std::int64_t> upcomingDays(window != nullptr ? things.size() : 0);
+  if (window != nullptr) {
+    o.found.reserve(doneRows);
+    o.rowsOf.reserve(things.size() + 1);
+    o.doneRuns.reserve(things.size());
+  }
+  std::vector<std::uint32_t> marks;
+  std::vector<std::int64_t> upcomingDays;
+  marks.reserve(things.size());
+  if (window != nullptr) upcomingDays.reserve(things.size());
   // The lines of each thing read here, and the texts and completions read through
   // them, are asked for some things ahead.
   constexpr std::size_t ahead = 8;
@@ -309,7 +359,6 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
       __builtin_prefetch(&later.cycle.status);
       __builtin_prefetch(&later.cycle.urgency);
       __builtin_prefetch(&later.completions);
-      __builtin_prefetch(&later.completionIds);
       if (keys) {
         __builtin_prefetch(&later.tracker.title);
         __builtin_prefetch(&later.tracker.contactId);
@@ -319,8 +368,9 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     if (i + ahead < n) {
       __builtin_prefetch(things[i + ahead].tracker.id.data());
       if (window != nullptr) {
-        __builtin_prefetch(things[i + ahead].completions.data());
-        __builtin_prefetch(things[i + ahead].completionIds.data());
+        // The latest completions, at the end, are those of the done list.
+        const ListedThing& near = things[i + ahead];
+        if (!near.completions.empty()) __builtin_prefetch(&near.completions.back());
       }
       if (keys) __builtin_prefetch(things[i + ahead].tracker.title.data());
     }
@@ -328,14 +378,13 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     block.append(thing.tracker.id);
     if (keys) keys->add(thing.tracker, thing.cycle);
     const std::uint32_t m = marksOf(thing.cycle);
-    marks[i] = m;
+    marks.push_back(m);
     if (window == nullptr) continue;
-    // The rows carry the thing's position for now: its place once the places are known.
-    findDone(o.found, thing, i, window->from, window->today, &o.doneSources);
+    findDone(o, thing, *window);
     const std::optional<CalendarDate>& day = thing.cycle.actionDate;
-    upcomingDays[i] = (m & upcomingMark) && day ? day->dayNumber() : noDay;
+    upcomingDays.push_back((m & upcomingMark) && day ? day->dayNumber() : noDay);
   }
-  std::vector<std::string_view> ids;
+  std::vector<std::string_view>& ids = o.ids;
   ids.reserve(n);
   const std::string_view all = o.texts.keep(std::move(block));
   std::size_t start = 0;
@@ -356,25 +405,11 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     o.places.push_back({&things[shown], ids[shown], m});
     o.thingAt.push_back(shown);
     if (window != nullptr) o.upcomingDays.push_back(upcomingDays[shown]);
-    o.oneThingPerPlace = o.oneThingPerPlace && shown == i;
     for (std::uint32_t rest = m; rest != 0; rest &= rest - 1) ++o.markCounts[std::countr_zero(rest)];
     if (const int segment = bandSegment(m); segment != noSegment) ++o.bandCounts[segment];
     if (const int segment = momentSegment(m); segment != noSegment) ++o.momentCounts[segment];
   }
-  if (window == nullptr) return o;
-  if (o.oneThingPerPlace) {
-    std::vector<std::size_t> placeOf(n);
-    for (std::size_t p = 0; p < o.places.size(); ++p) placeOf[o.thingAt[p]] = p;
-    for (FoundDone& f : o.found) f.place = placeOf[f.place];
-  } else {
-    // A place that shows another thing than its own lists that thing's rows: they are
-    // found again, place by place.
-    o.found.clear();
-    o.doneSources.clear();
-    for (std::size_t p = 0; p < o.places.size(); ++p) {
-      findDone(o.found, *o.places[p].thing, p, window->from, window->today, &o.doneSources);
-    }
-  }
+  if (window != nullptr) o.rowsOf.push_back(static_cast<std::uint32_t>(o.found.size()));
   return o;
 }
 
@@ -405,22 +440,26 @@ class SegmentedIds {
   std::string_view* next_[segments] = {};
 };
 
-// The ids of the places that carry one mark, in order, written into a list of their
-// known length.
+// The lists of the places that carry each of some marks, in order, each made in room of
+// its known length: a place's id is written into the lists of the marks it carries alone.
 class MarkedIds {
  public:
-  MarkedIds(const Ordering& o, std::uint32_t mark) : mark_(mark), ids_(o.count(mark)), next_(ids_.data()) {}
-
-  void add(std::uint32_t marks, std::string_view id) {
-    if (marks & mark_) *next_++ = id;
+  MarkedIds(const Ordering& o, std::uint32_t marks) : marks_(marks) {
+    for (std::uint32_t rest = marks; rest != 0; rest &= rest - 1) {
+      const int mark = std::countr_zero(rest);
+      ids_[mark].reserve(o.markCounts[mark]);
+    }
   }
 
-  IdList take(const SharedTexts& texts) { return IdList(std::move(ids_), texts); }
+  void add(std::uint32_t marks, std::string_view id) {
+    for (std::uint32_t rest = marks & marks_; rest != 0; rest &= rest - 1) ids_[std::countr_zero(rest)].push_back(id);
+  }
+
+  IdList take(std::uint32_t mark, const SharedTexts& texts) { return IdList(std::move(ids_[std::countr_zero(mark)]), texts); }
 
  private:
-  std::uint32_t mark_;
-  std::vector<std::string_view> ids_;
-  std::string_view* next_;
+  std::uint32_t marks_;
+  std::vector<std::string_view> ids_[markCount];
 };
 
 // toPlace then upcoming, the bookmarked ones first.
@@ -466,70 +505,55 @@ IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& te
   return IdList(std::move(ids), texts);
 }
 
-// Sorts the rows by day, most recent first, then by place, rows equal in both kept in
-// their order: what a stable sort by those keys gives, done as two stable counting
-// sorts, by place then by day, since the days of a year's completions are few.
-void sortByDayThenPlace(std::vector<FoundDone>& found, std::size_t placeCount, bool byPlaceAlready) {
-  if (found.size() < 2) return;
-  const auto [earliest, latest] = std::minmax_element(
-      found.begin(), found.end(), [](const FoundDone& a, const FoundDone& b) { return a.day < b.day; });
-  const std::int64_t first = earliest->day.dayNumber(), last = latest->day.dayNumber();
-  // Days spread far apart (wrong clocks, stored oddities) are sorted as they come.
-  if (static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first) > 4 * found.size() + 1024) {
-    std::stable_sort(found.begin(), found.end(), [](const FoundDone& a, const FoundDone& b) {
-      if (a.day != b.day) return a.day > b.day;
-      return a.place < b.place;
-    });
-    return;
-  }
-  std::vector<FoundDone> sorted(found.size());
-  const auto countingSort = [&sorted, &found](std::size_t buckets, auto bucketOf) {
-    std::vector<std::size_t> starts(buckets + 1, 0);
-    for (const FoundDone& f : found) ++starts[bucketOf(f) + 1];
-    for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
-    for (const FoundDone& f : found) sorted[starts[bucketOf(f)]++] = f;
-    found.swap(sorted);
-  };
-  if (!byPlaceAlready) countingSort(placeCount, [](const FoundDone& f) { return f.place; });
-  countingSort(static_cast<std::size_t>(last - first) + 1,
-               [last](const FoundDone& f) { return static_cast<std::size_t>(last - f.day.dayNumber()); });
-}
-
 // The done list into `lists` from the rows the ordering found, its texts kept in
-// lists.doneTexts with the ordering's ids.
-void doneRows(Lists& lists, Ordering& ordering) {
-  // The rows are sorted by day, most recent first, then place, and only then made, each
-  // once and in its final place.
-  std::vector<FoundDone>& found = ordering.found;
-  // The rows' ids are copied side by side into one block, in the order they were found:
-  // that of the things, and of their memory, rather than the rows' order, all over it.
-  // Each text is asked for some rows ahead, so that the copies overlap their waits on memory.
-  const std::vector<std::string_view>& sources = ordering.doneSources;
-  std::string block;
-  std::size_t blockSize = 0;
-  for (std::size_t row = 0; row < found.size(); ++row) {
-    blockSize += sources[row].size() + (found[row].occurrence == nullptr ? presumedPrefix.size() : 0);
+// lists.doneTexts with the ordering's ids: by day, the most recent first, then by place,
+// the rows of one day and place in the order they were found. Each place lists the rows
+// of the thing it shows.
+void doneRows(Lists& lists, Ordering& o) {
+  const std::vector<FoundDone>& found = o.found;
+  const std::size_t placeCount = o.places.size();
+  // Each place's rows, in list order: those of the thing it shows.
+  const auto forEachRow = [&o, placeCount](auto&& visit) {
+    for (std::size_t p = 0; p < placeCount; ++p) {
+      const std::size_t thing = o.thingAt[p];
+      for (std::uint32_t row = o.rowsOf[thing]; row < o.rowsOf[thing + 1]; ++row) visit(row, p);
+    }
+  };
+  std::size_t total = 0;
+  for (std::size_t p = 0; p < placeCount; ++p) total += o.rowsOf[o.thingAt[p] + 1] - o.rowsOf[o.thingAt[p]];
+  struct Placed {
+    std::uint32_t row;
+    std::uint32_t place;
+  };
+  // Every place is written below: the room is not cleared first.
+  const auto sorted = std::make_unique_for_overwrite<Placed[]>(total);
+  const std::int64_t last = o.lastDoneDay;
+  // A stable counting sort by day, over the rows in list order; days spread far apart
+  // (wrong clocks, stored oddities) are sorted as they come.
+  if (total > 0 && static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(o.firstDoneDay) <= 4 * total + 1024) {
+    const auto bucketOf = [last, &found](std::uint32_t row) {
+      return static_cast<std::size_t>(last - found[row].day);
+    };
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(last - o.firstDoneDay) + 2, 0);
+    forEachRow([&](std::uint32_t row, std::size_t) { ++starts[bucketOf(row) + 1]; });
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    forEachRow([&](std::uint32_t row, std::size_t p) {
+      sorted[starts[bucketOf(row)]++] = {row, static_cast<std::uint32_t>(p)};
+    });
+  } else if (total > 0) {
+    std::size_t next = 0;
+    forEachRow([&](std::uint32_t row, std::size_t p) { sorted[next++] = {row, static_cast<std::uint32_t>(p)}; });
+    std::stable_sort(sorted.get(), sorted.get() + total,
+                     [&found](const Placed& a, const Placed& b) { return found[a.row].day > found[b.row].day; });
   }
-  block.reserve(blockSize);
-  constexpr std::size_t ahead = 8;
-  for (std::size_t row = 0; row < std::min(found.size(), ahead); ++row) __builtin_prefetch(sources[row].data());
-  for (std::size_t row = 0; row < found.size(); ++row) {
-    if (row + ahead < found.size()) __builtin_prefetch(sources[row + ahead].data());
-    FoundDone& f = found[row];
-    f.textStart = static_cast<std::uint32_t>(block.size());
-    if (f.occurrence == nullptr) block.append(presumedPrefix);
-    block.append(sources[row]);
-    f.textSize = static_cast<std::uint32_t>(block.size() - f.textStart);
-  }
-  // Rows of one place were found together, in stored order, which the sort keeps.
-  sortByDayThenPlace(found, ordering.places.size(), !ordering.oneThingPerPlace);
   // The tracker ids' views point into the ordering's block.
-  lists.doneTexts = ordering.texts;
-  const std::string_view all = lists.doneTexts.keep(std::move(block));
-  lists.done.reserve(found.size());
-  for (const FoundDone& f : found) {
+  lists.doneTexts = o.texts;
+  const std::string_view all = lists.doneTexts.keep(doneTextsOf(o));
+  lists.done.reserve(total);
+  for (const Placed& s : std::span<const Placed>(sorted.get(), total)) {
+    const FoundDone& f = found[s.row];
     lists.done.push_back(
-        DoneTime{all.substr(f.textStart, f.textSize), ordering.places[f.place].id, f.day, f.occurrence == nullptr});
+        DoneTime{all.substr(f.textStart, f.textSize), o.places[s.place].id, CalendarDate(f.day), f.presumed});
   }
 }
 
@@ -543,10 +567,8 @@ Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const 
 
   // Every list is filled in one pass over the places, each id written straight into its
   // place in the lists it is in.
-  MarkedIds toPlace(order, toPlaceMark), upcoming(order, upcomingMark), soon(order, soonMark),
-      quarter(order, quarterMark), later(order, laterMark), estimated(order, estimatedMark),
-      todoNow(order, todoNowMark), todoMonth(order, todoMonthMark), todoQuarter(order, todoQuarterMark),
-      todoLater(order, todoLaterMark), year(order, yearMark);
+  MarkedIds marked(order, toPlaceMark | upcomingMark | soonMark | quarterMark | laterMark | estimatedMark |
+                             todoNowMark | todoMonthMark | todoQuarterMark | todoLaterMark | yearMark);
   SegmentedIds<4> bands(order.bandCounts);
   SegmentedIds<2> moment(order.momentCounts);
   std::vector<const Place*> booked;
@@ -555,17 +577,7 @@ Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const 
   for (const Place& p : order.places) {
     const std::uint32_t m = p.marks;
     const std::string_view id = p.id;
-    toPlace.add(m, id);
-    upcoming.add(m, id);
-    soon.add(m, id);
-    quarter.add(m, id);
-    later.add(m, id);
-    estimated.add(m, id);
-    todoNow.add(m, id);
-    todoMonth.add(m, id);
-    todoQuarter.add(m, id);
-    todoLater.add(m, id);
-    year.add(m, id);
+    marked.add(m, id);
     bands.add(bandSegment(m), id);
     moment.add(momentSegment(m), id);
     if (m & bookedMark) booked.push_back(&p);
@@ -576,20 +588,20 @@ Lists listsOf(const std::vector<ListedThing>& things, CalendarDate today, const 
     next = &order.places[static_cast<std::size_t>(earliest - order.upcomingDays.begin())];
   }
   const SharedTexts& texts = order.texts;
-  result.toPlace = toPlace.take(texts);
-  result.upcoming = upcoming.take(texts);
+  result.toPlace = marked.take(toPlaceMark, texts);
+  result.upcoming = marked.take(upcomingMark, texts);
   result.bands = IdList(bands.take(), texts);
-  result.coming.soon = soon.take(texts);
-  result.coming.quarter = quarter.take(texts);
-  result.coming.later = later.take(texts);
+  result.coming.soon = marked.take(soonMark, texts);
+  result.coming.quarter = marked.take(quarterMark, texts);
+  result.coming.later = marked.take(laterMark, texts);
   result.moment = IdList(moment.take(), texts);
   result.planned = plannedIds(booked, texts, today);
-  result.estimated = estimated.take(texts);
-  result.todo.now = todoNow.take(texts);
-  result.todo.month = todoMonth.take(texts);
-  result.todo.quarter = todoQuarter.take(texts);
-  result.todo.later = todoLater.take(texts);
-  result.year = year.take(texts);
+  result.estimated = marked.take(estimatedMark, texts);
+  result.todo.now = marked.take(todoNowMark, texts);
+  result.todo.month = marked.take(todoMonthMark, texts);
+  result.todo.quarter = marked.take(todoQuarterMark, texts);
+  result.todo.later = marked.take(todoLaterMark, texts);
+  result.year = marked.take(yearMark, texts);
   result.actionable = static_cast<std::int64_t>(order.count(actionableMark));
   result.headline.toPlace = static_cast<std::int64_t>(result.toPlace.size());
   result.headline.late = static_cast<std::int64_t>(order.count(lateMark));
@@ -692,20 +704,20 @@ void ListsKeeper::change(const ListedThing& thing, bool in) {
       return plannedKey(things_.thing(other).cycle, things_.place(other));
     });
   }
-  std::vector<FoundDone> found;
-  findDone(found, thing, place, doneFrom_, today_);
-  for (const FoundDone& row : found) {
-    const auto [from, to] = doneRange(row.day, place);
+  const auto doneRow = [&](CalendarDate day, std::string_view rowId, bool presumed) {
+    const auto [from, to] = doneRange(day, place);
     if (!in) {
       lists_.done.erase(from, to);
-    } else {
-      // After the rows of the same day and place: those of this thing found before it.
-      const bool presumed = row.occurrence == nullptr;
-      const std::string rowId = presumed ? std::string(presumedPrefix) + id : row.occurrence->id;
-      const std::string_view texts = lists_.doneTexts.keep(rowId + id);
-      lists_.done.insert(to, DoneTime{texts.substr(0, rowId.size()), texts.substr(rowId.size()), row.day, presumed});
+      return;
     }
+    // After the rows of the same day and place: those of this thing found before it.
+    const std::string_view texts = lists_.doneTexts.keep(std::string(rowId).append(id));
+    lists_.done.insert(to, DoneTime{texts.substr(0, rowId.size()), texts.substr(rowId.size()), day, presumed});
+  };
+  for (const ListedThing::Completion& c : thing.completedWithin(doneFrom_.dayNumber(), today_.dayNumber())) {
+    doneRow(CalendarDate(c.day), thing.idOf(c), false);
   }
+  if (const auto day = presumedDoneAfter(thing.cycle, doneFrom_)) doneRow(*day, std::string(presumedPrefix) + id, true);
   const int by = in ? 1 : -1;
   if (marks & actionableMark) lists_.actionable += by;
   if (marks & lateMark) lists_.headline.late += by;

@@ -52,6 +52,31 @@ TEST(ListedThing, KeepingSomeOccurrencesIsListingThemAnew) {
   EXPECT_EQ(trimmed.completions[0].at, 1u);
 }
 
+// Stored out of the order of their days, two on one day: the completions go by day, those
+// of one day in stored order, and the completions of a span of days are one run.
+TEST(ListedThing, CompletionsGoByDayAndASpanOfDaysIsOneRun) {
+  const Engine::ListedThing thing(Tracker{.id = "t"}, Cycle("t", Status::scheduled),
+                                  {done("june", D("2025-06-01")), done("march-first", D("2025-03-02")),
+                                   done("january", D("2025-01-10")), done("march-second", D("2025-03-02")),
+                                   done("may", D("2025-05-20"))});
+  std::vector<std::string> ids;
+  for (const auto& c : thing.completions) ids.emplace_back(thing.idOf(c));
+  EXPECT_EQ(ids, (std::vector<std::string>{"january", "march-first", "march-second", "may", "june"}));
+  EXPECT_EQ(thing.completionIds, "januarymarch-firstmarch-secondmayjune");
+  EXPECT_EQ(thing.completions[2].at, 3u);
+  const auto within = [&](const char* after, const char* until) {
+    std::vector<std::string> found;
+    for (const auto& c : thing.completedWithin(D(after).dayNumber(), D(until).dayNumber())) {
+      found.emplace_back(thing.idOf(c));
+    }
+    return found;
+  };
+  EXPECT_EQ(within("2025-03-02", "2025-05-20"), (std::vector<std::string>{"may"}));
+  EXPECT_EQ(within("2025-03-01", "2025-05-19"), (std::vector<std::string>{"march-first", "march-second"}));
+  EXPECT_EQ(within("2025-06-01", "2025-12-31"), (std::vector<std::string>{}));
+  EXPECT_EQ(within("2024-01-01", "2025-01-09"), (std::vector<std::string>{}));
+}
+
 // A kept thing lives as long as the listing: trimmed to fewer completions, it holds no
 // room left over from the first making (thousands of things, each with a long history).
 TEST(ListedThing, TrimmedCompletionsHoldNoRoomOfTheFirstMaking) {

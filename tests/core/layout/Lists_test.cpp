@@ -288,6 +288,133 @@ TEST(Lists, DoneRowsGoByDayThenPlaceThenStoredOrder) {
   }
 }
 
+// The lists as the comments of Lists tell them, list by list over the places in the
+// order of thingOrder (a stable sort), each place showing the first thing of its id.
+Lists listsAsTold(const std::vector<Engine::ListedThing>& things) {
+  std::vector<std::size_t> order(things.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+    return Engine::thingOrder(things[a].tracker, things[a].cycle, things[b].tracker, things[b].cycle);
+  });
+  std::vector<const Engine::ListedThing*> places;
+  for (const std::size_t i : order) {
+    places.push_back(&*std::ranges::find_if(
+        things, [&](const Engine::ListedThing& t) { return t.tracker.id == things[i].tracker.id; }));
+  }
+  const auto isToPlace = [](const Cycle& c) {
+    return (c.status == Status::toBook || c.status == Status::toDo || c.status == Status::overdue) && !c.snoozed;
+  };
+  const auto isUpcoming = [](const Cycle& c) {
+    return (c.status == Status::scheduled && c.urgency == Urgency::month) ||
+           ((c.status == Status::toBook || c.status == Status::toDo || c.status == Status::overdue) && c.snoozed);
+  };
+  const auto isComing = [&](const Cycle& c) { return !isToPlace(c) && (c.urgency || isUpcoming(c)); };
+  const auto ids = [&](auto keep) {
+    Ids out;
+    for (const auto* p : places) {
+      if (keep(p->cycle)) out.push_back(p->tracker.id);
+    }
+    return out;
+  };
+  Lists l;
+  l.toPlace = IdList(ids(isToPlace));
+  l.upcoming = IdList(ids(isUpcoming));
+  Ids bands;
+  for (const bool bookmarked : {true, false}) {
+    for (const Ids& part : {ids([&](const Cycle& c) { return c.bookmarked == bookmarked && isToPlace(c); }),
+                            ids([&](const Cycle& c) { return c.bookmarked == bookmarked && isUpcoming(c); })}) {
+      bands.insert(bands.end(), part.begin(), part.end());
+    }
+  }
+  l.bands = IdList(bands);
+  const auto soon = [&](const Cycle& c) { return isComing(c) && (isUpcoming(c) || c.urgency <= Urgency::month); };
+  l.coming.soon = IdList(ids(soon));
+  l.coming.quarter = IdList(ids([&](const Cycle& c) { return isComing(c) && !soon(c) && c.urgency == Urgency::quarter; }));
+  l.coming.later = IdList(ids([&](const Cycle& c) { return isComing(c) && !soon(c) && c.urgency == Urgency::later; }));
+  Ids moment = ids(isToPlace);
+  for (const std::string& id : ids([](const Cycle& c) { return c.status == Status::needsInput; })) moment.push_back(id);
+  l.moment = IdList(moment);
+  std::vector<const Engine::ListedThing*> booked;
+  for (const auto* p : places) {
+    if (p->cycle.status == Status::booked) booked.push_back(p);
+  }
+  std::ranges::stable_sort(booked, [](const auto* a, const auto* b) {
+    const auto key = [](const Cycle& c) {
+      return std::pair(c.appointmentDate.value_or(today), c.appointmentTime.value_or(""));
+    };
+    return key(a->cycle) < key(b->cycle);
+  });
+  Ids planned;
+  for (const auto* p : booked) planned.push_back(p->tracker.id);
+  l.planned = IdList(planned);
+  l.estimated = IdList(ids([&](const Cycle& c) {
+    return isComing(c) && c.status != Status::needsInput && c.status != Status::booked;
+  }));
+  l.todo.now = IdList(ids([](const Cycle& c) { return c.urgency == Urgency::late || c.urgency == Urgency::now; }));
+  l.todo.month = IdList(ids([](const Cycle& c) { return c.urgency == Urgency::month; }));
+  l.todo.quarter = IdList(ids([](const Cycle& c) { return c.urgency == Urgency::quarter; }));
+  l.todo.later = IdList(ids([](const Cycle& c) { return c.urgency == Urgency::later; }));
+  l.year = IdList(ids([](const Cycle& c) { return c.status != Status::ended && c.status != Status::dismissed; }));
+  l.actionable = static_cast<std::int64_t>(ids([](const Cycle& c) { return c.isActionable(); }).size());
+  l.headline.toPlace = static_cast<std::int64_t>(l.toPlace.size());
+  l.headline.late = static_cast<std::int64_t>(
+      ids([&](const Cycle& c) { return isToPlace(c) && c.status == Status::overdue; }).size());
+  for (const auto* p : places) {
+    const auto& day = p->cycle.actionDate;
+    if (isUpcoming(p->cycle) && day && (!l.headline.nextDate || *day < *l.headline.nextDate)) {
+      l.headline.nextId = p->tracker.id;
+      l.headline.nextDate = day;
+    }
+  }
+  l.done = doneAsTold(things, l.doneTexts);
+  return l;
+}
+
+// Generated listings, against the lists as told: few titles (one in two forms of the same
+// text) and persons, so that the order has ties; stored histories out of the order of
+// their days, with several completions on a day and some outside the done window; on odd
+// seeds some things sharing a tracker id; presumed days far ahead on seeds divisible by 4.
+TEST(Lists, GeneratedListingsGiveTheListsAsTold) {
+  const std::vector<std::string> titles = {"Dentiste", "Contrôle", "Contro\u0302le", "車検", "Eye test", ""};
+  for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto someDay = [&](int back, int ahead) { return today.adding(pick(back + ahead + 1) - back); };
+    std::vector<Engine::ListedThing> things;
+    const int count = 50 + pick(300);
+    for (int t = 0; t < count; ++t) {
+      const std::string id = "tracker-" + std::to_string(seed % 2 ? pick(count + count / 8) : t);
+      std::vector<Occurrence> occurrences;
+      for (int k = pick(14); k > 0; --k) {
+        const Outcome outcome = pick(6) == 0 ? Outcome::skipped : Outcome::done;
+        const OptionalDate day = pick(12) == 0 ? OptionalDate() : OptionalDate(someDay(500, 3));
+        occurrences.push_back(Occurrence{.id = "occurrence-" + std::to_string(t) + "-" + std::to_string(k),
+                                         .outcome = outcome,
+                                         .completedOn = day});
+      }
+      Cycle cycle(id, static_cast<Status>(pick(9)));
+      if (pick(6) != 0) cycle.urgency = static_cast<Urgency>(pick(5));
+      cycle.snoozed = pick(4) == 0;
+      cycle.bookmarked = pick(5) == 0;
+      if (pick(4) != 0) cycle.dueDate = someDay(60, 400);
+      if (pick(2) == 0) cycle.actionDate = someDay(10, 60);
+      if (pick(3) == 0) cycle.appointmentDate = someDay(5, 30);
+      if (pick(3) == 0) cycle.appointmentTime = std::vector<std::string>{"09:00", "14:30", "14:30:15.250", ""}[pick(4)];
+      if (pick(4) == 0) {
+        cycle.presumedDone = true;
+        if (pick(5) != 0) cycle.presumedDoneOn = seed % 4 == 0 && pick(3) == 0 ? someDay(0, 90'000) : someDay(400, 0);
+      }
+      Tracker tracker{.id = id, .title = titles[pick(static_cast<int>(titles.size()))], .startDate = D("2020-01-01")};
+      if (pick(3) != 0) tracker.contactId = "contact-" + std::to_string(pick(6));
+      things.emplace_back(std::move(tracker), std::move(cycle), std::move(occurrences));
+    }
+    const Lists told = listsAsTold(things);
+    EXPECT_EQ(Engine::lists(things, today), told);
+    EXPECT_EQ(Engine::lists(things, today, Engine::listOrder(things)), told);
+  }
+}
+
 TEST(ListedThing, DropsTheOpenOccurrencesThatACompletionCloses) {
   const Occurrence open{.id = "open", .appointmentDate = D("2025-06-01")};
   const Occurrence other{.id = "other"};
