@@ -286,7 +286,10 @@ template <std::size_t N>
 std::optional<std::size_t> positionIn(const std::array<std::string_view, N>& names, std::string_view name) noexcept {
   for (std::size_t i = 0; i < N; ++i) {
     const std::string_view candidate = names[i];
-    if (candidate.size() == name.size() && candidate.back() == name.back() && candidate == name) return i;
+    if (candidate.size() == name.size() && candidate.back() == name.back() &&
+        std::memcmp(candidate.data(), name.data(), name.size()) == 0) {
+      return i;
+    }
   }
   return std::nullopt;
 }
@@ -353,15 +356,20 @@ bool readOccurrence(Cursor& cursor, Occurrence& x) {
 }
 
 // {"updatedAt", "updatedBy", "value"}, all required, "value" read by `value`.
+constexpr std::array<std::string_view, 3> stampedNames = {"updatedAt", "updatedBy", "value"};
+
 template <class T, class Value>
 bool readStamped(std::string_view text, DirectLine<T>& out, Value&& value) {
   Cursor cursor(text);
   std::uint32_t seen = 0;
   const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
-    if (name == "updatedAt") return firstTime(seen, 0) && c.view(out.updatedAt);
-    if (name == "updatedBy") return firstTime(seen, 1) && c.view(out.updatedBy);
-    if (name == "value") return firstTime(seen, 2) && value(c);
-    return false;
+    const std::optional<std::size_t> at = positionIn(stampedNames, name);
+    if (!at || !firstTime(seen, *at)) return false;
+    switch (*at) {
+      case 0: return c.view(out.updatedAt);
+      case 1: return c.view(out.updatedBy);
+      default: return value(c);
+    }
   });
   return read && seen == 0b111 && cursor.atEnd();
 }
@@ -500,6 +508,8 @@ bool readTracker(Cursor& cursor, Tracker& x) {
   return true;
 }
 
+constexpr std::array<std::string_view, 2> occurrenceRecordNames = {"trackerId", "occurrence"};
+
 }  // namespace
 
 bool readOccurrenceLine(std::string_view text, DirectLine<Occurrence>& out) {
@@ -507,9 +517,9 @@ bool readOccurrenceLine(std::string_view text, DirectLine<Occurrence>& out) {
     // {"trackerId", "occurrence"}, both required.
     std::uint32_t seen = 0;
     const bool read = readObject(cursor, [&](Cursor& c, std::string_view name) {
-      if (name == "trackerId") return firstTime(seen, 0) && c.view(out.trackerId);
-      if (name == "occurrence") return firstTime(seen, 1) && readOccurrence(c, out.value);
-      return false;
+      const std::optional<std::size_t> at = positionIn(occurrenceRecordNames, name);
+      if (!at || !firstTime(seen, *at)) return false;
+      return *at == 0 ? c.view(out.trackerId) : readOccurrence(c, out.value);
     });
     return read && seen == 0b11;
   });
