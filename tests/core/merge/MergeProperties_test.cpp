@@ -141,6 +141,74 @@ TEST(MergeProperties, CopiesOfOneWriteMergeAlikeInEveryGrouping) {
   }
 }
 
+// A base of thousands of rows per table and batches of a few dozen writes far
+// apart in it, as a journal pass applies to a large book: the pairwise merge
+// asks for the base's nodes ahead of its lookups there, and must settle each
+// key as the full merge does.
+TEST(MergeProperties, SmallBatchesIntoALargeBaseEqualTheFullMerge) {
+  constexpr int trackers = 1500;
+  GlobalState built;
+  std::vector<std::pair<std::string, Stamped<OccurrenceRecord>>> occurrences;
+  std::vector<std::pair<std::string, Stamped<Event>>> events;
+  for (int t = 0; t < trackers; ++t) {
+    const std::string tracker = "t" + std::to_string(t);
+    for (int k = 0; k < 4; ++k) {
+      const std::string id = "o" + std::to_string(t * 4 + k);
+      occurrences.emplace_back(id, occurrenceRecord(tracker, k == 3 ? openOccurrence(id) : doneOccurrence(id), T(100 + k), "mac-a"));
+    }
+    for (int k = 0; k < 2; ++k) {
+      const std::string id = "e" + std::to_string(t * 2 + k);
+      events.emplace_back(id, Stamped<Event>(event(id, "Appointment"), T(100), "mac-b"));
+    }
+  }
+  built.occurrences = StampedTable<OccurrenceRecord>::fromRows(std::move(occurrences));
+  built.events = StampedTable<Event>::fromRows(std::move(events));
+  const GlobalState base = Merge::merge({built});
+
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // Stamps before, equal to and after the base's.
+    const auto stamp = [&] { return T(99 + pick(3)); };
+    GlobalState batch;
+    for (int i = 0, writes = 1 + pick(60); i < writes; ++i) {
+      const int t = pick(trackers);
+      const std::string tracker = "t" + std::to_string(t);
+      switch (pick(6)) {
+        case 0: {  // an occurrence of the base written again, open or done
+          const std::string id = "o" + std::to_string(t * 4 + pick(4));
+          batch.occurrences.set(id, occurrenceRecord(tracker, pick(2) ? openOccurrence(id) : doneOccurrence(id), stamp(),
+                                                     pick(2) ? "mac-a" : "mac-c"));
+          break;
+        }
+        case 1: {  // a new open occurrence: its tracker then has two
+          const std::string id = "n" + std::to_string(t);
+          batch.occurrences.set(id, occurrenceRecord(tracker, openOccurrence(id), stamp(), "mac-c"));
+          break;
+        }
+        case 2:
+          batch.tombstones.set("occurrences/o" + std::to_string(t * 4 + pick(4)), Tombstone{stamp(), "mac-c"});
+          break;
+        case 3:
+          batch.tombstones.set("events/e" + std::to_string(t * 2 + pick(2)), Tombstone{stamp(), "mac-c"});
+          break;
+        case 4: {
+          const std::string id = "e" + std::to_string(t * 2 + pick(3));
+          batch.events.set(id, Stamped<Event>(event(id, "Moved"), stamp(), "mac-c"));
+          break;
+        }
+        default: {  // a row carried unread, under an id of the base or a new one
+          const std::string id = "o" + std::to_string(t * 4 + pick(6));
+          putOpaque(batch, "occurrences", id, opaqueRecord(JSONValue(JSONObject{{"id", JSONValue(id)}}), T(102), "mac-d"));
+        }
+      }
+    }
+    const GlobalState result = Merge::apply(batch, base);
+    ASSERT_EQ(result, Merge::merge({base, batch})) << "seed " << seed;
+    expectSettled(result, "seed " + std::to_string(seed));
+  }
+}
+
 TEST(MergeProperties, PairwiseOnAnyBaseLeavesOneOpenOccurrence) {
   for (unsigned seed = 0; seed < seeds; ++seed) {
     RandomStates random(seed);
