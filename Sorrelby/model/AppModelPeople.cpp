@@ -32,7 +32,7 @@ std::optional<std::string> trimmedOrNone(const std::optional<std::string>& text)
 // Deletes a contact or a group with the things addressed to it (the tracker field
 // `field` names it), their calendar bookings from today on and their memberships, as
 // one undoable step.
-void deleteWithThings(AppModel& model, const std::string& id, std::optional<std::string> Tracker::*field,
+void deleteWithThings(AppModel& model, const std::string& id, OptionalText Tracker::*field,
                       const AppModel::RecordEdit& edit) {
   const CalendarDate day = model.today();
   std::set<std::string> trackerIds;

@@ -1,11 +1,26 @@
 #include "Sorrelby/program/BookLoad.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <utility>
 
 #include "Sorrelby/program/StartTimeline.h"
 
 namespace sorrelby {
+namespace {
+
+void giveBackFreedPages() {
+#if defined(__GLIBC__)
+  // The read's texts and trees, freed on the threads that decoded the book, leave
+  // whole pages free in those threads' heaps, which the window's thread never
+  // reuses: they go back to the system before the screens are built, a few
+  // mebibytes off the program's peak for some milliseconds.
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 BookLoad::~BookLoad() {
   if (thread_.joinable()) thread_.join();
@@ -29,6 +44,7 @@ BookLoad::Result BookLoad::read(StateStore& store, const std::function<ListingMo
     // The model works the listing out itself, and names what failed.
     read.stored = std::move(stored);
   }
+  giveBackFreedPages();
   return read;
 }
 

@@ -12,6 +12,7 @@
 #include "core/values/CalendarDate.h"
 #include "core/values/DateDuration.h"
 #include "core/values/MonthDay.h"
+#include "core/values/OptionalText.h"
 
 namespace sorrelby {
 
@@ -98,21 +99,21 @@ std::optional<TrackerState> trackerStateFromRawText(std::string_view text);
 struct Tracker {
   std::string id{};
   // Attached by the creating caller; the engine never reads it.
-  std::optional<std::string> entryId{};
+  OptionalText entryId{};
   std::string title{};
   // The id of the thing's category.
   std::string category{};
-  std::optional<std::string> contactId{};
-  std::optional<std::string> groupId{};
+  OptionalText contactId{};
+  OptionalText groupId{};
   // An older free-text owner, moved into contacts on migration; new trackers leave it absent.
-  std::optional<std::string> forWhom{};
+  OptionalText forWhom{};
   // The first cycle of an interval or single thing is counted from this day.
   CalendarDate startDate{};
   TrackerState state = TrackerState::active;
   Rule rule{};
   // Days before the due day at which the booking window opens; derived from the rule when absent.
   std::optional<std::int64_t> leadTimeDays{};
-  std::optional<std::string> note{};
+  OptionalText note{};
 
   friend bool operator==(const Tracker&, const Tracker&) = default;
 };
