@@ -52,6 +52,7 @@
 #include "Sorrelby/shell/SyncNoticeBannerState.h"
 #include "Sorrelby/shell/QuitSignals.h"
 #include "Sorrelby/services/WebPages.h"
+#include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/store/DataFolder.h"
 #include "Sorrelby/store/ReadingCores.h"
 #include "Sorrelby/theme/CategoryStyles.h"

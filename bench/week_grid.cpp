@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "Sorrelby/agenda/WeekGridState.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/widgets/AgendaBands.h"
 #include "bench/BenchSmoke.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"

@@ -6,6 +6,7 @@
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/widgets/AgendaBands.h"
 #include "Sorrelby/widgets/AgendaTexts.h"

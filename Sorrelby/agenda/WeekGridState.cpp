@@ -17,6 +17,7 @@
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/services/CalendarService.h"
 #include "Sorrelby/theme/CategoryStyles.h"

@@ -151,13 +151,18 @@ std::optional<ChooseDayState::Kept> ChooseDayState::shownConfirmation() const {
   return std::nullopt;
 }
 
+// A kept confirmation runs as the DropConfirmation of the same kind.
+static_assert(static_cast<int>(ChooseDayState::Kept::place) == static_cast<int>(DropConfirmation::Kind::Place));
+static_assert(static_cast<int>(ChooseDayState::Kept::move) == static_cast<int>(DropConfirmation::Kind::Move));
+static_assert(static_cast<int>(ChooseDayState::Kept::completion) ==
+              static_cast<int>(DropConfirmation::Kind::Completion));
+
 bool ChooseDayState::confirm() {
   const auto kept = shownConfirmation();
   if (model_.isNull() || !kept) return false;
   DropConfirmation confirmation(model_.data());
   confirmation.setKeeper(this);
-  static constexpr const char* kinds[] = {"place", "move", "completion"};
-  confirmation.setKind(QString::fromLatin1(kinds[static_cast<int>(*kept)]));
+  confirmation.setKind(static_cast<DropConfirmation::Kind>(*kept));
   const bool applied = confirmation.confirm();
   finishConfirmation(applied);
   return applied;

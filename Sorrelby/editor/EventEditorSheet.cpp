@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/theme/CategoryStyles.h"

@@ -25,25 +25,28 @@ constexpr std::array<std::string_view, 8> stepNames = {"what", "who",         "r
 constexpr std::array<std::string_view, 5> wayNames = {"within", "before", "lastOn", "lastAgo", "asap"};
 
 template <class E, std::size_t N>
-std::optional<E> named(const std::array<std::string_view, N>& names, const QString& name) {
-  const std::string text = name.toStdString();
-  for (std::size_t i = 0; i < N; ++i) {
-    if (names[i] == text) return static_cast<E>(i);
-  }
-  return std::nullopt;
-}
-
-template <class E, std::size_t N>
 QString nameOf(const std::array<std::string_view, N>& names, E value) {
   return qt(names[static_cast<std::size_t>(value)]);
 }
 
-std::optional<Step> stepNamed(const QString& name) { return named<Step>(stepNames, name); }
-
+static_assert(static_cast<int>(Step::note) == ThingFormState::Note);
+static_assert(stepNames.size() == ThingFormState::NoStep);
 static_assert(static_cast<int>(Way::asap) == ThingFormState::Asap);
 static_assert(static_cast<int>(Field::note) == ThingFormState::NoteFocus);
 
 ThingFormState::WhenWay shownWay(Way way) { return static_cast<ThingFormState::WhenWay>(way); }
+
+// The step of a FormStep; none for NoStep or another number.
+std::optional<Step> formStep(ThingFormState::FormStep step) {
+  if (step < ThingFormState::What || step >= ThingFormState::NoStep) return std::nullopt;
+  return static_cast<Step>(step);
+}
+
+QVariantList stepValues(const std::vector<Step>& steps) {
+  QVariantList list;
+  for (Step step : steps) list << static_cast<int>(step);
+  return list;
+}
 
 // The input of a way; none for as soon as possible.
 ThingFormState::FocusField wayField(Way way) {
@@ -81,12 +84,12 @@ ThingFormState::ModelCalls modelCalls(AppModel& model) {
   return calls;
 }
 
-// Each step's answer of `of`, by step name.
+// Each step's answer of `of`, indexed by step.
 template <class Of>
-QVariantMap byStep(Of of) {
-  QVariantMap map;
-  for (std::size_t i = 0; i < stepNames.size(); ++i) map.insert(qt(stepNames[i]), of(static_cast<Step>(i)));
-  return map;
+QVariantList byStep(Of of) {
+  QVariantList list;
+  for (std::size_t i = 0; i < stepNames.size(); ++i) list << of(static_cast<Step>(i));
+  return list;
 }
 
 }  // namespace thing_form_properties
@@ -111,15 +114,11 @@ QString ThingFormState::trackerIdText() const {
   return current ? qt(current->id) : QString();
 }
 
-QStringList ThingFormState::stepNameList() const {
-  QStringList list;
-  for (Step step : steps()) list << nameOf(stepNames, step);
-  return list;
-}
+QVariantList ThingFormState::stepList() const { return stepValues(steps()); }
 
-QString ThingFormState::pageStepName() const {
-  if (isFinalPage()) return {};
-  return nameOf(stepNames, steps()[pageIndex()]);
+ThingFormState::FormStep ThingFormState::pageStep() const {
+  if (isFinalPage()) return NoStep;
+  return static_cast<FormStep>(steps()[pageIndex()]);
 }
 
 QString ThingFormState::stepCounterText() const { return qt(stepCounter()); }
@@ -218,11 +217,7 @@ QString ThingFormState::previewText() const { return qt(preview().value_or(""));
 QString ThingFormState::saveLabelText() const { return qt(saveLabel()); }
 QString ThingFormState::deleteTitleText() const { return qt(deleteTitle()); }
 
-QStringList ThingFormState::pathNames() const {
-  QStringList list;
-  for (Step step : path_) list << nameOf(stepNames, step);
-  return list;
-}
+QVariantList ThingFormState::pathList() const { return stepValues(path_); }
 
 QString ThingFormState::forWhomLine() const {
   const auto current = currentTracker();
@@ -274,45 +269,30 @@ void ThingFormState::ownInstead() {
   if (given_.ownInstead) given_.ownInstead();
 }
 
-QVariantMap ThingFormState::questionMap() const {
+QVariantList ThingFormState::questionList() const {
   if (!read_.questions) read_.questions = byStep([this](Step step) { return qt(question(step)); });
   return *read_.questions;
 }
 
-QVariantMap ThingFormState::summaryMap() const {
+QVariantList ThingFormState::summaryList() const {
   if (!read_.summaries) read_.summaries = byStep([this](Step step) { return qt(summary(step)); });
   return *read_.summaries;
 }
 
-QVariantMap ThingFormState::guessedMap() const {
+QVariantList ThingFormState::guessedList() const {
   if (!read_.guessed) read_.guessed = byStep([this](Step step) { return isGuessed(step); });
   return *read_.guessed;
 }
 
-QString ThingFormState::question(const QString& step) const {
-  const auto found = stepNamed(step);
-  return found ? qt(question(*found)) : QString();
+QString ThingFormState::stepName(FormStep step) const {
+  const auto found = formStep(step);
+  return found ? nameOf(stepNames, *found) : QString();
 }
 
-QString ThingFormState::questionStyled(const QString& step, bool dark) const {
-  const auto found = stepNamed(step);
+QString ThingFormState::questionStyled(FormStep step, bool dark) const {
+  const auto found = formStep(step);
   if (!found) return {};
   return qt(styledText(questionRuns(*found), dark ? Appearance::dark : Appearance::light));
-}
-
-bool ThingFormState::isGuessed(const QString& step) const {
-  const auto found = stepNamed(step);
-  return found && isGuessed(*found);
-}
-
-QString ThingFormState::summary(const QString& step) const {
-  const auto found = stepNamed(step);
-  return found ? qt(summary(*found)) : QString();
-}
-
-bool ThingFormState::canContinue(const QString& step) const {
-  const auto found = stepNamed(step);
-  return !found || canContinue(*found);
 }
 
 QString ThingFormState::assistHeaderStyled(bool dark) const {
@@ -413,12 +393,12 @@ void ThingFormState::choose(const QString& name, int index, bool fromRadio) {
   }
 }
 
-void ThingFormState::chooseWay(const QString& way) {
-  if (auto found = named<Way>(wayNames, way)) chooseWay(*found);
+void ThingFormState::chooseWay(WhenWay way) {
+  if (way >= Within && way <= Asap) chooseWay(static_cast<Way>(way));
 }
 
-void ThingFormState::pushStep(const QString& step) {
-  const auto found = stepNamed(step);
+void ThingFormState::pushStep(FormStep step) {
+  const auto found = formStep(step);
   if (!found) return;
   std::vector<Step> path = path_;
   path.push_back(*found);

@@ -8,6 +8,7 @@
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "core/engine/Action.h"
 #include "core/engine/Engine.h"
 #include "core/engine/EngineError.h"

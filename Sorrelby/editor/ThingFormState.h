@@ -9,8 +9,8 @@
 // views read them again.
 //
 // The views read it as the QML type ThingFormState (ThingFormProperties.cpp): its
-// answers, lists and texts as plain values (steps and ways by name, days as
-// "YYYY-MM-DD", options as {label, checked} rows picked by their index). The form is
+// answers, lists and texts as plain values (steps as FormStep and ways as WhenWay
+// values, days as "YYYY-MM-DD", options as {label, checked} rows picked by their index). The form is
 // done (saved, cancelled, closed, deleted): `done`, after the given onDone. Back from
 // the first page of a new thing: `back`, after the origin's onBack. The host answers
 // both (removes the form, shows the add sheet's list).
@@ -57,23 +57,23 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(bool isExisting READ isExisting NOTIFY formChanged)
   // The thing being edited; empty for a new one.
   Q_PROPERTY(QString trackerId READ trackerIdText NOTIFY formChanged)
-  // Each step's question, summary and whether its guess stands, by step name.
-  Q_PROPERTY(QVariantMap questions READ questionMap NOTIFY formChanged)
-  Q_PROPERTY(QVariantMap summaries READ summaryMap NOTIFY formChanged)
-  Q_PROPERTY(QVariantMap guessed READ guessedMap NOTIFY formChanged)
+  // Each step's question, summary and whether its guess stands, indexed by FormStep.
+  Q_PROPERTY(QVariantList questions READ questionList NOTIFY formChanged)
+  Q_PROPERTY(QVariantList summaries READ summaryList NOTIFY formChanged)
+  Q_PROPERTY(QVariantList guessed READ guessedList NOTIFY formChanged)
   // The rows of every choice by its name (see options()).
   Q_PROPERTY(QVariantMap optionLists READ optionListMap NOTIFY formChanged)
   // The assistant block's header with its mark, as a styled text in each appearance.
   Q_PROPERTY(QString assistHeaderLight READ assistHeaderLight NOTIFY formChanged)
   Q_PROPERTY(QString assistHeaderDark READ assistHeaderDark NOTIFY formChanged)
-  // The steps asked, by name ("what", "who", ...), never "note".
-  Q_PROPERTY(QStringList steps READ stepNameList NOTIFY formChanged)
+  // The steps asked (FormStep values), never Note.
+  Q_PROPERTY(QVariantList steps READ stepList NOTIFY formChanged)
 
   // ---- The wizard ----
   Q_PROPERTY(int pageIndex READ pageNumber NOTIFY formChanged)
   Q_PROPERTY(bool isFinalPage READ isFinalPage NOTIFY formChanged)
-  // The step of the page shown; empty on the final page.
-  Q_PROPERTY(QString pageStep READ pageStepName NOTIFY formChanged)
+  // The step of the page shown; NoStep on the final page.
+  Q_PROPERTY(FormStep pageStep READ pageStep NOTIFY formChanged)
   Q_PROPERTY(QString stepCounter READ stepCounterText NOTIFY formChanged)
   Q_PROPERTY(int progressValue READ progressValue NOTIFY formChanged)
   Q_PROPERTY(int progressTotal READ progressTotal NOTIFY formChanged)
@@ -115,8 +115,8 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY formChanged)
   Q_PROPERTY(QString seasonText READ seasonLine NOTIFY formChanged)
   Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY formChanged)
-  // The when picker's rows: {way (a WhenWay), name (the way's name, as chooseWay, choose
-  // and optionLists take it), label, checked, field (the FocusField of its input;
+  // The when picker's rows: {way (a WhenWay), name (the way's name, as choose and
+  // optionLists take it), label, checked, field (the FocusField of its input;
   // NoFocus for none)}.
   Q_PROPERTY(QVariantList ways READ wayRows NOTIFY formChanged)
   Q_PROPERTY(WhenWay way READ whenWay NOTIFY formChanged)
@@ -135,8 +135,8 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(QString saveLabel READ saveLabelText NOTIFY formChanged)
   Q_PROPERTY(QString deleteTitle READ deleteTitleText NOTIFY formChanged)
   Q_PROPERTY(bool confirmsDelete READ confirmsDelete WRITE setConfirmsDelete NOTIFY formChanged)
-  // The pages open on the compact edit stack, by step name.
-  Q_PROPERTY(QStringList path READ pathNames NOTIFY formChanged)
+  // The pages open on the compact edit stack (FormStep values).
+  Q_PROPERTY(QVariantList path READ pathList NOTIFY formChanged)
   // The compact edit stack's header: "detail.forWhom" with the name, the status line
   // and whether it shows in coralText (overdue and not snoozed).
   Q_PROPERTY(QString forWhomLine READ forWhomLine NOTIFY formChanged)
@@ -149,6 +149,9 @@ class ThingFormState final : public QObject {
   // The wizard (compact, new), the compact edit stack (compact, existing) or the page.
   enum Layout { Wizard, CompactEdit, Regular };
   Q_ENUM(Layout)
+  // The form's steps: ThingForm::Step's cases, in its order, then none.
+  enum FormStep { What, Who, Recurs, Often, Appointment, Wait, Date, Note, NoStep };
+  Q_ENUM(FormStep)
   // The date question of the answers, in the engine's order: the due day, the season,
   // the last time it was done, the end of its validity, or none.
   enum DateQuestionKind { When, Season, LastTime, Validity, NoDateQuestion };
@@ -407,16 +410,16 @@ class ThingFormState final : public QObject {
   Layout layout() const;
   bool isExisting() const;
   QString trackerIdText() const;
-  QVariantMap questionMap() const;
-  QVariantMap summaryMap() const;
-  QVariantMap guessedMap() const;
+  QVariantList questionList() const;
+  QVariantList summaryList() const;
+  QVariantList guessedList() const;
   QVariantMap optionListMap() const;
   QString assistHeaderLight() const { return assistHeaderStyled(false); }
   QString assistHeaderDark() const { return assistHeaderStyled(true); }
-  QStringList stepNameList() const;
+  QVariantList stepList() const;
 
   int pageNumber() const { return static_cast<int>(pageIndex()); }
-  QString pageStepName() const;
+  FormStep pageStep() const;
   QString stepCounterText() const;
   int progressValue() const { return static_cast<int>(progress().first); }
   int progressTotal() const { return static_cast<int>(progress().second); }
@@ -469,7 +472,7 @@ class ThingFormState final : public QObject {
   QString previewText() const;
   QString saveLabelText() const;
   QString deleteTitleText() const;
-  QStringList pathNames() const;
+  QVariantList pathList() const;
   QString forWhomLine() const;
   QString statusLine() const;
   bool isStatusLate() const;
@@ -486,12 +489,10 @@ class ThingFormState final : public QObject {
   Q_INVOKABLE void takeOffer();
   Q_INVOKABLE void ownInstead();
 
-  Q_INVOKABLE QString question(const QString& step) const;
+  // A step's name as its items are named ("what", "who", ...); empty for NoStep.
+  Q_INVOKABLE QString stepName(FormStep step) const;
   // The question with the inline warning mark while its guess stands, as a styled text.
-  Q_INVOKABLE QString questionStyled(const QString& step, bool dark) const;
-  Q_INVOKABLE bool isGuessed(const QString& step) const;
-  Q_INVOKABLE QString summary(const QString& step) const;
-  Q_INVOKABLE bool canContinue(const QString& step) const;
+  Q_INVOKABLE QString questionStyled(FormStep step, bool dark) const;
   // The assistant block's header with its mark, as a styled text.
   Q_INVOKABLE QString assistHeaderStyled(bool dark) const;
 
@@ -504,11 +505,11 @@ class ThingFormState final : public QObject {
   // Picks row `index` of `name`; through a radio group it may close the compact edit
   // stack's page.
   Q_INVOKABLE void choose(const QString& name, int index, bool fromRadio);
-  Q_INVOKABLE void chooseWay(const QString& way);
+  Q_INVOKABLE void chooseWay(WhenWay way);
   // The custom count typed or stepped; false (nothing kept) above the largest.
   Q_INVOKABLE bool chooseEvery(int count) { return setEvery(count); }
   // Opens a step's page on the compact edit stack; closes the top one.
-  Q_INVOKABLE void pushStep(const QString& step);
+  Q_INVOKABLE void pushStep(FormStep step);
   Q_INVOKABLE void popStep();
 
  signals:
@@ -530,9 +531,9 @@ class ThingFormState final : public QObject {
   std::vector<Row> rows(const QString& name) const;
   // What the maps above read, made at the first read after a change.
   struct Read {
-    std::optional<QVariantMap> questions;
-    std::optional<QVariantMap> summaries;
-    std::optional<QVariantMap> guessed;
+    std::optional<QVariantList> questions;
+    std::optional<QVariantList> summaries;
+    std::optional<QVariantList> guessed;
     std::optional<QVariantMap> optionLists;
   };
   mutable Read read_;

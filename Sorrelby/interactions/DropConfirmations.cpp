@@ -34,12 +34,6 @@ ConfirmationTexts confirmationTexts(const AppModel::PendingReplan& replan) {
           localizedString("replan.confirm")};
 }
 
-namespace {
-
-constexpr const char* kindNames[] = {"place", "move", "completion", "replan"};
-
-}  // namespace
-
 DropConfirmation::DropConfirmation(AppModel* model, QObject* parent) : QObject(parent), model_(model) {
   if (model == nullptr) return;
   for (auto signal : {&AppModel::pendingPlaceChanged, &AppModel::pendingMoveChanged,
@@ -52,15 +46,10 @@ DropConfirmation::DropConfirmation(AppModel* model, QObject* parent) : QObject(p
   connect(model, &AppModel::currentDayChanged, this, &DropConfirmation::changed);
 }
 
-QString DropConfirmation::kind() const { return QString::fromLatin1(kindNames[static_cast<int>(kind_)]); }
-
-void DropConfirmation::setKind(const QString& kind) {
-  for (int i = 0; i < 4; ++i) {
-    if (kind == QLatin1String(kindNames[i]) && kind_ != static_cast<Kind>(i)) {
-      kind_ = static_cast<Kind>(i);
-      emit changed();
-    }
-  }
+void DropConfirmation::setKind(Kind kind) {
+  if (kind < Kind::Place || kind > Kind::Replan || kind == kind_) return;
+  kind_ = kind;
+  emit changed();
 }
 
 void KeptConfirmations::setPlace(std::optional<AppModel::PendingPlace> place) {
@@ -96,19 +85,19 @@ std::optional<ConfirmationTexts> DropConfirmation::texts() const {
   const AppModel* model = model_.data();
   if (kept == nullptr && model == nullptr) return std::nullopt;
   switch (kind_) {
-    case Kind::place: {
+    case Kind::Place: {
       const auto& value = kept != nullptr ? kept->place() : model->pendingPlace();
       return value ? std::optional(confirmationTexts(*value)) : std::nullopt;
     }
-    case Kind::move: {
+    case Kind::Move: {
       const auto& value = kept != nullptr ? kept->move() : model->pendingMove();
       return value ? std::optional(confirmationTexts(*value)) : std::nullopt;
     }
-    case Kind::completion: {
+    case Kind::Completion: {
       const auto& value = kept != nullptr ? kept->completion() : model->pendingCompletion();
       return value ? std::optional(confirmationTexts(*value)) : std::nullopt;
     }
-    case Kind::replan:
+    case Kind::Replan:
       if (kept != nullptr || !model->pendingReplan()) return std::nullopt;
       return confirmationTexts(*model->pendingReplan());
   }
@@ -125,20 +114,20 @@ QString DropConfirmation::text(std::string ConfirmationTexts::* field) const {
 void DropConfirmation::clear() {
   if (KeptConfirmations* kept = keeper_.data()) {
     switch (kind_) {
-      case Kind::place: kept->setPlace(std::nullopt); break;
-      case Kind::move: kept->setMove(std::nullopt); break;
-      case Kind::completion: kept->setCompletion(std::nullopt); break;
-      case Kind::replan: break;
+      case Kind::Place: kept->setPlace(std::nullopt); break;
+      case Kind::Move: kept->setMove(std::nullopt); break;
+      case Kind::Completion: kept->setCompletion(std::nullopt); break;
+      case Kind::Replan: break;
     }
     return;
   }
   AppModel* model = model_.data();
   if (model == nullptr) return;
   switch (kind_) {
-    case Kind::place: model->setPendingPlace(std::nullopt); break;
-    case Kind::move: model->setPendingMove(std::nullopt); break;
-    case Kind::completion: model->setPendingCompletion(std::nullopt); break;
-    case Kind::replan: model->setPendingReplan(std::nullopt); break;
+    case Kind::Place: model->setPendingPlace(std::nullopt); break;
+    case Kind::Move: model->setPendingMove(std::nullopt); break;
+    case Kind::Completion: model->setPendingCompletion(std::nullopt); break;
+    case Kind::Replan: model->setPendingReplan(std::nullopt); break;
   }
 }
 
@@ -148,22 +137,22 @@ bool DropConfirmation::confirm() {
   if (model.isNull() || !isAsking()) return false;
   // The value is taken before the operation runs: an operation that asks again sets it anew.
   switch (kind_) {
-    case Kind::place: {
+    case Kind::Place: {
       const auto value = kept != nullptr ? *kept->place() : *model->pendingPlace();
       clear();
       return model.data()->confirmPlace(value);
     }
-    case Kind::move: {
+    case Kind::Move: {
       const auto value = kept != nullptr ? *kept->move() : *model->pendingMove();
       clear();
       return model.data()->confirmMove(value);
     }
-    case Kind::completion: {
+    case Kind::Completion: {
       const auto value = kept != nullptr ? *kept->completion() : *model->pendingCompletion();
       clear();
       return model.data()->completeOnDay(value.trackerId, value.day, value.time);
     }
-    case Kind::replan: {
+    case Kind::Replan: {
       AppModel* const app = model.data();
       if (app == nullptr || !app->pendingReplan().has_value()) return false;
       const AppModelTypes::PendingReplan value = *app->pendingReplan();

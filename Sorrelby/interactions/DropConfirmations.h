@@ -59,12 +59,11 @@ ConfirmationTexts confirmationTexts(const AppModel::PendingCompletion& completio
 // "replan.confirm".
 ConfirmationTexts confirmationTexts(const AppModel::PendingReplan& replan);
 
-// One confirmation for QML: `kind` ("place", "move", "completion", "replan") chooses the
-// pending value; `keeper` null reads the model's, a KeptConfirmations its kept copies (it
+// One confirmation for QML: `kind` (a Kind) chooses the pending value; `keeper` null reads the model's, a KeptConfirmations its kept copies (it
 // keeps no replan). Texts follow the value.
 class DropConfirmation : public QObject {
   Q_OBJECT
-  Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY changed)
+  Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)
   Q_PROPERTY(QObject* keeper READ keeper WRITE setKeeper NOTIFY changed)
   Q_PROPERTY(bool isAsking READ isAsking NOTIFY changed)
   Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -73,12 +72,13 @@ class DropConfirmation : public QObject {
   Q_PROPERTY(QString confirmText READ confirmText NOTIFY changed)
 
  public:
-  enum class Kind { place, move, completion, replan };
+  enum class Kind { Place, Move, Completion, Replan };
+  Q_ENUM(Kind)
 
   explicit DropConfirmation(AppModel* model, QObject* parent = nullptr);
 
-  QString kind() const;
-  void setKind(const QString& kind);
+  Kind kind() const noexcept { return kind_; }
+  void setKind(Kind kind);
   QObject* keeper() const;
   void setKeeper(QObject* keeper);
 
@@ -104,7 +104,7 @@ class DropConfirmation : public QObject {
   QPointer<AppModel> model_;
   QPointer<KeptConfirmations> keeper_;
   QMetaObject::Connection keeperConnection_;
-  Kind kind_ = Kind::place;
+  Kind kind_ = Kind::Place;
 };
 
 }  // namespace sorrelby

@@ -52,20 +52,16 @@
 #include <QString>
 #include <QStringList>
 
-#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/NotificationTask.h"
 #include "Sorrelby/model/Publication.h"
 #include "Sorrelby/model/UiState.h"
 #include "Sorrelby/model/UndoStack.h"
-#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/resources/Catalog.h"
-#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/DemoData.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/services/CalendarService.h"
-#include "Sorrelby/services/NotificationService.h"
-#include "Sorrelby/store/BookDatabase.h"
+#include "Sorrelby/services/NotificationTexts.h"
 #include "core/calendar/BookingEvent.h"
 #include "core/calendar/CopyPass.h"
 #include "core/engine/EngineError.h"
@@ -88,19 +84,28 @@
 namespace sorrelby {
 
 class AppActivity;
+struct Article;
 class BackupOfferAnswers;
+class Calendar;
 class Clock;
 class CloudSync;
+struct CountryData;
 class MainExecutor;
 struct ReaderProfile;
 class NotificationService;
 class PresenceReporter;
 class ResourceBundle;
+// The book database's failure (BookDatabase::Failure).
+class SqliteFailure;
 class StateStore;
 class SyncStatus;
 class UserDefaults;
 struct ListingMoment;
 struct PreparedListing;
+namespace WeekGrid {
+struct Block;
+}
+
 class AppModel final : public QObject, public AppModelTypes {
   Q_OBJECT
 
@@ -400,14 +405,15 @@ class AppModel final : public QObject, public AppModelTypes {
   // Writes the whole state to the book on the book's queue and waits for it; the
   // store's lastSavedAt takes the commit stamp only when the write succeeded. Gives
   // the write's failure: the last changes are then not on disk.
-  std::optional<BookDatabase::Failure> saveBeforeQuit();
+  std::optional<SqliteFailure> saveBeforeQuit();
 
   // ---- Content ----
 
   // The demonstration week.
   const std::vector<WeeklyEvent>& weeklyAgenda() const noexcept { return weeklyAgenda_; }
   void setWeeklyAgenda(std::vector<WeeklyEvent> events);
-  const std::optional<CountryData>& contentCache() const noexcept { return contentCache_; }
+  // The content last loaded by content(); none before the first request.
+  const CountryData* contentCache() const noexcept { return contentCache_.get(); }
   // A news article is open in its sheet: told by the news reader (NewsReader), which
   // holds the article, and read by the open-sheet rule.
   bool isArticleOpen() const noexcept { return isArticleOpen_; }
@@ -704,7 +710,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // The real day and minute of the clock, whatever the override.
   LocalDateTime currentLocalDateTime() const;
   // The title (the person or group) and body of one planned request.
-  NotificationService::Texts notificationText(const NotificationPlanner::Request& request) const;
+  NotificationTexts notificationText(const NotificationPlanner::Request& request) const;
   std::optional<std::string> notificationTitle(const std::optional<std::string>& profileId) const;
 
   // ---- Listing, contacts and sheets (AppModelListing.cpp) ----
@@ -1012,7 +1018,7 @@ class AppModel final : public QObject, public AppModelTypes {
   // saved empty, the selection, the add sheet, the error and the toast cleared. No
   // tombstone is written and the sync driver is not told. Gives the wipe's failure:
   // the state is empty all the same, and the next book write drops what is left.
-  std::optional<BookDatabase::Failure> eraseLocalBook();
+  std::optional<SqliteFailure> eraseLocalBook();
   // At a start after an earlier form of backup was left: removes the active things
   // titled as its recovery reminders in the running language, each in its own
   // commit, but keeps one whose cycle has ended.
@@ -1579,7 +1585,7 @@ class AppModel final : public QObject, public AppModelTypes {
 
   // ---- Content ----
   std::vector<WeeklyEvent> weeklyAgenda_;
-  std::optional<CountryData> contentCache_;
+  std::unique_ptr<CountryData> contentCache_;
   bool isArticleOpen_ = false;
   bool isContactSheetOpen_ = false;
   bool isTypesSheetOpen_ = false;

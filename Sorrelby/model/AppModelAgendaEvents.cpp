@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"

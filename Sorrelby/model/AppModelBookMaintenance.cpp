@@ -7,6 +7,7 @@
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/store/StateStore.h"
 
 namespace sorrelby {

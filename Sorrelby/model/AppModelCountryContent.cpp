@@ -16,6 +16,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/resources/ResourceFault.h"
 #include "core/news/NewsRules.h"
 #include "core/state/ReaderProfile.h"
@@ -29,11 +30,12 @@ const CountryData& AppModel::content() {
       // The countries list and the files come from the model's own resources; a
       // fault of the shipped files stops the program, as at any load of them.
       const ResourceBundle& bundle = *bundle_;
-      contentCache_ = loadingOrStopping("CountryData", [&] {
+      contentCache_ = std::make_unique<CountryData>(loadingOrStopping("CountryData", [&] {
         return CountryData::load(country, bundle, CountryData::readCountries(bundle), resolveAppLanguage());
-      });
+      }));
     } else {
-      contentCache_.emplace().country = country;  // a model without resources offers nothing
+      contentCache_ = std::make_unique<CountryData>();  // a model without resources offers nothing
+      contentCache_->country = country;
     }
   }
   return *contentCache_;

@@ -14,6 +14,7 @@
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/formatting/ContactName.h"
+#include "Sorrelby/services/NotificationService.h"
 #include "core/notifications/NotificationTitle.h"
 #include "core/values/CoreError.h"
 

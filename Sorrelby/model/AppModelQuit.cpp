@@ -2,6 +2,7 @@
 // the program goes.
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/store/StateStore.h"
 
 namespace sorrelby {

@@ -20,6 +20,7 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/model/KeptWork.h"
 #include "Sorrelby/model/ListingBuild.h"
 #include "Sorrelby/resources/DemoData.h"

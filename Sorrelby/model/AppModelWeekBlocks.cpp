@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 
 namespace sorrelby {
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/StateStore.h"
 #include "platform/identity/DeviceIdentity.h"
 

@@ -17,6 +17,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/resources/SlotRules.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/widgets/AgendaBands.h"

@@ -8,6 +8,7 @@
 
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/theme/TextRuns.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/services/WebPages.h"

@@ -5,6 +5,7 @@
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/theme/ThemeColor.h"
 #include "core/layout/ListSearch.h"

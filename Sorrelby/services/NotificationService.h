@@ -29,6 +29,7 @@
 
 #include <QObject>
 
+#include "Sorrelby/services/NotificationTexts.h"
 #include "core/notifications/PlannerValues.h"
 #include "platform/notifications/NotificationCenter.h"
 
@@ -47,12 +48,8 @@ class NotificationService final : public QObject {
   using OpenHandler =
       std::function<void(const std::vector<std::string>& trackerIds, std::optional<NotificationPlanner::Kind> kind)>;
 
-  // What the user reads of one planned request: its title (none shows an empty
-  // title) and its body.
-  struct Texts {
-    std::optional<std::string> title;
-    std::string body;
-  };
+  // What the user reads of one planned request.
+  using Texts = NotificationTexts;
   using TextProvider = std::function<Texts(const NotificationPlanner::Request& request)>;
 
   // Every reference must outlive the service.

@@ -8,6 +8,7 @@
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/resources/CountryData.h"
 #include "core/engine/WaitTimes.h"

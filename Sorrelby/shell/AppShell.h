@@ -29,6 +29,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/services/Relauncher.h"
 #include "Sorrelby/shell/AppDelegate.h"
+#include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/store/StateStore.h"
 
 namespace sorrelby {

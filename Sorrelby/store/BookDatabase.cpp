@@ -663,20 +663,41 @@ std::optional<BookDatabase::Failure> BookDatabase::inTransaction(Body&& body) {
 
 namespace {
 
-// Writes the lines of `state` that differ from `written` through `write(line,
-// table, id)`, and clears those it no longer has from the `clear` column, a
-// line left with neither column being deleted.
-template <class Write>
-void writeChangedLines(SqliteConnection& db, const GlobalState& state, const GlobalState& written,
-                       std::string_view clear, Write&& write) {
+// A column of the line table that a copy of the lines is kept in: its statements,
+// and whether it keeps the line's tracker and whether the line is alive beside its
+// text (the account's column does).
+struct LineColumn {
+  std::string_view update;
+  std::string_view insert;
+  std::string_view clear;
+  bool keepsTracker = false;
+};
+
+constexpr LineColumn bookColumn{updateBook, insertBook, clearBook, false};
+constexpr LineColumn accountColumn{updateAccount, insertAccount, clearAccount, true};
+
+// Writes the lines of `state` that differ from `written` into `column` (an update,
+// else an insert of the line), and clears those it no longer has, a line left with
+// neither column being deleted.
+void writeChangedLines(SqliteConnection& db, const LineColumn& column, const GlobalState& state,
+                       const GlobalState& written) {
   const LineChanges changes = lineChanges(state, written);
   for (const auto& [key, line] : bookLines(state, changes.changed)) {
     const auto [table, id] = splitKey(key);
-    write(line, table, id);
+    const auto put = [&](std::string_view statement) {
+      if (column.keepsTracker) {
+        const SqliteText tracker = line.tracker ? SqliteText(*line.tracker) : std::nullopt;
+        db.executeCached(statement, {line.text, tracker, line.isTombstone() ? "0" : "1", table, id});
+      } else {
+        db.executeCached(statement, {line.text, table, id});
+      }
+    };
+    put(column.update);
+    if (db.changes() == 0) put(column.insert);
   }
   for (const std::string& key : changes.removed) {
     const auto [table, id] = splitKey(key);
-    db.executeCached(clear, {table, id});
+    db.executeCached(column.clear, {table, id});
     db.executeCached(deleteEmptyLine, {table, id});
   }
 }
@@ -684,23 +705,13 @@ void writeChangedLines(SqliteConnection& db, const GlobalState& state, const Glo
 }  // namespace
 
 void BookDatabase::writeBookLines(const GlobalState& state) {
-  writeChangedLines(db_, state, writtenBook_, clearBook,
-                    [&](const BookLine& line, std::string_view table, std::string_view id) {
-                      db_.executeCached(updateBook, {line.text, table, id});
-                      if (db_.changes() == 0) db_.executeCached(insertBook, {line.text, table, id});
-                    });
+  writeChangedLines(db_, bookColumn, state, writtenBook_);
   writtenBook_ = state;
 }
 
 void BookDatabase::writeAccountLines(const GlobalState& account) {
   static const GlobalState empty;
-  writeChangedLines(db_, account, writtenAccount_ ? *writtenAccount_ : empty, clearAccount,
-                    [&](const BookLine& line, std::string_view table, std::string_view id) {
-                      const SqliteText tracker = line.tracker ? SqliteText(*line.tracker) : std::nullopt;
-                      const std::string_view alive = line.isTombstone() ? "0" : "1";
-                      db_.executeCached(updateAccount, {line.text, tracker, alive, table, id});
-                      if (db_.changes() == 0) db_.executeCached(insertAccount, {line.text, tracker, alive, table, id});
-                    });
+  writeChangedLines(db_, accountColumn, account, writtenAccount_ ? *writtenAccount_ : empty);
   writtenAccount_ = account;
 }
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 
 namespace sorrelby::AgendaBands {

@@ -4,5 +4,5 @@ import Sorrelby
 // pending completion, or a keeper's copy).
 PendingConfirmation {
     objectName: "completionConfirmation"
-    kind: "completion"
+    kind: DropConfirmationModel.Completion
 }

@@ -4,5 +4,5 @@ import Sorrelby
 // pending move, or a keeper's copy).
 PendingConfirmation {
     objectName: "moveConfirmation"
-    kind: "move"
+    kind: DropConfirmationModel.Move
 }

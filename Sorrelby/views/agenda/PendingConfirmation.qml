@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Sorrelby
 
 // A confirmation of a drop, over the window while its pending value is set: `kind`
-// ("place", "move", "completion", "replan") chooses the value, `keeper` whose copy it
+// (a DropConfirmationModel.Kind) chooses the value, `keeper` whose copy it
 // is (null: the model's pending field; the choose-a-day form hands its state). Cancel
 // (Escape included) assigns none; the confirm button (Return) runs the model's
 // operation and tells `confirmed` whether it applied.

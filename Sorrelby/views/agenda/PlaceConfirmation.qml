@@ -4,5 +4,5 @@ import Sorrelby
 // place, or a keeper's copy).
 PendingConfirmation {
     objectName: "placeConfirmation"
-    kind: "place"
+    kind: DropConfirmationModel.Place
 }

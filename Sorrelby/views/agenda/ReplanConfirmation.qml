@@ -4,5 +4,5 @@ import Sorrelby
 // item was dropped on (the model's pending replan).
 PendingConfirmation {
     objectName: "replanConfirmation"
-    kind: "replan"
+    kind: DropConfirmationModel.Replan
 }

@@ -7,6 +7,7 @@
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/ResourceBundle.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/editor/AddSheetRequestsTypes.h"
 #include "Sorrelby/views/shell/AppTypes.h"

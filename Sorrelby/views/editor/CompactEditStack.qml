@@ -33,7 +33,7 @@ ColumnLayout {
         }
         StyledText {
             Layout.fillWidth: true
-            text: edit.form.summaries["what"]
+            text: edit.form.summaries[ThingFormState.What]
             textStyle: "headline"
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
@@ -138,9 +138,9 @@ ColumnLayout {
                     id: rows
                     width: parent.width
                     Repeater {
-                        model: edit.form.steps.concat(["note"])
+                        model: edit.form.steps.concat([ThingFormState.Note])
                         StepRow {
-                            required property string modelData
+                            required property int modelData
                             required property int index
                             step: modelData
                             last: index === edit.form.steps.length
@@ -181,8 +181,8 @@ ColumnLayout {
             id: pushed
             // Content past the bottom shows its scroll bar, so that the user knows to scroll.
             ScrollBar.vertical.policy: contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-            property string step
-            objectName: "stepPage-" + step
+            property int step: ThingFormState.NoStep
+            objectName: "stepPage-" + edit.form.stepName(step)
             contentWidth: availableWidth
             ColumnLayout {
                 width: pushed.availableWidth - 2 * Theme.spacingWide
@@ -200,10 +200,10 @@ ColumnLayout {
     // A step's row: its question over its answer; it opens the step's page.
     component StepRow: ItemDelegate {
         id: row
-        property string step
+        property int step: ThingFormState.NoStep
         property bool last
-        readonly property bool opens: !(step === "date" && edit.form.dateQuestion === ThingFormState.Season)
-        objectName: "row-" + step
+        readonly property bool opens: !(step === ThingFormState.Date && edit.form.dateQuestion === ThingFormState.Season)
+        objectName: "row-" + edit.form.stepName(step)
         width: rows.width
         enabled: true
         hoverEnabled: opens
@@ -225,7 +225,7 @@ ColumnLayout {
                     id: answer
                     Layout.fillWidth: true
                     text: edit.form.summaries[row.step] || ""
-                    color: row.step === "note" && !edit.form.hasStoredNote ? Theme.secondaryLabel : Theme.label
+                    color: row.step === ThingFormState.Note && !edit.form.hasStoredNote ? Theme.secondaryLabel : Theme.label
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     wrapMode: Text.WordWrap

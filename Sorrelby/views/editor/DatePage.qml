@@ -17,7 +17,7 @@ ColumnLayout {
         objectName: "duePage"
         visible: page.form.dateQuestion === ThingFormState.When
         form: page.form
-        step: "date"
+        step: ThingFormState.Date
         WhenPicker { form: page.form }
     }
 
@@ -34,7 +34,7 @@ ColumnLayout {
         objectName: "lastTimePage"
         visible: page.form.dateQuestion === ThingFormState.LastTime
         form: page.form
-        step: "date"
+        step: ThingFormState.Date
         DateField {
             objectName: "lastTimeField"
             day: page.form.lastOn
@@ -55,7 +55,7 @@ ColumnLayout {
         objectName: "validityPage"
         visible: page.form.dateQuestion === ThingFormState.Validity
         form: page.form
-        step: "date"
+        step: ThingFormState.Date
         DateField {
             objectName: "validUntilField"
             day: page.form.validUntil

@@ -61,7 +61,7 @@ ColumnLayout {
             Repeater {
                 model: page.form.steps
                 StepContent {
-                    required property string modelData
+                    required property int modelData
                     form: page.form
                     step: modelData
                 }

@@ -8,7 +8,7 @@ import Sorrelby
 QuestionBlock {
     id: page
 
-    step: "note"
+    step: ThingFormState.Note
 
     ScrollView {
         id: frame

@@ -10,8 +10,8 @@ ColumnLayout {
     id: block
 
     required property ThingFormState form
-    // The step whose question this is ("what", "often", ...).
-    required property string step
+    // The step whose question this is (a ThingFormState.FormStep).
+    required property int step
 
     default property alias answer: answerColumn.data
     readonly property bool guessed: form.guessed[step] === true
@@ -22,7 +22,7 @@ ColumnLayout {
 
     Text {
         id: heading
-        objectName: "question-" + block.step
+        objectName: "question-" + block.form.stepName(block.step)
         Layout.fillWidth: true
         // The mark follows the answer: guessed is read again at every change of the form.
         text: block.guessed ? block.form.questionStyled(block.step, Theme.isDark) : block.question

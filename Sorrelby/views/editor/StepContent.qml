@@ -9,19 +9,19 @@ Loader {
     id: content
 
     required property ThingFormState form
-    required property string step
+    required property int step
 
     Layout.fillWidth: true
     sourceComponent: {
         switch (step) {
-        case "what": return what
-        case "who": return who
-        case "recurs": return recurs
-        case "often": return often
-        case "appointment": return appointment
-        case "wait": return wait
-        case "date": return date
-        case "note": return note
+        case ThingFormState.What: return what
+        case ThingFormState.Who: return who
+        case ThingFormState.Recurs: return recurs
+        case ThingFormState.Often: return often
+        case ThingFormState.Appointment: return appointment
+        case ThingFormState.Wait: return wait
+        case ThingFormState.Date: return date
+        case ThingFormState.Note: return note
         }
         return null
     }
@@ -30,7 +30,7 @@ Loader {
         id: what
         QuestionBlock {
             form: content.form
-            step: "what"
+            step: ThingFormState.What
             StyledTextField {
                 id: titleField
                 objectName: "titleField"
@@ -49,7 +49,7 @@ Loader {
         id: who
         QuestionBlock {
             form: content.form
-            step: "who"
+            step: ThingFormState.Who
             ForWhomAnswer { form: content.form }
         }
     }
@@ -57,7 +57,7 @@ Loader {
         id: recurs
         QuestionBlock {
             form: content.form
-            step: "recurs"
+            step: ThingFormState.Recurs
             ChoiceAnswer { form: content.form; list: "recurs"; accessibleName: Texts.plain("add.recurs") }
         }
     }
@@ -65,7 +65,7 @@ Loader {
         id: often
         QuestionBlock {
             form: content.form
-            step: "often"
+            step: ThingFormState.Often
             RhythmPicker { form: content.form }
         }
     }
@@ -73,7 +73,7 @@ Loader {
         id: appointment
         QuestionBlock {
             form: content.form
-            step: "appointment"
+            step: ThingFormState.Appointment
             ChoiceAnswer { form: content.form; list: "mode"; accessibleName: Texts.plain("add.appointmentQuestion") }
         }
     }
@@ -81,7 +81,7 @@ Loader {
         id: wait
         QuestionBlock {
             form: content.form
-            step: "wait"
+            step: ThingFormState.Wait
             WaitPicker { form: content.form }
         }
     }

@@ -30,7 +30,7 @@ ColumnLayout {
                 autoExclusive: false
                 checked: row.chosen
                 Accessible.name: text
-                onClicked: picker.form.chooseWay(row.modelData.name)
+                onClicked: picker.form.chooseWay(row.modelData.way)
             }
 
             Loader {

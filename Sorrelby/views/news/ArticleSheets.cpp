@@ -3,6 +3,7 @@
 #include <QJSEngine>
 
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/shell/SheetChoice.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 

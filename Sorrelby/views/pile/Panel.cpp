@@ -19,6 +19,8 @@ namespace sorrelby {
 static_assert(static_cast<int>(Panel::Drop::CancelAppointment) == static_cast<int>(PanelDrop::cancelAppointment) + 1);
 static_assert(static_cast<int>(Panel::Drop::UnplanMoment) == static_cast<int>(PanelDrop::unplanMoment) + 1);
 static_assert(static_cast<int>(Panel::Drop::NotDone) == static_cast<int>(PanelDrop::notDone) + 1);
+static_assert(static_cast<int>(Panel::Key::Up) == static_cast<int>(PilePanel::Key::up));
+static_assert(static_cast<int>(Panel::Key::Space) == static_cast<int>(PilePanel::Key::space));
 
 namespace {
 
@@ -106,25 +108,22 @@ QVariantMap Panel::equalColumns(const QVariantList& idealWidths, const QVariantL
   return {{"columnWidth", layout.columnWidth}, {"width", layout.width}, {"height", layout.height}, {"frames", frames}};
 }
 
-bool Panel::handleKey(const QString& key) const {
+bool Panel::handleKey(Key key) const {
   AppModel* shared = sharedAppModel();
-  if (!shared) return false;
-  static const std::map<QString, PilePanel::Key> keys{{"down", PilePanel::Key::down},
-                                                      {"up", PilePanel::Key::up},
-                                                      {"return", PilePanel::Key::enter},
-                                                      {"space", PilePanel::Key::space}};
-  const auto found = keys.find(key);
-  return found != keys.end() && PilePanel::handleKey(*shared, found->second);
+  const bool known = key >= Key::Down && key <= Key::Space;
+  return shared && known && PilePanel::handleKey(*shared, static_cast<PilePanel::Key>(key));
 }
 
-QVariantMap Panel::reaction(const QString& change) const {
+QVariantMap Panel::reaction(Change change) const {
   AppModel* shared = sharedAppModel();
   if (!shared) return {{"scrollTo", QString()}, {"toTop", false}, {"focuses", false}};
   PilePanel::Reaction reaction;
-  if (change == "chosenThing") reaction = PilePanel::chosenThingChanged(*shared);
-  else if (change == "panelView") reaction = PilePanel::panelViewChanged(*shared);
-  else if (change == "chosenDoneItem") reaction = PilePanel::chosenDoneItemChanged(*shared);
-  else if (change == "followedChange") reaction = PilePanel::followedChangeChanged(*shared);
+  switch (change) {
+    case Change::ChosenThing: reaction = PilePanel::chosenThingChanged(*shared); break;
+    case Change::PanelView: reaction = PilePanel::panelViewChanged(*shared); break;
+    case Change::ChosenDoneItem: reaction = PilePanel::chosenDoneItemChanged(*shared); break;
+    case Change::FollowedChange: reaction = PilePanel::followedChangeChanged(*shared); break;
+  }
   return {{"scrollTo", qt(reaction.scrollTo.value_or(""))},
           {"toTop", reaction.toTop},
           {"focuses", reaction.focuses}};

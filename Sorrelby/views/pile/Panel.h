@@ -23,6 +23,12 @@ class Panel : public QObject {
   // What a drop over the panel would do: nothing, or the drops of PanelDrop, in its order.
   enum class Drop { NoDrop, CancelAppointment, UnplanMoment, NotDone };
   Q_ENUM(Drop)
+  // The keys the panel answers: PilePanel::Key's cases, in its order.
+  enum class Key { Down, Up, Return, Space };
+  Q_ENUM(Key)
+  // The model's changes the list's scroll follows.
+  enum class Change { ChosenThing, PanelView, ChosenDoneItem, FollowedChange };
+  Q_ENUM(Change)
 
   explicit Panel(QObject* parent = nullptr);
 
@@ -41,11 +47,10 @@ class Panel : public QObject {
   Q_INVOKABLE QVariantMap equalColumns(const QVariantList& idealWidths, const QVariantList& heights, qreal proposedWidth,
                                        int columns, qreal spacing) const;
 
-  // A key while the panel has the keyboard ("down", "up", "return", "space"): handled.
-  Q_INVOKABLE bool handleKey(const QString& key) const;
-  // The scroll after a change ("chosenThing", "panelView", "chosenDoneItem",
-  // "followedChange"): {scrollTo, toTop, focuses}, scrollTo empty for none.
-  Q_INVOKABLE QVariantMap reaction(const QString& change) const;
+  // A key while the panel has the keyboard: handled.
+  Q_INVOKABLE bool handleKey(Key key) const;
+  // The scroll after a change: {scrollTo, toTop, focuses}, scrollTo empty for none.
+  Q_INVOKABLE QVariantMap reaction(Change change) const;
 
   // The elsewhere strip: its text, its views ({view (a UiState.PanelView), title}) in
   // order; none when it is not shown.

@@ -108,25 +108,25 @@ FocusScope {
         target: AppModel
         function onChosenTrackerIdChanged() {
             if (AppModel.chosenTrackerId !== "")
-                panel.react("chosenThing")
+                panel.react(Panel.ChosenThing)
         }
-        function onPanelViewChanged() { panel.react("panelView") }
-        function onChosenDoneItemIdChanged() { panel.react("chosenDoneItem") }
+        function onPanelViewChanged() { panel.react(Panel.PanelView) }
+        function onChosenDoneItemIdChanged() { panel.react(Panel.ChosenDoneItem) }
         function onSelectionChanged() {
             if (AppModel.panelView === UiState.Done)
-                panel.react("chosenDoneItem")
+                panel.react(Panel.ChosenDoneItem)
         }
-        function onFollowedChangeChanged() { panel.react("followedChange") }
+        function onFollowedChangeChanged() { panel.react(Panel.FollowedChange) }
     }
 
     Keys.onPressed: (event) => {
         if (event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier))
             return
-        const names = { [Qt.Key_Down]: "down", [Qt.Key_Up]: "up", [Qt.Key_Return]: "return",
-                        [Qt.Key_Enter]: "return", [Qt.Key_Space]: "space" }
-        const name = names[event.key]
-        if (name !== undefined)
-            event.accepted = Panel.handleKey(name)
+        const keys = { [Qt.Key_Down]: Panel.Down, [Qt.Key_Up]: Panel.Up, [Qt.Key_Return]: Panel.Return,
+                       [Qt.Key_Enter]: Panel.Return, [Qt.Key_Space]: Panel.Space }
+        const key = keys[event.key]
+        if (key !== undefined)
+            event.accepted = Panel.handleKey(key)
     }
 
     Rectangle {

@@ -6,6 +6,7 @@
 #include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/news/NewsReader.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/services/AppVersion.h"
 #include "Sorrelby/shell/BrandLink.h"
 #include "Sorrelby/services/WebPages.h"

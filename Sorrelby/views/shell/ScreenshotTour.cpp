@@ -14,6 +14,7 @@
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/news/NewsReaderTypes.h"
 #include "platform/defaults/UserDefaults.h"

@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 
 #include "Sorrelby/formatting/ResourceBundle.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/shell/SidebarWidths.h"
 #include "Sorrelby/views/shell/AppTypes.h"
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "Sorrelby/agenda/EventMoveQuestion.h"
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 

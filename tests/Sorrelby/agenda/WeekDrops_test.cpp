@@ -121,7 +121,7 @@ TEST(DropConfirmation, ConfirmsOrCancelsTheModelsValueOrAKeepersCopy) {
 
   // A move cancelled assigns none and changes nothing.
   DropConfirmation move(&w.model);
-  move.setKind("move");
+  move.setKind(DropConfirmation::Kind::Move);
   ASSERT_EQ(w.model.performDayDrop("t1", day(8), WallTime{600}), AppModel::DropOutcome::pending);
   EXPECT_TRUE(move.isAsking());
   EXPECT_FALSE(place.isAsking());
@@ -144,7 +144,7 @@ TEST(DropConfirmation, ConfirmsOrCancelsTheModelsValueOrAKeepersCopy) {
 TEST(DropConfirmation, AReplanTheModelRefusesIsNotReportedApplied) {
   DropWorld w;
   DropConfirmation replan(&w.model);
-  replan.setKind("replan");
+  replan.setKind(DropConfirmation::Kind::Replan);
   const GlobalState before = w.model.state();
   // The completion to take back is gone: the replan cannot apply.
   w.model.setPendingReplan(AppModel::PendingReplan{

@@ -14,6 +14,7 @@
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/widgets/AgendaBands.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "Sorrelby/editor/EventEditorSheet.h"
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"

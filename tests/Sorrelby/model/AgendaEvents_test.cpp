@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"

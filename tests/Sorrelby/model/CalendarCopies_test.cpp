@@ -2,6 +2,7 @@
 // calendar side of undo: over the fake calendar store through the real calendar
 // service and adapter, with the window's undo stack attached.
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Sorrelby/resources/CountryData.h"
 #include "core/news/NewsRules.h"
 #include "core/state/ReaderProfile.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"

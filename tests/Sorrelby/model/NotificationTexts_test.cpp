@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Sorrelby/formatting/DayPhrases.h"
+#include "Sorrelby/services/NotificationService.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 #include "tests/Sorrelby/model/ReminderFixtures.h"

@@ -3,6 +3,7 @@
 // action over a string table that echoes key and arguments, drops on days and the
 // replan of a done item.
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "tests/Sorrelby/model/ListingFixtures.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 

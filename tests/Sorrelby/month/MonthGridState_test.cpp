@@ -12,9 +12,11 @@
 #include <utility>
 
 #include "Sorrelby/agenda/WeekGridState.h"
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/month/MonthGridState.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/widgets/AgendaBands.h"

@@ -13,6 +13,7 @@
 #include "Sorrelby/news/NewsArticlesModel.h"
 #include "Sorrelby/news/NewsReader.h"
 #include "Sorrelby/news/NewsScreen.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "core/state/ReaderProfile.h"

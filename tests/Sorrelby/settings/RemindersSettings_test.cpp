@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/settings/RemindersSettings.h"
 #include "tests/Sorrelby/settings/BackupFixtures.h"
 #include "tests/Sorrelby/formatting/FormattingFixtures.h"

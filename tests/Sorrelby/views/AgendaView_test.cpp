@@ -18,6 +18,7 @@
 
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/month/MonthGridState.h"
 #include "Sorrelby/views/agenda/AgendaTypes.h"
 #include "tests/Sorrelby/views/ViewWaits.h"

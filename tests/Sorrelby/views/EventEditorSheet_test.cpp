@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Sorrelby/editor/EventEditorSheet.h"
+#include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppModel.h"

@@ -18,6 +18,7 @@
 #include "Sorrelby/contacts/ContactSheetRequests.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/news/NewsReader.h"
+#include "Sorrelby/resources/CountryData.h"
 #include "Sorrelby/settings/SettingsNavigation.h"
 #include "Sorrelby/shell/AppShell.h"
 #include "Sorrelby/services/AppUpdater.h"

@@ -159,7 +159,7 @@ TEST_F(ThingFormViewTest, EachArrangementLoadsAndShowsWhatItsStateDecides) {
             break;
           case Kind::suggestionWizard:
             // A suggestion is not asked for its title: the first page asks for whom.
-            EXPECT_EQ(world.form->pageStepName(), "who");
+            EXPECT_EQ(world.form->pageStep(), ThingFormState::Who);
             EXPECT_EQ(world.item("titleField"), nullptr);
             EXPECT_TRUE(world.shown("suggestionNote"));
             break;
@@ -188,7 +188,7 @@ TEST_F(ThingFormViewTest, EachArrangementLoadsAndShowsWhatItsStateDecides) {
             EXPECT_TRUE(world.shown("row-who"));
             EXPECT_TRUE(world.shown("row-note"));
             EXPECT_TRUE(world.shown("editHeader"));
-            world.form->pushStep("who");
+            world.form->pushStep(ThingFormState::Who);
             EXPECT_TRUE(waitUntil([&] { return world.shown("stepPage-who"); }));
             EXPECT_TRUE(world.shown("forWhomRadios"));
             break;
@@ -224,7 +224,7 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     // Closing the form with a page open keeps that page's edits.
     FormWorld world;
     ASSERT_NE(world.show(world.existing(true)), nullptr);
-    world.form->pushStep("appointment");
+    world.form->pushStep(ThingFormState::Appointment);
     ASSERT_TRUE(waitUntil([&] { return world.shown("stepPage-appointment"); }));
     world.form->choose("mode", 1, false);
     EXPECT_EQ(modeOf(world), Mode::appointment);

@@ -7,6 +7,7 @@
 
 #include "Sorrelby/agenda/WeekDrops.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/WeekGrid.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 

@@ -130,14 +130,14 @@ Item {
 
         function test_wizardTaskAnswerDropsTheWaitPage() {
             show(ThingForms.forNew("", "Vétérinaire", true))
-            verify(state.steps.indexOf("wait") >= 0)
+            verify(state.steps.indexOf(ThingFormState.Wait) >= 0)
             const total = state.progressTotal
-            while (state.pageStep !== "appointment")
+            while (state.pageStep !== ThingFormState.Appointment)
                 mouseClick(child("advanceButton"))
             waitForRendering(view, patience)
             // The second row of the radio group: "add.appointmentNo".
             mouseClick(child("radio-1"))
-            compare(state.steps.indexOf("wait"), -1)
+            compare(state.steps.indexOf(ThingFormState.Wait), -1)
             compare(state.progressTotal, total - 1)
             verify(child("stepCounter").text.indexOf(String(total - 1)) >= 0)
         }
@@ -172,13 +172,13 @@ Item {
 
         function test_dayFieldsKeepToTheirBounds() {
             show(ThingForms.forNew("", "Vétérinaire", false))
-            state.chooseWay("before")
+            state.chooseWay(ThingFormState.Before)
             const before = child("beforeField")
             const today = AppModel.today
             verify(!before.pick(shifted(today, -1)))
             verify(before.pick(shifted(today, 3)))
             compare(state.before, shifted(today, 3))
-            state.chooseWay("lastOn")
+            state.chooseWay(ThingFormState.LastOn)
             const lastOn = child("lastOnField")
             verify(!lastOn.pick(shifted(today, 1)))
             verify(lastOn.pick(shifted(today, -10)))
