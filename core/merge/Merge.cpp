@@ -383,11 +383,6 @@ struct PairMerge {
   Crowded crowded;
 };
 
-// A base table of at least this many rows per id visited has its nodes asked
-// for ahead (CowTable::askAhead), this many ids at a time.
-constexpr std::size_t sparseRowsPerId = 64;
-constexpr std::size_t askedIds = 64;
-
 // Settles, in the result, each id of the table `name` that `incoming` names:
 // its typed records (through `field`, none for a table this version does not
 // know) and the ids mentioned by its tombstones and carried rows. Only those
@@ -485,10 +480,7 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
     }
   };
 
-  // The ids of the incoming table and the named ids, each once, in key order,
-  // with incoming's typed record under each.
-  std::vector<std::pair<const std::string*, const Stamped<T>*>> ids;
-  ids.reserve(incomingTable.size() + namedIds.size());
+  // The ids of the incoming table and the named ids, each once, in key order.
   auto row = incomingTable.begin();
   auto other = namedIds.begin();
   while (row != incomingTable.end() || other != namedIds.end()) {
@@ -496,25 +488,13 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
                       : row == incomingTable.end() ? 1
                                                    : compareKeys(row->first, *other);
     if (order > 0) {
-      ids.emplace_back(&*other, nullptr);
+      visit(*other, nullptr);
       ++other;
       continue;
     }
-    ids.emplace_back(&row->first, &row->second);
+    visit(row->first, &row->second);
     ++row;
     if (order == 0) ++other;
-  }
-  // In a base far larger than the batch the ids lie far apart, each on a path
-  // of its own: the base's nodes are asked for a run of ids at a time.
-  const bool askAhead = baseTable.size() >= sparseRowsPerId * ids.size();
-  std::vector<std::string_view> ahead;
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (askAhead && i % askedIds == 0) {
-      ahead.clear();
-      for (std::size_t j = i; j < std::min(i + askedIds, ids.size()); ++j) ahead.push_back(*ids[j].first);
-      baseTable.askAhead(ahead);
-    }
-    visit(*ids[i].first, ids[i].second);
   }
   result.tombstones.edit(std::move(tombstoneEdits));
   if (field != nullptr) {

@@ -214,10 +214,6 @@ class TrackerIndex {
       if (before) touch(before->row.second.value.trackerId).gone.push_back(before.get());
       if (after) touch(after->row.second.value.trackerId).come.push_back(after);
     }
-    std::vector<std::string_view> keys;
-    keys.reserve(touched.size());
-    for (const auto& entry : touched) keys.push_back(entry.first);
-    byTracker_.askAhead(keys);
     typename CowTable<List>::Edits edits;
     for (auto& [key, change] : touched) {
       List list;

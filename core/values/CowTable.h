@@ -196,11 +196,6 @@ class CowTable {
   };
   struct Leaf : Node {
     RowPtr rows[fanout];
-
-    void prefetchRows() const noexcept {
-      const char* from = reinterpret_cast<const char*>(rows);
-      for (std::size_t offset = 0; offset < sizeof rows; offset += 64) __builtin_prefetch(from + offset);
-    }
   };
   struct Inner : Node {
     // Each holds one strong count of its child.
@@ -214,10 +209,6 @@ class CowTable {
   static const Leaf& leaf(const Node& node) noexcept { return static_cast<const Leaf&>(node); }
   static const Inner& inner(const Node& node) noexcept { return static_cast<const Inner&>(node); }
 
-  // Asks for the line of a row's count, which a row made whole by make_shared keeps just before it.
-  static void prefetchRowCount(const RowPtr& row) noexcept {
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(row.get()) - 16), 1);
-  }
   static void retain(const Node* node) noexcept {
     if (node != nullptr) node->strong.fetch_add(1, std::memory_order_relaxed);
   }
@@ -227,15 +218,11 @@ class CowTable {
   // Lets go of what a node holds once nothing holds it; frees it once nothing remembers it either.
   static void destroy(const Node* node) noexcept {
     Node* held = const_cast<Node*>(node);
-    // The counts let go of lie far apart and each is changed by a locked
-    // instruction, which waits for its line: ask for them all first.
     if (held->height == 0) {
       Leaf* l = static_cast<Leaf*>(held);
-      for (std::uint32_t i = 0; i < l->count; ++i) prefetchRowCount(l->rows[i]);
       for (std::uint32_t i = 0; i < l->count; ++i) l->rows[i].reset();
     } else {
       Inner* n = static_cast<Inner*>(held);
-      for (std::uint32_t i = 0; i < n->count; ++i) __builtin_prefetch(n->children[i], 1);
       for (std::uint32_t i = 0; i < n->count; ++i) release(n->children[i]);
     }
     held->count = 0;
@@ -292,13 +279,6 @@ class CowTable {
     const Node* node_ = nullptr;
   };
   using Nodes = std::vector<NodeRef>;
-
-  // A key asked for ahead of its lookup (askAhead).
-  struct AskedKey {
-    std::string_view key;
-    KeyHead head;
-    std::string_view sortKey() const noexcept { return key; }
-  };
 
   // The form of a probe key to compare with a row's sortKey(): itself or its composed form.
   class Probe {
@@ -456,20 +436,6 @@ class CowTable {
     return &leaf(*node).rows[at]->row.second;
   }
   bool contains(std::string_view key) const { return lookup(key) != nullptr; }
-
-  // Asks ahead for the nodes that lookups of `keys`, given in the table's order,
-  // will read: in a large table, a run of lookups of keys far apart then waits
-  // for their nodes together rather than for each in turn. Asks for nothing
-  // where the keys are dense (fewer than 64 rows a key), as their nodes are
-  // mostly shared. Changes nothing; a key out of order or not composed only
-  // asks for lines that go unread.
-  void askAhead(const std::vector<std::string_view>& keys) const {
-    if (!root_ || root_->height < 2 || keys.empty() || root_->size < sparseRowsPerWrite * keys.size()) return;
-    std::vector<AskedKey> asked;
-    asked.reserve(keys.size());
-    for (const std::string_view key : keys) asked.push_back({key, KeyHead::of(key)});
-    askForPaths(root_.get(), asked.data(), asked.data() + asked.size(), false);
-  }
   // Throws std::out_of_range when there is no such row.
   const V& at(std::string_view key) const {
     if (const V* value = lookup(key)) return *value;
@@ -806,7 +772,7 @@ class CowTable {
       Nodes out;
       std::vector<Slot> scratch;
       root_->prefetch();
-      editing(root_.get(), writes.data(), writes.data() + writes.size(), changes, out, scratch, false);
+      editing(root_.get(), writes.data(), writes.data() + writes.size(), changes, out, scratch);
       if (changes.empty()) return false;
       root = levelsOver(std::move(out));
       // A root of one child gives way to the child.
@@ -829,17 +795,11 @@ class CowTable {
   // `at`): `at` itself when no write changes it, else new nodes, of which only a
   // lone one may hold fewer than leastFill. `changes` receives each row that goes
   // or comes, in key order.
-  // `asked` tells that the paths of the writes were asked for already (askForPaths).
   static void editing(const Node* at, Write* from, Write* to, Changes& changes, Nodes& out,
-                      std::vector<Slot>& scratch, bool asked) {
+                      std::vector<Slot>& scratch) {
     if (at->height == 0) {
       editingLeaf(leaf(*at), from, to, changes, out, scratch);
       return;
-    }
-    if (!asked && at->height >= 2 && to - from <= askAheadWrites &&
-        at->size >= sparseRowsPerWrite * static_cast<std::size_t>(to - from)) {
-      askForPaths(at, from, to, true);
-      asked = true;
     }
     const Inner& node = inner(*at);
     node.prefetchChildren();
@@ -871,7 +831,7 @@ class CowTable {
       Write* end = ends[i];
       if (end == w) continue;
       const std::size_t before = kids.size();
-      editing(node.children[i], w, end, changes, kids, scratch, asked);
+      editing(node.children[i], w, end, changes, kids, scratch);
       if (kids.size() != before + 1 || kids.back().get() != node.children[i]) changed = true;
       edited[editedCount++] = {i, before, kids.size()};
       w = end;
@@ -911,66 +871,6 @@ class CowTable {
     if (!all.empty()) innersOf(all, out);
   }
 
-  // Writes few and far apart in a large tree each go down a path of their own,
-  // whose nodes are seldom in the cache: a walk that went down one path after
-  // the other would wait for every node in turn. askForPaths asks, a level at a
-  // time, for the nodes that writes [from, to) under `at` reach (and, at the
-  // leaves, with `rowCounts`, for the counts of the rows that a new leaf shares), so that the
-  // lines of all the paths come in together. A run of at most askAheadWrites
-  // writes is asked for at once, so that what comes in is still at hand when used.
-  static constexpr std::ptrdiff_t askAheadWrites = 128;
-  static constexpr std::size_t sparseRowsPerWrite = 64;
-  template <class Item>
-  static void askForPaths(const Node* at, const Item* from, const Item* to, bool rowCounts) {
-    struct Reach {
-      const Node* node;
-      const Item* from;
-      const Item* to;
-    };
-    std::vector<Reach> level{{at, from, to}};
-    std::vector<Reach> below;
-    while (level.front().node->height > 0) {
-      below.clear();
-      for (const Reach& reach : level) {
-        const Inner& node = inner(*reach.node);
-        for (const Item* w = reach.from; w != reach.to;) {
-          // The child of the write `w`, and the writes that go under it.
-          std::uint32_t low = 1, high = node.count;
-          while (low < high) {
-            const std::uint32_t middle = (low + high) / 2;
-            if (node.compare(w->sortKey(), w->head, middle) < 0) {
-              high = middle;
-            } else {
-              low = middle + 1;
-            }
-          }
-          const std::uint32_t child = low - 1;
-          const Item* end = reach.to;
-          if (child + 1 < node.count) {
-            end = std::partition_point(w, reach.to, [&](const Item& item) {
-              return node.compare(item.sortKey(), item.head, child + 1) < 0;
-            });
-          }
-          const Node* next = node.children[child];
-          next->prefetch();
-          if (next->height > 0) {
-            inner(*next).prefetchChildren();
-          } else {
-            leaf(*next).prefetchRows();
-          }
-          below.push_back({next, w, end});
-          w = end;
-        }
-      }
-      std::swap(level, below);
-    }
-    if (!rowCounts) return;
-    for (const Reach& reach : level) {
-      const Leaf& node = leaf(*reach.node);
-      for (std::uint32_t k = 0; k < node.count; ++k) prefetchRowCount(node.rows[k]);
-    }
-  }
-
   // Two neighbours of one height as one node, or two when they overflow one.
   static void joinPair(const NodeRef& a, const NodeRef& b, Nodes& out) {
     if (a->height == 0) {
@@ -992,7 +892,9 @@ class CowTable {
                           std::vector<Slot>& rows) {
     rows.clear();
     // The rows' counts lie beside the rows, far apart: ask for them all at once.
-    for (std::uint32_t k = 0; k < at.count; ++k) prefetchRowCount(at.rows[k]);
+    for (std::uint32_t k = 0; k < at.count; ++k) {
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at.rows[k].get()) - 16), 1);
+    }
     bool changed = false;
     std::uint32_t i = 0;
     Write* w = from;

@@ -110,36 +110,7 @@ INSTANTIATE_TEST_SUITE_P(SeedsAndSizes, CowTableEditsTest,
                                            Case{7, 3000, 400, 0},    // sets only
                                            Case{8, 300, 300, 100},    // erases only
                                            Case{9, 20000, 60, 30},    // a few writes far apart in a large table
-                                           Case{10, 20000, 300, 30}));  // runs of them, each asked for ahead
-
-// Asking ahead for the nodes of lookups reads the table and changes nothing,
-// whatever the keys: in order or not, missing, past either end, decomposed.
-TEST(CowTableEditsTest, AskingAheadForLookupsChangesNothing) {
-  std::mt19937 random(11);
-  CowTable<int> table;
-  for (int i = 0; i < 5000; ++i) table.set(poolKey(random, 8000), i);
-  const auto rows = rowsOf(table);
-  const std::vector<std::vector<std::string_view>> runs = {
-      {},
-      {"k1", "k2000", "k4000", "k7999"},
-      {"k7999", "k1", "k5000"},
-      {"", "a", "cafe\u0301", "zzz"},
-      {"k10", "k10", "k10"}};
-  for (const auto& keys : runs) {
-    table.askAhead(keys);
-    EXPECT_EQ(rowsOf(table), rows);
-    for (const std::string_view key : keys) {
-      const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.first == key; });
-      const int* value = table.lookup(key);
-      if (found != rows.end()) {
-        ASSERT_NE(value, nullptr) << key;
-        EXPECT_EQ(*value, found->second) << key;
-      } else if (key.starts_with("k") || key.empty()) {
-        EXPECT_EQ(value, nullptr) << key;
-      }
-    }
-  }
-}
+                                           Case{10, 20000, 300, 30}));  // runs of them
 
 TEST(CowTableEditsTest, EmptyOrMissingWritesKeepTheVeryRows) {
   CowTable<int> table{{"a", 1}, {"b", 2}};
