@@ -54,7 +54,6 @@
 #include "Sorrelby/services/WebPages.h"
 #include "Sorrelby/store/BookDatabase.h"
 #include "Sorrelby/store/DataFolder.h"
-#include "Sorrelby/store/ReadingCores.h"
 #include "Sorrelby/theme/CategoryStyles.h"
 #include "Sorrelby/views/contacts/ContactSheetRequestsTypes.h"
 #include "Sorrelby/views/detail/DetailSheetTypes.h"
@@ -179,15 +178,13 @@ int run(QGuiApplication& application) {
   QtMainExecutor main;
   auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
   std::unique_ptr<AppServices> services;
-  // The book is read, and its listing worked out, on a thread of its own as soon as
-  // the store is made (AppServices' storeMade), while the rest of the services, the
-  // model, the screens' singletons and the window are made and the window draws its
-  // first frame. Nothing edits the state meanwhile (the model is made loading, and
-  // takes no edit until the book is in). Until the first frame the read leaves a core
-  // to the window (on two cores it reads on one thread), then it takes every core it
-  // can. What it gives is taken once the first frame is drawn and the screens are made
-  // over the loading model (`takeBook`, set below with the window). The read ends
-  // before the services go (the load goes first).
+  // The book is read, and its listing worked out, on a thread of its own once the
+  // window has drawn its first frame (or a moment has passed), on every core it can
+  // take; the screens are made over the loading model meanwhile. Read any earlier, its
+  // threads slow the window's first frame down more than they gain. Nothing edits the
+  // state meanwhile (the model is made loading, and takes no edit until the book is
+  // in). What the read gives is taken once the screens are made (`takeBook`, set below
+  // with the window). The read ends before the services go (the load goes first).
   struct PendingBook {
     std::optional<BookLoad::Result> result;
     bool drawn = false;
@@ -195,12 +192,12 @@ int run(QGuiApplication& application) {
     std::function<void()> takeBook;
   } pending;
   BookLoad load;
-  const auto startReading = [&](StateStore& store) {
-    ReadingCores::spareOne(true);
+  const auto startReading = [&] {
+    if (!services) return;
     const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
       return AppModel::listingMomentAt(clock.now(), today);
     };
-    load.start(store, moment, [&pending](BookLoad::Result result) {
+    load.start(services->stateStore(), moment, [&pending](BookLoad::Result result) {
       pending.result = std::move(result);
       if (pending.takeBook) pending.takeBook();
     });
@@ -233,7 +230,6 @@ int run(QGuiApplication& application) {
         .dataFolder = *dataFolder,
         .credentials = &platform->credentials,
         .network = &platform->network,
-        .storeMade = startReading,
     });
     // The book is read once the window is up; until then the shell is loading.
     shell = std::make_unique<AppShell>(defaults, programShellOptions(services->cloud()));
@@ -418,18 +414,18 @@ int run(QGuiApplication& application) {
       settle(std::move(pending.result));
     };
     // The first frame is drawn (or, for a window that draws nothing, a moment passed).
-    const auto drawn = [&pending] {
+    const auto drawn = [&pending, &startReading] {
       if (!pending.drawn) {
         pending.drawn = true;
-        ReadingCores::spareOne(false);
+        startReading();
       }
       pending.takeBook();
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, &load, drawn, Qt::QueuedConnection);
     QTimer::singleShot(std::chrono::seconds(1), &load, drawn);
   } else if (services) {
-    // No window to draw: the read takes every core, and the book is taken once read.
-    ReadingCores::spareOne(false);
+    // No window to draw: the book is read at once, and taken once read.
+    startReading();
     pending.takeBook = [&pending, &settle, &prepareScreens] {
       if (pending.settled || !pending.result) return;
       pending.settled = true;

@@ -59,7 +59,6 @@ AppServices::AppServices(Platform platform) : platform_(std::move(platform)) {
   const double clockOffset = platform_.defaults.doubleValue(clockOffsetKey).value_or(0);
   stateStore_ = std::make_unique<StateStore>(*folder, identity.deviceId, identity.replacedId, clockOffset,
                                              platform_.store);
-  if (platform_.storeMade) platform_.storeMade(*stateStore_);
 
   CredentialStore* credentials = platform_.credentials;
   if (credentials == nullptr) {

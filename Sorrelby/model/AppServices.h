@@ -7,7 +7,6 @@
 // and go in the reverse order. Main thread only.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,10 +57,6 @@ class AppServices {
     // none: kept in memory for the run, and the network taken as up.
     CredentialStore* credentials = nullptr;
     NetworkMonitor* network = nullptr;
-    // Called once the book's store is made, before the services that follow it (the
-    // sync driver asks the desktop's keyring, which may take its time): the program
-    // starts reading the book there. What it starts must end before the services go.
-    std::function<void(StateStore&)> storeMade = nullptr;
   };
 
   // The user default that keeps the offset of this computer's clock, in seconds.
