@@ -261,23 +261,4 @@ QVariantList ChooseDayState::rowList() const {
 
 QString ChooseDayState::colorKeyText() const { return qt(CategoryStyles::shared().style(entry_.tracker.category).colorKey); }
 
-QVariantMap ChooseDayState::confirmationMap() const {
-  const auto kept = shownConfirmation();
-  if (!kept) return {{"kind", QString()}};
-  ConfirmationTexts texts;
-  switch (*kept) {
-    case Kept::place: texts = confirmationTexts(*place_); break;
-    case Kept::move: texts = confirmationTexts(*move_); break;
-    case Kept::completion: texts = confirmationTexts(*completion_); break;
-  }
-  static constexpr const char* kinds[] = {"place", "move", "completion"};
-  return {
-      {"kind", QString::fromLatin1(kinds[static_cast<int>(*kept)])},
-      {"title", qt(texts.title)},
-      {"message", qt(texts.message)},
-      {"cancel", qt(texts.cancel)},
-      {"confirm", qt(texts.confirm)},
-  };
-}
-
 }  // namespace sorrelby

@@ -49,9 +49,6 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   Q_PROPERTY(QVariantList rows READ rowList NOTIFY changed)
   // The palette key of the thing's category, which tints the free hours.
   Q_PROPERTY(QString colorKey READ colorKeyText CONSTANT)
-  // The kept confirmation shown over the form: kind ("place", "move", "completion"; empty
-  // for none), title, message, cancel and confirm texts.
-  Q_PROPERTY(QVariantMap confirmation READ confirmationMap NOTIFY confirmationChanged)
 
  public:
   // What takes the time of a block of the shown day.
@@ -119,7 +116,6 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   QString monthsTitleText() const;
   QVariantList rowList() const;
   QString colorKeyText() const;
-  QVariantMap confirmationMap() const;
 
  signals:
   // What the form shows may have changed: the agenda, the clock's day, the chosen day.

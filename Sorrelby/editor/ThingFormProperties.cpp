@@ -178,6 +178,9 @@ QVariantList ThingFormState::wayRows() const {
   for (Way each : waysShown()) {
     list.append(QVariantMap{{"way", static_cast<int>(shownWay(each))},
                             {"name", nameOf(wayNames, each)},
+                            {"list", static_cast<int>(each == Way::within   ? WithinOptions
+                                                      : each == Way::lastAgo ? LastAgoOptions
+                                                                             : NoOptions)},
                             {"label", qt(wayLabel(each))},
                             {"checked", way_ == each},
                             {"field", static_cast<int>(wayField(each))}});
@@ -301,68 +304,84 @@ QString ThingFormState::assistHeaderStyled(bool dark) const {
 
 // ---- Choices ----
 
-std::vector<ThingFormState::Row> ThingFormState::rows(const QString& name) const {
+std::vector<ThingFormState::Row> ThingFormState::rows(OptionList which) const {
   auto& form = const_cast<ThingFormState&>(*this);
   std::vector<Row> list;
   auto option = [&](std::string label, bool checked, std::function<void()> pick) {
     list.push_back({std::move(label), checked, std::move(pick), false, false, {}});
   };
   auto divider = [&] { list.push_back({{}, false, {}, false, true, {}}); };
-  if (name == "forWhom") {
-    for (auto& each : forWhomOptions()) {
-      const bool checked = choice_ == each.value;
-      option(std::move(each.label), checked, [&form, value = each.value] { form.setChoice(value); });
-    }
-  } else if (name == "forWhomMenu") {
-    for (auto& section : forWhomMenu()) {
-      if (!list.empty() && section.heading.empty()) divider();
-      if (!section.heading.empty()) list.push_back({section.heading, false, {}, true, false, {}});
-      for (auto& each : section.items) {
+  switch (which) {
+    case ForWhomOptions:
+      for (auto& each : forWhomOptions()) {
         const bool checked = choice_ == each.value;
         option(std::move(each.label), checked, [&form, value = each.value] { form.setChoice(value); });
       }
+      break;
+    case ForWhomMenu:
+      for (auto& section : forWhomMenu()) {
+        if (!list.empty() && section.heading.empty()) divider();
+        if (!section.heading.empty()) list.push_back({section.heading, false, {}, true, false, {}});
+        for (auto& each : section.items) {
+          const bool checked = choice_ == each.value;
+          option(std::move(each.label), checked, [&form, value = each.value] { form.setChoice(value); });
+        }
+      }
+      break;
+    case RecursOptions:
+      option(localizedString("add.recursYes"), recurs_, [&form] { form.setRecurs(true); });
+      option(localizedString("add.recursNo"), !recurs_, [&form] { form.setRecurs(false); });
+      break;
+    case ModeOptions:
+      option(localizedString("add.appointmentYes"), mode_ == Mode::appointment,
+             [&form] { form.setMode(Mode::appointment); });
+      option(localizedString("add.appointmentNo"), mode_ == Mode::task, [&form] { form.setMode(Mode::task); });
+      break;
+    case RhythmOptions:
+    case RhythmMenu:
+      for (auto& each : rhythmOptions()) {
+        // The menu sets the custom rhythm apart.
+        if (which == RhythmMenu && each.value.isOther()) divider();
+        const bool checked = rhythm_ == each.value;
+        option(std::move(each.label), checked, [&form, value = each.value] { form.setRhythm(value); });
+      }
+      break;
+    case WaitOptions:
+      for (auto& each : waitOptions()) {
+        const bool checked = waitDays_ == each.value;
+        option(std::move(each.label), checked, [&form, value = each.value] { form.setWaitDays(value); });
+      }
+      break;
+    case UnitOptions:
+      for (Unit each : Unit::allCases()) {
+        option(each.name(), unit_ == each, [&form, each] { form.setUnit(each); });
+      }
+      break;
+    case WithinOptions:
+    case LastAgoOptions: {
+      const bool within = which == WithinOptions;
+      for (const Span& span : within ? withinSpans() : lastAgoSpans()) {
+        const bool checked = (within ? within_ : lastAgo_) == span;
+        option(spanText(span), checked,
+               [&form, span, within] { within ? form.setWithin(span) : form.setLastAgo(span); });
+      }
+      break;
     }
-  } else if (name == "recurs") {
-    option(localizedString("add.recursYes"), recurs_, [&form] { form.setRecurs(true); });
-    option(localizedString("add.recursNo"), !recurs_, [&form] { form.setRecurs(false); });
-  } else if (name == "mode") {
-    option(localizedString("add.appointmentYes"), mode_ == Mode::appointment,
-           [&form] { form.setMode(Mode::appointment); });
-    option(localizedString("add.appointmentNo"), mode_ == Mode::task, [&form] { form.setMode(Mode::task); });
-  } else if (name == "rhythm" || name == "rhythmMenu") {
-    for (auto& each : rhythmOptions()) {
-      // The menu sets the custom rhythm apart.
-      if (name == "rhythmMenu" && each.value.isOther()) divider();
-      const bool checked = rhythm_ == each.value;
-      option(std::move(each.label), checked, [&form, value = each.value] { form.setRhythm(value); });
-    }
-  } else if (name == "wait") {
-    for (auto& each : waitOptions()) {
-      const bool checked = waitDays_ == each.value;
-      option(std::move(each.label), checked, [&form, value = each.value] { form.setWaitDays(value); });
-    }
-  } else if (name == "unit") {
-    for (Unit each : Unit::allCases()) {
-      option(each.name(), unit_ == each, [&form, each] { form.setUnit(each); });
-    }
-  } else if (name == "within" || name == "lastAgo") {
-    const bool within = name == "within";
-    for (const Span& span : within ? withinSpans() : lastAgoSpans()) {
-      const bool checked = (within ? within_ : lastAgo_) == span;
-      option(spanText(span), checked, [&form, span, within] { within ? form.setWithin(span) : form.setLastAgo(span); });
-    }
-  } else if (name == "kind") {
-    for (auto& kind : kindChoices(CategoryStyles::shared())) {
-      const bool checked = category_ == kind.id;
-      list.push_back({kind.name, checked, [&form, id = kind.id] { form.setCategory(id); }, false, false, kind.symbol});
-    }
+    case KindOptions:
+      for (auto& kind : kindChoices(CategoryStyles::shared())) {
+        const bool checked = category_ == kind.id;
+        list.push_back({kind.name, checked, [&form, id = kind.id] { form.setCategory(id); }, false, false, kind.symbol});
+      }
+      break;
+    case NoOptions:
+      break;
   }
   return list;
 }
 
-QVariantList ThingFormState::options(const QString& name) const {
+QVariantList ThingFormState::options(OptionList which) const {
   QVariantList list;
-  for (const Row& row : rows(name)) {
+  for (const Row& row : rows(which)) {
     list.append(QVariantMap{{"label", qt(row.label)},
                             {"checked", row.checked},
                             {"heading", row.heading},
@@ -372,19 +391,16 @@ QVariantList ThingFormState::options(const QString& name) const {
   return list;
 }
 
-QVariantMap ThingFormState::optionListMap() const {
+QVariantList ThingFormState::optionListRows() const {
   if (!read_.optionLists) {
     read_.optionLists.emplace();
-    for (const char* name : {"forWhom", "forWhomMenu", "recurs", "mode", "rhythm", "rhythmMenu", "wait", "unit",
-                             "within", "lastAgo", "kind"}) {
-      read_.optionLists->insert(QString::fromLatin1(name), options(QString::fromLatin1(name)));
-    }
+    for (int each = 0; each < NoOptions; ++each) read_.optionLists->append(QVariant(options(OptionList(each))));
   }
   return *read_.optionLists;
 }
 
-void ThingFormState::choose(const QString& name, int index, bool fromRadio) {
-  std::vector<Row> list = rows(name);
+void ThingFormState::choose(OptionList which, int index, bool fromRadio) {
+  std::vector<Row> list = rows(which);
   if (index < 0 || static_cast<std::size_t>(index) >= list.size() || !list[index].pick) return;
   if (fromRadio) {
     chooseOption(list[index].pick);

@@ -61,8 +61,8 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(QVariantList questions READ questionList NOTIFY formChanged)
   Q_PROPERTY(QVariantList summaries READ summaryList NOTIFY formChanged)
   Q_PROPERTY(QVariantList guessed READ guessedList NOTIFY formChanged)
-  // The rows of every choice by its name (see options()).
-  Q_PROPERTY(QVariantMap optionLists READ optionListMap NOTIFY formChanged)
+  // The rows of every choice, indexed by OptionList (see options()).
+  Q_PROPERTY(QVariantList optionLists READ optionListRows NOTIFY formChanged)
   // The assistant block's header with its mark, as a styled text in each appearance.
   Q_PROPERTY(QString assistHeaderLight READ assistHeaderLight NOTIFY formChanged)
   Q_PROPERTY(QString assistHeaderDark READ assistHeaderDark NOTIFY formChanged)
@@ -115,9 +115,9 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY formChanged)
   Q_PROPERTY(QString seasonText READ seasonLine NOTIFY formChanged)
   Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY formChanged)
-  // The when picker's rows: {way (a WhenWay), name (the way's name, as choose and
-  // optionLists take it), label, checked, field (the FocusField of its input;
-  // NoFocus for none)}.
+  // The when picker's rows: {way (a WhenWay), name (the way's name, which names its
+  // menu), list (the OptionList of its span menu; NoOptions for none), label,
+  // checked, field (the FocusField of its input; NoFocus for none)}.
   Q_PROPERTY(QVariantList ways READ wayRows NOTIFY formChanged)
   Q_PROPERTY(WhenWay way READ whenWay NOTIFY formChanged)
   Q_PROPERTY(QString before READ beforeText WRITE setBeforeText NOTIFY formChanged)
@@ -163,6 +163,22 @@ class ThingFormState final : public QObject {
   // then none.
   enum FocusField { TitleFocus, WithinFocus, BeforeFocus, LastOnFocus, LastAgoFocus, NoteFocus, NoFocus };
   Q_ENUM(FocusField)
+  // The form's choices, each a list of rows (options()).
+  enum OptionList {
+    ForWhomOptions,    // the radio list
+    ForWhomMenu,       // the menu, with {heading: true} and {divider: true} rows
+    RecursOptions,
+    ModeOptions,
+    RhythmOptions,
+    RhythmMenu,        // with a divider before the custom rhythm
+    WaitOptions,
+    UnitOptions,
+    WithinOptions,
+    LastAgoOptions,
+    KindOptions,       // each row with its {symbol}
+    NoOptions
+  };
+  Q_ENUM(OptionList)
 
   // The model operations the form writes through that the model may not offer yet.
   struct ModelCalls {
@@ -413,7 +429,7 @@ class ThingFormState final : public QObject {
   QVariantList questionList() const;
   QVariantList summaryList() const;
   QVariantList guessedList() const;
-  QVariantMap optionListMap() const;
+  QVariantList optionListRows() const;
   QString assistHeaderLight() const { return assistHeaderStyled(false); }
   QString assistHeaderDark() const { return assistHeaderStyled(true); }
   QVariantList stepList() const;
@@ -496,15 +512,11 @@ class ThingFormState final : public QObject {
   // The assistant block's header with its mark, as a styled text.
   Q_INVOKABLE QString assistHeaderStyled(bool dark) const;
 
-  // The rows of a choice: "forWhom" (the radio list), "forWhomMenu" (the menu, with
-  // {heading: true} and {divider: true} rows), "recurs", "mode", "rhythm" ("rhythmMenu":
-  // with a divider before the custom rhythm), "wait",
-  // "unit", "within", "lastAgo", "kind". Each row: {label, checked}, plus {symbol}
-  // for a kind.
-  Q_INVOKABLE QVariantList options(const QString& name) const;
-  // Picks row `index` of `name`; through a radio group it may close the compact edit
+  // The rows of a choice, each {label, checked, heading, divider, symbol}.
+  Q_INVOKABLE QVariantList options(OptionList list) const;
+  // Picks row `index` of `list`; through a radio group it may close the compact edit
   // stack's page.
-  Q_INVOKABLE void choose(const QString& name, int index, bool fromRadio);
+  Q_INVOKABLE void choose(OptionList list, int index, bool fromRadio);
   Q_INVOKABLE void chooseWay(WhenWay way);
   // The custom count typed or stepped; false (nothing kept) above the largest.
   Q_INVOKABLE bool chooseEvery(int count) { return setEvery(count); }
@@ -528,13 +540,13 @@ class ThingFormState final : public QObject {
     std::string symbol;
   };
   // Each row picks through the form itself, so a const read still hands out setters.
-  std::vector<Row> rows(const QString& name) const;
+  std::vector<Row> rows(OptionList list) const;
   // What the maps above read, made at the first read after a change.
   struct Read {
     std::optional<QVariantList> questions;
     std::optional<QVariantList> summaries;
     std::optional<QVariantList> guessed;
-    std::optional<QVariantMap> optionLists;
+    std::optional<QVariantList> optionLists;
   };
   mutable Read read_;
 

@@ -5,6 +5,7 @@
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/formatting/Messages.h"
 #include "Sorrelby/formatting/ThingPhrases.h"
+#include "Sorrelby/model/AppModel.h"
 
 namespace sorrelby {
 

@@ -12,9 +12,11 @@
 #include <QPointer>
 #include <QString>
 
-#include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/AppModelTypes.h"
 
 namespace sorrelby {
+
+class AppModel;
 
 // The pending drops a form keeps apart from the model's (the choose-a-day form takes
 // them over while it shows): the confirmations shown over the form read and assign these.
@@ -24,21 +26,21 @@ class KeptConfirmations : public QObject {
  public:
   using QObject::QObject;
 
-  const std::optional<AppModel::PendingPlace>& place() const noexcept { return place_; }
-  const std::optional<AppModel::PendingMove>& move() const noexcept { return move_; }
-  const std::optional<AppModel::PendingCompletion>& completion() const noexcept { return completion_; }
+  const std::optional<AppModelTypes::PendingPlace>& place() const noexcept { return place_; }
+  const std::optional<AppModelTypes::PendingMove>& move() const noexcept { return move_; }
+  const std::optional<AppModelTypes::PendingCompletion>& completion() const noexcept { return completion_; }
   // Each assigns its copy (none to cancel) and tells confirmationChanged().
-  void setPlace(std::optional<AppModel::PendingPlace> place);
-  void setMove(std::optional<AppModel::PendingMove> move);
-  void setCompletion(std::optional<AppModel::PendingCompletion> completion);
+  void setPlace(std::optional<AppModelTypes::PendingPlace> place);
+  void setMove(std::optional<AppModelTypes::PendingMove> move);
+  void setCompletion(std::optional<AppModelTypes::PendingCompletion> completion);
 
  signals:
   void confirmationChanged();
 
  protected:
-  std::optional<AppModel::PendingPlace> place_;
-  std::optional<AppModel::PendingMove> move_;
-  std::optional<AppModel::PendingCompletion> completion_;
+  std::optional<AppModelTypes::PendingPlace> place_;
+  std::optional<AppModelTypes::PendingMove> move_;
+  std::optional<AppModelTypes::PendingCompletion> completion_;
 };
 
 struct ConfirmationTexts {
@@ -50,14 +52,14 @@ struct ConfirmationTexts {
 
 // Place: the plan question's title for a task, else the booking question's; the drop-when
 // phrase and the drop question after it; "drop.ask.planConfirm" or "drop.ask.bookConfirm".
-ConfirmationTexts confirmationTexts(const AppModel::PendingPlace& place);
+ConfirmationTexts confirmationTexts(const AppModelTypes::PendingPlace& place);
 // Move: "move.title", from and to by the drop-when phrase ("move.fromTo"), "move.confirm".
-ConfirmationTexts confirmationTexts(const AppModel::PendingMove& move);
+ConfirmationTexts confirmationTexts(const AppModelTypes::PendingMove& move);
 // Completion: "done.confirmTitle", the title done on the drop-when phrase, "action.done".
-ConfirmationTexts confirmationTexts(const AppModel::PendingCompletion& completion);
+ConfirmationTexts confirmationTexts(const AppModelTypes::PendingCompletion& completion);
 // Replan: "replan.title" with the title, "replan.message" with the drop-when phrase,
 // "replan.confirm".
-ConfirmationTexts confirmationTexts(const AppModel::PendingReplan& replan);
+ConfirmationTexts confirmationTexts(const AppModelTypes::PendingReplan& replan);
 
 // One confirmation for QML: `kind` (a Kind) chooses the pending value; `keeper` null reads the model's, a KeptConfirmations its kept copies (it
 // keeps no replan). Texts follow the value.

@@ -10,8 +10,8 @@ Item {
     id: answer
 
     required property ThingFormState form
-    // The form's option list: "recurs" or "mode".
-    required property string list
+    // The form's option list: ThingFormState.RecursOptions or ModeOptions.
+    required property int list
     // The question, the choice's hidden label.
     property string accessibleName
 

@@ -20,17 +20,17 @@ ColumnLayout {
         objectName: "forWhomRadios"
         visible: answer.form.isCompact
         Layout.fillWidth: true
-        options: answer.form.isCompact ? answer.form.optionLists["forWhom"] : []
+        options: answer.form.isCompact ? answer.form.optionLists[ThingFormState.ForWhomOptions] : []
         accessibleName: Texts.plain("add.forWhomQuestion")
-        onPicked: (index) => answer.form.choose("forWhom", index, true)
+        onPicked: (index) => answer.form.choose(ThingFormState.ForWhomOptions, index, true)
     }
 
     PopUpPicker {
         objectName: "forWhomMenu"
         visible: !answer.form.isCompact
-        options: !answer.form.isCompact ? answer.form.optionLists["forWhomMenu"] : []
+        options: !answer.form.isCompact ? answer.form.optionLists[ThingFormState.ForWhomMenu] : []
         accessibleName: Texts.plain("add.forWhomQuestion")
-        onPicked: (index) => answer.form.choose("forWhomMenu", index, false)
+        onPicked: (index) => answer.form.choose(ThingFormState.ForWhomMenu, index, false)
     }
 
     GridLayout {

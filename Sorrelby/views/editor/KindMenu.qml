@@ -70,7 +70,7 @@ Button {
         y: kindMenu.height + 2
 
         Instantiator {
-            model: kindMenu.form.optionLists["kind"]
+            model: kindMenu.form.optionLists[ThingFormState.KindOptions]
             delegate: ChoiceMenuItem {
                 id: item
                 required property var modelData
@@ -82,7 +82,7 @@ Button {
                 font: Theme.font("body")
                 Accessible.name: text
                 onTriggered: {
-                    kindMenu.form.choose("kind", index, false)
+                    kindMenu.form.choose(ThingFormState.KindOptions, index, false)
                     item.checked = Qt.binding(() => item.modelData.checked)
                 }
             }

@@ -21,17 +21,17 @@ ColumnLayout {
         objectName: "rhythmRadios"
         visible: picker.form.isCompact
         Layout.fillWidth: true
-        options: picker.form.isCompact ? picker.form.optionLists["rhythm"] : []
+        options: picker.form.isCompact ? picker.form.optionLists[ThingFormState.RhythmOptions] : []
         accessibleName: Texts.plain("add.howOften")
-        onPicked: (index) => picker.form.choose("rhythm", index, true)
+        onPicked: (index) => picker.form.choose(ThingFormState.RhythmOptions, index, true)
     }
 
     PopUpPicker {
         objectName: "rhythmMenu"
         visible: !picker.form.isCompact
-        options: !picker.form.isCompact ? picker.form.optionLists["rhythmMenu"] : []
+        options: !picker.form.isCompact ? picker.form.optionLists[ThingFormState.RhythmMenu] : []
         accessibleName: Texts.plain("add.howOften")
-        onPicked: (index) => picker.form.choose("rhythmMenu", index, false)
+        onPicked: (index) => picker.form.choose(ThingFormState.RhythmMenu, index, false)
     }
 
     RowLayout {
@@ -76,9 +76,9 @@ ColumnLayout {
         }
         PopUpPicker {
             objectName: "unitMenu"
-            options: picker.form.optionLists["unit"]
+            options: picker.form.optionLists[ThingFormState.UnitOptions]
             accessibleName: Texts.plain("add.every")
-            onPicked: (index) => picker.form.choose("unit", index, false)
+            onPicked: (index) => picker.form.choose(ThingFormState.UnitOptions, index, false)
         }
     }
 }

@@ -58,7 +58,7 @@ Loader {
         QuestionBlock {
             form: content.form
             step: ThingFormState.Recurs
-            ChoiceAnswer { form: content.form; list: "recurs"; accessibleName: Texts.plain("add.recurs") }
+            ChoiceAnswer { form: content.form; list: ThingFormState.RecursOptions; accessibleName: Texts.plain("add.recurs") }
         }
     }
     Component {
@@ -74,7 +74,7 @@ Loader {
         QuestionBlock {
             form: content.form
             step: ThingFormState.Appointment
-            ChoiceAnswer { form: content.form; list: "mode"; accessibleName: Texts.plain("add.appointmentQuestion") }
+            ChoiceAnswer { form: content.form; list: ThingFormState.ModeOptions; accessibleName: Texts.plain("add.appointmentQuestion") }
         }
     }
     Component {

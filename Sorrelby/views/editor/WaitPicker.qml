@@ -17,17 +17,17 @@ ColumnLayout {
         objectName: "waitRadios"
         visible: picker.form.isCompact
         Layout.fillWidth: true
-        options: picker.form.isCompact ? picker.form.optionLists["wait"] : []
+        options: picker.form.isCompact ? picker.form.optionLists[ThingFormState.WaitOptions] : []
         accessibleName: Texts.plain("add.waitQuestion")
-        onPicked: (index) => picker.form.choose("wait", index, true)
+        onPicked: (index) => picker.form.choose(ThingFormState.WaitOptions, index, true)
     }
 
     PopUpPicker {
         objectName: "waitMenu"
         visible: !picker.form.isCompact
-        options: !picker.form.isCompact ? picker.form.optionLists["wait"] : []
+        options: !picker.form.isCompact ? picker.form.optionLists[ThingFormState.WaitOptions] : []
         accessibleName: Texts.plain("add.waitQuestion")
-        onPicked: (index) => picker.form.choose("wait", index, false)
+        onPicked: (index) => picker.form.choose(ThingFormState.WaitOptions, index, false)
     }
 
     StyledText {

@@ -39,6 +39,7 @@ ColumnLayout {
                                  ? spanMenu : dayField
                 readonly property int way: row.modelData.way
                 readonly property string name: row.modelData.name
+                readonly property int list: row.modelData.list
                 readonly property int field: row.modelData.field
                 readonly property bool chosen: row.chosen
             }
@@ -51,11 +52,12 @@ ColumnLayout {
             id: menu
             readonly property int way: parent ? parent.way : ThingFormState.Asap
             readonly property string name: parent ? parent.name : ""
+            readonly property int list: parent ? parent.list : ThingFormState.NoOptions
             objectName: name + "Menu"
             enabled: parent ? parent.chosen : false
-            options: picker.form.optionLists[name] || []
+            options: picker.form.optionLists[list] || []
             accessibleName: Texts.plain(way === ThingFormState.Within ? "add.whenWithin" : "add.whenLastAgo")
-            onPicked: (index) => picker.form.choose(name, index, false)
+            onPicked: (index) => picker.form.choose(list, index, false)
             FocusFollower { form: picker.form; field: menu.parent ? menu.parent.field : ThingFormState.NoFocus; target: menu }
         }
     }

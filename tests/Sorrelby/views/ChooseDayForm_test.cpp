@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "Sorrelby/detail/ChooseDayState.h"
 #include "Sorrelby/model/AppModel.h"
@@ -56,14 +57,15 @@ TEST_F(ChooseDayViewTest, AThingToBookAndABookedOneInEachLanguageAndLook) {
         saveGrab(views, thing + "-" + language + "-" + appearance);
       }
       // A free hour picked for each: its question over the form.
-      for (const auto& [thing, kind] : {std::pair{"demo-eyes", "place"}, std::pair{"demo-boiler", "move"}}) {
+      for (const auto& [thing, kind, kept] : {std::tuple{"demo-eyes", "place", ChooseDayState::Kept::place},
+                                              std::tuple{"demo-boiler", "move", ChooseDayState::Kept::move}}) {
         QObject* sheet = views.loadText(sheetText, {{"thing", thing}}, 760, 820);
         auto* state = sheet->property("form").value<QQuickItem*>()->property("dayState").value<ChooseDayState*>();
         if (const auto booked = state->entry().cycle.appointmentDate) state->setChosenDay(*booked);
         const auto free = state->freeHours(state->shownDay());
         ASSERT_FALSE(free.empty());
         EXPECT_EQ(state->pick(WallTime{*free.rbegin() * 60}), AppModel::DropOutcome::pending);
-        EXPECT_EQ(state->confirmationMap().value("kind").toString(), kind);
+        EXPECT_EQ(state->shownConfirmation(), kept);
         saveGrab(views, std::string("confirmation-") + kind + "-" + language + "-" + appearance);
       }
     }

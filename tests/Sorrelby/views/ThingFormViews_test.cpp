@@ -226,7 +226,7 @@ TEST_F(ThingFormViewTest, ACompactEditPageKeepsItsEditsOnceWhicheverWayItCloses)
     ASSERT_NE(world.show(world.existing(true)), nullptr);
     world.form->pushStep(ThingFormState::Appointment);
     ASSERT_TRUE(waitUntil([&] { return world.shown("stepPage-appointment"); }));
-    world.form->choose("mode", 1, false);
+    world.form->choose(ThingFormState::ModeOptions, 1, false);
     EXPECT_EQ(modeOf(world), Mode::appointment);
     world.click("closeButton");
     EXPECT_EQ(world.dones, 1);

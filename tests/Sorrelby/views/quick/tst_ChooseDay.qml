@@ -56,13 +56,13 @@ Item {
             const button = findNamed(form, "free-" + hour)
             verify(button !== null)
             mouseClick(button)
-            compare(form.dayState.confirmation.kind, "place")
             const question = findNamed(form, "placeConfirmation")
+            compare(question.isAsking, true)
             tryCompare(question, "opened", true, patience)
 
             keyClick(Qt.Key_Escape)
             tryCompare(question, "visible", false, patience)
-            compare(form.dayState.confirmation.kind, "")
+            compare(question.isAsking, false)
             verify(sheet.opened)
             compare(closes.count, 0)
 
