@@ -4,7 +4,6 @@
 
 #include "core/engine/Engine.h"
 #include "core/notifications/PlannerValues.h"
-#include "core/state/Recipient.h"
 
 namespace sorrelby::NotificationPlanner {
 
@@ -33,8 +32,12 @@ Thing Thing::forTracker(const Tracker& tracker, const Cycle& cycle, std::span<co
   Thing thing;
   thing.id = tracker.id;
   thing.title = tracker.title;
-  const Recipient recipient = Profiles::recipient(tracker);
-  thing.profileId = recipient.kind() == Recipient::Kind::user ? std::string(selfProfileId) : recipient.id();
+  // The profile of Profiles::recipient(tracker), its id copied once.
+  if (tracker.contactId) {
+    thing.profileId = *tracker.contactId;
+  } else if (tracker.groupId) {
+    thing.profileId = *tracker.groupId;
+  }
   thing.mode = tracker.rule.mode;
   thing.status = cycle.status;
   thing.bookFrom = cycle.bookFrom;
