@@ -40,6 +40,13 @@ inline std::size_t quickTextHash(std::string_view text) noexcept {
   return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
+// The person a thing is listed under: its contactId, else its groupId, else none (empty).
+inline std::string_view personKey(const Tracker& tracker) noexcept {
+  if (tracker.contactId) return *tracker.contactId;
+  if (tracker.groupId) return *tracker.groupId;
+  return {};
+}
+
 class ListOrderKeys {
  public:
   // For `count` things.
@@ -50,6 +57,9 @@ class ListOrderKeys {
 
   // Keys the next thing; its texts are read again by order(), so they must outlive this.
   void add(const Tracker& tracker, const Cycle& cycle);
+  // The same with the quick hashes of its person and title known. A hash that is not the
+  // text's gives the same order: the text is only told apart from the others again.
+  void add(const Tracker& tracker, const Cycle& cycle, std::size_t personHash, std::size_t titleHash);
   // The positions of the things added, in the order they were added, in list order.
   std::vector<std::size_t> order();
 

@@ -1,6 +1,7 @@
 #include "core/layout/Lists.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -195,6 +196,37 @@ std::uint32_t marksOf(const Cycle& c) {
   return m;
 }
 
+// marksOf(c) read from a table: the marks depend on the status, the urgency, whether
+// snoozed and whether bookmarked alone, and the table holds them for every such cycle.
+std::uint32_t tabledMarksOf(const Cycle& c) {
+  constexpr std::size_t statuses = static_cast<std::size_t>(Status::overdue) + 1;
+  // The urgencies, and none.
+  constexpr std::size_t urgencies = static_cast<std::size_t>(Urgency::later) + 2;
+  const auto indexOf = [](Status status, std::optional<Urgency> urgency, bool snoozed, bool bookmarked) {
+    const std::size_t u = urgency ? static_cast<std::size_t>(*urgency) : urgencies - 1;
+    return ((static_cast<std::size_t>(status) * urgencies + u) * 2 + (snoozed ? 1 : 0)) * 2 + (bookmarked ? 1 : 0);
+  };
+  static const auto table = [&indexOf] {
+    std::array<std::uint32_t, statuses * urgencies * 4> made{};
+    for (std::size_t s = 0; s < statuses; ++s) {
+      for (std::size_t u = 0; u < urgencies; ++u) {
+        for (const bool snoozed : {false, true}) {
+          for (const bool bookmarked : {false, true}) {
+            Cycle one({}, static_cast<Status>(s));
+            if (u + 1 < urgencies) one.urgency = static_cast<Urgency>(u);
+            one.snoozed = snoozed;
+            one.bookmarked = bookmarked;
+            made[indexOf(one.status, one.urgency, snoozed, bookmarked)] = marksOf(one);
+          }
+        }
+      }
+    }
+    return made;
+  }();
+  if (c.status > Status::overdue || (c.urgency && *c.urgency > Urgency::later)) return marksOf(c);
+  return table[indexOf(c.status, c.urgency, c.snoozed, c.bookmarked)];
+}
+
 // One place of the ordering: its thing, what it is in, and its id read once.
 struct Place {
   const ListedThing* thing;
@@ -376,8 +408,8 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     }
     const ListedThing& thing = things[i];
     block.append(thing.tracker.id);
-    if (keys) keys->add(thing.tracker, thing.cycle);
-    const std::uint32_t m = marksOf(thing.cycle);
+    if (keys) keys->add(thing.tracker, thing.cycle, thing.personHash, thing.titleHash);
+    const std::uint32_t m = tabledMarksOf(thing.cycle);
     marks.push_back(m);
     if (window == nullptr) continue;
     findDone(o, thing, *window);
