@@ -521,19 +521,44 @@ IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& te
   };
   std::vector<Planned> planned;
   planned.reserve(booked.size());
+  std::int64_t firstDay = std::numeric_limits<std::int64_t>::max(), lastDay = std::numeric_limits<std::int64_t>::min();
   for (const Place* p : booked) {
     const Cycle& c = p->thing->cycle;
     const std::string_view time = c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view();
-    planned.push_back({c.appointmentDate.value_or(today).dayNumber(), startOf(time), time, p->id});
+    const std::int64_t day = c.appointmentDate.value_or(today).dayNumber();
+    planned.push_back({day, startOf(time), time, p->id});
+    firstDay = std::min(firstDay, day);
+    lastDay = std::max(lastDay, day);
   }
-  std::stable_sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) {
-    if (a.day != b.day) return a.day < b.day;
+  const auto byTime = [](const Planned& a, const Planned& b) {
     if (a.timeStart != b.timeStart) return a.timeStart < b.timeStart;
     return a.time < b.time;
-  });
+  };
+  const std::size_t count = planned.size();
   std::vector<std::string_view> ids;
-  ids.reserve(planned.size());
-  for (const Planned& p : planned) ids.push_back(p.id);
+  ids.reserve(count);
+  // Appointments lie mostly in the next weeks: a stable counting sort by day, then each
+  // day's by time. Days spread far apart (stored oddities) are sorted as they come.
+  if (count > 0 && static_cast<std::uint64_t>(lastDay) - static_cast<std::uint64_t>(firstDay) <= 4 * count + 1024) {
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(lastDay - firstDay) + 2, 0);
+    for (const Planned& p : planned) ++starts[static_cast<std::size_t>(p.day - firstDay) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<Planned> sorted(count);
+    for (const Planned& p : planned) sorted[starts[static_cast<std::size_t>(p.day - firstDay)]++] = p;
+    // starts[b] now ends day b's run.
+    std::size_t from = 0;
+    for (const std::uint32_t end : starts) {
+      if (end > from + 1) std::stable_sort(sorted.begin() + from, sorted.begin() + end, byTime);
+      from = end;
+    }
+    for (const Planned& p : sorted) ids.push_back(p.id);
+  } else {
+    std::stable_sort(planned.begin(), planned.end(), [&byTime](const Planned& a, const Planned& b) {
+      if (a.day != b.day) return a.day < b.day;
+      return byTime(a, b);
+    });
+    for (const Planned& p : planned) ids.push_back(p.id);
+  }
   return IdList(std::move(ids), texts);
 }
 

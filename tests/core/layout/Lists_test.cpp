@@ -373,7 +373,8 @@ Lists listsAsTold(const std::vector<Engine::ListedThing>& things) {
 // Generated listings, against the lists as told: few titles (one in two forms of the same
 // text) and persons, so that the order has ties; stored histories out of the order of
 // their days, with several completions on a day and some outside the done window; on odd
-// seeds some things sharing a tracker id; presumed days far ahead on seeds divisible by 4.
+// seeds some things sharing a tracker id; presumed and appointment days far ahead on seeds
+// divisible by 4.
 TEST(Lists, GeneratedListingsGiveTheListsAsTold) {
   const std::vector<std::string> titles = {"Dentiste", "Contrôle", "Contro\u0302le", "車検", "Eye test", ""};
   for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
@@ -399,7 +400,7 @@ TEST(Lists, GeneratedListingsGiveTheListsAsTold) {
       cycle.bookmarked = pick(5) == 0;
       if (pick(4) != 0) cycle.dueDate = someDay(60, 400);
       if (pick(2) == 0) cycle.actionDate = someDay(10, 60);
-      if (pick(3) == 0) cycle.appointmentDate = someDay(5, 30);
+      if (pick(3) == 0) cycle.appointmentDate = seed % 4 == 0 && pick(8) == 0 ? someDay(0, 90'000) : someDay(5, 30);
       if (pick(3) == 0) cycle.appointmentTime = std::vector<std::string>{"09:00", "14:30", "14:30:15.250", ""}[pick(4)];
       if (pick(4) == 0) {
         cycle.presumedDone = true;
