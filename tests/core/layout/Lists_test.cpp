@@ -153,6 +153,26 @@ TEST(Lists, ThingsEqualInOrderKeepTheirInputOrder) {
   EXPECT_EQ(Engine::lists({same("c"), same("a"), same("b")}, today).toPlace, (Ids{"c", "a", "b"}));
 }
 
+// A listed thing keeps its texts' hashes from when it was made: titles and persons edited
+// in place since order as those of things made anew.
+TEST(Lists, TextsEditedInPlaceOrderAsThoseOfNewThings) {
+  const auto made = [](const std::string& id, const std::string& title, const std::string& person) {
+    Cycle cycle(id, Status::toDo);
+    cycle.urgency = Urgency::now;
+    return Engine::ListedThing(Tracker{.id = id, .title = title, .contactId = person}, cycle, {});
+  };
+  std::vector<Engine::ListedThing> edited{made("z", "Zed", "ann"), made("a", "Zed", "ann"), made("b", "Alpha", "ann"),
+                                          made("c", "Alpha", "ann")};
+  // a, hashed as z's title, now ties with b; c comes after every other.
+  edited[1].tracker.title = "Alpha";
+  edited[3].tracker.contactId = "bob";
+  std::vector<Engine::ListedThing> anew;
+  for (const Engine::ListedThing& t : edited) anew.emplace_back(t.tracker, t.cycle, t.occurrences);
+  EXPECT_EQ(Engine::lists(edited, today).toPlace, (Ids{"a", "b", "z", "c"}));
+  EXPECT_EQ(Engine::lists(edited, today), Engine::lists(anew, today));
+  EXPECT_EQ(Engine::listOrder(edited), Engine::listOrder(anew));
+}
+
 TEST(Lists, BookmarkedUpcomingComesFirstInTheBands) {
   const auto snoozedMark = thing("s", Status::toBook, Urgency::now, [](Cycle& c) {
     c.snoozed = true;
