@@ -906,7 +906,7 @@ class TextRanks {
     std::size_t slot = hash & mask;
     for (; slots_[slot] != none; slot = (slot + 1) & mask) {
       const std::uint32_t at = slots_[slot];
-      if (hashes_[at] == hash && texts_[at] == text) return at;
+      if (hashes_[at] == hash && sameText(texts_[at], text)) return at;
     }
     const auto at = static_cast<std::uint32_t>(texts_.size());
     slots_[slot] = at;
