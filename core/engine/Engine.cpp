@@ -692,12 +692,6 @@ Cycle cycleOfList(const Context& ctx, const History& list, const BriefTally* tal
 // is the order of Unicode scalar values. Most texts are composed already and not copied.
 std::string_view comparable(std::string_view text, std::string& storage) { return Text::nfcView(text, storage); }
 
-std::string_view personKey(const Tracker& tracker) {
-  if (tracker.contactId) return *tracker.contactId;
-  if (tracker.groupId) return *tracker.groupId;
-  return {};
-}
-
 // The keys of the list order that are numbers, in one small value ordered as the lists
 // are: bookmarked first, then by urgency (absent as later), then by due day (absent last).
 struct ListRank {
@@ -904,14 +898,15 @@ namespace {
 // distinct texts, grown with them: few texts keep it small, in the caches.
 class TextRanks {
  public:
-  // The text's place among the distinct texts as given; `text` must outlive this.
-  std::uint32_t place(std::string_view text) {
-    const std::size_t hash = quickTextHash(text);
+  // The text's place among the distinct texts as given; `text` must outlive this. `hash`,
+  // its quickTextHash, only finds the place: a text given with another hash than an equal
+  // one before takes a place of its own, and ranks() gives both places one rank.
+  std::uint32_t place(std::string_view text, std::size_t hash) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = hash & mask;
     for (; slots_[slot] != none; slot = (slot + 1) & mask) {
       const std::uint32_t at = slots_[slot];
-      if (hashes_[at] == hash && texts_[at] == text) return at;
+      if (hashes_[at] == hash && sameText(texts_[at], text)) return at;
     }
     const auto at = static_cast<std::uint32_t>(texts_.size());
     slots_[slot] = at;
@@ -1063,10 +1058,15 @@ ListOrderKeys::ListOrderKeys(std::size_t count) : keys_(std::make_unique<Gathere
 ListOrderKeys::~ListOrderKeys() = default;
 
 void ListOrderKeys::add(const Tracker& tracker, const Cycle& cycle) {
+  add(tracker, cycle, quickTextHash(personKey(tracker)), quickTextHash(tracker.title));
+}
+
+void ListOrderKeys::add(const Tracker& tracker, const Cycle& cycle, std::size_t personHash, std::size_t titleHash) {
   GatheredKeys& k = static_cast<GatheredKeys&>(*keys_);
   const ListRank& rank = k.ranks.emplace_back(listRank(cycle));
   k.packable = k.packable && rank.dueDay > -dueDayBound && rank.dueDay < dueDayBound;
-  k.keyed.push_back({k.persons.place(personKey(tracker)), k.titles.place(tracker.title), k.keyed.size()});
+  k.keyed.push_back(
+      {k.persons.place(personKey(tracker), personHash), k.titles.place(tracker.title, titleHash), k.keyed.size()});
 }
 
 std::vector<std::size_t> ListOrderKeys::order() {
@@ -1108,9 +1108,10 @@ std::vector<std::size_t> ListOrderKeys::order() {
 
 namespace {
 
-// The positions 0..<count in list order, each thing keyed once.
-template <class ThingAt>
-std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
+// The positions 0..<count in list order, each thing keyed once: addAt(keys, i) keys the
+// thing at i, thingAt(i) gives its tracker and cycle.
+template <class ThingAt, class AddAt>
+std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt, AddAt addAt) {
   ListOrderKeys keys(count);
   // The things lie all over memory, their titles elsewhere again: the lines read of each
   // are asked for some things ahead, the title's text (read through them) half as far.
@@ -1124,8 +1125,7 @@ std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
       __builtin_prefetch(&laterCycle.urgency);
     }
     if (i + ahead < count) __builtin_prefetch(thingAt(i + ahead).first.title.data());
-    const auto& [tracker, cycle] = thingAt(i);
-    keys.add(tracker, cycle);
+    addAt(keys, i);
   }
   return keys.order();
 }
@@ -1133,15 +1133,22 @@ std::vector<std::size_t> keyedListOrder(std::size_t count, ThingAt thingAt) {
 }  // namespace
 
 std::vector<std::size_t> listOrder(std::span<const ListedThing> things) {
-  return keyedListOrder(things.size(), [things](std::size_t i) {
-    return std::pair<const Tracker&, const Cycle&>(things[i].tracker, things[i].cycle);
-  });
+  return keyedListOrder(
+      things.size(),
+      [things](std::size_t i) { return std::pair<const Tracker&, const Cycle&>(things[i].tracker, things[i].cycle); },
+      [things](ListOrderKeys& keys, std::size_t i) {
+        const ListedThing& thing = things[i];
+        keys.add(thing.tracker, thing.cycle, thing.personHash, thing.titleHash);
+      });
 }
 
 std::vector<TrackerAndCycle> sortedForList(std::vector<TrackerAndCycle> pairs) {
   // The positions are sorted, then the pairs moved into their places.
-  const std::vector<std::size_t> order = keyedListOrder(pairs.size(), [&pairs](std::size_t i) {
+  const auto pairAt = [&pairs](std::size_t i) {
     return std::pair<const Tracker&, const Cycle&>(pairs[i].first, pairs[i].second);
+  };
+  const std::vector<std::size_t> order = keyedListOrder(pairs.size(), pairAt, [&pairs](ListOrderKeys& keys, std::size_t i) {
+    keys.add(pairs[i].first, pairs[i].second);
   });
   std::vector<TrackerAndCycle> sorted;
   sorted.reserve(pairs.size());

@@ -40,6 +40,33 @@ inline std::size_t quickTextHash(std::string_view text) noexcept {
   return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
+// Whether two texts are equal, compared eight bytes at a time in place: the tables of the
+// lists' texts compare each text they are given with the one of equal hash, mostly short.
+inline bool sameText(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  const std::size_t size = a.size();
+  if (size < 8) return a == b;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  // The last bytes within the last eight.
+  std::uint64_t x, y;
+  std::memcpy(&x, a.data() + size - 8, 8);
+  std::memcpy(&y, b.data() + size - 8, 8);
+  return x == y;
+}
+
+// The person a thing is listed under: its contactId, else its groupId, else none (empty).
+inline std::string_view personKey(const Tracker& tracker) noexcept {
+  if (tracker.contactId) return *tracker.contactId;
+  if (tracker.groupId) return *tracker.groupId;
+  return {};
+}
+
 class ListOrderKeys {
  public:
   // For `count` things.
@@ -50,6 +77,9 @@ class ListOrderKeys {
 
   // Keys the next thing; its texts are read again by order(), so they must outlive this.
   void add(const Tracker& tracker, const Cycle& cycle);
+  // The same with the quick hashes of its person and title known. A hash that is not the
+  // text's gives the same order: the text is only told apart from the others again.
+  void add(const Tracker& tracker, const Cycle& cycle, std::size_t personHash, std::size_t titleHash);
   // The positions of the things added, in the order they were added, in list order.
   std::vector<std::size_t> order();
 

@@ -7,11 +7,15 @@
 #include <utility>
 
 #include "core/engine/Engine.h"
+#include "core/engine/ListOrderKeys.h"
 
 namespace sorrelby::Engine {
 
 ListedThing::ListedThing(Tracker tracker_, Cycle cycle_, std::vector<Occurrence> occurrences_)
-    : cycle(std::move(cycle_)), tracker(std::move(tracker_)) {
+    : personHash(quickTextHash(personKey(tracker_))),
+      titleHash(quickTextHash(tracker_.title)),
+      cycle(std::move(cycle_)),
+      tracker(std::move(tracker_)) {
   // Most lists close nothing: they are kept as they came, without a copy.
   const bool closesAnother = std::any_of(occurrences_.begin(), occurrences_.end(),
                                          [](const Occurrence& o) { return o.isDone() && o.closes; });

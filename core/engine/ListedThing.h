@@ -95,6 +95,11 @@ struct ListedThing {
   // done list copies them from here (a run of completions' ids in one piece) rather than
   // from records all over memory.
   std::string completionIds;
+  // The quick hashes (quickTextHash) of the tracker's person (personKey) and title, made by
+  // the constructor: the list order finds equal texts by them. One that no longer matches
+  // its text (a tracker edited in place) leaves the order as it is and only costs time.
+  std::size_t personHash = 0;
+  std::size_t titleHash = 0;
   Cycle cycle;
   Tracker tracker;
   std::vector<Occurrence> occurrences;

@@ -52,7 +52,7 @@ class IdIndex {
   std::size_t slotOf(std::string_view id) const {
     const std::size_t mask = slots_.size() - 1;
     std::size_t slot = Engine::quickTextHash(id) & mask;
-    while (slots_[slot] != none && ids_[slots_[slot]] != id) slot = (slot + 1) & mask;
+    while (slots_[slot] != none && !Engine::sameText(ids_[slots_[slot]], id)) slot = (slot + 1) & mask;
     return slot;
   }
 

@@ -1,6 +1,7 @@
 #include "core/layout/Lists.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -195,6 +196,37 @@ std::uint32_t marksOf(const Cycle& c) {
   return m;
 }
 
+// marksOf(c) read from a table: the marks depend on the status, the urgency, whether
+// snoozed and whether bookmarked alone, and the table holds them for every such cycle.
+std::uint32_t tabledMarksOf(const Cycle& c) {
+  constexpr std::size_t statuses = static_cast<std::size_t>(Status::overdue) + 1;
+  // The urgencies, and none.
+  constexpr std::size_t urgencies = static_cast<std::size_t>(Urgency::later) + 2;
+  const auto indexOf = [](Status status, std::optional<Urgency> urgency, bool snoozed, bool bookmarked) {
+    const std::size_t u = urgency ? static_cast<std::size_t>(*urgency) : urgencies - 1;
+    return ((static_cast<std::size_t>(status) * urgencies + u) * 2 + (snoozed ? 1 : 0)) * 2 + (bookmarked ? 1 : 0);
+  };
+  static const auto table = [&indexOf] {
+    std::array<std::uint32_t, statuses * urgencies * 4> made{};
+    for (std::size_t s = 0; s < statuses; ++s) {
+      for (std::size_t u = 0; u < urgencies; ++u) {
+        for (const bool snoozed : {false, true}) {
+          for (const bool bookmarked : {false, true}) {
+            Cycle one({}, static_cast<Status>(s));
+            if (u + 1 < urgencies) one.urgency = static_cast<Urgency>(u);
+            one.snoozed = snoozed;
+            one.bookmarked = bookmarked;
+            made[indexOf(one.status, one.urgency, snoozed, bookmarked)] = marksOf(one);
+          }
+        }
+      }
+    }
+    return made;
+  }();
+  if (c.status > Status::overdue || (c.urgency && *c.urgency > Urgency::later)) return marksOf(c);
+  return table[indexOf(c.status, c.urgency, c.snoozed, c.bookmarked)];
+}
+
 // One place of the ordering: its thing, what it is in, and its id read once.
 struct Place {
   const ListedThing* thing;
@@ -376,8 +408,8 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
     }
     const ListedThing& thing = things[i];
     block.append(thing.tracker.id);
-    if (keys) keys->add(thing.tracker, thing.cycle);
-    const std::uint32_t m = marksOf(thing.cycle);
+    if (keys) keys->add(thing.tracker, thing.cycle, thing.personHash, thing.titleHash);
+    const std::uint32_t m = tabledMarksOf(thing.cycle);
     marks.push_back(m);
     if (window == nullptr) continue;
     findDone(o, thing, *window);
@@ -489,19 +521,44 @@ IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& te
   };
   std::vector<Planned> planned;
   planned.reserve(booked.size());
+  std::int64_t firstDay = std::numeric_limits<std::int64_t>::max(), lastDay = std::numeric_limits<std::int64_t>::min();
   for (const Place* p : booked) {
     const Cycle& c = p->thing->cycle;
     const std::string_view time = c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view();
-    planned.push_back({c.appointmentDate.value_or(today).dayNumber(), startOf(time), time, p->id});
+    const std::int64_t day = c.appointmentDate.value_or(today).dayNumber();
+    planned.push_back({day, startOf(time), time, p->id});
+    firstDay = std::min(firstDay, day);
+    lastDay = std::max(lastDay, day);
   }
-  std::stable_sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) {
-    if (a.day != b.day) return a.day < b.day;
+  const auto byTime = [](const Planned& a, const Planned& b) {
     if (a.timeStart != b.timeStart) return a.timeStart < b.timeStart;
     return a.time < b.time;
-  });
+  };
+  const std::size_t count = planned.size();
   std::vector<std::string_view> ids;
-  ids.reserve(planned.size());
-  for (const Planned& p : planned) ids.push_back(p.id);
+  ids.reserve(count);
+  // Appointments lie mostly in the next weeks: a stable counting sort by day, then each
+  // day's by time. Days spread far apart (stored oddities) are sorted as they come.
+  if (count > 0 && static_cast<std::uint64_t>(lastDay) - static_cast<std::uint64_t>(firstDay) <= 4 * count + 1024) {
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(lastDay - firstDay) + 2, 0);
+    for (const Planned& p : planned) ++starts[static_cast<std::size_t>(p.day - firstDay) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<Planned> sorted(count);
+    for (const Planned& p : planned) sorted[starts[static_cast<std::size_t>(p.day - firstDay)]++] = p;
+    // starts[b] now ends day b's run.
+    std::size_t from = 0;
+    for (const std::uint32_t end : starts) {
+      if (end > from + 1) std::stable_sort(sorted.begin() + from, sorted.begin() + end, byTime);
+      from = end;
+    }
+    for (const Planned& p : sorted) ids.push_back(p.id);
+  } else {
+    std::stable_sort(planned.begin(), planned.end(), [&byTime](const Planned& a, const Planned& b) {
+      if (a.day != b.day) return a.day < b.day;
+      return byTime(a, b);
+    });
+    for (const Planned& p : planned) ids.push_back(p.id);
+  }
   return IdList(std::move(ids), texts);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/ListOrderKeys.h"
 #include "core/engine/ListedThing.h"
 #include "tests/support/Dates.h"
 
@@ -23,6 +24,23 @@ std::vector<Occurrence> history() {
                                done("d", D("2025-05-20"))};
   h.back().closes = "open";
   return h;
+}
+
+// Texts of every length up to three words, equal and differing in any one byte or in length
+// alone (a zero byte past the end).
+TEST(ListOrderKeys, TextsAreTheSameWhenEveryByteIs) {
+  for (std::size_t size = 0; size <= 25; ++size) {
+    std::string a;
+    for (std::size_t i = 0; i < size; ++i) a += static_cast<char>('a' + i);
+    const std::string copy = a;
+    EXPECT_TRUE(Engine::sameText(a, copy)) << size;
+    EXPECT_FALSE(Engine::sameText(a, a + '\0')) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      std::string other = a;
+      other[at] = static_cast<char>(other[at] ^ 0x80);
+      EXPECT_FALSE(Engine::sameText(a, other)) << size << " " << at;
+    }
+  }
 }
 
 TEST(ListedThing, CompletionsNameTheDoneOccurrencesWithADayAmongThoseKept) {

@@ -153,6 +153,26 @@ TEST(Lists, ThingsEqualInOrderKeepTheirInputOrder) {
   EXPECT_EQ(Engine::lists({same("c"), same("a"), same("b")}, today).toPlace, (Ids{"c", "a", "b"}));
 }
 
+// A listed thing keeps its texts' hashes from when it was made: titles and persons edited
+// in place since order as those of things made anew.
+TEST(Lists, TextsEditedInPlaceOrderAsThoseOfNewThings) {
+  const auto made = [](const std::string& id, const std::string& title, const std::string& person) {
+    Cycle cycle(id, Status::toDo);
+    cycle.urgency = Urgency::now;
+    return Engine::ListedThing(Tracker{.id = id, .title = title, .contactId = person}, cycle, {});
+  };
+  std::vector<Engine::ListedThing> edited{made("z", "Zed", "ann"), made("a", "Zed", "ann"), made("b", "Alpha", "ann"),
+                                          made("c", "Alpha", "ann")};
+  // a, hashed as z's title, now ties with b; c comes after every other.
+  edited[1].tracker.title = "Alpha";
+  edited[3].tracker.contactId = "bob";
+  std::vector<Engine::ListedThing> anew;
+  for (const Engine::ListedThing& t : edited) anew.emplace_back(t.tracker, t.cycle, t.occurrences);
+  EXPECT_EQ(Engine::lists(edited, today).toPlace, (Ids{"a", "b", "z", "c"}));
+  EXPECT_EQ(Engine::lists(edited, today), Engine::lists(anew, today));
+  EXPECT_EQ(Engine::listOrder(edited), Engine::listOrder(anew));
+}
+
 TEST(Lists, BookmarkedUpcomingComesFirstInTheBands) {
   const auto snoozedMark = thing("s", Status::toBook, Urgency::now, [](Cycle& c) {
     c.snoozed = true;
@@ -373,7 +393,8 @@ Lists listsAsTold(const std::vector<Engine::ListedThing>& things) {
 // Generated listings, against the lists as told: few titles (one in two forms of the same
 // text) and persons, so that the order has ties; stored histories out of the order of
 // their days, with several completions on a day and some outside the done window; on odd
-// seeds some things sharing a tracker id; presumed days far ahead on seeds divisible by 4.
+// seeds some things sharing a tracker id; presumed and appointment days far ahead on seeds
+// divisible by 4.
 TEST(Lists, GeneratedListingsGiveTheListsAsTold) {
   const std::vector<std::string> titles = {"Dentiste", "Contrôle", "Contro\u0302le", "車検", "Eye test", ""};
   for (const unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
@@ -399,7 +420,7 @@ TEST(Lists, GeneratedListingsGiveTheListsAsTold) {
       cycle.bookmarked = pick(5) == 0;
       if (pick(4) != 0) cycle.dueDate = someDay(60, 400);
       if (pick(2) == 0) cycle.actionDate = someDay(10, 60);
-      if (pick(3) == 0) cycle.appointmentDate = someDay(5, 30);
+      if (pick(3) == 0) cycle.appointmentDate = seed % 4 == 0 && pick(8) == 0 ? someDay(0, 90'000) : someDay(5, 30);
       if (pick(3) == 0) cycle.appointmentTime = std::vector<std::string>{"09:00", "14:30", "14:30:15.250", ""}[pick(4)];
       if (pick(4) == 0) {
         cycle.presumedDone = true;
