@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <cstdio>
@@ -26,21 +25,9 @@
 #include "platform/Diagnostics.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SetAside.h"
-#include "Sorrelby/store/ReadingCores.h"
 #include "Sorrelby/store/TaskPool.h"
 
 namespace sorrelby {
-
-namespace {
-
-// ReadingCores' setting.
-std::atomic<bool> coreSpared = false;
-
-}  // namespace
-
-void ReadingCores::spareOne(bool spare) noexcept { coreSpared.store(spare, std::memory_order_relaxed); }
-
-bool ReadingCores::oneSpared() noexcept { return coreSpared.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -198,10 +185,8 @@ class BlockPool final : public std::pmr::memory_resource {
 // the bytes they hold, stay few, and their arenas' blocks serve again.
 class RunReader {
  public:
-  // On up to `threads` threads, and no more than the cores the process may run on;
-  // while one is spared (ReadingCores), on one core fewer (at least one thread).
-  explicit RunReader(std::size_t threads)
-      : cores_(usableCores()), readers_(std::min(cores_, std::max<std::size_t>(1, threads))) {}
+  // On up to `threads` threads, and no more than the cores the process may run on.
+  explicit RunReader(std::size_t threads) : readers_(std::min(usableCores(), std::max<std::size_t>(1, threads))) {}
   RunReader(const RunReader&) = delete;
   RunReader& operator=(const RunReader&) = delete;
   ~RunReader() { stop(); }
@@ -267,13 +252,9 @@ class RunReader {
   }
 
   // The helpers the read may have now, beside the calling thread.
-  std::size_t helpersWanted() const {
-    std::size_t readers = readers_;
-    if (ReadingCores::oneSpared()) readers = std::min(readers, std::max<std::size_t>(1, cores_ - 1));
-    return readers - 1;
-  }
+  std::size_t helpersWanted() const { return readers_ - 1; }
 
-  // Starts the helpers the read may have and has not yet (a spared core given back).
+  // Starts the helpers the read may have and has not yet.
   void addHelpers() {
     for (std::size_t wanted = helpersWanted(); threads_.size() < wanted;) threads_.emplace_back([this] { work(); });
   }
@@ -320,8 +301,7 @@ class RunReader {
     threads_.clear();  // joins
   }
 
-  // The cores the process may run on, and the threads the read may take at most.
-  const std::size_t cores_;
+  // The threads the read may take at most.
   const std::size_t readers_;
   // The texts that the runs' readers hold once for the whole book.
   const std::shared_ptr<BookLineTexts> texts_ = std::make_shared<BookLineTexts>();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Sorrelby/store/BookDatabase.h"
-#include "Sorrelby/store/ReadingCores.h"
 #include "core/journal/BookLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/core/journal/StateFixtures.h"
@@ -288,8 +287,7 @@ TEST_F(BookDatabaseTest, DamagedLineIsLeftOutAndLeftInTheFile) {
 }
 
 // A book of many runs of lines, read on one thread or several while the file
-// still gives lines, with a core spared for the caller or given back while the read
-// runs: the same state, and each damaged line left out alone.
+// still gives lines: the same state, and each damaged line left out alone.
 TEST_F(BookDatabaseTest, LargeBookReadsTheSameOnAnyNumberOfThreads) {
   GlobalState state = sample();
   for (int i = 0; i < 30'000; ++i) {
@@ -303,31 +301,24 @@ TEST_F(BookDatabaseTest, LargeBookReadsTheSameOnAnyNumberOfThreads) {
   ASSERT_EQ(open()->writeBook(state), std::nullopt);
   peek().execute("INSERT INTO line (tbl, id, book) VALUES ('contacts', 'c100001x', '{\"updatedAt\":')");
   peek().execute("INSERT INTO line (tbl, id, book) VALUES ('occurrences', 'o125000x', '[')");
-  enum class Spare { none, whole, givenBack };
   for (const std::size_t threads : {1u, 2u, 8u}) {
-    for (const Spare spare : {Spare::none, Spare::whole, Spare::givenBack}) {
-      const std::string which = std::to_string(threads) + " threads, spare " + std::to_string(static_cast<int>(spare));
-      BookDatabase::Options withThreads = options();
-      withThreads.decodingThreads = threads;
-      ::testing::internal::CaptureStdout();
-      BookDatabase db(file_, withThreads);
-      ReadingCores::spareOne(spare != Spare::none);
-      auto reading = std::async(std::launch::async, [&db] { return db.readBook(); });
-      if (spare == Spare::givenBack) ReadingCores::spareOne(false);
-      const GlobalState read = reading.get();
-      ReadingCores::spareOne(false);
-      const std::string said = ::testing::internal::GetCapturedStdout();
-      EXPECT_EQ(read, state) << which;
-      // The index built with the tables files each tracker's records as the edits did.
-      EXPECT_EQ(read.occurrencesByTracker().size(), 50u) << which;
-      for (int tracker = 0; tracker < 50; tracker += 7) {
-        const std::string id = "tr" + std::to_string(tracker);
-        EXPECT_EQ(read.occurrencesOf(id), state.occurrencesOf(id)) << which << ", " << id;
-      }
-      const std::size_t first = said.find("the line contacts/c100001x does not read");
-      EXPECT_NE(first, std::string::npos) << said;
-      EXPECT_NE(said.find("the line occurrences/o125000x does not read", first), std::string::npos) << said;
+    const std::string which = std::to_string(threads) + " threads";
+    BookDatabase::Options withThreads = options();
+    withThreads.decodingThreads = threads;
+    ::testing::internal::CaptureStdout();
+    BookDatabase db(file_, withThreads);
+    const GlobalState read = db.readBook();
+    const std::string said = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(read, state) << which;
+    // The index built with the tables files each tracker's records as the edits did.
+    EXPECT_EQ(read.occurrencesByTracker().size(), 50u) << which;
+    for (int tracker = 0; tracker < 50; tracker += 7) {
+      const std::string id = "tr" + std::to_string(tracker);
+      EXPECT_EQ(read.occurrencesOf(id), state.occurrencesOf(id)) << which << ", " << id;
     }
+    const std::size_t first = said.find("the line contacts/c100001x does not read");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_NE(said.find("the line occurrences/o125000x does not read", first), std::string::npos) << said;
   }
 }
 
