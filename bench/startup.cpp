@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,6 +34,8 @@
 #include "bench/ProgramDesktop.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/Subprocess.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,10 +54,26 @@ double secondsSince(Clock::time_point start, long long steadyNanoseconds) {
          1e9;
 }
 
+// The desktop of a book of `things` things, ready to be timed. A book just written
+// still goes to the disk for some seconds, and the first launch after it also loads
+// the program's files from the disk: both would be timed with the first start. So the
+// written pages are flushed, and the program is started once untimed, as the hello
+// window is.
+TestDesktop& settledDesktop(int things) {
+  static std::set<int> settled;
+  TestDesktop& desktop = desktopWithBook(things);
+  if (settled.insert(things).second) {
+    ::sync();
+    ProgramWindow warmUp(desktop);
+    warmUp.quit();
+  }
+  return desktop;
+}
+
 // The floor: the command-line tool reading every line of the book, its start included.
 void BM_SqliteReadsTheBooksLines(benchmark::State& state) {
   const std::string command =
-      "sqlite3 -readonly '" + desktopWithBook(floorThings()).book().string() + "' 'SELECT tbl, id, book FROM line' > /dev/null";
+      "sqlite3 -readonly '" + settledDesktop(floorThings()).book().string() + "' 'SELECT tbl, id, book FROM line' > /dev/null";
   double total = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -68,26 +87,30 @@ void BM_SqliteReadsTheBooksLines(benchmark::State& state) {
 BENCHMARK(BM_SqliteReadsTheBooksLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchSmoke() ? 1 : 10);
 
 // The reference window, launch to first frame, on the same display.
+// Launch to first frame of the hello window, in seconds; -1 when it drew none or did not end cleanly.
+double helloWindowStart(TestDesktop& desktop) {
+  Subprocess::Options options;
+  options.environment = desktop.environment();
+  options.captureOutput = true;
+  const auto start = Clock::now();
+  Subprocess hello({SORRELBY_HELLO_WINDOW}, options);
+  const std::string line = nextLine(hello.outputFd());
+  const double seconds = line.empty() ? -1 : secondsSince(start, std::stoll(line));
+  return exitCodeWithin(hello) == 0 ? seconds : -1;
+}
+
 void BM_HelloWindow(benchmark::State& state) {
-  TestDesktop& desktop = desktopWithBook(0);
+  TestDesktop& desktop = settledDesktop(0);
+  helloWindowStart(desktop);  // untimed, as the program's first start
   double total = 0;
   for (auto _ : state) {
-    Subprocess::Options options;
-    options.environment = desktop.environment();
-    options.captureOutput = true;
-    const auto start = Clock::now();
-    Subprocess hello({SORRELBY_HELLO_WINDOW}, options);
-    const std::string line = nextLine(hello.outputFd());
-    if (line.empty()) {
-      state.SkipWithError("the hello window drew no frame");
+    const double seconds = helloWindowStart(desktop);
+    if (seconds < 0) {
+      state.SkipWithError("the hello window drew no frame, or did not end cleanly");
       break;
     }
-    const double seconds = secondsSince(start, std::stoll(line));
     state.SetIterationTime(seconds);
     total += seconds;
-    state.PauseTiming();
-    if (exitCodeWithin(hello) != 0) state.SkipWithError("the hello window did not end cleanly");
-    state.ResumeTiming();
   }
   helloSeconds = total / static_cast<double>(state.iterations());
 }
@@ -125,7 +148,7 @@ constexpr const char* timelineMoments[] = {"firstFrame",    "readStarted", "book
 // Each run quits the program before the next one starts.
 void BM_Start(benchmark::State& state) {
   const int things = static_cast<int>(state.range(0));
-  TestDesktop& desktop = desktopWithBook(things);
+  TestDesktop& desktop = settledDesktop(things);
   double frames = 0;
   double shown = 0;
   double peakKiB = 0;
