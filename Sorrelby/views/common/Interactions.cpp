@@ -45,8 +45,8 @@ Interactions::ItemAction Interactions::clickAction(int tapCount, bool hasChoose)
   return static_cast<ItemAction>(ItemClicks::action(tapCount, hasChoose));
 }
 
-QVariantMap Interactions::walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
-                                     int columns) const {
+WalkAnswer Interactions::walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
+                                    int columns) const {
   const std::vector<QVariant> ids(order.begin(), order.end());
   std::optional<QVariant> current;
   if (chosen.isValid() && !chosen.isNull() && !(chosen.typeId() == QMetaType::QString && chosen.toString().isEmpty())) {
@@ -55,9 +55,10 @@ QVariantMap Interactions::walkAnswer(int key, const QVariantList& order, const Q
   const auto answer = KeyboardWalk::answer(key, ids, current, leading, columns);
   using Kind = KeyboardWalk::Answer<QVariant>::Kind;
   static_assert(int(Pass) == int(Kind::pass) && int(Choose) == int(Kind::choose) && int(Open) == int(Kind::open));
-  QVariantMap map{{QStringLiteral("kind"), static_cast<int>(answer.kind)}};
-  if (answer.id) map.insert(QStringLiteral("id"), *answer.id);
-  return map;
+  WalkAnswer result;
+  result.kind = static_cast<ItemAction>(answer.kind);
+  if (answer.id) result.id = *answer.id;
+  return result;
 }
 
 std::optional<AppModelTypes::Selection> Interactions::selectionFrom(const QVariantMap& map) const {
@@ -108,10 +109,10 @@ QVariantList Interactions::menuEntries(const QVariantMap& selection, const QVari
   static_assert(int(Normal) == int(MenuEntry::Role::normal) && int(Destructive) == int(MenuEntry::Role::destructive) &&
                 int(Divider) == int(MenuEntry::Role::divider));
   for (const auto& entry : menu_) {
-    entries.append(QVariantMap{{QStringLiteral("label"), entry.role == MenuEntry::Role::divider
-                                                              ? QString()
-                                                              : fromStd(entry.label())},
-                               {QStringLiteral("role"), static_cast<int>(entry.role)}});
+    MenuEntryRow row;
+    if (entry.role != MenuEntry::Role::divider) row.label = fromStd(entry.label());
+    row.role = static_cast<MenuRole>(entry.role);
+    entries.append(QVariant::fromValue(row));
   }
   return entries;
 }

@@ -21,6 +21,7 @@
 namespace sorrelby {
 
 class AppModel;
+struct WalkAnswer;
 
 class Interactions : public QObject {
   Q_OBJECT
@@ -46,13 +47,13 @@ class Interactions : public QObject {
 
   // What a click of that count does.
   Q_INVOKABLE sorrelby::Interactions::ItemAction clickAction(int tapCount, bool hasChoose) const;
-  // The walk's answer to a key: {kind: Pass} or {kind: Choose or Open, id}.
-  Q_INVOKABLE QVariantMap walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
-                                     int columns) const;
+  // The walk's answer to a key: Pass, or Choose or Open with an id.
+  Q_INVOKABLE sorrelby::WalkAnswer walkAnswer(int key, const QVariantList& order, const QVariant& chosen, int leading,
+                                              int columns) const;
 
   Q_INVOKABLE void select(const QVariantMap& selection);
-  // The context menu of the item: [{label, role (a MenuRole)}];
-  // runMenuEntry(index) runs an entry of the menu built last.
+  // The context menu of the item, each entry a MenuEntryRow; runMenuEntry(index) runs
+  // an entry of the menu built last.
   Q_INVOKABLE QVariantList menuEntries(const QVariantMap& selection, const QVariant& title, const QString& eventId);
   Q_INVOKABLE void runMenuEntry(int index);
 
@@ -80,6 +81,34 @@ class Interactions : public QObject {
   AppModel* model() const;
   std::optional<AppModelTypes::Selection> selectionFrom(const QVariantMap& map) const;
   std::vector<MenuEntry> menu_;
+};
+
+// The walk's answer to a key.
+struct WalkAnswer {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::Interactions::ItemAction kind MEMBER kind)
+  // The id in the walk's order to choose or open; undefined for Pass.
+  Q_PROPERTY(QVariant id MEMBER id)
+
+ public:
+  Interactions::ItemAction kind = Interactions::Pass;
+  QVariant id;
+
+  bool operator==(const WalkAnswer&) const = default;
+};
+
+// One entry of an item's context menu.
+struct MenuEntryRow {
+  Q_GADGET
+  // "" for a divider.
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(sorrelby::Interactions::MenuRole role MEMBER role)
+
+ public:
+  QString label;
+  Interactions::MenuRole role = Interactions::Normal;
+
+  bool operator==(const MenuEntryRow&) const = default;
 };
 
 }  // namespace sorrelby

@@ -25,12 +25,12 @@ Widgets::Widgets(QObject* parent) : QObject(parent) {}
 QVariantList Widgets::thingMenuItems(const QString& trackerId) const {
   QVariantList rows;
   for (const ThingMenuItem& item : sorrelby::thingMenuItems(sharedEntry(trackerId))) {
-    rows.append(QVariantMap{
-        {"separator", item.separator},
-        {"key", qt(item.titleKey)},
-        {"title", item.separator ? QString() : qt(localizedString(item.titleKey))},
-        {"action", item.action ? QVariant::fromValue(static_cast<int>(*item.action)) : QVariant()},
-    });
+    ThingMenuRow row;
+    row.separator = item.separator;
+    row.key = qt(item.titleKey);
+    if (!item.separator) row.title = qt(localizedString(item.titleKey));
+    if (item.action) row.action = *item.action;
+    rows.append(QVariant::fromValue(row));
   }
   return rows;
 }
@@ -48,15 +48,11 @@ bool Widgets::isBookmarked(const QString& trackerId) const {
   return listed && listed->cycle.bookmarked;
 }
 
-QVariantMap Widgets::bookmarkLook(bool bookmarked, bool hovered, bool showsEmpty, bool isActive) const {
+BookmarkLookRow Widgets::bookmarkLook(bool bookmarked, bool hovered, bool showsEmpty, bool isActive) const {
   const BookmarkLook look = sorrelby::bookmarkLook(bookmarked, hovered, showsEmpty, isActive);
-  return {
-      {"takesRoom", look.takesRoom},         {"isStatic", look.isStatic},
-      {"fillOpacity", look.fillOpacity},     {"strokeOpacity", look.strokeOpacity},
-      {"opacity", look.opacity},             {"takesClicks", look.takesClicks},
-      {"scale", look.scale},                 {"shadowOpacity", look.shadowOpacity},
-      {"text", qt(localizedString(look.textKey))},
-  };
+  return {look.takesRoom, look.isStatic,    look.fillOpacity, look.strokeOpacity,
+          look.opacity,   look.takesClicks, look.scale,       look.shadowOpacity,
+          qt(localizedString(look.textKey))};
 }
 
 QString Widgets::ribbonPath(qreal width, qreal height) const {
@@ -67,11 +63,11 @@ QString Widgets::ribbonPath(qreal width, qreal height) const {
   return text + " Z";
 }
 
-QVariantMap Widgets::categoryBadge(const QString& category) const {
+CategoryBadgeRow Widgets::categoryBadge(const QString& category) const {
   const std::string id = category.toStdString();
   const CategoryStyles& styles = CategoryStyles::shared();
   const CategoryStyles::Style style = styles.style(id);
-  return {{"symbol", qt(styles.symbolName(id))}, {"name", qt(style.name)}, {"colorKey", qt(style.colorKey)}};
+  return {qt(styles.symbolName(id)), qt(style.name), qt(style.colorKey)};
 }
 
 Clouds::Clouds(QObject* parent) : QObject(parent) {}

@@ -26,13 +26,9 @@ QString Items::noteArrowPath(qreal width, qreal height) const {
   return svgPathText(NoteArrow::outline(QRectF(0, 0, width, height)));
 }
 
-QVariantMap Items::thingTitle(const QString& trackerId, bool dark, const QString& textSize) const {
+ThingTitleRow Items::thingTitle(const QString& trackerId, bool dark, const QString& textSize) const {
   const Tracker* tracker = trackerOf(trackerId);
-  if (!tracker) {
-    return {{"text", QString()}, {"styled", false},         {"tooltip", QString()},
-            {"accessibleName", QString()}, {"plain", QString()}, {"markSource", QString()},
-            {"markWidth", 0.0},   {"markHeight", 0.0}};
-  }
+  if (!tracker) return {};
   std::optional<InlineOnceMark> mark;
   if (tracker->rule.happensOnce()) {
     OnceMarkKey key;
@@ -46,14 +42,18 @@ QVariantMap Items::thingTitle(const QString& trackerId, bool dark, const QString
                    : InlineOnceMark{{}, {}, key.color.name(QColor::HexRgb)};
   }
   const ThingTitleText title = thingTitleText(tracker->title, mark);
-  return {{"text", title.text},
-          {"styled", title.styled},
-          {"tooltip", title.tooltip},
-          {"accessibleName", title.accessibleName},
-          {"plain", QString::fromStdString(tracker->title)},
-          {"markSource", mark ? mark->source : QString()},
-          {"markWidth", mark ? mark->size.width() : 0.0},
-          {"markHeight", mark ? mark->size.height() : 0.0}};
+  ThingTitleRow row;
+  row.text = title.text;
+  row.styled = title.styled;
+  row.tooltip = title.tooltip;
+  row.accessibleName = title.accessibleName;
+  row.plain = QString::fromStdString(tracker->title);
+  if (mark) {
+    row.markSource = mark->source;
+    row.markWidth = mark->size.width();
+    row.markHeight = mark->size.height();
+  }
+  return row;
 }
 
 QString Items::entryChip(const QString& trackerId, bool namesUser) const {

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Sorrelby
 
-// A compact card's information line as Pile.compactLine gives it: the lead, the call
-// chip (which keeps its size first), the trail; in the caption font, one line each,
-// stacked and wrapping at the accessibility text sizes.
+// A compact card's information line (a CompactLineRow) as Pile.compactLine gives it:
+// the lead, the call chip (which keeps its size first), the trail; in the caption font,
+// one line each, stacked and wrapping at the accessibility text sizes.
 GridLayout {
     id: line
 

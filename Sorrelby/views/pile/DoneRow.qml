@@ -9,7 +9,7 @@ import Sorrelby
 Item {
     id: row
 
-    // The item as Pile.doneSections gives it.
+    // The item (a DoneItemRow) as Pile.doneSections gives it.
     property var item: ({})
     // The chosen thing and its chosen done item, as the list reads them.
     property string chosenTrackerId

@@ -12,6 +12,7 @@ Item {
     property string category
     // "pile.elsewhere" with the thing's title.
     property string text
+    // The views that list the thing, each an ElsewhereViewRow.
     property var views: []
     property bool reducesMotion: Theme.reducesMotion
 

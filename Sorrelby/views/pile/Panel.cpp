@@ -66,12 +66,14 @@ QVariantList Panel::tabs() const {
   if (!shared) return {};
   QVariantList list;
   for (const PanelTabs::Tab& tab : PanelTabs::tabs(*shared)) {
-    list.append(QVariantMap{{"view", static_cast<int>(tab.view)},
-                            {"title", qt(tab.title)},
-                            {"hint", qt(tab.hint)},
-                            {"count", static_cast<qint64>(tab.count)},
-                            {"isCurrent", tab.isCurrent},
-                            {"holdsChosen", tab.holdsChosen}});
+    PanelTabRow row;
+    row.view = static_cast<UiState::PanelView>(tab.view);
+    row.title = qt(tab.title);
+    row.hint = qt(tab.hint);
+    row.count = static_cast<qint64>(tab.count);
+    row.isCurrent = tab.isCurrent;
+    row.holdsChosen = tab.holdsChosen;
+    list.append(QVariant::fromValue(row));
   }
   return list;
 }
@@ -114,9 +116,9 @@ bool Panel::handleKey(Key key) const {
   return shared && known && PilePanel::handleKey(*shared, static_cast<PilePanel::Key>(key));
 }
 
-QVariantMap Panel::reaction(Change change) const {
+PanelReaction Panel::reaction(Change change) const {
   AppModel* shared = sharedAppModel();
-  if (!shared) return {{"scrollTo", QString()}, {"toTop", false}, {"focuses", false}};
+  if (!shared) return {};
   PilePanel::Reaction reaction;
   switch (change) {
     case Change::ChosenThing: reaction = PilePanel::chosenThingChanged(*shared); break;
@@ -124,9 +126,7 @@ QVariantMap Panel::reaction(Change change) const {
     case Change::ChosenDoneItem: reaction = PilePanel::chosenDoneItemChanged(*shared); break;
     case Change::FollowedChange: reaction = PilePanel::followedChangeChanged(*shared); break;
   }
-  return {{"scrollTo", qt(reaction.scrollTo.value_or(""))},
-          {"toTop", reaction.toTop},
-          {"focuses", reaction.focuses}};
+  return {qt(reaction.scrollTo.value_or("")), reaction.toTop, reaction.focuses};
 }
 
 QString Panel::elsewhereText() const {
@@ -141,7 +141,7 @@ QVariantList Panel::elsewhereViews() const {
   if (!shared || !shared->entry(shared->chosenTrackerId())) return {};
   QVariantList views;
   for (const AppModel::PanelView view : shared->panelViewsElsewhere()) {
-    views.append(QVariantMap{{"view", static_cast<int>(view)}, {"title", qt(AppModel::title(view))}});
+    views.append(QVariant::fromValue(ElsewhereViewRow{static_cast<UiState::PanelView>(view), qt(AppModel::title(view))}));
   }
   return views;
 }
@@ -154,22 +154,24 @@ QVariantList Panel::cancelledFlash(const QVariantList& keyframes, qreal time) co
 
 qreal Panel::flashLength(const QVariantList& keyframes) const { return ElsewhereStrip::length(keyframesOf(keyframes)); }
 
-QVariantMap Panel::flashFrame(const QVariantList& keyframes, qreal time, qreal startLit, qreal startHop) const {
+FlashFrame Panel::flashFrame(const QVariantList& keyframes, qreal time, qreal startLit, qreal startHop) const {
   const auto frame = ElsewhereStrip::at(keyframesOf(keyframes), time, {startLit, startHop});
-  return {{"lit", frame.lit}, {"hop", frame.hop}};
+  return {frame.lit, frame.hop};
 }
 
-QVariantMap Panel::emptyPile() const {
+EmptyPileRow Panel::emptyPile() const {
   AppModel* shared = sharedAppModel();
   if (!shared) return {};
   const EmptyPile::Content content = EmptyPile::content(*shared);
-  return {{"isNewBook", content.isNewBook},
-          {"illustration", qt(content.illustration)},
-          {"maxWidth", content.maxWidth},
-          {"title", qt(localizedString(content.titleKey))},
-          {"body", qt(localizedString(content.bodyKey))},
-          {"siblingLine", qt(content.siblingLine)},
-          {"returning", content.returning}};
+  EmptyPileRow row;
+  row.isNewBook = content.isNewBook;
+  row.illustration = qt(content.illustration);
+  row.maxWidth = content.maxWidth;
+  row.title = qt(localizedString(content.titleKey));
+  row.body = qt(localizedString(content.bodyKey));
+  row.siblingLine = qt(content.siblingLine);
+  row.returning = content.returning;
+  return row;
 }
 
 int Panel::currentDrop() const {
@@ -189,11 +191,11 @@ bool Panel::performDrop(bool hasText, const QString& text) const {
   return shared && services && PanelDropDelegate::perform(*shared, services->main(), hasText, text.toStdString());
 }
 
-QVariantMap Panel::doneItem(const QString& doneId, bool dark) const {
+DoneItemRow Panel::doneItem(const QString& doneId, bool dark) const {
   AppModel* shared = sharedAppModel();
   if (!shared) return {};
   const auto item = shared->doneItem(doneId.toStdString());
-  return item ? doneItemMap(*shared, *item, dark) : QVariantMap();
+  return item ? doneItemRow(*shared, *item, dark) : DoneItemRow();
 }
 
 void Panel::newTracker() const {

@@ -7,12 +7,15 @@
 namespace sorrelby {
 
 PanelModel::PanelModel(QObject* parent) : QObject(parent) {
+  // The kept empty pile goes first, before anything that reads it hears of the change.
+  connect(this, &PanelModel::changed, this, [this] { emptyPile_.reset(); });
   connect(&changes_, &ModelChanges::changed, this, &PanelModel::changed);
 }
 
 void PanelModel::setDark(bool dark) {
   if (dark_ == dark) return;
   dark_ = dark;
+  emptyPile_.reset();
   emit darkChanged();
   emit changed();
 }
@@ -22,7 +25,10 @@ QString PanelModel::chosenHereText() const { return Panel().chosenHereText(); }
 QString PanelModel::hint() const { return Panel().hint(); }
 QString PanelModel::elsewhereText() const { return Panel().elsewhereText(); }
 QVariantList PanelModel::elsewhereViews() const { return Panel().elsewhereViews(); }
-QVariantMap PanelModel::emptyPile() const { return Panel().emptyPile(); }
+const EmptyPileRow& PanelModel::emptyPile() const {
+  if (!emptyPile_) emptyPile_ = Panel().emptyPile();
+  return *emptyPile_;
+}
 QVariantList PanelModel::doneSections() const { return Pile().doneSections(dark_); }
 QString PanelModel::chosenDoneItem() const { return Pile().chosenDoneItem(); }
 

@@ -9,7 +9,7 @@ import Sorrelby
 Item {
     id: tabView
 
-    // As Panel.tabs gives it.
+    // A PanelTabRow, as Panel.tabs gives it.
     property var tab: ({})
     property bool showsHints: false
     // The one-column arrangement: the title may wrap.

@@ -41,61 +41,65 @@ std::optional<AppModel::DoneItem> doneItemOf(const QString& doneId) {
 
 }  // namespace
 
-QVariantMap doneItemMap(AppModel& model, const AppModelTypes::DoneItem& item, bool dark) {
-  return {
-      {"id", qt(item.id)},
-      {"trackerId", qt(item.entry.tracker.id)},
-      {"category", qt(item.entry.tracker.category)},
-      {"doneOn", qt(DoneRow::doneOnText(item))},
-      {"next", rich(DoneRow::nextLine(model, item), dark)},
-      {"presumed", item.isPresumed},
-  };
+DoneItemRow doneItemRow(AppModel& model, const AppModelTypes::DoneItem& item, bool dark) {
+  DoneItemRow row;
+  row.id = qt(item.id);
+  row.trackerId = qt(item.entry.tracker.id);
+  row.category = qt(item.entry.tracker.category);
+  row.doneOn = qt(DoneRow::doneOnText(item));
+  row.next = rich(DoneRow::nextLine(model, item), dark);
+  row.presumed = item.isPresumed;
+  return row;
+}
+
+QVariantList DoneSectionRow::itemList() const {
+  QVariantList list;
+  list.reserve(items.size());
+  for (const DoneItemRow& item : items) list.push_back(QVariant::fromValue(item));
+  return list;
 }
 
 Pile::Pile(QObject* parent) : QObject(parent) {}
 
-QVariantMap Pile::card(const QString& trackerId, bool dark) const {
+PileCardRow Pile::card(const QString& trackerId, bool dark) const {
   const auto entry = sharedEntry(trackerId);
-  if (!entry) return {{"listed", false}};
+  if (!entry) return {};
   AppModel& shared = *sharedAppModel();
   const PileCard::Content content = PileCard::content(*entry, shared.today(), shared.hasTimeGrid());
   const Tracker& tracker = entry->tracker;
-  QString recipient;
-  if (const auto name = shared.recipientName(tracker)) recipient = qt(localizedFormat("detail.forWhom", {*name}));
-  QString shared_;
-  if (const auto names = shared.sharedWithText(tracker.id)) shared_ = qt(localizedFormat("share.cardLine", {*names}));
-  const QString note = tracker.note ? qt(*tracker.note) : QString();
-  return {
-      {"listed", true},
-      {"title", qt(tracker.title)},
-      {"category", qt(tracker.category)},
-      {"recipient", recipient},
-      {"shared", shared_},
-      {"note", note},
-      {"noteAccessible", tracker.note ? qt(localizedFormat("card.note", {*tracker.note})) : QString()},
-      {"callChip", content.callChip},
-      {"lateSince", content.lateSince ? qt(content.lateSince->description()) : QString()},
-      {"status", rich(content.status, dark)},
-      {"rhythm", rich(content.rhythm, dark)},
-      {"target", content.target ? qt(*content.target) : QString()},
-      {"targetLate", content.targetTone == RunTone::coralText},
-      {"call", rich(content.call, dark)},
-      {"dragLabel", content.dragLabelKey ? qt(localizedString(*content.dragLabelKey)) : QString()},
-  };
+  PileCardRow row;
+  row.listed = true;
+  row.title = qt(tracker.title);
+  row.category = qt(tracker.category);
+  if (const auto name = shared.recipientName(tracker)) row.recipient = qt(localizedFormat("detail.forWhom", {*name}));
+  if (const auto names = shared.sharedWithText(tracker.id)) row.shared = qt(localizedFormat("share.cardLine", {*names}));
+  if (tracker.note) {
+    row.note = qt(*tracker.note);
+    row.noteAccessible = qt(localizedFormat("card.note", {*tracker.note}));
+  }
+  row.callChip = content.callChip;
+  if (content.lateSince) row.lateSince = qt(content.lateSince->description());
+  row.status = rich(content.status, dark);
+  row.rhythm = rich(content.rhythm, dark);
+  if (content.target) row.target = qt(*content.target);
+  row.targetLate = content.targetTone == RunTone::coralText;
+  row.call = rich(content.call, dark);
+  if (content.dragLabelKey) row.dragLabel = qt(localizedString(*content.dragLabelKey));
+  return row;
 }
 
-QVariantMap Pile::compactLine(const QString& trackerId, bool full, bool dark) const {
+CompactLineRow Pile::compactLine(const QString& trackerId, bool full, bool dark) const {
   const auto entry = sharedEntry(trackerId);
-  if (!entry) return {{"listed", false}};
+  if (!entry) return {};
   const CompactCard::InfoLine line = CompactCard::infoLine(*entry, sharedAppModel()->today(), full);
-  return {
-      {"listed", true},
-      {"category", qt(entry->tracker.category)},
-      {"colorKey", qt(CategoryStyles::shared().style(entry->tracker.category).colorKey)},
-      {"lead", rich(line.lead, dark)},
-      {"callChip", line.callChip},
-      {"trail", line.trail.empty() ? QString() : rich(line.trail, dark)},
-  };
+  CompactLineRow row;
+  row.listed = true;
+  row.category = qt(entry->tracker.category);
+  row.colorKey = qt(CategoryStyles::shared().style(entry->tracker.category).colorKey);
+  row.lead = rich(line.lead, dark);
+  row.callChip = line.callChip;
+  if (!line.trail.empty()) row.trail = rich(line.trail, dark);
+  return row;
 }
 
 QString Pile::sequel(const QString& trackerId, AppModelTypes::PanelView view, bool dark) const {
@@ -109,12 +113,12 @@ QVariantList Pile::cardActions(const QString& trackerId, bool drags) const {
   if (!entry) return {};
   QVariantList buttons;
   for (const CardActions::Button& button : CardActions::buttons(Engine::offers(entry->cycle, entry->tracker.rule), drags)) {
-    buttons.append(QVariantMap{
-        {"symbol", qt(button.symbol)},
-        {"title", qt(localizedString(button.key))},
-        {"prominent", button.prominent},
-        {"kind", static_cast<int>(button.kind)},
-    });
+    CardActionRow row;
+    row.symbol = qt(button.symbol);
+    row.title = qt(localizedString(button.key));
+    row.prominent = button.prominent;
+    row.kind = static_cast<CardAction>(button.kind);
+    buttons.append(QVariant::fromValue(row));
   }
   return buttons;
 }
@@ -143,12 +147,12 @@ QVariantList Pile::doneSections(bool dark) const {
   if (!shared) return {};
   QVariantList sections;
   for (const DoneList::Section& section : DoneList::sections(shared->doneItems())) {
-    QVariantList items;
-    for (const AppModel::DoneItem& item : section.items) items.append(doneItemMap(*shared, item, dark));
-    sections.append(QVariantMap{{"key", QString::number(section.key)},
-                                {"title", qt(section.title)},
-                                {"isFirst", section.isFirst},
-                                {"items", items}});
+    DoneSectionRow row;
+    row.key = QString::number(section.key);
+    row.title = qt(section.title);
+    row.isFirst = section.isFirst;
+    for (const AppModel::DoneItem& item : section.items) row.items.append(doneItemRow(*shared, item, dark));
+    sections.append(QVariant::fromValue(row));
   }
   return sections;
 }

@@ -5,16 +5,20 @@
 // (ModelChanges::panel) and the inputs, and the full card also the agenda mode (alone
 // among them it reads whether the agenda is a time grid: a switch of mode leaves the
 // other lines of every card as they were); a tracker id the listing does not hold reads
-// as {listed: false}, an empty text or no buttons.
+// as a row that is not listed, an empty text or no buttons. A row is worked out at its
+// first read after a change and kept until the next: QML reads a row property again for
+// each of its fields.
 
 #include <QObject>
 #include <QString>
+
+#include <optional>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "Sorrelby/model/UiState.h"
 #include "Sorrelby/views/common/ModelChanges.h"
+#include "Sorrelby/views/pile/Pile.h"
 
 namespace sorrelby {
 
@@ -34,16 +38,16 @@ class PileCardModel : public QObject {
   Q_PROPERTY(QString doneId READ doneId WRITE setDoneId NOTIFY doneIdChanged)
 
   // The full card, as Pile::card gives it.
-  Q_PROPERTY(QVariantMap card READ card NOTIFY cardChanged)
+  Q_PROPERTY(sorrelby::PileCardRow card READ card NOTIFY cardChanged)
   // The compact card's information line, full and short, as Pile::compactLine gives it.
-  Q_PROPERTY(QVariantMap fullLine READ fullLine NOTIFY changed)
-  Q_PROPERTY(QVariantMap shortLine READ shortLine NOTIFY changed)
+  Q_PROPERTY(sorrelby::CompactLineRow fullLine READ fullLine NOTIFY changed)
+  Q_PROPERTY(sorrelby::CompactLineRow shortLine READ shortLine NOTIFY changed)
   // The sequel line in `view` (rich text); empty for none.
   Q_PROPERTY(QString sequel READ sequel NOTIFY changed)
-  // The action buttons, each {symbol, title, prominent, kind}.
+  // The action buttons, each a CardActionRow.
   Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
-  // The done item `doneId` as Pile::doneSections gives its items; empty for none.
-  Q_PROPERTY(QVariantMap doneItem READ doneItem NOTIFY changed)
+  // The done item `doneId` as Pile::doneSections gives its items; an empty id for none.
+  Q_PROPERTY(sorrelby::DoneItemRow doneItem READ doneItem NOTIFY changed)
 
  public:
   explicit PileCardModel(QObject* parent = nullptr);
@@ -59,12 +63,12 @@ class PileCardModel : public QObject {
   const QString& doneId() const noexcept { return doneId_; }
   void setDoneId(const QString& doneId);
 
-  QVariantMap card() const;
-  QVariantMap fullLine() const;
-  QVariantMap shortLine() const;
+  const PileCardRow& card() const;
+  const CompactLineRow& fullLine() const;
+  const CompactLineRow& shortLine() const;
   QString sequel() const;
   QVariantList actions() const;
-  QVariantMap doneItem() const;
+  const DoneItemRow& doneItem() const;
 
  signals:
   void trackerIdChanged();
@@ -77,6 +81,11 @@ class PileCardModel : public QObject {
   void cardChanged();
 
  private:
+  // Sets `field` and tells of it, with `changed`, when `value` is another.
+  template <typename Value>
+  void update(Value& field, const Value& value, void (PileCardModel::*signal)());
+  void forgetRows();
+
   ModelChanges changes_{ModelChanges::panel()};
   ModelChanges modeChanges_{ModelChanges::agendaMode()};
   QString trackerId_;
@@ -84,6 +93,10 @@ class PileCardModel : public QObject {
   bool drags_ = false;
   UiState::PanelView view_ = UiState::ToPlace;
   QString doneId_;
+  mutable std::optional<PileCardRow> card_;
+  mutable std::optional<CompactLineRow> fullLine_;
+  mutable std::optional<CompactLineRow> shortLine_;
+  mutable std::optional<DoneItemRow> doneItem_;
 };
 
 }  // namespace sorrelby

@@ -57,9 +57,9 @@ QImage AppIconProvider::requestImage(const QString&, QSize* size, const QSize& r
 
 ShellLayout* ShellLayout::create(QQmlEngine*, QJSEngine*) { return new ShellLayout; }
 
-QVariantMap ShellLayout::sidebarWidths(double scale) const {
+SidebarWidthsRow ShellLayout::sidebarWidths(double scale) const {
   const SidebarWidths widths = sorrelby::sidebarWidths(scale);
-  return {{"minimum", widths.minimum}, {"ideal", widths.ideal}, {"maximum", widths.maximum}};
+  return {widths.minimum, widths.ideal, widths.maximum};
 }
 
 }  // namespace sorrelby

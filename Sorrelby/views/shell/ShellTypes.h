@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QQuickImageProvider>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 #include <memory>
@@ -24,6 +23,22 @@ class QQmlEngine;
 namespace sorrelby {
 
 class ResourceBundle;
+
+// The sidebar column's widths in points.
+struct SidebarWidthsRow {
+  Q_GADGET
+  QML_VALUE_TYPE(sidebarWidthsRow)
+  Q_PROPERTY(qreal minimum MEMBER minimum)
+  Q_PROPERTY(qreal ideal MEMBER ideal)
+  Q_PROPERTY(qreal maximum MEMBER maximum)
+
+ public:
+  qreal minimum = 0;
+  qreal ideal = 0;
+  qreal maximum = 0;
+
+  bool operator==(const SidebarWidthsRow&) const = default;
+};
 
 struct SidebarStateSingleton {
   Q_GADGET
@@ -58,7 +73,7 @@ class ShellLayout final : public QObject {
 
   QString appIconSource() const { return QStringLiteral("image://appicon/sorrelby"); }
   // The sidebar's widths (minimum, ideal, maximum) for the body text scaled by `scale`.
-  Q_INVOKABLE QVariantMap sidebarWidths(double scale) const;
+  Q_INVOKABLE sorrelby::SidebarWidthsRow sidebarWidths(double scale) const;
 };
 
 }  // namespace sorrelby

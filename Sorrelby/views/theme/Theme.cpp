@@ -1,6 +1,5 @@
 #include "Sorrelby/views/theme/Theme.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -27,9 +26,7 @@ TextStyle styleNamed(const QString& name) {
   return TextStyle::body;
 }
 
-QVariantMap motion(int duration) {
-  return {{"duration", duration}, {"easing", static_cast<int>(QEasingCurve::OutCubic)}};
-}
+ThemeMotion motion(int duration) { return {duration, QEasingCurve::OutCubic}; }
 
 }  // namespace
 
@@ -78,9 +75,9 @@ bool Theme::isAccessibilitySize() const { return TextStyles::isAccessibilitySize
 
 bool Theme::reducesMotion() const { return settings_.reducesMotion(); }
 
-QVariantMap Theme::spring() const { return motion(reducesMotion() ? 0 : springDuration); }
+ThemeMotion Theme::spring() const { return motion(reducesMotion() ? 0 : springDuration); }
 
-QVariantMap Theme::hover() const { return motion(reducesMotion() ? 0 : hoverDuration); }
+ThemeMotion Theme::hover() const { return motion(reducesMotion() ? 0 : hoverDuration); }
 
 QColor Theme::color(const ThemeColor& color) const {
   const SRGB value = color.resolved(settings_.appearance());

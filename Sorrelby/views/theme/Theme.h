@@ -10,11 +10,11 @@
 // tokens as constant properties (Theme.spacingNormal). A point is one logical pixel.
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -29,6 +29,20 @@ class QQmlEngine;
 namespace sorrelby {
 
 class ThemeSettings;
+
+// The pace of one kind of motion: how long it takes and its curve.
+struct ThemeMotion {
+  Q_GADGET
+  // In milliseconds; 0 while motion is reduced.
+  Q_PROPERTY(int duration MEMBER duration)
+  Q_PROPERTY(QEasingCurve::Type easing MEMBER easing)
+
+ public:
+  int duration = 0;
+  QEasingCurve::Type easing = QEasingCurve::OutCubic;
+
+  bool operator==(const ThemeMotion&) const = default;
+};
 
 class Theme : public QObject {
   Q_OBJECT
@@ -77,10 +91,10 @@ class Theme : public QObject {
   Q_PROPERTY(bool isAccessibilitySize READ isAccessibilitySize NOTIFY textSizeChanged)
   // The desktop asked for less motion: animations take no time.
   Q_PROPERTY(bool reducesMotion READ reducesMotion NOTIFY reducesMotionChanged)
-  // {duration (ms), easing (an Easing.Type)}: a settling move (about 450 ms, eased out),
-  // and a hover's fade (120 ms); both 0 ms while motion is reduced.
-  Q_PROPERTY(QVariantMap spring READ spring NOTIFY reducesMotionChanged)
-  Q_PROPERTY(QVariantMap hover READ hover NOTIFY reducesMotionChanged)
+  // A settling move (about 450 ms, eased out), and a hover's fade (120 ms); both 0 ms
+  // while motion is reduced.
+  Q_PROPERTY(sorrelby::ThemeMotion spring READ spring NOTIFY reducesMotionChanged)
+  Q_PROPERTY(sorrelby::ThemeMotion hover READ hover NOTIFY reducesMotionChanged)
   // The controls' shape: the corner radius of fields, pickers and buttons, the padding
   // between their frame and their text, and their height, in points at the default size.
   Q_PROPERTY(qreal controlRadius READ controlRadius CONSTANT)
@@ -218,8 +232,8 @@ class Theme : public QObject {
   QString textSizeName() const;
   bool isAccessibilitySize() const;
   bool reducesMotion() const;
-  QVariantMap spring() const;
-  QVariantMap hover() const;
+  ThemeMotion spring() const;
+  ThemeMotion hover() const;
 
   QColor color(const ThemeColor& color) const;
   QColor color(const SystemColor& color) const;

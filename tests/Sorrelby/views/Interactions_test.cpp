@@ -173,9 +173,9 @@ Row {
   EXPECT_TRUE(menu->property("visible").toBool());
   const QVariantList entries = menu->property("entries").toList();
   ASSERT_GE(entries.size(), 3);
-  EXPECT_EQ(entries.front().toMap().value("label").toString(), "Ouvrir « Dentiste »");
-  EXPECT_EQ(entries.back().toMap().value("role").toInt(), Interactions::Destructive);
-  EXPECT_EQ(entries[entries.size() - 2].toMap().value("role").toInt(), Interactions::Divider);
+  EXPECT_EQ(entries.front().value<MenuEntryRow>().label, "Ouvrir « Dentiste »");
+  EXPECT_EQ(entries.back().value<MenuEntryRow>().role, Interactions::Destructive);
+  EXPECT_EQ(entries[entries.size() - 2].value<MenuEntryRow>().role, Interactions::Divider);
   views.grab();
   QMetaObject::invokeMethod(menu, "close");
 }

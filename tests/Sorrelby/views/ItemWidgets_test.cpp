@@ -87,7 +87,8 @@ TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
   // row's value goes back to the model as the menu passes it.
   ASSERT_TRUE(model.applyTrackerChange(Action::book(ViewsFixture::today().adding(2)), "demo-plants", false));
   const QVariantList rows = Widgets().thingMenuItems("demo-plants");
-  const auto unplan = std::ranges::find_if(rows, [](const QVariant& row) { return row.toMap()["key"] == "action.unplan"; });
+  const auto unplan =
+      std::ranges::find_if(rows, [](const QVariant& row) { return row.value<ThingMenuRow>().key == "action.unplan"; });
   ASSERT_NE(unplan, rows.end());
   QObject* menu = views.loadText(R"(
       import QtQuick
@@ -101,7 +102,7 @@ TEST_F(ItemWidgetsTest, MenuActionsRunOnTheModel) {
   const auto run = [menu](const QString& trackerId, const QVariant& action) {
     ASSERT_TRUE(QMetaObject::invokeMethod(menu, "run", Q_ARG(QVariant, trackerId), Q_ARG(QVariant, action)));
   };
-  run("demo-plants", unplan->toMap()["action"]);
+  run("demo-plants", static_cast<int>(unplan->value<ThingMenuRow>().action));
   EXPECT_FALSE(model.entry("demo-plants")->cycle.appointmentDate);
   // An unknown thing or a value that names no action changes nothing.
   const GlobalState before = model.state();
@@ -154,10 +155,10 @@ TEST_F(ItemWidgetsTest, BadgeOfAnUnknownCategoryTakesTheFallbackStyle) {
   Widgets widgets;
   const CategoryStyles& styles = CategoryStyles::shared();
   const CategoryStyles::Style other = styles.style("other");
-  const QVariantMap badge = widgets.categoryBadge("no-such-category");
-  EXPECT_EQ(badge["symbol"].toString().toStdString(), styles.symbolName("other"));
-  EXPECT_EQ(badge["name"].toString().toStdString(), other.name);
-  EXPECT_EQ(badge["colorKey"].toString().toStdString(), other.colorKey);
+  const CategoryBadgeRow badge = widgets.categoryBadge("no-such-category");
+  EXPECT_EQ(badge.symbol.toStdString(), styles.symbolName("other"));
+  EXPECT_EQ(badge.name.toStdString(), other.name);
+  EXPECT_EQ(badge.colorKey.toStdString(), other.colorKey);
 
   auto* item = qobject_cast<QQuickItem*>(
       views.loadView("CategoryBadge", {{"category", "no-such-category"}, {"size", 40}}, 100, 100));

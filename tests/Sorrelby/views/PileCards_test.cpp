@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include <QImage>
 #include <QQuickItem>
@@ -177,29 +178,29 @@ TEST_F(PileCardsTest, CardsTellTheirLines) {
   Pile pile;
   int withTarget = 0, withCall = 0, withStatus = 0;
   for (const QString& id : listedIds(model)) {
-    const QVariantMap card = pile.card(id, false);
-    ASSERT_TRUE(card["listed"].toBool());
-    const bool target = !card["target"].toString().isEmpty();
+    const PileCardRow card = pile.card(id, false);
+    ASSERT_TRUE(card.listed);
+    const bool target = !card.target.isEmpty();
     withTarget += target;
-    withCall += !card["call"].toString().isEmpty();
-    withStatus += !card["status"].toString().isEmpty();
+    withCall += !card.call.isEmpty();
+    withStatus += !card.status.isEmpty();
     // A card shows either the status line or the target line, never both.
-    EXPECT_NE(target, !card["status"].toString().isEmpty()) << id.toStdString();
+    EXPECT_NE(target, !card.status.isEmpty()) << id.toStdString();
     // On the week's time grid, a thing that can be dragged says so.
-    EXPECT_EQ(card["dragLabel"].toString().isEmpty(), !Engine::offers(model.entry(id.toStdString())->cycle,
+    EXPECT_EQ(card.dragLabel.isEmpty(), !Engine::offers(model.entry(id.toStdString())->cycle,
                                                                        model.entry(id.toStdString())->tracker.rule)
                                                           .weekDrop.has_value());
   }
   EXPECT_GT(withTarget, 0);
   EXPECT_GT(withCall, 0);
   EXPECT_GT(withStatus, 0);
-  EXPECT_FALSE(pile.card("no-such-thing", false)["listed"].toBool());
+  EXPECT_FALSE(pile.card("no-such-thing", false).listed);
 
   // A button names its action by a CardAction; a number that names none runs nothing.
   QString chooser;
   for (const QString& id : listedIds(model)) {
     for (const QVariant& button : pile.cardActions(id, false)) {
-      if (button.toMap()["kind"].toInt() == static_cast<int>(Pile::CardAction::ChooseDay)) chooser = id;
+      if (button.value<CardActionRow>().kind == Pile::CardAction::ChooseDay) chooser = id;
     }
   }
   ASSERT_FALSE(chooser.isEmpty());
@@ -221,10 +222,11 @@ TEST_F(PileCardsTest, CardsShowAndFollowTheirThing) {
     SCOPED_TRACE(id.toStdString());
     QObject* card = views.loadText("import QtQuick\nimport Sorrelby\nPileCard { width: 380 }", {{"trackerId", id}}, 380, 700);
     ASSERT_NE(card, nullptr);
-    const QVariantMap content = card->property("content").toMap();
+    const PileCardRow content = card->property("content").value<PileCardRow>();
     EXPECT_EQ(content, pile.card(id, false));
-    for (const char* line : {"status", "rhythm", "target", "call"}) {
-      const QString text = content[line].toString();
+    const std::pair<const char*, QString> lines[] = {
+        {"status", content.status}, {"rhythm", content.rhythm}, {"target", content.target}, {"call", content.call}};
+    for (const auto& [line, text] : lines) {
       if (text.isEmpty()) continue;
       QQuickItem* shown = nullptr;
       const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
@@ -236,16 +238,16 @@ TEST_F(PileCardsTest, CardsShowAndFollowTheirThing) {
     }
     QObject* compact = views.loadText("import QtQuick\nimport Sorrelby\nCompactCard { width: 340 }", {{"trackerId", id}}, 340, 200);
     ASSERT_NE(compact, nullptr);
-    EXPECT_EQ(compact->property("fullLine").toMap(), pile.compactLine(id, true, false));
-    EXPECT_EQ(compact->property("shortLine").toMap(), pile.compactLine(id, false, false));
+    EXPECT_EQ(compact->property("fullLine").value<CompactLineRow>(), pile.compactLine(id, true, false));
+    EXPECT_EQ(compact->property("shortLine").value<CompactLineRow>(), pile.compactLine(id, false, false));
   }
   const QString id = listedIds(model).front();
   QObject* card = views.loadText("import QtQuick\nimport Sorrelby\nPileCard { width: 380 }", {{"trackerId", id}}, 380, 700);
   ASSERT_NE(card, nullptr);
-  const QVariantMap before = card->property("content").toMap();
+  const PileCardRow before = card->property("content").value<PileCardRow>();
   model.perform(Action::complete(), id.toStdString());
   ASSERT_NE(pile.card(id, false), before);
-  EXPECT_TRUE(waitUntil([&] { return card->property("content").toMap() == pile.card(id, false); }));
+  EXPECT_TRUE(waitUntil([&] { return card->property("content").value<PileCardRow>() == pile.card(id, false); }));
 }
 
 // A switch of the agenda's mode tells the full card again, which reads whether the
@@ -259,12 +261,12 @@ TEST_F(PileCardsTest, ModeSwitchTellsTheFullCardAlone) {
   Pile pile;
   QString draggable;
   for (const QString& id : listedIds(model)) {
-    if (!pile.card(id, false)["dragLabel"].toString().isEmpty()) draggable = id;
+    if (!pile.card(id, false).dragLabel.isEmpty()) draggable = id;
   }
   ASSERT_FALSE(draggable.isEmpty());
   PileCardModel card;
   card.setTrackerId(draggable);
-  const QVariantMap onGrid = card.card();
+  const PileCardRow onGrid = card.card();
   QSignalSpy changed(&card, &PileCardModel::changed);
   QSignalSpy cardChanged(&card, &PileCardModel::cardChanged);
   model.setAgendaMode(*agendaModeFromRawText("month"));
@@ -301,7 +303,7 @@ Item {
     QObject* done = list->property("list").value<QObject*>();
     const QVariantList sections = done->property("sections").toList();
     ASSERT_FALSE(sections.empty());
-    EXPECT_TRUE(sections.front().toMap()["isFirst"].toBool());
+    EXPECT_TRUE(sections.front().value<DoneSectionRow>().isFirst);
     EXPECT_EQ(done->property("chosenDoneItem").toString().toStdString(), items.front().id);
     saveShot(views, QString("pile-done-%1").arg(language));
   }

@@ -86,7 +86,7 @@ TEST_F(PilePanelTest, ElsewhereStripAndDropZone) {
   ASSERT_FALSE(strip.isEmpty());
   for (const int stray : {-1, 4}) tabs.pressTab(stray);
   EXPECT_EQ(model.panelView(), AppModel::PanelView::toPlace);
-  const int first = strip.front().toMap().value("view").toInt();
+  const int first = strip.front().value<ElsewhereViewRow>().view;
   EXPECT_NE(first, static_cast<int>(AppModel::PanelView::toPlace));
   tabs.pressTab(first);
   EXPECT_EQ(static_cast<int>(model.panelView()), first);

@@ -91,8 +91,8 @@ TEST_F(ThemeTest, MotionFollowsEachDesktopKeyAndAnimatesWithoutAnswer) {
     views.desktop().setAnimationsEnabled(c.animations);
     const Theme& theme = views.views().theme();
     EXPECT_EQ(theme.reducesMotion(), c.reduces) << c.name;
-    EXPECT_EQ(theme.spring().value("duration").toInt(), c.reduces ? 0 : Theme::springDuration) << c.name;
-    EXPECT_EQ(theme.hover().value("duration").toInt(), c.reduces ? 0 : Theme::hoverDuration) << c.name;
+    EXPECT_EQ(theme.spring().duration, c.reduces ? 0 : Theme::springDuration) << c.name;
+    EXPECT_EQ(theme.hover().duration, c.reduces ? 0 : Theme::hoverDuration) << c.name;
   }
 }
 
