@@ -79,7 +79,8 @@ void walkOn(const std::shared_ptr<Walk>& walk) {
   while (walk->next < walk->requests.size()) {
     NotificationService* service = walk->service.data();
     if (service == nullptr || walk->stop.stop_requested()) break;
-    const NotificationPlanner::Request& request = walk->requests[walk->next++];
+    // Taken out of the walk: its ids, just read, are freed while still in cache.
+    const NotificationPlanner::Request request = std::move(walk->requests[walk->next++]);
     const NotificationService::Texts texts =
         walk->texts ? walk->texts(request) : NotificationService::Texts{};
     const auto found = walk->stored.find(request.key);
