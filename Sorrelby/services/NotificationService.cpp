@@ -49,13 +49,13 @@ struct Walk {
   std::size_t next = 0;
 };
 
-// Whether `stored` is fingerprint(request, texts), read part by part in place: the
-// ids of a long overall request are compared where they are, never joined.
+// Whether `stored` is fingerprint(request, texts), read piece by piece in place:
+// the ids of a long overall request are compared where they are, never joined.
 bool isFingerprintOf(std::string_view stored, const NotificationPlanner::Request& request,
                      const NotificationService::Texts& texts) {
-  const auto take = [&stored](std::string_view part) {
-    if (!stored.starts_with(part)) return false;
-    stored.remove_prefix(part.size());
+  const auto take = [&stored](std::string_view piece) {
+    if (!stored.starts_with(piece)) return false;
+    stored.remove_prefix(piece.size());
     return true;
   };
   const std::string_view title = texts.title ? std::string_view(*texts.title) : std::string_view();
