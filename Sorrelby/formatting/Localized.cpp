@@ -1,6 +1,8 @@
 #include "Sorrelby/formatting/Localized.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <unicode/numberformatter.h>
 #include <unicode/plurrule.h>
@@ -43,10 +45,25 @@ std::string withoutDoubledPeriods(std::string text, std::span<const std::string_
   return text;
 }
 
+namespace {
+
+// The number formatter of the locale last asked for on this thread: setting one up
+// costs many times a formatting, and the locale seldom changes.
+const icu::number::LocalizedNumberFormatter& integerFormatter(const icu::Locale& locale) {
+  thread_local std::string name;
+  thread_local std::optional<icu::number::LocalizedNumberFormatter> formatter;
+  if (!formatter || name != locale.getName()) {
+    formatter = icu::number::NumberFormatter::withLocale(locale);
+    name = locale.getName();
+  }
+  return *formatter;
+}
+
+}  // namespace
+
 std::string formatInteger(std::int64_t number, const icu::Locale& locale) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString formatted =
-      icu::number::NumberFormatter::withLocale(locale).formatInt(number, status).toString(status);
+  const icu::UnicodeString formatted = integerFormatter(locale).formatInt(number, status).toString(status);
   if (U_FAILURE(status)) return std::to_string(number);
   std::string text;
   formatted.toUTF8String(text);
@@ -62,10 +79,17 @@ std::string localizedString(std::string_view key) {
 namespace {
 
 // Whether the locale's plural rules put `count` with 1 (French: 0 and 1).
+// The rules are those of the locale last asked for on this thread, read once for it.
 bool countsAsOne(std::int64_t count, const icu::Locale& locale) {
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
-  if (U_FAILURE(status) || !rules) return false;
+  thread_local std::string name;
+  thread_local std::unique_ptr<icu::PluralRules> rules;
+  if (!rules || name != locale.getName()) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> read(icu::PluralRules::forLocale(locale, status));
+    if (U_FAILURE(status) || !read) return false;
+    rules = std::move(read);
+    name = locale.getName();
+  }
   return rules->select(static_cast<double>(count)) == icu::UnicodeString(u"one");
 }
 

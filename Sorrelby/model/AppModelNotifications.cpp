@@ -16,12 +16,14 @@
 #include "Sorrelby/formatting/Calendar.h"
 #include "Sorrelby/formatting/DateBridges.h"
 #include "Sorrelby/model/AppModel.h"
+#include "Sorrelby/model/KeptWork.h"
 #include "Sorrelby/formatting/ContactName.h"
 #include "Sorrelby/services/NotificationService.h"
 #include "Sorrelby/store/StateStore.h"
 #include "Sorrelby/sync/SyncStatus.h"
 #include "core/notifications/NotificationPlanner.h"
 #include "core/notifications/Opening.h"
+#include "core/notifications/PlannerThing.h"
 #include "core/sync/ReminderDevice.h"
 #include "core/text/Text.h"
 #include "core/values/CoreError.h"
@@ -75,7 +77,9 @@ void AppModel::refreshNotifications(std::stop_token stop, std::function<void()> 
     notifications_.center().removeAllPending();
     return done();
   }
-  Requests requests = NotificationPlanner::plan(notificationInput(currentLocalDateTime())).requests;
+  NotificationPlanner::Input input = notificationInput(currentLocalDateTime());
+  Requests requests = NotificationPlanner::plan(input).requests;
+  kept_->notificationInput = std::move(input);  // its buffers serve the next refresh
 
   const QPointer<AppModel> self(this);
   // The service outlives the model; it is reached only while the model is alive.
@@ -119,16 +123,20 @@ std::string AppModel::reminderDeviceId() const {
 }
 
 NotificationPlanner::Input AppModel::notificationInput(LocalDateTime now) {
-  NotificationPlanner::Input input{.now = now};
+  // Written over the input of the last refresh, when the model keeps one: its things
+  // and profiles are refilled in place and their texts keep their buffers.
+  NotificationPlanner::Input input = std::exchange(kept_->notificationInput, {});
+  input.now = now;
   const Listing& current = listing();
-  input.things.reserve(current.entries.size());
+  input.things.resize(current.entries.size());
   // Each thing's occurrences read in place off the state's index, none copied.
   std::vector<const Occurrence*> occurrences;
-  for (const Entry& entry : current.entries) {
+  for (std::size_t i = 0; i < current.entries.size(); ++i) {
+    const Entry& entry = current.entries[i];
     occurrences.clear();
     for (const Occurrence& occurrence : state_.occurrenceRangeOf(entry.tracker.id)) occurrences.push_back(&occurrence);
-    input.things.push_back(NotificationPlanner::Thing::forTracker(
-        entry.tracker, entry.cycle, std::span<const Occurrence* const>(occurrences), announcedDone_));
+    NotificationPlanner::refill(input.things[i], entry.tracker, entry.cycle,
+                                std::span<const Occurrence* const>(occurrences), announcedDone_);
   }
 
   // In contact order (only the first profile of an id counts, so the order decides
@@ -143,8 +151,10 @@ NotificationPlanner::Input AppModel::notificationInput(LocalDateTime now) {
     if (row.value.notifyMode) contacts.push_back({Text::lowercased(displayName(row.value), locale), &row.value});
   }
   std::stable_sort(contacts.begin(), contacts.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-  for (const Keyed& keyed : contacts) {
-    input.profiles.push_back({.id = keyed.contact->id, .notifyMode = *keyed.contact->notifyMode});
+  input.profiles.resize(contacts.size());
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    input.profiles[i].id = contacts[i].contact->id;
+    input.profiles[i].notifyMode = *contacts[i].contact->notifyMode;
   }
 
   input.settings = notificationSettings();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include <QPointer>
@@ -48,6 +49,26 @@ struct Walk {
   std::size_t next = 0;
 };
 
+// Whether `stored` is fingerprint(request, texts), read piece by piece in place:
+// the ids of a long overall request are compared where they are, never joined.
+bool isFingerprintOf(std::string_view stored, const NotificationPlanner::Request& request,
+                     const NotificationService::Texts& texts) {
+  const auto take = [&stored](std::string_view piece) {
+    if (!stored.starts_with(piece)) return false;
+    stored.remove_prefix(piece.size());
+    return true;
+  };
+  const std::string_view title = texts.title ? std::string_view(*texts.title) : std::string_view();
+  if (!take(request.fireAt.description()) || !take("|") || !take(title) || !take("|") || !take(texts.body) ||
+      !take("|")) {
+    return false;
+  }
+  for (std::size_t i = 0; i < request.trackerIds.size(); ++i) {
+    if ((i > 0 && !take(",")) || !take(request.trackerIds[i])) return false;
+  }
+  return stored.empty();
+}
+
 void finish(Walk& walk) {
   if (auto done = std::exchange(walk.done, nullptr)) done();
 }
@@ -58,11 +79,12 @@ void walkOn(const std::shared_ptr<Walk>& walk) {
   while (walk->next < walk->requests.size()) {
     NotificationService* service = walk->service.data();
     if (service == nullptr || walk->stop.stop_requested()) break;
-    const NotificationPlanner::Request& request = walk->requests[walk->next++];
+    // Taken out of the walk: its ids, just read, are freed while still in cache.
+    const NotificationPlanner::Request request = std::move(walk->requests[walk->next++]);
     const NotificationService::Texts texts =
         walk->texts ? walk->texts(request) : NotificationService::Texts{};
     const auto found = walk->stored.find(request.key);
-    if (found != walk->stored.end() && found->second == NotificationService::fingerprint(request, texts)) continue;
+    if (found != walk->stored.end() && found->second && isFingerprintOf(*found->second, request, texts)) continue;
     service->center().add(NotificationService::systemRequest(request, texts), [walk](bool) { walkOn(walk); });
     return;
   }
@@ -129,6 +151,9 @@ void NotificationService::reconcile(std::vector<NotificationPlanner::Request> re
 
 std::string NotificationService::fingerprint(const NotificationPlanner::Request& request, const Texts& texts) {
   std::string text = request.fireAt.description();
+  std::size_t size = text.size() + 3 + (texts.title ? texts.title->size() : 0) + texts.body.size();
+  for (const std::string& id : request.trackerIds) size += id.size() + 1;
+  text.reserve(size);
   text.append("|").append(texts.title.value_or(std::string())).append("|").append(texts.body).append("|");
   for (std::size_t i = 0; i < request.trackerIds.size(); ++i) {
     if (i > 0) text.push_back(',');

@@ -89,6 +89,8 @@ TEST_F(NotificationServiceTest, WhatChangesTheFingerprintIsAddedAgainAndKindOrTh
       {"time", [](Request& r, Words&) { r.fireAt = LocalDateTime(day, 10 * 60); }, true},
       {"trackers", [](Request& r, Words&) { r.trackerIds = {"t1"}; }, true},
       {"tracker order", [](Request& r, Words&) { r.trackerIds = {"t9", "t1"}; }, true},
+      {"tracker added", [](Request& r, Words&) { r.trackerIds.push_back("t3"); }, true},
+      {"id extended", [](Request& r, Words&) { r.trackerIds.back() += "0"; }, true},
       {"kind", [](Request& r, Words&) { r.kind = Kind::needsInput; }, false},
       {"thread", [](Request& r, Words&) { r.profileId = "contact-b"; }, false},
   };
