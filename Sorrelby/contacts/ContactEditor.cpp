@@ -1,7 +1,6 @@
 #include "Sorrelby/contacts/ContactEditor.h"
 
 #include <QUuid>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -61,8 +60,12 @@ bool ContactEditor::canSave() const { return !Text::trimmed(firstName).empty(); 
 
 QVariantList ContactEditor::groupOptions() const {
   QVariantList options;
-  for (const ContactGroup& group : model_.groups())
-    options.append(QVariantMap{{"groupId", qt(group.id)}, {"name", qt(AppModel::groupName(group))}});
+  for (const ContactGroup& group : model_.groups()) {
+    ContactEditorGroupRow row;
+    row.groupId = qt(group.id);
+    row.name = qt(AppModel::groupName(group));
+    options.append(QVariant::fromValue(row));
+  }
   return options;
 }
 
@@ -172,8 +175,12 @@ bool GroupEditor::canSave() const { return !Text::trimmed(name).empty(); }
 
 QVariantList GroupEditor::contactOptions() const {
   QVariantList options;
-  for (const Contact& contact : model_.contacts())
-    options.append(QVariantMap{{"contactId", qt(contact.id)}, {"name", qt(displayName(contact))}});
+  for (const Contact& contact : model_.contacts()) {
+    GroupEditorContactRow row;
+    row.contactId = qt(contact.id);
+    row.name = qt(displayName(contact));
+    options.append(QVariant::fromValue(row));
+  }
   return options;
 }
 

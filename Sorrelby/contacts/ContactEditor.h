@@ -36,7 +36,7 @@ class ContactEditor final : public QObject {
   Q_PROPERTY(bool canSave READ canSave NOTIFY fieldsChanged)
   Q_PROPERTY(bool exists READ exists NOTIFY lookupChanged)
   Q_PROPERTY(QString title READ title NOTIFY lookupChanged)
-  // The groups offered as toggles, in the groups' order: maps of groupId and name.
+  // The groups offered as toggles, in the groups' order: ContactEditorGroupRows (below).
   Q_PROPERTY(QVariantList groups READ groupOptions NOTIFY lookupChanged)
   Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY lookupChanged)
   Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY lookupChanged)
@@ -110,7 +110,7 @@ class GroupEditor final : public QObject {
   Q_PROPERTY(bool canSave READ canSave NOTIFY fieldsChanged)
   Q_PROPERTY(bool exists READ exists NOTIFY lookupChanged)
   Q_PROPERTY(QString title READ title NOTIFY lookupChanged)
-  // The contacts offered as toggles, in contact order: maps of contactId and name.
+  // The contacts offered as toggles, in contact order: GroupEditorContactRows (below).
   Q_PROPERTY(QVariantList contacts READ contactOptions NOTIFY lookupChanged)
   Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY lookupChanged)
 
@@ -155,6 +155,32 @@ class GroupEditor final : public QObject {
   GroupSheet sheet_;
   // The id a new group is saved under: "group-" and a random lower-case UUID.
   std::string newId_;
+};
+
+// A group the contact may belong to, as its toggle shows it.
+struct ContactEditorGroupRow {
+  Q_GADGET
+  Q_PROPERTY(QString groupId MEMBER groupId)
+  Q_PROPERTY(QString name MEMBER name)
+
+ public:
+  QString groupId;
+  QString name;
+
+  bool operator==(const ContactEditorGroupRow&) const = default;
+};
+
+// A contact the group may hold, as its toggle shows it.
+struct GroupEditorContactRow {
+  Q_GADGET
+  Q_PROPERTY(QString contactId MEMBER contactId)
+  Q_PROPERTY(QString name MEMBER name)
+
+ public:
+  QString contactId;
+  QString name;
+
+  bool operator==(const GroupEditorContactRow&) const = default;
 };
 
 }  // namespace sorrelby

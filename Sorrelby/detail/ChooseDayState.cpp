@@ -214,16 +214,16 @@ QString ChooseDayState::todayText() const { return qt(today().description()); }
 QVariantList ChooseDayState::cellList() const {
   QVariantList list;
   for (const WeekStrip::Cell& cell : cells()) {
-    list.push_back(QVariantMap{
-        {"day", qt(cell.day.description())},
-        {"number", qt(std::to_string(cell.day.day()))},
-        {"weekday", qt(formatDay(cell.day, "EEEEE"))},
-        {"label", qt(weekdayShortText(cell.day))},
-        {"isChosen", cell.isChosen},
-        {"isToday", cell.isToday},
-        {"isOpen", cell.isOpen},
-        {"isMarked", cell.isMarked},
-    });
+    ChooseDayCellRow row;
+    row.day = qt(cell.day.description());
+    row.number = qt(std::to_string(cell.day.day()));
+    row.weekday = qt(formatDay(cell.day, "EEEEE"));
+    row.label = qt(weekdayShortText(cell.day));
+    row.isChosen = cell.isChosen;
+    row.isToday = cell.isToday;
+    row.isOpen = cell.isOpen;
+    row.isMarked = cell.isMarked;
+    list.push_back(QVariant::fromValue(row));
   }
   return list;
 }
@@ -237,24 +237,22 @@ QVariantList ChooseDayState::rowList() const {
   const CategoryStyles& styles = CategoryStyles::shared();
   for (const DayHours::Row& row : rows()) {
     const std::string time = timePhrase(WallTime{row.hour * 60});
-    QVariantList blocks;
+    ChooseDayHourRow hour;
+    hour.hour = static_cast<int>(row.hour);
+    hour.label = qt(formatHourLabel(static_cast<int>(row.hour)));
+    hour.isFree = row.isFree;
+    hour.time = qt(time);
+    hour.accessibleName = qt(localizedFormat("card.chooseDayAt", {time}));
+    hour.opacity = row.opacity;
     for (const DayBlock& block : row.blocks) {
-      blocks.push_back(QVariantMap{
-          {"title", qt(block.title)},
-          {"range", qt(timePhrase(block.start) + " \u2013 " + timePhrase(block.end))},
-          {"kind", static_cast<int>(block.kind)},
-          {"colorKey", qt(styles.style(block.category).colorKey)},
-      });
+      ChooseDayBlockRow shown;
+      shown.title = qt(block.title);
+      shown.range = qt(timePhrase(block.start) + " \u2013 " + timePhrase(block.end));
+      shown.kind = static_cast<BlockKind>(block.kind);
+      shown.colorKey = qt(styles.style(block.category).colorKey);
+      hour.blocks.push_back(QVariant::fromValue(shown));
     }
-    list.push_back(QVariantMap{
-        {"hour", static_cast<qint64>(row.hour)},
-        {"label", qt(formatHourLabel(static_cast<int>(row.hour)))},
-        {"isFree", row.isFree},
-        {"time", qt(time)},
-        {"accessibleName", qt(localizedFormat("card.chooseDayAt", {time}))},
-        {"opacity", row.opacity},
-        {"blocks", blocks},
-    });
+    list.push_back(QVariant::fromValue(hour));
   }
   return list;
 }

@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "Sorrelby/detail/DayBlocks.h"
 #include "Sorrelby/detail/DetailSheet.h"
@@ -38,14 +37,12 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   // The day shown, as a day text; writing it picks that day.
   Q_PROPERTY(QString shownDay READ shownDayText WRITE setShownDayText NOTIFY changed)
   Q_PROPERTY(QString today READ todayText NOTIFY changed)
-  // The week strip's seven cells: day, number, weekday (narrow), label (accessible),
-  // isChosen, isToday, isOpen, isMarked.
+  // The week strip's seven cells, each a ChooseDayCellRow (below).
   Q_PROPERTY(QVariantList cells READ cellList NOTIFY changed)
   // The months of the strip's week ("Avril", "Mars – Avril", with the years where not
   // this year's).
   Q_PROPERTY(QString monthsTitle READ monthsTitleText NOTIFY changed)
-  // The shown day's rows: hour, label, isFree, time (the free button's), accessibleName,
-  // opacity, blocks ({title, range, kind (a BlockKind), colorKey}).
+  // The shown day's rows, each a ChooseDayHourRow (below).
   Q_PROPERTY(QVariantList rows READ rowList NOTIFY changed)
   // The palette key of the thing's category, which tints the free hours.
   Q_PROPERTY(QString colorKey READ colorKeyText CONSTANT)
@@ -131,6 +128,77 @@ class ChooseDayState final : public sorrelby::KeptConfirmations {
   AppModel::Entry entry_;
   std::function<void()> close_;
   std::optional<CalendarDate> chosenDay_;
+};
+
+// One cell of the week strip.
+struct ChooseDayCellRow {
+  Q_GADGET
+  Q_PROPERTY(QString day MEMBER day)
+  // The day of the month as shown, the weekday's narrow name, and the cell's accessible
+  // name.
+  Q_PROPERTY(QString number MEMBER number)
+  Q_PROPERTY(QString weekday MEMBER weekday)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool isChosen MEMBER isChosen)
+  Q_PROPERTY(bool isToday MEMBER isToday)
+  Q_PROPERTY(bool isOpen MEMBER isOpen)
+  Q_PROPERTY(bool isMarked MEMBER isMarked)
+
+ public:
+  QString day;
+  QString number;
+  QString weekday;
+  QString label;
+  bool isChosen = false;
+  bool isToday = false;
+  bool isOpen = false;
+  bool isMarked = false;
+
+  bool operator==(const ChooseDayCellRow&) const = default;
+};
+
+// One block that takes time in an hour of the shown day.
+struct ChooseDayBlockRow {
+  Q_GADGET
+  Q_PROPERTY(QString title MEMBER title)
+  // Its start and end, as "9:00 – 10:30".
+  Q_PROPERTY(QString range MEMBER range)
+  Q_PROPERTY(sorrelby::ChooseDayState::BlockKind kind MEMBER kind)
+  // The palette key of its category.
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+
+ public:
+  QString title;
+  QString range;
+  ChooseDayState::BlockKind kind = ChooseDayState::Appointment;
+  QString colorKey;
+
+  bool operator==(const ChooseDayBlockRow&) const = default;
+};
+
+// One hour of the shown day.
+struct ChooseDayHourRow {
+  Q_GADGET
+  Q_PROPERTY(int hour MEMBER hour)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool isFree MEMBER isFree)
+  // The free button's time and accessible name.
+  Q_PROPERTY(QString time MEMBER time)
+  Q_PROPERTY(QString accessibleName MEMBER accessibleName)
+  Q_PROPERTY(double opacity MEMBER opacity)
+  // The blocks that start in the hour, each a ChooseDayBlockRow.
+  Q_PROPERTY(QVariantList blocks MEMBER blocks)
+
+ public:
+  int hour = 0;
+  QString label;
+  bool isFree = false;
+  QString time;
+  QString accessibleName;
+  double opacity = 1;
+  QVariantList blocks;
+
+  bool operator==(const ChooseDayHourRow&) const = default;
 };
 
 }  // namespace sorrelby

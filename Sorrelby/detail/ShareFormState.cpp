@@ -5,7 +5,6 @@
 
 #include <QUrl>
 #include <QUrlQuery>
-#include <QVariantMap>
 
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/sync/CloudSync.h"
@@ -160,9 +159,11 @@ void ShareFormState::close() {
 QVariantList ShareFormState::linkList() const {
   QVariantList list;
   for (const SharedLink& link : links()) {
-    list.push_back(QVariantMap{{"id", QString::fromStdString(link.id)},
-                               {"recipient", QString::fromStdString(link.recipient)},
-                               {"isStopping", isStopping(link.id)}});
+    SharedLinkRow row;
+    row.id = QString::fromStdString(link.id);
+    row.recipient = QString::fromStdString(link.recipient);
+    row.isStopping = isStopping(link.id);
+    list.push_back(QVariant::fromValue(row));
   }
   return list;
 }

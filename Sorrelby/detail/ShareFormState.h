@@ -44,7 +44,7 @@ class ShareFormState final : public QObject {
   Q_PROPERTY(bool copied READ copied NOTIFY changed)
   // Empty for none.
   Q_PROPERTY(QString failure READ failureText NOTIFY changed)
-  // The thing's links: id, recipient (as typed), isStopping.
+  // The thing's links, each a SharedLinkRow (below).
   Q_PROPERTY(QVariantList links READ linkList NOTIFY changed)
   // The stop question's title; empty while none is asked.
   Q_PROPERTY(QString stopTitle READ stopTitleText NOTIFY changed)
@@ -129,6 +129,23 @@ class ShareFormState final : public QObject {
   std::set<std::string> runningStops_;
   bool working_ = false;
   bool copied_ = false;
+};
+
+// One saved link as the form lists it.
+struct SharedLinkRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  // The recipient as typed.
+  Q_PROPERTY(QString recipient MEMBER recipient)
+  // Its stop runs.
+  Q_PROPERTY(bool isStopping MEMBER isStopping)
+
+ public:
+  QString id;
+  QString recipient;
+  bool isStopping = false;
+
+  bool operator==(const SharedLinkRow&) const = default;
 };
 
 }  // namespace sorrelby

@@ -310,11 +310,13 @@ bool AddSheetState::addsTyped() const { return !isReading() && !trimmedQuery().e
 QVariantList AddSheetState::kindChipList() const {
   QVariantList chips;
   for (const KindChip& chip : kindChips()) {
-    chips.append(QVariantMap{{"id", qt(chip.id.value_or(""))},
-                             {"title", qt(chip.title)},
-                             {"symbol", qt(chip.symbol)},
-                             {"colorName", chip.color ? qt(chip.color->name) : QString()},
-                             {"isSelected", chip.isSelected}});
+    AddSheetKindChipRow row;
+    row.id = qt(chip.id.value_or(""));
+    row.title = qt(chip.title);
+    row.symbol = qt(chip.symbol);
+    if (chip.color) row.colorName = qt(chip.color->name);
+    row.isSelected = chip.isSelected;
+    chips.append(QVariant::fromValue(row));
   }
   return chips;
 }
@@ -323,19 +325,21 @@ QVariantList AddSheetState::groupList() const {
   const CategoryStyles& shown = styles();
   QVariantList list;
   for (const SuggestionGroup& group : groups()) {
-    QVariantList tiles;
+    AddSheetGroupRow row;
+    row.category = qt(group.category);
+    row.name = qt(shown.style(group.category).name);
+    row.symbol = qt(shown.symbolName(group.category));
     for (const TrackerTemplate& suggestion : group.templates) {
       const SuggestionLabel label = suggestionLabel(suggestion, shown);
-      tiles.append(QVariantMap{{"id", qt(suggestion.id)},
-                               {"title", qt(label.title)},
-                               {"symbol", qt(label.symbol)},
-                               {"colorName", qt(label.color.name)},
-                               {"image", qt(label.image.value_or(""))}});
+      AddSheetTileRow tile;
+      tile.id = qt(suggestion.id);
+      tile.title = qt(label.title);
+      tile.symbol = qt(label.symbol);
+      tile.colorName = qt(label.color.name);
+      tile.image = qt(label.image.value_or(""));
+      row.tiles.append(QVariant::fromValue(tile));
     }
-    list.append(QVariantMap{{"category", qt(group.category)},
-                            {"name", qt(shown.style(group.category).name)},
-                            {"symbol", qt(shown.symbolName(group.category))},
-                            {"tiles", tiles}});
+    list.append(QVariant::fromValue(row));
   }
   return list;
 }

@@ -69,10 +69,10 @@ class AddSheetState final : public QObject {
   Q_PROPERTY(bool isCompact READ isCompact CONSTANT)
   // The add button shows the typed text on one line.
   Q_PROPERTY(bool addsTyped READ addsTyped NOTIFY changed)
-  // [{id, title, symbol, colorName, isSelected}]: the all-kinds chip (empty id, symbol
-  // and colour name), then one per kind. colorName is a palette key for Theme.categoryColor.
+  // The all-kinds chip (empty id, symbol and colour name), then one per kind: each an
+  // AddSheetKindChipRow (below).
   Q_PROPERTY(QVariantList kindChips READ kindChipList NOTIFY changed)
-  // [{category, name, symbol, tiles: [{id, title, symbol, colorName, image}]}].
+  // The suggestion groups, each an AddSheetGroupRow (below).
   Q_PROPERTY(QVariantList groups READ groupList NOTIFY changed)
   // The thing form while it shows, else null; owned by the sheet.
   Q_PROPERTY(sorrelby::ThingFormState* form READ form NOTIFY thingFormChanged)
@@ -295,6 +295,64 @@ class AddSheetState final : public QObject {
   std::string formIdentity_;
   // Last: stopped first.
   std::optional<ThingAssistant::Reading> reading_;
+};
+
+// One kind filter chip.
+struct AddSheetKindChipRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+  // A palette key for Theme.categoryColor.
+  Q_PROPERTY(QString colorName MEMBER colorName)
+  Q_PROPERTY(bool isSelected MEMBER isSelected)
+
+ public:
+  QString id;
+  QString title;
+  QString symbol;
+  QString colorName;
+  bool isSelected = false;
+
+  bool operator==(const AddSheetKindChipRow&) const = default;
+};
+
+// One suggestion's tile.
+struct AddSheetTileRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+  Q_PROPERTY(QString colorName MEMBER colorName)
+  // Empty for none.
+  Q_PROPERTY(QString image MEMBER image)
+
+ public:
+  QString id;
+  QString title;
+  QString symbol;
+  QString colorName;
+  QString image;
+
+  bool operator==(const AddSheetTileRow&) const = default;
+};
+
+// One group of suggestions: its kind's id, name and symbol, and its tiles, each an
+// AddSheetTileRow.
+struct AddSheetGroupRow {
+  Q_GADGET
+  Q_PROPERTY(QString category MEMBER category)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+  Q_PROPERTY(QVariantList tiles MEMBER tiles)
+
+ public:
+  QString category;
+  QString name;
+  QString symbol;
+  QVariantList tiles;
+
+  bool operator==(const AddSheetGroupRow&) const = default;
 };
 
 }  // namespace sorrelby

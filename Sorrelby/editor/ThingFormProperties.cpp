@@ -92,6 +92,15 @@ QVariantList byStep(Of of) {
   return list;
 }
 
+// Each step's text of `of`, indexed by step.
+template <class Of>
+QStringList textsByStep(Of of) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(stepNames.size()));
+  for (std::size_t i = 0; i < stepNames.size(); ++i) list << of(static_cast<Step>(i));
+  return list;
+}
+
 }  // namespace thing_form_properties
 
 using namespace thing_form_properties;
@@ -176,14 +185,14 @@ QString ThingFormState::lastTimeHelp() const {
 QVariantList ThingFormState::wayRows() const {
   QVariantList list;
   for (Way each : waysShown()) {
-    list.append(QVariantMap{{"way", static_cast<int>(shownWay(each))},
-                            {"name", nameOf(wayNames, each)},
-                            {"list", static_cast<int>(each == Way::within   ? WithinOptions
-                                                      : each == Way::lastAgo ? LastAgoOptions
-                                                                             : NoOptions)},
-                            {"label", qt(wayLabel(each))},
-                            {"checked", way_ == each},
-                            {"field", static_cast<int>(wayField(each))}});
+    WhenWayRow row;
+    row.way = shownWay(each);
+    row.name = nameOf(wayNames, each);
+    row.list = each == Way::within ? WithinOptions : each == Way::lastAgo ? LastAgoOptions : NoOptions;
+    row.label = qt(wayLabel(each));
+    row.checked = way_ == each;
+    row.field = wayField(each);
+    list.append(QVariant::fromValue(row));
   }
   return list;
 }
@@ -272,13 +281,13 @@ void ThingFormState::ownInstead() {
   if (given_.ownInstead) given_.ownInstead();
 }
 
-QVariantList ThingFormState::questionList() const {
-  if (!read_.questions) read_.questions = byStep([this](Step step) { return qt(question(step)); });
+QStringList ThingFormState::questionList() const {
+  if (!read_.questions) read_.questions = textsByStep([this](Step step) { return qt(question(step)); });
   return *read_.questions;
 }
 
-QVariantList ThingFormState::summaryList() const {
-  if (!read_.summaries) read_.summaries = byStep([this](Step step) { return qt(summary(step)); });
+QStringList ThingFormState::summaryList() const {
+  if (!read_.summaries) read_.summaries = textsByStep([this](Step step) { return qt(summary(step)); });
   return *read_.summaries;
 }
 
@@ -382,11 +391,13 @@ std::vector<ThingFormState::Row> ThingFormState::rows(OptionList which) const {
 QVariantList ThingFormState::options(OptionList which) const {
   QVariantList list;
   for (const Row& row : rows(which)) {
-    list.append(QVariantMap{{"label", qt(row.label)},
-                            {"checked", row.checked},
-                            {"heading", row.heading},
-                            {"divider", row.divider},
-                            {"symbol", qt(row.symbol)}});
+    ThingOptionRow shown;
+    shown.label = qt(row.label);
+    shown.checked = row.checked;
+    shown.heading = row.heading;
+    shown.divider = row.divider;
+    shown.symbol = qt(row.symbol);
+    list.append(QVariant::fromValue(shown));
   }
   return list;
 }

@@ -30,7 +30,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "Sorrelby/editor/ThingForm.h"
 #include "Sorrelby/theme/TextRuns.h"
@@ -58,10 +57,11 @@ class ThingFormState final : public QObject {
   // The thing being edited; empty for a new one.
   Q_PROPERTY(QString trackerId READ trackerIdText NOTIFY formChanged)
   // Each step's question, summary and whether its guess stands, indexed by FormStep.
-  Q_PROPERTY(QVariantList questions READ questionList NOTIFY formChanged)
-  Q_PROPERTY(QVariantList summaries READ summaryList NOTIFY formChanged)
+  Q_PROPERTY(QStringList questions READ questionList NOTIFY formChanged)
+  Q_PROPERTY(QStringList summaries READ summaryList NOTIFY formChanged)
   Q_PROPERTY(QVariantList guessed READ guessedList NOTIFY formChanged)
-  // The rows of every choice, indexed by OptionList (see options()).
+  // The rows of every choice, indexed by OptionList: each a list of ThingOptionRows
+  // (see options()).
   Q_PROPERTY(QVariantList optionLists READ optionListRows NOTIFY formChanged)
   // The assistant block's header with its mark, as a styled text in each appearance.
   Q_PROPERTY(QString assistHeaderLight READ assistHeaderLight NOTIFY formChanged)
@@ -115,9 +115,7 @@ class ThingFormState final : public QObject {
   Q_PROPERTY(DateQuestionKind dateQuestion READ dateQuestion NOTIFY formChanged)
   Q_PROPERTY(QString seasonText READ seasonLine NOTIFY formChanged)
   Q_PROPERTY(QString lastTimeHelp READ lastTimeHelp NOTIFY formChanged)
-  // The when picker's rows: {way (a WhenWay), name (the way's name, which names its
-  // menu), list (the OptionList of its span menu; NoOptions for none), label,
-  // checked, field (the FocusField of its input; NoFocus for none)}.
+  // The when picker's rows, each a WhenWayRow (below).
   Q_PROPERTY(QVariantList ways READ wayRows NOTIFY formChanged)
   Q_PROPERTY(WhenWay way READ whenWay NOTIFY formChanged)
   Q_PROPERTY(QString before READ beforeText WRITE setBeforeText NOTIFY formChanged)
@@ -426,8 +424,8 @@ class ThingFormState final : public QObject {
   Layout layout() const;
   bool isExisting() const;
   QString trackerIdText() const;
-  QVariantList questionList() const;
-  QVariantList summaryList() const;
+  QStringList questionList() const;
+  QStringList summaryList() const;
   QVariantList guessedList() const;
   QVariantList optionListRows() const;
   QString assistHeaderLight() const { return assistHeaderStyled(false); }
@@ -512,7 +510,7 @@ class ThingFormState final : public QObject {
   // The assistant block's header with its mark, as a styled text.
   Q_INVOKABLE QString assistHeaderStyled(bool dark) const;
 
-  // The rows of a choice, each {label, checked, heading, divider, symbol}.
+  // The rows of a choice, each a ThingOptionRow (below).
   Q_INVOKABLE QVariantList options(OptionList list) const;
   // Picks row `index` of `list`; through a radio group it may close the compact edit
   // stack's page.
@@ -543,8 +541,8 @@ class ThingFormState final : public QObject {
   std::vector<Row> rows(OptionList list) const;
   // What the maps above read, made at the first read after a change.
   struct Read {
-    std::optional<QVariantList> questions;
-    std::optional<QVariantList> summaries;
+    std::optional<QStringList> questions;
+    std::optional<QStringList> summaries;
     std::optional<QVariantList> guessed;
     std::optional<QVariantList> optionLists;
   };
@@ -603,6 +601,51 @@ class ThingFormState final : public QObject {
   std::optional<Tracker> lastSeen_;
   std::optional<Cycle> lastSeenCycle_;
   bool hasSeen_ = false;
+};
+
+// One row of a choice.
+struct ThingOptionRow {
+  Q_GADGET
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool checked MEMBER checked)
+  // A heading or a divider of a menu, which cannot be picked.
+  Q_PROPERTY(bool heading MEMBER heading)
+  Q_PROPERTY(bool divider MEMBER divider)
+  // The kind menu's icon; empty elsewhere.
+  Q_PROPERTY(QString symbol MEMBER symbol)
+
+ public:
+  QString label;
+  bool checked = false;
+  bool heading = false;
+  bool divider = false;
+  QString symbol;
+
+  bool operator==(const ThingOptionRow&) const = default;
+};
+
+// One way of the when picker.
+struct WhenWayRow {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::ThingFormState::WhenWay way MEMBER way)
+  // The way's name, which names its menu.
+  Q_PROPERTY(QString name MEMBER name)
+  // The choice of its span menu; NoOptions for none.
+  Q_PROPERTY(sorrelby::ThingFormState::OptionList list MEMBER list)
+  Q_PROPERTY(QString label MEMBER label)
+  Q_PROPERTY(bool checked MEMBER checked)
+  // The input it holds; NoFocus for none.
+  Q_PROPERTY(sorrelby::ThingFormState::FocusField field MEMBER field)
+
+ public:
+  ThingFormState::WhenWay way = ThingFormState::Within;
+  QString name;
+  ThingFormState::OptionList list = ThingFormState::NoOptions;
+  QString label;
+  bool checked = false;
+  ThingFormState::FocusField field = ThingFormState::NoFocus;
+
+  bool operator==(const WhenWayRow&) const = default;
 };
 
 }  // namespace sorrelby

@@ -1,7 +1,5 @@
 #include "Sorrelby/news/ArticleSheetModel.h"
 
-#include <QVariantMap>
-
 #include <span>
 #include <string_view>
 #include <utility>
@@ -101,12 +99,14 @@ QVariantList ArticleSheetModel::tracked() const {
     const Tracker& tracker = entry.tracker;
     const RunTone tone = ThingLine::statusTone(entry.cycle, RunTone::secondary);
     const TextRuns status = ThingLine::statusText(entry, tone, true);
-    rows.append(QVariantMap{{"trackerId", qt(tracker.id)},
-                            {"category", qt(tracker.category)},
-                            {"categoryName", qt(styles.style(tracker.category).name)},
-                            {"symbol", qt(styles.symbolName(tracker.category))},
-                            {"status", qt(styledText(status, dark_ ? Appearance::dark : Appearance::light))},
-                            {"statusText", qt(plainText(status))}});
+    ArticleTrackedRow row;
+    row.trackerId = qt(tracker.id);
+    row.category = qt(tracker.category);
+    row.categoryName = qt(styles.style(tracker.category).name);
+    row.symbol = qt(styles.symbolName(tracker.category));
+    row.status = qt(styledText(status, dark_ ? Appearance::dark : Appearance::light));
+    row.statusText = qt(plainText(status));
+    rows.append(QVariant::fromValue(row));
   }
   return rows;
 }

@@ -35,6 +35,7 @@ class ArticleSheetModel : public QObject {
   Q_PROPERTY(QStringList reasons READ reasons NOTIFY changed)
   Q_PROPERTY(QString sourceText READ sourceText CONSTANT)
   Q_PROPERTY(bool showsLink READ showsLink CONSTANT)
+  // The things made from the suggestion: ArticleTrackedRows (below).
   Q_PROPERTY(QVariantList tracked READ tracked NOTIFY changed)
   Q_PROPERTY(bool showsAdd READ showsAdd CONSTANT)
   Q_PROPERTY(QString addText READ addText NOTIFY changed)
@@ -64,8 +65,8 @@ class ArticleSheetModel : public QObject {
   QString sourceText() const;
   // A publisher and an address to open.
   bool showsLink() const;
-  // The things made from the suggestion, in order, as rows for ThingLine: trackerId,
-  // category, categoryName, symbol, status (rich text), statusText.
+  // The things made from the suggestion, in order, as rows for ThingLine: an
+  // ArticleTrackedRow each.
   QVariantList tracked() const;
   std::vector<std::string> trackedIds() const;
   bool showsAdd() const;
@@ -103,6 +104,28 @@ class ArticleSheetModel : public QObject {
   // The things made from the suggestion, as the listing last had them.
   std::vector<AppModelTypes::Entry> tracked_;
   bool dark_ = false;
+};
+
+// A thing made from the article's suggestion, as its ThingLine shows it.
+struct ArticleTrackedRow {
+  Q_GADGET
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  Q_PROPERTY(QString category MEMBER category)
+  Q_PROPERTY(QString categoryName MEMBER categoryName)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+  // The status line as a styled text, and as plain words.
+  Q_PROPERTY(QString status MEMBER status)
+  Q_PROPERTY(QString statusText MEMBER statusText)
+
+ public:
+  QString trackerId;
+  QString category;
+  QString categoryName;
+  QString symbol;
+  QString status;
+  QString statusText;
+
+  bool operator==(const ArticleTrackedRow&) const = default;
 };
 
 }  // namespace sorrelby

@@ -1,7 +1,5 @@
 #include "Sorrelby/settings/AgendaSettings.h"
 
-#include <QVariantMap>
-
 #include "Sorrelby/formatting/DayPhrases.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/sync/SyncStatus.h"
@@ -13,9 +11,10 @@ constexpr std::string_view calendarPrefix = "calendar:";
 
 QVariantList hourList(const std::vector<std::int64_t>& hours) {
   QVariantList list;
+  list.reserve(static_cast<qsizetype>(hours.size()));
   for (const std::int64_t hour : hours) {
-    list.append(QVariantMap{{"hour", static_cast<int>(hour)},
-                            {"text", QString::fromStdString(formatHourLabel(static_cast<int>(hour)))}});
+    list.append(QVariant::fromValue(optionRow(QString::fromStdString(formatHourLabel(static_cast<int>(hour))),
+                                              QString::number(hour))));
   }
   return list;
 }

@@ -35,6 +35,7 @@ class AgendaSettings : public QObject {
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
   // The form of the main-agenda row.
   Q_PROPERTY(Access access READ access NOTIFY changed)
+  // The main agenda's picker rows (OptionRows).
   Q_PROPERTY(QVariantList options READ optionList NOTIFY changed)
   // The value of the option the picker shows.
   Q_PROPERTY(QString choice READ choiceText NOTIFY changed)
@@ -47,7 +48,7 @@ class AgendaSettings : public QObject {
   // The notice after a change of the main agenda.
   Q_PROPERTY(bool alertShown READ alertShown NOTIFY changed)
   Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY changed)
-  // The week hours and their pickers' rows.
+  // The week hours and their pickers' rows (OptionRows, each hour's value its number).
   Q_PROPERTY(int startHour READ startHour NOTIFY changed)
   Q_PROPERTY(int endHour READ endHour NOTIFY changed)
   Q_PROPERTY(QVariantList startOptions READ startOptionList NOTIFY changed)

@@ -1,7 +1,5 @@
 #include "Sorrelby/settings/GeneralSettings.h"
 
-#include <QVariantMap>
-
 #include "Sorrelby/formatting/AppLanguage.h"
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/model/AppLanguageOverride.h"
@@ -134,8 +132,8 @@ void GeneralSettings::setPresenceEnabled(bool value) {
 QVariantList GeneralSettings::entryList() const {
   QVariantList list;
   for (const auto& entry : entries()) {
-    list.append(QVariantMap{{"code", QString::fromStdString(entry.code.value_or(""))},
-                            {"text", QString::fromStdString(entry.text)}});
+    list.append(QVariant::fromValue(
+        optionRow(QString::fromStdString(entry.text), QString::fromStdString(entry.code.value_or("")))));
   }
   return list;
 }

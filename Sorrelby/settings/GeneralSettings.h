@@ -25,6 +25,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/services/AppUpdater.h"
 #include "Sorrelby/services/Relauncher.h"
+#include "Sorrelby/settings/PickerRow.h"
 
 namespace sorrelby {
 
@@ -37,8 +38,8 @@ class GeneralSettings : public QObject {
   Q_PROPERTY(sorrelby::AppUpdater* updater READ updater WRITE setUpdater NOTIFY updaterChanged)
   // The shell whose quit path the relaunch takes.
   Q_PROPERTY(sorrelby::Relauncher* shell READ shell WRITE setShell NOTIFY shellChanged)
-  // The picker's entries, each {code, text}: the system entry first (code ""), then
-  // one per language of the program.
+  // The picker's entries, each an OptionRow whose value is the language's code: the
+  // system entry first (code ""), then one per language of the program.
   Q_PROPERTY(QVariantList entries READ entryList NOTIFY languagesChanged)
   // The code of the chosen entry; "" for the system entry.
   Q_PROPERTY(QString chosen READ chosenText NOTIFY chosenChanged)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 
 namespace sorrelby {
@@ -33,7 +34,26 @@ struct PickerRow {
   friend bool operator==(const PickerRow&, const PickerRow&) = default;
 };
 
-// Each row as {kind (a PickerRowKind::Kind), text, value}.
+// A picker row as QML reads it.
+struct OptionRow {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::PickerRowKind::Kind kind MEMBER kind)
+  Q_PROPERTY(QString text MEMBER text)
+  // What choosing it gives; empty for headers and dividers.
+  Q_PROPERTY(QString value MEMBER value)
+
+ public:
+  PickerRowKind::Kind kind = PickerRowKind::Option;
+  QString text;
+  QString value;
+
+  bool operator==(const OptionRow&) const = default;
+};
+
+// An option row of that text and value.
+OptionRow optionRow(const QString& text, const QString& value);
+
+// Each row as an OptionRow.
 QVariantList pickerRowList(const std::vector<PickerRow>& rows);
 
 }  // namespace sorrelby

@@ -1,7 +1,5 @@
 #include "Sorrelby/settings/ReadCalendarsSettings.h"
 
-#include <QVariantMap>
-
 #include "Sorrelby/formatting/Localized.h"
 #include "Sorrelby/theme/AccountSymbol.h"
 #include "platform/calendars/VdirCalendarStore.h"
@@ -98,27 +96,25 @@ QString ReadCalendarsSettings::noCalendarsText() const {
 QVariantList ReadCalendarsSettings::accountList() const {
   QVariantList list;
   for (const Row& row : accounts()) {
-    QVariantList boxes;
+    ReadCalendarsAccountRow account;
+    account.id = QString::fromStdString(row.id);
+    account.symbol = QString::fromStdString(row.symbol);
+    account.name = QString::fromStdString(row.name);
+    account.help = QString::fromStdString(row.help);
+    account.shown = row.shown;
     for (const Box& box : row.calendars) {
-      boxes.append(QVariantMap{
-          {"id", QString::fromStdString(box.id)},
-          {"color", colorText(box.color)},
-          {"title", QString::fromStdString(box.title)},
-          {"isMain", box.isMain},
-          {"checked", box.checked},
-          {"enabled", box.enabled},
-          {"greyed", box.greyed},
-          {"tooltip", QString::fromStdString(box.tooltip)},
-      });
+      ReadCalendarsBoxRow shown;
+      shown.id = QString::fromStdString(box.id);
+      shown.color = colorText(box.color);
+      shown.title = QString::fromStdString(box.title);
+      shown.isMain = box.isMain;
+      shown.checked = box.checked;
+      shown.enabled = box.enabled;
+      shown.greyed = box.greyed;
+      shown.tooltip = QString::fromStdString(box.tooltip);
+      account.calendars.append(QVariant::fromValue(shown));
     }
-    list.append(QVariantMap{
-        {"id", QString::fromStdString(row.id)},
-        {"symbol", QString::fromStdString(row.symbol)},
-        {"name", QString::fromStdString(row.name)},
-        {"help", QString::fromStdString(row.help)},
-        {"shown", row.shown},
-        {"calendars", boxes},
-    });
+    list.append(QVariant::fromValue(account));
   }
   return list;
 }

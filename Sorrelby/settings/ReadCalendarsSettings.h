@@ -29,8 +29,7 @@ class ReadCalendarsSettings : public QObject {
   Q_PROPERTY(sorrelby::AppModel* model READ model WRITE setModel NOTIFY modelChanged)
   // Whether the accounts can be listed.
   Q_PROPERTY(Access access READ access NOTIFY changed)
-  // Each account as {id, symbol, name, help, shown, calendars: [{id, color, title,
-  // isMain, checked, enabled, greyed, tooltip}]}.
+  // Each account as a ReadCalendarsAccountRow (below).
   Q_PROPERTY(QVariantList accounts READ accountList NOTIFY changed)
   // While no calendar is listed, where calendar folders are looked for and how to get
   // one: with access, that none was found there ("settings.noCalendars"); before access
@@ -94,6 +93,53 @@ class ReadCalendarsSettings : public QObject {
   CalendarService* calendars_ = nullptr;
   const UserDefaults* defaults_ = nullptr;
   std::vector<QMetaObject::Connection> connections_;
+};
+
+// One calendar's checkbox as QML reads it: a Box, its colour as "#rrggbb".
+struct ReadCalendarsBoxRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString color MEMBER color)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(bool isMain MEMBER isMain)
+  Q_PROPERTY(bool checked MEMBER checked)
+  Q_PROPERTY(bool enabled MEMBER enabled)
+  Q_PROPERTY(bool greyed MEMBER greyed)
+  Q_PROPERTY(QString tooltip MEMBER tooltip)
+
+ public:
+  QString id;
+  QString color;
+  QString title;
+  bool isMain = false;
+  bool checked = false;
+  bool enabled = false;
+  bool greyed = false;
+  QString tooltip;
+
+  bool operator==(const ReadCalendarsBoxRow&) const = default;
+};
+
+// One account as QML reads it: a Row.
+struct ReadCalendarsAccountRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString symbol MEMBER symbol)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString help MEMBER help)
+  Q_PROPERTY(bool shown MEMBER shown)
+  // Its calendars, each a ReadCalendarsBoxRow.
+  Q_PROPERTY(QVariantList calendars MEMBER calendars)
+
+ public:
+  QString id;
+  QString symbol;
+  QString name;
+  QString help;
+  bool shown = false;
+  QVariantList calendars;
+
+  bool operator==(const ReadCalendarsAccountRow&) const = default;
 };
 
 }  // namespace sorrelby

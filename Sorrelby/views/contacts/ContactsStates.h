@@ -40,6 +40,19 @@ struct GroupEditorForeign {
   QML_UNCREATABLE("A GroupEditor is made by ContactsStates.groupEditor().")
 };
 
+// The editors' toggles as QML reads them.
+struct ContactEditorGroupRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ContactEditorGroupRow)
+  QML_VALUE_TYPE(contactEditorGroupRow)
+};
+
+struct GroupEditorContactRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::GroupEditorContactRow)
+  QML_VALUE_TYPE(groupEditorContactRow)
+};
+
 class ContactsStates : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -95,13 +95,15 @@ bool DetailStates::book(const QString& trackerId, const QString& day, const QStr
   return BookingForm::save(*model, trackerId.toStdString(), *date, minutes->minutes, place.toStdString(), {});
 }
 
-QVariantMap DetailStates::defaultAppointment() const {
+AppointmentStart DetailStates::defaultAppointment() const {
   AppModel* model = sharedAppModel();
   if (!model) return {};
   const LocalDateTime start =
       BookingForm::defaultAppointment(model->now(), model->defaultStart(), SlotRules::shared().weekHours.end);
-  return {{QStringLiteral("day"), QString::fromStdString(start.date().description())},
-          {QStringLiteral("time"), QString::fromStdString(wallTimeText(WallTime{start.minutes()}))}};
+  AppointmentStart shown;
+  shown.day = QString::fromStdString(start.date().description());
+  shown.time = QString::fromStdString(wallTimeText(WallTime{start.minutes()}));
+  return shown;
 }
 
 bool DetailStates::isPastAppointment(const QString& day, const QString& time) const {

@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 #include "Sorrelby/detail/ChooseDayState.h"
@@ -36,6 +35,46 @@ struct ShareFormStateForeign {
   QML_UNCREATABLE("A ShareFormState is made by DetailStates.share().")
 };
 
+// The forms' rows as QML reads them.
+struct ChooseDayCellRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ChooseDayCellRow)
+  QML_VALUE_TYPE(chooseDayCellRow)
+};
+
+struct ChooseDayHourRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ChooseDayHourRow)
+  QML_VALUE_TYPE(chooseDayHourRow)
+};
+
+struct ChooseDayBlockRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ChooseDayBlockRow)
+  QML_VALUE_TYPE(chooseDayBlockRow)
+};
+
+struct SharedLinkRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::SharedLinkRow)
+  QML_VALUE_TYPE(sharedLinkRow)
+};
+
+// The booking form's first appointment: its day ("YYYY-MM-DD") and time ("HH:MM"),
+// both empty without a model.
+struct AppointmentStart {
+  Q_GADGET
+  QML_VALUE_TYPE(appointmentStart)
+  Q_PROPERTY(QString day MEMBER day)
+  Q_PROPERTY(QString time MEMBER time)
+
+ public:
+  QString day;
+  QString time;
+
+  bool operator==(const AppointmentStart&) const = default;
+};
+
 class DetailStates : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -61,9 +100,9 @@ class DetailStates : public QObject {
   Q_INVOKABLE bool alreadyDone(const QString& trackerId, const QString& day) const;
   Q_INVOKABLE bool book(const QString& trackerId, const QString& day, const QString& time, const QString& place) const;
   Q_INVOKABLE QString defaultStart() const;
-  // The booking form's first appointment, {day: "YYYY-MM-DD", time: "HH:MM"}: never
-  // a moment already gone (BookingForm::defaultAppointment).
-  Q_INVOKABLE QVariantMap defaultAppointment() const;
+  // The booking form's first appointment: never a moment already gone
+  // (BookingForm::defaultAppointment).
+  Q_INVOKABLE sorrelby::AppointmentStart defaultAppointment() const;
   // Whether booking on `day` at `time` would book a moment already gone.
   Q_INVOKABLE bool isPastAppointment(const QString& day, const QString& time) const;
 };

@@ -25,7 +25,7 @@ void ItemDetailModel::setIsCompact(bool isCompact) {
   emit changed();
 }
 
-QVariantMap ItemDetailModel::layout() const {
+ItemDetailLayout ItemDetailModel::layout() const {
   AppModel* model = sharedAppModel();
   const auto layout = model && sheet_ ? ItemDetail::content(*model, *sheet_, trackerId_.toStdString(), isCompact_)
                                       : std::nullopt;
@@ -33,10 +33,12 @@ QVariantMap ItemDetailModel::layout() const {
   static_assert(int(Editor) == int(Form::editor) && int(Book) == int(Form::book) &&
                 int(ChooseDay) == int(Form::chooseDay) && int(AlreadyDone) == int(Form::alreadyDone) &&
                 int(PresumedDone) == int(Form::presumedDone) && int(Share) == int(Form::share));
-  if (!layout) return {{"kind", int{NoContent}}, {"width", 0.0}, {"margin", 0.0}};
-  return {{"kind", static_cast<int>(layout->content)},
-          {"width", layout->width},
-          {"margin", layout->margin}};
+  if (!layout) return {};
+  ItemDetailLayout shown;
+  shown.kind = static_cast<Content>(layout->content);
+  shown.width = layout->width;
+  shown.margin = layout->margin;
+  return shown;
 }
 
 QString ItemDetailModel::forWhom() const {

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include "Sorrelby/views/common/ModelChanges.h"
@@ -14,6 +13,7 @@
 namespace sorrelby {
 
 class DetailSheet;
+struct ItemDetailLayout;
 
 class ItemDetailModel : public QObject {
   Q_OBJECT
@@ -23,8 +23,8 @@ class ItemDetailModel : public QObject {
   Q_PROPERTY(QString trackerId READ trackerId WRITE setTrackerId NOTIFY trackerIdChanged)
   // The sheet is laid out for the window's compact layout.
   Q_PROPERTY(bool isCompact READ isCompact WRITE setIsCompact NOTIFY isCompactChanged)
-  // The content: kind (a Content), width and margin in points.
-  Q_PROPERTY(QVariantMap layout READ layout NOTIFY changed)
+  // The content and its size (ItemDetailLayout, below).
+  Q_PROPERTY(sorrelby::ItemDetailLayout layout READ layout NOTIFY changed)
   // The for-whom line; empty for the user alone.
   Q_PROPERTY(QString forWhom READ forWhom NOTIFY changed)
 
@@ -40,7 +40,7 @@ class ItemDetailModel : public QObject {
   bool isCompact() const noexcept { return isCompact_; }
   void setIsCompact(bool isCompact);
 
-  QVariantMap layout() const;
+  ItemDetailLayout layout() const;
   QString forWhom() const;
 
  signals:
@@ -53,6 +53,23 @@ class ItemDetailModel : public QObject {
   QPointer<DetailSheet> sheet_;
   QString trackerId_;
   bool isCompact_ = false;
+};
+
+// What the sheet holds and how wide it lays it out.
+struct ItemDetailLayout {
+  Q_GADGET
+  QML_VALUE_TYPE(itemDetailLayout)
+  Q_PROPERTY(sorrelby::ItemDetailModel::Content kind MEMBER kind)
+  // The content's width and the margin around it, in points.
+  Q_PROPERTY(double width MEMBER width)
+  Q_PROPERTY(double margin MEMBER margin)
+
+ public:
+  ItemDetailModel::Content kind = ItemDetailModel::NoContent;
+  double width = 0;
+  double margin = 0;
+
+  bool operator==(const ItemDetailLayout&) const = default;
 };
 
 }  // namespace sorrelby

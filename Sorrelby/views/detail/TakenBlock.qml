@@ -8,7 +8,7 @@ import Sorrelby
 Rectangle {
     id: taken
 
-    // {title, range, kind, colorKey} of the form state's rows.
+    // A ChooseDayBlockRow of the form state's rows.
     required property var block
 
     implicitWidth: row.implicitWidth + 2 * Math.round(Theme.scaled(Theme.spacingRelaxed))

@@ -20,6 +20,25 @@ struct AddSheetStateForeign {
   QML_UNCREATABLE("An AddSheetState is made by AddSheets.")
 };
 
+// The sheet's rows as QML reads them.
+struct AddSheetKindChipRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AddSheetKindChipRow)
+  QML_VALUE_TYPE(addSheetKindChipRow)
+};
+
+struct AddSheetTileRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AddSheetTileRow)
+  QML_VALUE_TYPE(addSheetTileRow)
+};
+
+struct AddSheetGroupRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AddSheetGroupRow)
+  QML_VALUE_TYPE(addSheetGroupRow)
+};
+
 class AddSheets : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -18,6 +18,19 @@ struct ThingFormStateForeign {
   QML_UNCREATABLE("A ThingFormState is made by ThingForms or the add sheet.")
 };
 
+// The form's rows as QML reads them.
+struct ThingOptionRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ThingOptionRow)
+  QML_VALUE_TYPE(thingOptionRow)
+};
+
+struct WhenWayRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WhenWayRow)
+  QML_VALUE_TYPE(whenWayRow)
+};
+
 // Makes the forms of existing things for their hosts (the item detail view), and new
 // ones for a form shown alone.
 class ThingForms : public QObject {

@@ -8,6 +8,13 @@
 
 namespace sorrelby {
 
+// The things made from an article, as QML reads them.
+struct ArticleTrackedRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ArticleTrackedRow)
+  QML_VALUE_TYPE(articleTrackedRow)
+};
+
 struct ArticleSheetModelType {
   Q_GADGET
   QML_FOREIGN(sorrelby::ArticleSheetModel)

@@ -8,6 +8,7 @@ import Sorrelby
 ColumnLayout {
     id: row
 
+    // A ReadCalendarsAccountRow.
     property var account: ({})
     property ReadCalendarsSettings settings
 

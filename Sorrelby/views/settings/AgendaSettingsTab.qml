@@ -12,12 +12,6 @@ SettingsForm {
     readonly property AgendaSettings settings: AgendaSettings { model: AppModel }
     readonly property bool granted: settings.access === AgendaSettings.Granted
 
-    function hourRows(options) {
-        return options.map(function(option) {
-            return { kind: PickerRow.Option, text: option.text, value: String(option.hour) }
-        })
-    }
-
     function showAlert() {
         if (settings.alertShown && !alert.opened)
             alert.open()
@@ -115,14 +109,14 @@ SettingsForm {
         SettingsPicker {
             objectName: "dayStart"
             label: Texts.plain("settings.dayStart")
-            rows: tab.hourRows(tab.settings.startOptions)
+            rows: tab.settings.startOptions
             value: String(tab.settings.startHour)
             onPicked: function(value) { tab.settings.setStart(Number(value)) }
         }
         SettingsPicker {
             objectName: "dayEnd"
             label: Texts.plain("settings.dayEnd")
-            rows: tab.hourRows(tab.settings.endOptions)
+            rows: tab.settings.endOptions
             value: String(tab.settings.endHour)
             onPicked: function(value) { tab.settings.setEnd(Number(value)) }
         }

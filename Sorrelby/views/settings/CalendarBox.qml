@@ -7,6 +7,7 @@ import Sorrelby
 Item {
     id: box
 
+    // A ReadCalendarsBoxRow.
     property var calendar: ({})
     property ReadCalendarsSettings settings
 

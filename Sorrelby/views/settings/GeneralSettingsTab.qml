@@ -26,9 +26,7 @@ SettingsForm {
         SettingsPicker {
             objectName: "language"
             label: Texts.plain("general.language")
-            rows: tab.settings.entries.map(function(entry) {
-                return { kind: PickerRow.Option, text: entry.text, value: entry.code }
-            })
+            rows: tab.settings.entries
             value: tab.settings.chosen
             onPicked: function(code) { tab.settings.pick(code) }
         }

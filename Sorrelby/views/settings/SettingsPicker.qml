@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Sorrelby
 
-// A labelled picker of a settings form. Its rows are {kind, text, value}: option rows
+// A labelled picker of a settings form. Its rows are OptionRows: option rows
 // can be chosen; header and separator rows only group them and cannot be.
 // It shows the option whose value is `value`, and tells `picked` with the value of
 // the option the user chooses (the model then sets `value`). The label and the box are

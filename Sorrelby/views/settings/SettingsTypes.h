@@ -85,6 +85,25 @@ QML_FOREIGN_NAMESPACE(sorrelby::PickerRowKind)
 QML_NAMED_ELEMENT(PickerRow)
 }  // namespace PickerRowKindForeign
 
+// The settings' rows as QML reads them.
+struct OptionRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::OptionRow)
+  QML_VALUE_TYPE(optionRow)
+};
+
+struct ReadCalendarsAccountRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ReadCalendarsAccountRow)
+  QML_VALUE_TYPE(readCalendarsAccountRow)
+};
+
+struct ReadCalendarsBoxRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::ReadCalendarsBoxRow)
+  QML_VALUE_TYPE(readCalendarsBoxRow)
+};
+
 struct ProfileSettingsType {
   Q_GADGET
   QML_FOREIGN(sorrelby::ProfileSettings)

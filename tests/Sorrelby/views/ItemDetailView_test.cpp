@@ -61,7 +61,7 @@ TEST_F(ItemDetailViewTest, TheEditorAndEachQuestionInEachLanguageAndLook) {
         ASSERT_NE(sheet, nullptr);
         auto* view = sheet->property("view").value<QQuickItem*>();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->property("layout").toMap().value("kind").toInt(), kind);
+        EXPECT_EQ(view->property("layout").value<ItemDetailLayout>().kind, kind);
         saveGrab(views, name + "-" + language + "-" + appearance);
       }
     }
