@@ -59,12 +59,11 @@ QString selectionId(const AppModelTypes::Selection& selection) {
 
 std::string colorKeyOf(const std::string& category) { return CategoryStyles::shared().style(category).colorKey; }
 
-QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(band); }
+QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::row(band).fields(); }
 
 // A row's kind as QML compares it: the enum's value.
 QVariant kindValue(WeekGridState::ItemKind kind) { return static_cast<int>(kind); }
 QVariant kindValue(WeekGridState::LaneItemKind kind) { return static_cast<int>(kind); }
-QVariant kindValue(WeekGridState::LaneLabelKind kind) { return static_cast<int>(kind); }
 
 }  // namespace
 
@@ -149,12 +148,27 @@ double WeekGridState::chipWidth(const std::string& title) {
   return width;
 }
 
+QVariantList WeekGridState::dayList() const {
+  QVariantList list;
+  list.reserve(static_cast<qsizetype>(days_.size()));
+  for (const WeekDayRow& day : days_) list.push_back(QVariant::fromValue(day));
+  return list;
+}
+
+QVariantList WeekGridState::laneLabelList() const {
+  QVariantList list;
+  for (const LaneLabelRow& label : laneLabels_) list.push_back(QVariant::fromValue(label));
+  return list;
+}
+
 QVariantList WeekGridState::hiddenBands(const QString& key) const {
   QVariantList list;
   AppModel* model = model_.data();
   const auto found = hiddenByKey_.find(key);
   if (model == nullptr || found == hiddenByKey_.end()) return list;
-  for (const AgendaBand& band : found->second) list.push_back(bandFields(AgendaBands::drawnBand(*model, band)));
+  for (const AgendaBand& band : found->second) {
+    list.push_back(QVariant::fromValue(AgendaBands::row(AgendaBands::drawnBand(*model, band))));
+  }
   return list;
 }
 
@@ -211,10 +225,10 @@ void WeekGridState::rebuild() {
   ++builds_;
   // The lists tell their own changes; the rest is told only when it changed, so that the
   // views are not made again for nothing.
-  const QVariantList oldDays = days_;
+  const std::vector<WeekDayRow> oldDays = std::move(days_);
   const QStringList oldHours = hourLabels_;
   const QStringList oldWalk = walkOrder_;
-  const QVariantList oldLabels = laneLabels_;
+  const std::vector<LaneLabelRow> oldLabels = std::move(laneLabels_);
   const std::array<int, 4> oldCounts{wholeDayRows_, laneRows_, hasLaneBands_ ? 1 : 0, isFolded_ ? 1 : 0};
   items_.clear();
   shownDays_.clear();
@@ -257,15 +271,15 @@ void WeekGridState::buildDays() {
   if (!model) return;
   const CalendarDate today = model->today();
   for (const CalendarDate day : shownDays_) {
-    QVariantMap row;
-    row["day"] = qt(day.description());
-    row["number"] = static_cast<int>(day.day());
-    row["weekday"] = qt(formatDay(day, "EEE"));
-    row["header"] = qt(formatDay(day, "EEEd"));
-    row["name"] = qt(AgendaTexts::capitalized(weekdayLongText(day)));
-    row["isToday"] = day == today;
-    row["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
-    days_.push_back(row);
+    WeekDayRow row;
+    row.day = qt(day.description());
+    row.number = static_cast<int>(day.day());
+    row.weekday = qt(formatDay(day, "EEE"));
+    row.header = qt(formatDay(day, "EEEd"));
+    row.name = qt(AgendaTexts::capitalized(weekdayLongText(day)));
+    row.isToday = day == today;
+    row.isWeekend = floorMod(day.dayNumber() + 3, 7) >= 5;
+    days_.push_back(std::move(row));
   }
   const WeekHours hours = model->weekHours();
   hourStart_ = static_cast<int>(hours.start);
@@ -684,16 +698,16 @@ void WeekGridState::buildLane() {
         }
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::late)) {
-        laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
-                                          {"kind", kindValue(LaneLabelKind::Late)},
-                                          {"text", qt(formatLatePhrase(late))},
-                                          {"count", static_cast<int>(late)}});
+        laneLabels_.push_back({.row = static_cast<int>(*row),
+                               .kind = LaneLabelKind::Late,
+                               .text = qt(formatLatePhrase(late)),
+                               .count = static_cast<int>(late)});
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::open)) {
-        laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
-                                          {"kind", kindValue(LaneLabelKind::Open)},
-                                          {"text", qt(formatToPlacePhrase(open))},
-                                          {"count", static_cast<int>(open)}});
+        laneLabels_.push_back({.row = static_cast<int>(*row),
+                               .kind = LaneLabelKind::Open,
+                               .text = qt(formatToPlacePhrase(open)),
+                               .count = static_cast<int>(open)});
       }
     }
   }

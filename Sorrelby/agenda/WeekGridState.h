@@ -61,12 +61,13 @@ LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markW
 // room: the unfolded lane never shows less than the folded one.
 Lane unfoldedLane(const std::vector<AgendaBand>& bands, const LaneSpec& spec);
 
+struct WeekDayRow;
+struct LaneLabelRow;
+
 class WeekGridState : public QObject {
   Q_OBJECT
-  // The shown days, each a map: day (day text), number (day of the month), weekday
-  // (abbreviated), header ("lun. 3"), name (the long weekday phrase, capitalised),
-  // isToday, isWeekend.
-  Q_PROPERTY(QVariantList days READ days NOTIFY rebuilt)
+  // The shown days, each a WeekDayRow (below).
+  Q_PROPERTY(QVariantList days READ dayList NOTIFY rebuilt)
   Q_PROPERTY(int dayCount READ dayCount NOTIFY rebuilt)
   // The first and last shown hour (the grid runs from hourStart:00 to hourEnd:00), and
   // the label of each hour from hourStart to hourEnd - 1.
@@ -100,8 +101,8 @@ class WeekGridState : public QObject {
   Q_PROPERTY(QObject* lane READ lane CONSTANT)
   // Rows the lane uses, the more mark's included; 1 at most while folded.
   Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
-  // Labels of the chip rows: maps {row, kind (a LaneLabelKind), text, count (of its bands)}.
-  Q_PROPERTY(QVariantList laneLabels READ laneLabels NOTIFY rebuilt)
+  // Labels of the chip rows, each a LaneLabelRow (below).
+  Q_PROPERTY(QVariantList laneLabels READ laneLabelList NOTIFY rebuilt)
   // The lane holds any band at all (the fold button shows then).
   Q_PROPERTY(bool hasLaneBands READ hasLaneBands NOTIFY rebuilt)
   Q_PROPERTY(bool isFolded READ isFolded NOTIFY rebuilt)
@@ -150,11 +151,13 @@ class WeekGridState : public QObject {
   Q_INVOKABLE void openDay(int dayIndex);
   // Folds or unfolds the floating lane.
   Q_INVOKABLE void toggleFold();
-  // The bands behind the lane's more mark of that key, as band maps; made when asked,
-  // as a lane may hide thousands.
+  // The bands behind the lane's more mark of that key, each an AgendaBandRow; made when
+  // asked, as a lane may hide thousands.
   Q_INVOKABLE QVariantList hiddenBands(const QString& key) const;
 
-  const QVariantList& days() const noexcept { return days_; }
+  const std::vector<WeekDayRow>& days() const noexcept { return days_; }
+  // The days as QML reads them: each a WeekDayRow.
+  QVariantList dayList() const;
   int dayCount() const noexcept { return static_cast<int>(shownDays_.size()); }
   const std::vector<CalendarDate>& shownDays() const noexcept { return shownDays_; }
   int hourStart() const noexcept { return hourStart_; }
@@ -166,7 +169,9 @@ class WeekGridState : public QObject {
   RowsModel* wholeDayMore() noexcept { return &wholeDayMore_; }
   RowsModel* lane() noexcept { return &lane_; }
   int laneRows() const noexcept { return laneRows_; }
-  const QVariantList& laneLabels() const noexcept { return laneLabels_; }
+  const std::vector<LaneLabelRow>& laneLabels() const noexcept { return laneLabels_; }
+  // The labels as QML reads them: each a LaneLabelRow.
+  QVariantList laneLabelList() const;
   bool hasLaneBands() const noexcept { return hasLaneBands_; }
   bool isFolded() const noexcept { return isFolded_; }
   const QStringList& walkOrder() const noexcept { return walkOrder_; }
@@ -227,7 +232,7 @@ class WeekGridState : public QObject {
   std::int64_t builds_ = 0;
 
   std::vector<CalendarDate> shownDays_;
-  QVariantList days_;
+  std::vector<WeekDayRow> days_;
   int hourStart_ = 0;
   int hourEnd_ = 24;
   QStringList hourLabels_;
@@ -237,7 +242,7 @@ class WeekGridState : public QObject {
   RowsModel wholeDayMore_;
   RowsModel lane_;
   int laneRows_ = 0;
-  QVariantList laneLabels_;
+  std::vector<LaneLabelRow> laneLabels_;
   bool hasLaneBands_ = false;
   bool isFolded_ = false;
   QStringList walkOrder_;
@@ -290,6 +295,50 @@ class WeekGridState : public QObject {
   // The walk's keys by day index: whole-day items, then blocks.
   std::vector<QStringList> wholeDayKeysByDay_;
   std::vector<QStringList> blockKeysByDay_;
+};
+
+// One shown day of the grid.
+struct WeekDayRow {
+  Q_GADGET
+  // The day's text and its day of the month.
+  Q_PROPERTY(QString day MEMBER day)
+  Q_PROPERTY(int number MEMBER number)
+  // The abbreviated weekday, the column's header ("lun. 3") and the long weekday
+  // phrase, capitalised.
+  Q_PROPERTY(QString weekday MEMBER weekday)
+  Q_PROPERTY(QString header MEMBER header)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(bool isToday MEMBER isToday)
+  Q_PROPERTY(bool isWeekend MEMBER isWeekend)
+
+ public:
+  QString day;
+  int number = 0;
+  QString weekday;
+  QString header;
+  QString name;
+  bool isToday = false;
+  bool isWeekend = false;
+
+  bool operator==(const WeekDayRow&) const = default;
+};
+
+// The label of the floating lane's chip rows of one kind, at the first of them.
+struct LaneLabelRow {
+  Q_GADGET
+  Q_PROPERTY(int row MEMBER row)
+  Q_PROPERTY(sorrelby::WeekGridState::LaneLabelKind kind MEMBER kind)
+  // The phrase and the count of the kind's bands.
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(int count MEMBER count)
+
+ public:
+  int row = 0;
+  WeekGridState::LaneLabelKind kind = WeekGridState::LaneLabelKind::Late;
+  QString text;
+  int count = 0;
+
+  bool operator==(const LaneLabelRow&) const = default;
 };
 
 }  // namespace sorrelby

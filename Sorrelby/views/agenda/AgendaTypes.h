@@ -51,6 +51,32 @@ class AgendaScreenModel : public AgendaScreenState {
   explicit AgendaScreenModel(QObject* parent = nullptr);
 };
 
+// The bands as QML reads them.
+struct AgendaBandRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AgendaBandRow)
+  QML_VALUE_TYPE(agendaBandRow)
+};
+
+// The grid's rows as QML reads them.
+struct WeekDayRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WeekDayRow)
+  QML_VALUE_TYPE(weekDayRow)
+};
+
+struct LaneLabelRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::LaneLabelRow)
+  QML_VALUE_TYPE(laneLabelRow)
+};
+
+struct AgendaModeRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AgendaModeRow)
+  QML_VALUE_TYPE(agendaModeRow)
+};
+
 struct BlockWordsShown;
 
 // The agenda's measures for QML (the singleton AgendaLayout).

@@ -124,7 +124,7 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   state.rebuild();
   EXPECT_TRUE(state.isFolded());
   EXPECT_EQ(state.laneRows(), 1);
-  EXPECT_TRUE(state.laneLabels().isEmpty());
+  EXPECT_TRUE(state.laneLabels().empty());
   for (const QVariantMap& row : state.lane()->rows()) {
     EXPECT_EQ(row["row"].toInt(), 0);
     EXPECT_NE(row["kind"].toInt(), static_cast<int>(WeekGridState::LaneItemKind::Band));
