@@ -1,7 +1,6 @@
 #include "Sorrelby/year/YearFriezeModel.h"
 
 #include <QSet>
-#include <QVariantMap>
 
 #include <exception>
 #include <string_view>
@@ -62,11 +61,11 @@ QVariant YearFriezeRows::data(const QModelIndex& index, int role) const {
       QVariantList bars;
       bars.reserve(static_cast<qsizetype>(geometry.bars.size()));
       for (const auto& bar : geometry.bars) {
-        bars.append(QVariantMap{{"left", bar.left},
-                                {"width", bar.width},
-                                {"kind", static_cast<int>(barMark(bar.kind))},
-                                {"projected", bar.projected},
-                                {"callMark", bar.callMark}});
+        bars.append(QVariant::fromValue(YearBarRow{.left = bar.left,
+                                                   .width = bar.width,
+                                                   .kind = barMark(bar.kind),
+                                                   .projected = bar.projected,
+                                                   .callMark = bar.callMark}));
       }
       return bars;
     }

@@ -33,9 +33,7 @@ class AppModel;
 
 // The rows, one per thing of the year list, in its order; identity the tracker id.
 // Roles: trackerId, category, colorKey (palette key), dueText, nextText, isLate,
-// bars ([{left, width, kind (a YearFriezeModel::Mark: Call, Act or Late), projected,
-// callMark}], track x),
-// hasMarker and markerX (track x of the marker's left edge).
+// bars (each a YearBarRow), hasMarker and markerX (track x of the marker's left edge).
 class YearFriezeRows final : public QAbstractListModel {
   Q_OBJECT
 
@@ -267,6 +265,25 @@ struct YearEventRow {
   qreal titleX = -1;
   QString tooltip;
   QString accessibleLabel;
+};
+
+// One window's bar on a row's track.
+struct YearBarRow {
+  Q_GADGET
+  // Its left edge and width (track x).
+  Q_PROPERTY(qreal left MEMBER left)
+  Q_PROPERTY(qreal width MEMBER width)
+  // Call, Act or Late.
+  Q_PROPERTY(sorrelby::YearFriezeModel::Mark kind MEMBER kind)
+  Q_PROPERTY(bool projected MEMBER projected)
+  Q_PROPERTY(bool callMark MEMBER callMark)
+
+ public:
+  qreal left = 0;
+  qreal width = 0;
+  YearFriezeModel::Mark kind = YearFriezeModel::Mark::Act;
+  bool projected = false;
+  bool callMark = false;
 };
 
 // One mark of the legend with its label.

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtGlobal>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/agenda/AgendaScreenState.h"
 #include "Sorrelby/agenda/TextMeasure.h"
@@ -78,6 +78,7 @@ struct AgendaModeRowForeign {
 };
 
 struct BlockWordsShown;
+struct DoneDrawingShown;
 
 // The agenda's measures for QML (the singleton AgendaLayout).
 class AgendaLayout : public QObject {
@@ -99,8 +100,8 @@ class AgendaLayout : public QObject {
   Q_INVOKABLE sorrelby::BlockWordsShown blockWords(const QString& title, qreal width, qreal room, int start,
                                                    bool once) const;
 
-  // {fillOpacity, stripeOpacity} of a done block.
-  Q_INVOKABLE QVariantMap doneDrawing() const;
+  // How a done block is drawn.
+  Q_INVOKABLE sorrelby::DoneDrawingShown doneDrawing() const;
   // The diagonal stripes of a done block in a rectangle, as an SVG path.
   Q_INVOKABLE QString stripesPath(qreal width, qreal height, qreal spacing) const;
 
@@ -126,6 +127,18 @@ struct BlockWordsShown {
  public:
   AgendaLayout::Words words = AgendaLayout::Words::TitleThenTime;
   int lines = 1;
+};
+
+// How a done block is drawn: the opacity of its fill and of its stripes.
+struct DoneDrawingShown {
+  Q_GADGET
+  QML_VALUE_TYPE(doneDrawing)
+  Q_PROPERTY(qreal fillOpacity MEMBER fillOpacity)
+  Q_PROPERTY(qreal stripeOpacity MEMBER stripeOpacity)
+
+ public:
+  qreal fillOpacity = 0;
+  qreal stripeOpacity = 0;
 };
 
 }  // namespace sorrelby

@@ -31,6 +31,12 @@ struct YearEventRowForeign {
   QML_VALUE_TYPE(yearEventRow)
 };
 
+struct YearBarRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::YearBarRow)
+  QML_VALUE_TYPE(yearBarRow)
+};
+
 struct YearLegendRowForeign {
   Q_GADGET
   QML_FOREIGN(sorrelby::YearLegendRow)
