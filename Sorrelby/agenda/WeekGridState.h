@@ -36,6 +36,7 @@
 #include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "core/layout/Lane.h"
 #include "core/state/GlobalState.h"
 #include "core/values/CalendarDate.h"
@@ -63,6 +64,10 @@ Lane unfoldedLane(const std::vector<AgendaBand>& bands, const LaneSpec& spec);
 
 struct WeekDayRow;
 struct LaneLabelRow;
+struct WeekBlockRow;
+struct WholeDayRow;
+struct WholeDayMoreRow;
+struct LaneItemRow;
 
 class WeekGridState : public QObject {
   Q_OBJECT
@@ -74,30 +79,15 @@ class WeekGridState : public QObject {
   Q_PROPERTY(int hourStart READ hourStart NOTIFY rebuilt)
   Q_PROPERTY(int hourEnd READ hourEnd NOTIFY rebuilt)
   Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY rebuilt)
-  // Timed blocks, one row each. Roles: key (unique in the grid), id, dayIndex, kind
-  // (an ItemKind), title, start, end (minutes of the day), column,
-  // columns, category, colorKey (the category's palette key; things only), eventColor
-  // ("#rrggbb" of the event's calendar; "" for things and demonstration events),
-  // planned (a planned moment, drawn as a cloud), once, linksBoth, timeText (the start),
-  // timeRange ("9:00 – 10:00"), doneLabel (the done phrase; done blocks only),
-  // accessibleName (title and time range), trackerId, occurrenceId, eventId (the shown
-  // calendar event, also the booked event of an appointment), selectionKind ("booking",
-  // "event", "done"; "" for none), selectionId.
+  // Timed blocks, one WeekBlockRow each (below).
   Q_PROPERTY(QObject* blocks READ blocks CONSTANT)
-  // Whole-day items in their shown rows. Roles: key, id, kind (an ItemKind), first, last (day indexes), row, continuesBefore, continuesAfter, title,
-  // category, colorKey, eventColor, planned, once, doneLabel, accessibleName, trackerId,
-  // occurrenceId, eventId, selectionKind, selectionId.
+  // Whole-day items in their shown rows, one WholeDayRow each.
   Q_PROPERTY(QObject* wholeDay READ wholeDay CONSTANT)
   // Rows the whole-day lane draws (0 to 3).
   Q_PROPERTY(int wholeDayRows READ wholeDayRows NOTIFY rebuilt)
-  // Days with items beyond the shown rows. Roles: dayIndex, day, count, label ("agenda.more").
+  // Days with items beyond the shown rows, one WholeDayMoreRow each.
   Q_PROPERTY(QObject* wholeDayMore READ wholeDayMore CONSTANT)
-  // The floating lane. Roles: key, kind (a LaneItemKind), row; for a band first,
-  // last (clamped to the shown days); for a chip and a chip row's more x and width;
-  // id, trackerId, title, category, colorKey, style (a BandStyle::Style), isSoon,
-  // isProjected, isBookmarked, continuesBefore, continuesAfter, once; for a more mark
-  // count (the hidden bands; hiddenBands(key) lists them) and label (the lane's own
-  // "agenda.moreFloating" text; "" for a chip row's "+N").
+  // The floating lane's cells, one LaneItemRow each.
   Q_PROPERTY(QObject* lane READ lane CONSTANT)
   // Rows the lane uses, the more mark's included; 1 at most while folded.
   Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
@@ -163,11 +153,11 @@ class WeekGridState : public QObject {
   int hourStart() const noexcept { return hourStart_; }
   int hourEnd() const noexcept { return hourEnd_; }
   const QStringList& hourLabels() const noexcept { return hourLabels_; }
-  RowsModel* blocks() noexcept { return &blocks_; }
-  RowsModel* wholeDay() noexcept { return &wholeDay_; }
+  Rows<WeekBlockRow>* blocks() noexcept { return &blocks_; }
+  Rows<WholeDayRow>* wholeDay() noexcept { return &wholeDay_; }
   int wholeDayRows() const noexcept { return wholeDayRows_; }
-  RowsModel* wholeDayMore() noexcept { return &wholeDayMore_; }
-  RowsModel* lane() noexcept { return &lane_; }
+  Rows<WholeDayMoreRow>* wholeDayMore() noexcept { return &wholeDayMore_; }
+  Rows<LaneItemRow>* lane() noexcept { return &lane_; }
   int laneRows() const noexcept { return laneRows_; }
   const std::vector<LaneLabelRow>& laneLabels() const noexcept { return laneLabels_; }
   // The labels as QML reads them: each a LaneLabelRow.
@@ -236,11 +226,11 @@ class WeekGridState : public QObject {
   int hourStart_ = 0;
   int hourEnd_ = 24;
   QStringList hourLabels_;
-  RowsModel blocks_;
-  RowsModel wholeDay_;
+  Rows<WeekBlockRow> blocks_;
+  Rows<WholeDayRow> wholeDay_;
   int wholeDayRows_ = 0;
-  RowsModel wholeDayMore_;
-  RowsModel lane_;
+  Rows<WholeDayMoreRow> wholeDayMore_;
+  Rows<LaneItemRow> lane_;
   int laneRows_ = 0;
   std::vector<LaneLabelRow> laneLabels_;
   bool hasLaneBands_ = false;
@@ -266,16 +256,8 @@ class WeekGridState : public QObject {
     std::optional<std::pair<LaneSpec, Lane>> unfolded;
   };
   std::optional<LaneBands> laneBands_;
-  // Each timed block's row with what it was made from, from the last rebuild.
-  struct KeptBlockRow {
-    QString key;
-    WeekGrid::Block block;
-    WeekGrid::Column column;
-    int dayIndex = 0;
-    bool planned = false;
-    QVariantMap row;
-    ItemRef ref;
-  };
+  // Each timed block's row with what it was made from, from the last rebuild (below).
+  struct KeptBlockRow;
   // A shown day's rows in its blocks' order, and its blocks' keys in reading order.
   struct KeptBlockDay {
     CalendarDate day;
@@ -321,6 +303,211 @@ struct WeekDayRow {
   bool isWeekend = false;
 
   bool operator==(const WeekDayRow&) const = default;
+};
+
+// A timed block of the grid.
+struct WeekBlockRow {
+  Q_GADGET
+  // Unique in the grid.
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(int dayIndex MEMBER dayIndex)
+  Q_PROPERTY(sorrelby::WeekGridState::ItemKind kind MEMBER kind)
+  Q_PROPERTY(QString title MEMBER title)
+  // Minutes of the day.
+  Q_PROPERTY(int start MEMBER start)
+  Q_PROPERTY(int end MEMBER end)
+  // The column it takes among the columns its overlapping blocks share.
+  Q_PROPERTY(int column MEMBER column)
+  Q_PROPERTY(int columns MEMBER columns)
+  Q_PROPERTY(QString category MEMBER category)
+  // The category's palette key; "" for events.
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  // "#rrggbb" of the event's calendar; "" for things and demonstration events.
+  Q_PROPERTY(QString eventColor MEMBER eventColor)
+  // A planned moment, drawn as a cloud.
+  Q_PROPERTY(bool planned MEMBER planned)
+  Q_PROPERTY(bool once MEMBER once)
+  Q_PROPERTY(bool linksBoth MEMBER linksBoth)
+  // The start, and "9:00 – 10:00".
+  Q_PROPERTY(QString timeText MEMBER timeText)
+  Q_PROPERTY(QString timeRange MEMBER timeRange)
+  // The done phrase; done blocks only.
+  Q_PROPERTY(QString doneLabel MEMBER doneLabel)
+  // The title and the time range, or the done phrase.
+  Q_PROPERTY(QString accessibleName MEMBER accessibleName)
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  Q_PROPERTY(QString occurrenceId MEMBER occurrenceId)
+  // The shown calendar event, also the booked event of an appointment.
+  Q_PROPERTY(QString eventId MEMBER eventId)
+  // The selection it makes: "booking", "event" or "done" with its id; "" for none.
+  Q_PROPERTY(QString selectionKind MEMBER selectionKind)
+  Q_PROPERTY(QString selectionId MEMBER selectionId)
+
+ public:
+  QString key;
+  QString id;
+  int dayIndex = 0;
+  WeekGridState::ItemKind kind = WeekGridState::ItemKind::Event;
+  QString title;
+  int start = 0;
+  int end = 0;
+  int column = 0;
+  int columns = 0;
+  QString category;
+  QString colorKey;
+  QString eventColor;
+  bool planned = false;
+  bool once = false;
+  bool linksBoth = false;
+  QString timeText;
+  QString timeRange;
+  QString doneLabel;
+  QString accessibleName;
+  QString trackerId;
+  QString occurrenceId;
+  QString eventId;
+  QString selectionKind;
+  QString selectionId;
+
+  bool operator==(const WeekBlockRow&) const = default;
+};
+
+struct WeekGridState::KeptBlockRow {
+  QString key;
+  WeekGrid::Block block;
+  WeekGrid::Column column;
+  int dayIndex = 0;
+  bool planned = false;
+  WeekBlockRow row;
+  ItemRef ref;
+};
+
+// A whole-day item in its shown row of the whole-day lane.
+struct WholeDayRow {
+  Q_GADGET
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(sorrelby::WeekGridState::ItemKind kind MEMBER kind)
+  // Its first and last day index and its row.
+  Q_PROPERTY(int first MEMBER first)
+  Q_PROPERTY(int last MEMBER last)
+  Q_PROPERTY(int row MEMBER row)
+  Q_PROPERTY(bool continuesBefore MEMBER continuesBefore)
+  Q_PROPERTY(bool continuesAfter MEMBER continuesAfter)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString category MEMBER category)
+  // As a block's.
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  Q_PROPERTY(QString eventColor MEMBER eventColor)
+  Q_PROPERTY(bool planned MEMBER planned)
+  Q_PROPERTY(bool once MEMBER once)
+  Q_PROPERTY(QString doneLabel MEMBER doneLabel)
+  Q_PROPERTY(QString accessibleName MEMBER accessibleName)
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  Q_PROPERTY(QString occurrenceId MEMBER occurrenceId)
+  Q_PROPERTY(QString eventId MEMBER eventId)
+  Q_PROPERTY(QString selectionKind MEMBER selectionKind)
+  Q_PROPERTY(QString selectionId MEMBER selectionId)
+
+ public:
+  QString key;
+  QString id;
+  WeekGridState::ItemKind kind = WeekGridState::ItemKind::Event;
+  int first = 0;
+  int last = 0;
+  int row = 0;
+  bool continuesBefore = false;
+  bool continuesAfter = false;
+  QString title;
+  QString category;
+  QString colorKey;
+  QString eventColor;
+  bool planned = false;
+  bool once = false;
+  QString doneLabel;
+  QString accessibleName;
+  QString trackerId;
+  QString occurrenceId;
+  QString eventId;
+  QString selectionKind;
+  QString selectionId;
+
+  bool operator==(const WholeDayRow&) const = default;
+};
+
+// A day with whole-day items beyond the shown rows.
+struct WholeDayMoreRow {
+  Q_GADGET
+  Q_PROPERTY(int dayIndex MEMBER dayIndex)
+  Q_PROPERTY(QString day MEMBER day)
+  // The items left out, and "agenda.more".
+  Q_PROPERTY(int count MEMBER count)
+  Q_PROPERTY(QString label MEMBER label)
+
+ public:
+  int dayIndex = 0;
+  QString day;
+  int count = 0;
+  QString label;
+
+  bool operator==(const WholeDayMoreRow&) const = default;
+};
+
+// A cell of the floating lane: a band over its days, a band's chip, or a more mark.
+struct LaneItemRow {
+  Q_GADGET
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(sorrelby::WeekGridState::LaneItemKind kind MEMBER kind)
+  Q_PROPERTY(int row MEMBER row)
+  // A band's days, clamped to the shown days.
+  Q_PROPERTY(int first MEMBER first)
+  Q_PROPERTY(int last MEMBER last)
+  // A chip's or a more mark's place in the lane's day area.
+  Q_PROPERTY(double x MEMBER x)
+  Q_PROPERTY(double width MEMBER width)
+  // A band's or a chip's band, as an AgendaBandRow's.
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString category MEMBER category)
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  Q_PROPERTY(sorrelby::BandStyle::Style style MEMBER style)
+  Q_PROPERTY(bool isSoon MEMBER isSoon)
+  Q_PROPERTY(bool isProjected MEMBER isProjected)
+  Q_PROPERTY(bool isBookmarked MEMBER isBookmarked)
+  Q_PROPERTY(bool continuesBefore MEMBER continuesBefore)
+  Q_PROPERTY(bool continuesAfter MEMBER continuesAfter)
+  Q_PROPERTY(bool once MEMBER once)
+  // A more mark's hidden bands (hiddenBands(key) lists them) and its label: the lane's
+  // own "agenda.moreFloating" text; "" for a chip row's "+N".
+  Q_PROPERTY(int count MEMBER count)
+  Q_PROPERTY(QString label MEMBER label)
+
+ public:
+  QString key;
+  WeekGridState::LaneItemKind kind = WeekGridState::LaneItemKind::Band;
+  int row = 0;
+  int first = 0;
+  int last = 0;
+  double x = 0;
+  double width = 0;
+  QString id;
+  QString trackerId;
+  QString title;
+  QString category;
+  QString colorKey;
+  BandStyle::Style style = BandStyle::Act;
+  bool isSoon = false;
+  bool isProjected = false;
+  bool isBookmarked = false;
+  bool continuesBefore = false;
+  bool continuesAfter = false;
+  bool once = false;
+  int count = 0;
+  QString label;
+
+  bool operator==(const LaneItemRow&) const = default;
 };
 
 // The label of the floating lane's chip rows of one kind, at the first of them.

@@ -2,8 +2,6 @@
 
 #include <span>
 
-#include <QMetaProperty>
-
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/theme/CategoryStyles.h"
@@ -123,18 +121,3 @@ QVariantList rows(const std::vector<WeekGrid::Band>& bands) {
 }
 
 }  // namespace sorrelby::AgendaBands
-
-namespace sorrelby {
-
-QVariantMap AgendaBandRow::fields() const {
-  QVariantMap map;
-  const QMetaObject& meta = staticMetaObject;
-  for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-    const QMetaProperty property = meta.property(i);
-    const QVariant value = property.readOnGadget(this);
-    map.insert(QString::fromLatin1(property.name()), property.isEnumType() ? QVariant(value.toInt()) : value);
-  }
-  return map;
-}
-
-}  // namespace sorrelby

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include "Sorrelby/model/WeekGrid.h"
 #include "core/layout/AgendaBand.h"
@@ -68,8 +67,6 @@ struct AgendaBandRow {
   bool continuesAfter = false;
   bool once = false;
 
-  // The same fields as the roles of a list's row, the style as its number.
-  QVariantMap fields() const;
   bool operator==(const AgendaBandRow&) const = default;
 };
 

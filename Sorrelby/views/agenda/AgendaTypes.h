@@ -71,6 +71,30 @@ struct LaneLabelRowForeign {
   QML_VALUE_TYPE(laneLabelRow)
 };
 
+struct WeekBlockRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WeekBlockRow)
+  QML_VALUE_TYPE(weekBlockRow)
+};
+
+struct WholeDayRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WholeDayRow)
+  QML_VALUE_TYPE(wholeDayRow)
+};
+
+struct WholeDayMoreRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WholeDayMoreRow)
+  QML_VALUE_TYPE(wholeDayMoreRow)
+};
+
+struct LaneItemRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::LaneItemRow)
+  QML_VALUE_TYPE(laneItemRow)
+};
+
 struct AgendaModeRowForeign {
   Q_GADGET
   QML_FOREIGN(sorrelby::AgendaModeRow)

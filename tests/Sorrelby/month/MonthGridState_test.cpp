@@ -304,14 +304,11 @@ TEST_F(MonthGridStateTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   week.rebuild();
   ASSERT_EQ(week.dayCount(), 7);
   QList<AgendaBandRow> laneBands;
-  for (const QVariantMap& row : week.lane()->rows()) {
-    if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More)) {
-      for (const QVariant& hidden : week.hiddenBands(row["key"].toString())) laneBands << hidden.value<AgendaBandRow>();
+  for (const LaneItemRow& row : week.lane()->rows()) {
+    if (row.kind == WeekGridState::LaneItemKind::More) {
+      for (const QVariant& hidden : week.hiddenBands(row.key)) laneBands << hidden.value<AgendaBandRow>();
     } else {
-      laneBands << AgendaBandRow{.id = row["id"].toString(),
-                                 .style = static_cast<BandStyle::Style>(row["style"].toInt()),
-                                 .first = row["first"].toInt(),
-                                 .last = row["last"].toInt()};
+      laneBands << AgendaBandRow{.id = row.id, .style = row.style, .first = row.first, .last = row.last};
     }
   }
   const BandDays inWeek = bandDays(laneBands);
