@@ -15,11 +15,8 @@ int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
   const int row = index.row();
-  const int property = rowType_.propertyOffset() + role - Qt::UserRole - 1;
-  if (!index.isValid() || row < 0 || row >= size() || property < rowType_.propertyOffset() ||
-      property >= rowType_.propertyCount()) {
-    return {};
-  }
+  const int property = role - Qt::UserRole - 1;
+  if (!index.isValid() || row < 0 || row >= size() || property < 0 || property >= rowType_.propertyCount()) return {};
   const QMetaProperty meta = rowType_.property(property);
   const QVariant value = meta.readOnGadget(rowAt(row));
   // An enum's value as its number, as delegates declare it.
@@ -28,9 +25,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> RowsModel::roleNames() const {
   QHash<int, QByteArray> names;
-  for (int i = rowType_.propertyOffset(); i < rowType_.propertyCount(); ++i) {
-    names.insert(Qt::UserRole + 1 + i - rowType_.propertyOffset(), QByteArray(rowType_.property(i).name()));
-  }
+  // A row type's properties with those of the types it extends.
+  for (int i = 0; i < rowType_.propertyCount(); ++i) names.insert(Qt::UserRole + 1 + i, rowType_.property(i).name());
   return names;
 }
 

@@ -61,24 +61,11 @@ std::string colorKeyOf(const std::string& category) { return CategoryStyles::sha
 
 // A lane cell of a drawn band: its key and kind, its row, and the band's own fields.
 LaneItemRow laneItem(const WeekGrid::Band& drawn, QString key, WeekGridState::LaneItemKind kind, std::int64_t row) {
-  const AgendaBandRow band = AgendaBands::row(drawn);
-  return LaneItemRow{.key = std::move(key),
-                     .kind = kind,
-                     .row = static_cast<int>(row),
-                     .first = band.first,
-                     .last = band.last,
-                     .id = band.id,
-                     .trackerId = band.trackerId,
-                     .title = band.title,
-                     .category = band.category,
-                     .colorKey = band.colorKey,
-                     .style = band.style,
-                     .isSoon = band.isSoon,
-                     .isProjected = band.isProjected,
-                     .isBookmarked = band.isBookmarked,
-                     .continuesBefore = band.continuesBefore,
-                     .continuesAfter = band.continuesAfter,
-                     .once = band.once};
+  LaneItemRow item{AgendaBands::row(drawn)};
+  item.key = std::move(key);
+  item.kind = kind;
+  item.row = static_cast<int>(row);
+  return item;
 }
 
 }  // namespace
@@ -632,13 +619,15 @@ void WeekGridState::buildLane() {
     const auto moreMark = [&](const QString& key, std::int64_t row, double x, double width,
                               const std::vector<AgendaBand>& hidden, const QString& label) {
       hiddenByKey_[key] = hidden;
-      rows.push_back(LaneItemRow{.key = key,
-                                 .kind = LaneItemKind::More,
-                                 .row = static_cast<int>(row),
-                                 .x = x,
-                                 .width = width,
-                                 .count = static_cast<int>(hidden.size()),
-                                 .label = label});
+      LaneItemRow item;
+      item.key = key;
+      item.kind = LaneItemKind::More;
+      item.row = static_cast<int>(row);
+      item.x = x;
+      item.width = width;
+      item.count = static_cast<int>(hidden.size());
+      item.label = label;
+      rows.push_back(std::move(item));
     };
     const auto chipRow = [&](std::int64_t row, const std::vector<LaneChip>& chips, const std::vector<AgendaBand>& more) {
       double end = 0;

@@ -305,21 +305,14 @@ struct WeekDayRow {
   bool operator==(const WeekDayRow&) const = default;
 };
 
-// A timed block of the grid.
-struct WeekBlockRow {
+// What a timed block and a whole-day item share.
+struct WeekItemRow {
   Q_GADGET
   // Unique in the grid.
   Q_PROPERTY(QString key MEMBER key)
   Q_PROPERTY(QString id MEMBER id)
-  Q_PROPERTY(int dayIndex MEMBER dayIndex)
   Q_PROPERTY(sorrelby::WeekGridState::ItemKind kind MEMBER kind)
   Q_PROPERTY(QString title MEMBER title)
-  // Minutes of the day.
-  Q_PROPERTY(int start MEMBER start)
-  Q_PROPERTY(int end MEMBER end)
-  // The column it takes among the columns its overlapping blocks share.
-  Q_PROPERTY(int column MEMBER column)
-  Q_PROPERTY(int columns MEMBER columns)
   Q_PROPERTY(QString category MEMBER category)
   // The category's palette key; "" for events.
   Q_PROPERTY(QString colorKey MEMBER colorKey)
@@ -328,13 +321,9 @@ struct WeekBlockRow {
   // A planned moment, drawn as a cloud.
   Q_PROPERTY(bool planned MEMBER planned)
   Q_PROPERTY(bool once MEMBER once)
-  Q_PROPERTY(bool linksBoth MEMBER linksBoth)
-  // The start, and "9:00 – 10:00".
-  Q_PROPERTY(QString timeText MEMBER timeText)
-  Q_PROPERTY(QString timeRange MEMBER timeRange)
-  // The done phrase; done blocks only.
+  // The done phrase; done items only.
   Q_PROPERTY(QString doneLabel MEMBER doneLabel)
-  // The title and the time range, or the done phrase.
+  // A block's title and time range, a whole-day item's title, or the done phrase.
   Q_PROPERTY(QString accessibleName MEMBER accessibleName)
   Q_PROPERTY(QString trackerId MEMBER trackerId)
   Q_PROPERTY(QString occurrenceId MEMBER occurrenceId)
@@ -347,21 +336,13 @@ struct WeekBlockRow {
  public:
   QString key;
   QString id;
-  int dayIndex = 0;
   WeekGridState::ItemKind kind = WeekGridState::ItemKind::Event;
   QString title;
-  int start = 0;
-  int end = 0;
-  int column = 0;
-  int columns = 0;
   QString category;
   QString colorKey;
   QString eventColor;
   bool planned = false;
   bool once = false;
-  bool linksBoth = false;
-  QString timeText;
-  QString timeRange;
   QString doneLabel;
   QString accessibleName;
   QString trackerId;
@@ -369,6 +350,34 @@ struct WeekBlockRow {
   QString eventId;
   QString selectionKind;
   QString selectionId;
+
+  bool operator==(const WeekItemRow&) const = default;
+};
+
+// A timed block of the grid.
+struct WeekBlockRow : WeekItemRow {
+  Q_GADGET
+  Q_PROPERTY(int dayIndex MEMBER dayIndex)
+  // Minutes of the day.
+  Q_PROPERTY(int start MEMBER start)
+  Q_PROPERTY(int end MEMBER end)
+  // The column it takes among the columns its overlapping blocks share.
+  Q_PROPERTY(int column MEMBER column)
+  Q_PROPERTY(int columns MEMBER columns)
+  Q_PROPERTY(bool linksBoth MEMBER linksBoth)
+  // The start, and "9:00 – 10:00".
+  Q_PROPERTY(QString timeText MEMBER timeText)
+  Q_PROPERTY(QString timeRange MEMBER timeRange)
+
+ public:
+  int dayIndex = 0;
+  int start = 0;
+  int end = 0;
+  int column = 0;
+  int columns = 0;
+  bool linksBoth = false;
+  QString timeText;
+  QString timeRange;
 
   bool operator==(const WeekBlockRow&) const = default;
 };
@@ -384,54 +393,21 @@ struct WeekGridState::KeptBlockRow {
 };
 
 // A whole-day item in its shown row of the whole-day lane.
-struct WholeDayRow {
+struct WholeDayRow : WeekItemRow {
   Q_GADGET
-  Q_PROPERTY(QString key MEMBER key)
-  Q_PROPERTY(QString id MEMBER id)
-  Q_PROPERTY(sorrelby::WeekGridState::ItemKind kind MEMBER kind)
   // Its first and last day index and its row.
   Q_PROPERTY(int first MEMBER first)
   Q_PROPERTY(int last MEMBER last)
   Q_PROPERTY(int row MEMBER row)
   Q_PROPERTY(bool continuesBefore MEMBER continuesBefore)
   Q_PROPERTY(bool continuesAfter MEMBER continuesAfter)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QString category MEMBER category)
-  // As a block's.
-  Q_PROPERTY(QString colorKey MEMBER colorKey)
-  Q_PROPERTY(QString eventColor MEMBER eventColor)
-  Q_PROPERTY(bool planned MEMBER planned)
-  Q_PROPERTY(bool once MEMBER once)
-  Q_PROPERTY(QString doneLabel MEMBER doneLabel)
-  Q_PROPERTY(QString accessibleName MEMBER accessibleName)
-  Q_PROPERTY(QString trackerId MEMBER trackerId)
-  Q_PROPERTY(QString occurrenceId MEMBER occurrenceId)
-  Q_PROPERTY(QString eventId MEMBER eventId)
-  Q_PROPERTY(QString selectionKind MEMBER selectionKind)
-  Q_PROPERTY(QString selectionId MEMBER selectionId)
 
  public:
-  QString key;
-  QString id;
-  WeekGridState::ItemKind kind = WeekGridState::ItemKind::Event;
   int first = 0;
   int last = 0;
   int row = 0;
   bool continuesBefore = false;
   bool continuesAfter = false;
-  QString title;
-  QString category;
-  QString colorKey;
-  QString eventColor;
-  bool planned = false;
-  bool once = false;
-  QString doneLabel;
-  QString accessibleName;
-  QString trackerId;
-  QString occurrenceId;
-  QString eventId;
-  QString selectionKind;
-  QString selectionId;
 
   bool operator==(const WholeDayRow&) const = default;
 };
@@ -454,56 +430,24 @@ struct WholeDayMoreRow {
   bool operator==(const WholeDayMoreRow&) const = default;
 };
 
-// A cell of the floating lane: a band over its days, a band's chip, or a more mark.
-struct LaneItemRow {
+// A cell of the floating lane: a band over its days (first and last clamped to the
+// shown days), a band's chip, or a more mark; a band's or a chip's band fields are its
+// band's.
+struct LaneItemRow : AgendaBandRow {
   Q_GADGET
-  Q_PROPERTY(QString key MEMBER key)
   Q_PROPERTY(sorrelby::WeekGridState::LaneItemKind kind MEMBER kind)
-  Q_PROPERTY(int row MEMBER row)
-  // A band's days, clamped to the shown days.
-  Q_PROPERTY(int first MEMBER first)
-  Q_PROPERTY(int last MEMBER last)
   // A chip's or a more mark's place in the lane's day area.
   Q_PROPERTY(double x MEMBER x)
   Q_PROPERTY(double width MEMBER width)
-  // A band's or a chip's band, as an AgendaBandRow's.
-  Q_PROPERTY(QString id MEMBER id)
-  Q_PROPERTY(QString trackerId MEMBER trackerId)
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QString category MEMBER category)
-  Q_PROPERTY(QString colorKey MEMBER colorKey)
-  Q_PROPERTY(sorrelby::BandStyle::Style style MEMBER style)
-  Q_PROPERTY(bool isSoon MEMBER isSoon)
-  Q_PROPERTY(bool isProjected MEMBER isProjected)
-  Q_PROPERTY(bool isBookmarked MEMBER isBookmarked)
-  Q_PROPERTY(bool continuesBefore MEMBER continuesBefore)
-  Q_PROPERTY(bool continuesAfter MEMBER continuesAfter)
-  Q_PROPERTY(bool once MEMBER once)
   // A more mark's hidden bands (hiddenBands(key) lists them) and its label: the lane's
   // own "agenda.moreFloating" text; "" for a chip row's "+N".
   Q_PROPERTY(int count MEMBER count)
   Q_PROPERTY(QString label MEMBER label)
 
  public:
-  QString key;
   WeekGridState::LaneItemKind kind = WeekGridState::LaneItemKind::Band;
-  int row = 0;
-  int first = 0;
-  int last = 0;
   double x = 0;
   double width = 0;
-  QString id;
-  QString trackerId;
-  QString title;
-  QString category;
-  QString colorKey;
-  BandStyle::Style style = BandStyle::Act;
-  bool isSoon = false;
-  bool isProjected = false;
-  bool isBookmarked = false;
-  bool continuesBefore = false;
-  bool continuesAfter = false;
-  bool once = false;
   int count = 0;
   QString label;
 

@@ -308,7 +308,7 @@ TEST_F(MonthGridStateTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
     if (row.kind == WeekGridState::LaneItemKind::More) {
       for (const QVariant& hidden : week.hiddenBands(row.key)) laneBands << hidden.value<AgendaBandRow>();
     } else {
-      laneBands << AgendaBandRow{.id = row.id, .style = row.style, .first = row.first, .last = row.last};
+      laneBands << row;
     }
   }
   const BandDays inWeek = bandDays(laneBands);
