@@ -277,6 +277,8 @@ struct MonthMoreMark {
   double height = 0;
   QVariantList hidden;
   bool inHeader = false;
+
+  bool operator==(const MonthMoreMark&) const = default;
 };
 
 // A week row laid out at a size.
