@@ -113,11 +113,10 @@ WeekDropGhost WeekDropTarget::ghost(const QString& dayText, const QVariant& poin
   else if (landed == WeekDrop::done) kind = GhostKind::Completion;
   else if (landed) kind = GhostKind::Place;
 
-  WeekDropGhost ghost{
-      .kind = kind,
-      .colorKey = QString::fromStdString(CategoryStyles::shared().style(category).colorKey),
-      .text = QString::fromStdString(formatDropWhen(*day, start ? std::optional(WallTime{*start}) : std::nullopt)),
-  };
+  WeekDropGhost ghost;
+  ghost.kind = kind;
+  ghost.colorKey = QString::fromStdString(CategoryStyles::shared().style(category).colorKey);
+  ghost.text = QString::fromStdString(formatDropWhen(*day, start ? std::optional(WallTime{*start}) : std::nullopt));
   if (start) {
     ghost.wholeDay = false;
     ghost.start = static_cast<int>(*start);

@@ -61,7 +61,8 @@ std::string colorKeyOf(const std::string& category) { return CategoryStyles::sha
 
 // A lane cell of a drawn band: its key and kind, its row, and the band's own fields.
 LaneItemRow laneItem(const WeekGrid::Band& drawn, QString key, WeekGridState::LaneItemKind kind, std::int64_t row) {
-  LaneItemRow item{AgendaBands::row(drawn)};
+  LaneItemRow item;
+  static_cast<AgendaBandRow&>(item) = AgendaBands::row(drawn);
   item.key = std::move(key);
   item.kind = kind;
   item.row = static_cast<int>(row);

@@ -446,11 +446,12 @@ MonthWeekLayout MonthGridState::weekRow(int week, double height, double width) c
     const auto found = byId.find(qt(band.id()));
     return found == byId.end() ? AgendaBandRow() : *found->second;
   };
-  MonthWeekLayout layout{.capacity = static_cast<int>(row.capacity),
-                         .limit = static_cast<int>(row.limit),
-                         .rows = static_cast<int>(row.rows),
-                         .reserved = row.reserved,
-                         .columnWidth = row.columnWidth};
+  MonthWeekLayout layout;
+  layout.capacity = static_cast<int>(row.capacity);
+  layout.limit = static_cast<int>(row.limit);
+  layout.rows = static_cast<int>(row.rows);
+  layout.reserved = row.reserved;
+  layout.columnWidth = row.columnWidth;
   for (std::size_t i = 0; i < row.split.shown.size(); ++i) {
     const MonthLayout::Frame& frame = row.bandFrames[i];
     layout.bands.push_back(QVariant::fromValue(MonthBandPlace{.band = rowOf(row.split.shown[i]),
@@ -461,8 +462,10 @@ MonthWeekLayout MonthGridState::weekRow(int week, double height, double width) c
   }
   if (row.moreFrame) {
     layout.hasMore = true;
-    layout.more = {.x = row.moreFrame->x, .y = row.moreFrame->y, .height = row.moreFrame->height,
-                   .inHeader = markInHeader};
+    layout.more.x = row.moreFrame->x;
+    layout.more.y = row.moreFrame->y;
+    layout.more.height = row.moreFrame->height;
+    layout.more.inHeader = markInHeader;
     for (const AgendaBand& band : row.split.hidden) layout.more.hidden.push_back(QVariant::fromValue(rowOf(band)));
   }
   return layout;
