@@ -7,8 +7,7 @@ namespace sorrelby {
 RowsModel::RowsModel(const QMetaObject& rowType, QObject* parent) : QAbstractListModel(parent), rowType_(rowType) {}
 
 QVariant RowsModel::get(int index) const {
-  if (index < 0 || index >= size()) return {};
-  return variantAt(index);
+  return variantAt(index >= 0 && index < size() ? index : -1);
 }
 
 int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : size(); }

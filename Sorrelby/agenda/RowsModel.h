@@ -21,7 +21,7 @@ class RowsModel : public QAbstractListModel {
 
  public:
   int count() const { return size(); }
-  // The row at the index; an invalid value outside the list.
+  // The row at the index; a row of default values outside the list.
   Q_INVOKABLE QVariant get(int index) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -37,6 +37,7 @@ class RowsModel : public QAbstractListModel {
  private:
   virtual int size() const = 0;
   virtual const void* rowAt(int index) const = 0;
+  // The row at the index, or a row of default values for -1.
   virtual QVariant variantAt(int index) const = 0;
 
   const QMetaObject& rowType_;
@@ -63,7 +64,9 @@ class Rows final : public RowsModel {
  private:
   int size() const override { return static_cast<int>(rows_.size()); }
   const void* rowAt(int index) const override { return &rows_[static_cast<std::size_t>(index)]; }
-  QVariant variantAt(int index) const override { return QVariant::fromValue(rows_[static_cast<std::size_t>(index)]); }
+  QVariant variantAt(int index) const override {
+    return QVariant::fromValue(index < 0 ? Row() : rows_[static_cast<std::size_t>(index)]);
+  }
 
   std::vector<Row> rows_;
 };
