@@ -70,9 +70,9 @@ QVariantList AgendaScreenState::modes() const {
   QVariantList list;
   using Modes = AppModelTypes::AgendaMode;
   for (const Modes each : {Modes::day, Modes::week, Modes::month, Modes::year}) {
-    list.push_back(QVariantMap{{"mode", qt(std::string(rawText(each)))},
-                               {"kind", static_cast<int>(each)},
-                               {"title", qt(AppModel::title(each))}});
+    list.push_back(QVariant::fromValue(AgendaModeRow{.mode = qt(std::string(rawText(each))),
+                                                     .kind = static_cast<UiState::AgendaMode>(each),
+                                                     .title = qt(AppModel::title(each))}));
   }
   return list;
 }
@@ -148,13 +148,9 @@ void AgendaScreenState::showToday() {
 }
 
 QVariantList AgendaScreenState::bandsForSpan(const QString& first, const QString& last, const QString& origin) const {
-  QVariantList list;
   AppModel* model = model_.data();
-  if (model == nullptr) return list;
-  for (const WeekGrid::Band& band : AgendaBands::bandsForSpan(*model, dayOf(first), dayOf(last), dayOf(origin))) {
-    list.push_back(AgendaBands::toMap(band));
-  }
-  return list;
+  if (model == nullptr) return {};
+  return AgendaBands::rows(AgendaBands::bandsForSpan(*model, dayOf(first), dayOf(last), dayOf(origin)));
 }
 
 }  // namespace sorrelby

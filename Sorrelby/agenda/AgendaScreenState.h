@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "Sorrelby/model/UiState.h"
 #include "Sorrelby/model/WeekGrid.h"
 
 namespace sorrelby {
@@ -19,13 +20,28 @@ class AppModel;
 class CalendarService;
 class UserDefaults;
 
+// One mode of the header's mode buttons.
+struct AgendaModeRow {
+  Q_GADGET
+  // Its raw text ("day", "week", "month", "year"), which names its button.
+  Q_PROPERTY(QString mode MEMBER mode)
+  Q_PROPERTY(sorrelby::UiState::AgendaMode kind MEMBER kind)
+  // Its title in the program's language.
+  Q_PROPERTY(QString title MEMBER title)
+
+ public:
+  QString mode;
+  UiState::AgendaMode kind = UiState::Day;
+  QString title;
+};
+
 class AgendaScreenState : public QObject {
   Q_OBJECT
   // The header's title in the program's language.
   Q_PROPERTY(QString title READ title NOTIFY changed)
   // The same, shorter, for a narrow header: abbreviated month and weekday names.
   Q_PROPERTY(QString shortTitle READ shortTitle NOTIFY changed)
-  // The four modes: maps {mode ("day", "week", "month", "year"), kind (UiState::AgendaMode), title}.
+  // The four modes, each an AgendaModeRow (below).
   Q_PROPERTY(QVariantList modes READ modes NOTIFY changed)
   // The shown period holds today (the today button hides then).
   Q_PROPERTY(bool showsToday READ showsToday NOTIFY changed)
@@ -74,8 +90,8 @@ class AgendaScreenState : public QObject {
   Q_INVOKABLE void previous();
   Q_INVOKABLE void next();
   Q_INVOKABLE void showToday();
-  // AgendaView.bandsForSpan for the views: the bands as maps (the lane's band roles,
-  // with first, last and row); none when a day text does not read.
+  // AgendaView.bandsForSpan for the views: the bands, each an AgendaBandRow; none when a
+  // day text does not read.
   Q_INVOKABLE QVariantList bandsForSpan(const QString& first, const QString& last, const QString& origin) const;
 
  signals:

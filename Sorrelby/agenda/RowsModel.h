@@ -1,15 +1,17 @@
 #pragma once
-// A list of rows for the agenda's views: each row a map from role names to values,
-// the role names fixed at construction (the list's owner documents them). Replacing
+// A list of rows for the agenda's views, each row a value of one Q_GADGET type: the
+// type's properties are the list's roles, and get() hands QML the row itself. Replacing
 // the rows resets the list only when they changed, so that a rebuild that finds the
 // same items leaves the drawn delegates alone.
+
+#include <utility>
+#include <vector>
 
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
-#include <QList>
-#include <QStringList>
-#include <QVariantMap>
+#include <QMetaObject>
+#include <QVariant>
 
 namespace sorrelby {
 
@@ -18,14 +20,9 @@ class RowsModel : public QAbstractListModel {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
-  RowsModel(const QStringList& roles, QObject* parent = nullptr);
-
-  // Replaces the rows; true when they changed (and the list was reset).
-  bool setRows(QList<QVariantMap> rows);
-  const QList<QVariantMap>& rows() const noexcept { return rows_; }
-  int count() const noexcept { return static_cast<int>(rows_.size()); }
-  // The row at the index, as a map; empty outside the list.
-  Q_INVOKABLE QVariantMap get(int index) const;
+  int count() const { return size(); }
+  // The row at the index; a row of default values outside the list.
+  Q_INVOKABLE QVariant get(int index) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -34,9 +31,44 @@ class RowsModel : public QAbstractListModel {
  signals:
   void countChanged();
 
+ protected:
+  RowsModel(const QMetaObject& rowType, QObject* parent);
+
  private:
-  QStringList roles_;
-  QList<QVariantMap> rows_;
+  virtual int size() const = 0;
+  virtual const void* rowAt(int index) const = 0;
+  // The row at the index, or a row of default values for -1.
+  virtual QVariant variantAt(int index) const = 0;
+
+  const QMetaObject& rowType_;
+};
+
+// The rows of one gadget type.
+template <typename Row>
+class Rows final : public RowsModel {
+ public:
+  explicit Rows(QObject* parent = nullptr) : RowsModel(Row::staticMetaObject, parent) {}
+
+  // Replaces the rows; true when they changed (and the list was reset).
+  bool setRows(std::vector<Row> rows) {
+    if (rows == rows_) return false;
+    const bool countChanges = rows.size() != rows_.size();
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+    if (countChanges) emit countChanged();
+    return true;
+  }
+  const std::vector<Row>& rows() const noexcept { return rows_; }
+
+ private:
+  int size() const override { return static_cast<int>(rows_.size()); }
+  const void* rowAt(int index) const override { return &rows_[static_cast<std::size_t>(index)]; }
+  QVariant variantAt(int index) const override {
+    return QVariant::fromValue(index < 0 ? Row() : rows_[static_cast<std::size_t>(index)]);
+  }
+
+  std::vector<Row> rows_;
 };
 
 }  // namespace sorrelby

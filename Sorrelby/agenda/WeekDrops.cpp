@@ -86,20 +86,20 @@ std::int64_t WeekDropTarget::landingStart(double pointer) const {
   return Engine::movedThingStart(pointer, grab_, hours, rules.durationMinutes, rules.stepMinutes);
 }
 
-QVariantMap WeekDropTarget::ghost(const QString& dayText, const QVariant& pointer) const {
+WeekDropGhost WeekDropTarget::ghost(const QString& dayText, const QVariant& pointer) const {
   AppModel* model = model_.data();
   const auto day = dayFrom(dayText);
-  if (model == nullptr || !day || !model->draggingTrackerId()) return {{"kind", static_cast<int>(GhostKind::NoGhost)}};
+  if (model == nullptr || !day || !model->draggingTrackerId()) return {};
 
   const bool isDone = model->draggingDoneId().has_value();
   std::string category;
   if (isDone) {
     const auto slot = model->doneSlot(model->draggingDoneId());
-    if (!slot) return {{"kind", static_cast<int>(GhostKind::NoGhost)}};
+    if (!slot) return {};
     category = slot->category;
   } else {
     const auto listed = model->entry(model->draggingTrackerId());
-    if (!listed) return {{"kind", static_cast<int>(GhostKind::NoGhost)}};
+    if (!listed) return {};
     category = listed->tracker.category;
   }
 
@@ -113,14 +113,14 @@ QVariantMap WeekDropTarget::ghost(const QString& dayText, const QVariant& pointe
   else if (landed == WeekDrop::done) kind = GhostKind::Completion;
   else if (landed) kind = GhostKind::Place;
 
-  QVariantMap ghost{
-      {"kind", static_cast<int>(kind)},
-      {"colorKey", QString::fromStdString(CategoryStyles::shared().style(category).colorKey)},
-      {"text", QString::fromStdString(formatDropWhen(*day, start ? std::optional(WallTime{*start}) : std::nullopt))},
-  };
+  WeekDropGhost ghost;
+  ghost.kind = kind;
+  ghost.colorKey = QString::fromStdString(CategoryStyles::shared().style(category).colorKey);
+  ghost.text = QString::fromStdString(formatDropWhen(*day, start ? std::optional(WallTime{*start}) : std::nullopt));
   if (start) {
-    ghost.insert("start", static_cast<int>(*start));
-    ghost.insert("end", static_cast<int>(std::min<std::int64_t>(*start + model->slotRules().durationMinutes, 1440)));
+    ghost.wholeDay = false;
+    ghost.start = static_cast<int>(*start);
+    ghost.end = static_cast<int>(std::min<std::int64_t>(*start + model->slotRules().durationMinutes, 1440));
   }
   return ghost;
 }
@@ -147,12 +147,12 @@ bool WeekDropTarget::canDragEvent(const QString& eventId) const {
   return event && model->canDragEvent(*event);
 }
 
-QVariantMap WeekDropTarget::movedEventSlot(int start, int duration, double by) const {
+WeekEventSlot WeekDropTarget::movedEventSlot(int start, int duration, double by) const {
   AppModel* model = model_.data();
-  if (model == nullptr) return {{"from", start}, {"to", start + duration}};
+  if (model == nullptr) return {.from = start, .to = start + duration};
   const EventSlot slot =
       Engine::movedEventSlot(start, duration, by, model->weekHours(), model->slotRules().stepMinutes);
-  return {{"from", static_cast<int>(slot.from)}, {"to", static_cast<int>(slot.to)}};
+  return {.from = static_cast<int>(slot.from), .to = static_cast<int>(slot.to)};
 }
 
 int WeekDropTarget::resizedEventEnd(int start, double reached) const {
@@ -161,12 +161,12 @@ int WeekDropTarget::resizedEventEnd(int start, double reached) const {
   return static_cast<int>(Engine::resizedEventEnd(start, reached, model->slotRules().stepMinutes));
 }
 
-QVariantMap WeekDropTarget::drawnEventSlot(double anchor, double pointer) const {
+WeekEventSlot WeekDropTarget::drawnEventSlot(double anchor, double pointer) const {
   AppModel* model = model_.data();
-  if (model == nullptr) return {{"from", 0}, {"to", 0}};
+  if (model == nullptr) return {};
   const EventSlot slot =
       Engine::drawnEventSlot(anchor, pointer, model->weekHours(), model->slotRules().stepMinutes);
-  return {{"from", static_cast<int>(slot.from)}, {"to", static_cast<int>(slot.to)}};
+  return {.from = static_cast<int>(slot.from), .to = static_cast<int>(slot.to)};
 }
 
 int WeekDropTarget::pressedEventStart(double pointer) const {

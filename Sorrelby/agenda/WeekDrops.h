@@ -44,6 +44,9 @@ std::optional<WeekDrop> dropGhost(bool isDoneItem, std::optional<WeekDrop> dragg
 
 }  // namespace WeekDrops
 
+struct WeekDropGhost;
+struct WeekEventSlot;
+
 // The grid's drop side over the model: the grab of a block kept from its drag's start,
 // the ghost at a place, and the drop (through the drop rule's handler). Main thread.
 class WeekDropTarget : public QObject {
@@ -71,9 +74,8 @@ class WeekDropTarget : public QObject {
   Q_INVOKABLE int landingStartAt(double pointer) const { return static_cast<int>(landingStart(pointer)); }
 
   // The ghost of the current drag over `day` (a day text) at the real minute `pointer`
-  // (undefined or null: the whole day): {kind (a GhostKind), start, end
-  // (minutes; the whole day without them), colorKey, text (the drop-when phrase)}.
-  Q_INVOKABLE QVariantMap ghost(const QString& day, const QVariant& pointer) const;
+  // (undefined or null: the whole day).
+  Q_INVOKABLE sorrelby::WeekDropGhost ghost(const QString& day, const QVariant& pointer) const;
 
   // What the drop handler does with a drop taken by the drop rule: a done item's drop
   // clears draggingDoneId and goes to dropDoneOnDay, a thing's to performDayDrop, at
@@ -81,11 +83,11 @@ class WeekDropTarget : public QObject {
   Q_INVOKABLE void land(const QString& trackerId, const QString& doneId, const QString& day, const QVariant& minute);
 
   // Calendar events moved, stretched and drawn on the hours (minutes of the day; the
-  // slot rules' step; slots as {from, to}).
+  // slot rules' step).
   Q_INVOKABLE bool canDragEvent(const QString& eventId) const;
-  Q_INVOKABLE QVariantMap movedEventSlot(int start, int duration, double by) const;
+  Q_INVOKABLE sorrelby::WeekEventSlot movedEventSlot(int start, int duration, double by) const;
   Q_INVOKABLE int resizedEventEnd(int start, double reached) const;
-  Q_INVOKABLE QVariantMap drawnEventSlot(double anchor, double pointer) const;
+  Q_INVOKABLE sorrelby::WeekEventSlot drawnEventSlot(double anchor, double pointer) const;
   Q_INVOKABLE int pressedEventStart(double pointer) const;
   // The length of a new event that nothing else gives one.
   Q_INVOKABLE int durationMinutes() const;
@@ -108,6 +110,38 @@ class WeekDropTarget : public QObject {
  private:
   QPointer<AppModel> model_;
   double grab_ = 0;
+};
+
+// Where a drag would land.
+struct WeekDropGhost {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::WeekDropTarget::GhostKind kind MEMBER kind)
+  // A drop on the whole day, or from `start` to `end` (minutes of the day).
+  Q_PROPERTY(bool wholeDay MEMBER wholeDay)
+  Q_PROPERTY(int start MEMBER start)
+  Q_PROPERTY(int end MEMBER end)
+  // The thing's palette key and the drop-when phrase.
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  Q_PROPERTY(QString text MEMBER text)
+
+ public:
+  WeekDropTarget::GhostKind kind = WeekDropTarget::GhostKind::NoGhost;
+  bool wholeDay = true;
+  int start = 0;
+  int end = 0;
+  QString colorKey;
+  QString text;
+};
+
+// A calendar event's place on the hours, in minutes of the day.
+struct WeekEventSlot {
+  Q_GADGET
+  Q_PROPERTY(int from MEMBER from)
+  Q_PROPERTY(int to MEMBER to)
+
+ public:
+  int from = 0;
+  int to = 0;
 };
 
 }  // namespace sorrelby

@@ -59,12 +59,15 @@ QString selectionId(const AppModelTypes::Selection& selection) {
 
 std::string colorKeyOf(const std::string& category) { return CategoryStyles::shared().style(category).colorKey; }
 
-QVariantMap bandFields(const WeekGrid::Band& band) { return AgendaBands::toMap(band); }
-
-// A row's kind as QML compares it: the enum's value.
-QVariant kindValue(WeekGridState::ItemKind kind) { return static_cast<int>(kind); }
-QVariant kindValue(WeekGridState::LaneItemKind kind) { return static_cast<int>(kind); }
-QVariant kindValue(WeekGridState::LaneLabelKind kind) { return static_cast<int>(kind); }
+// A lane cell of a drawn band: its key and kind, its row, and the band's own fields.
+LaneItemRow laneItem(const WeekGrid::Band& drawn, QString key, WeekGridState::LaneItemKind kind, std::int64_t row) {
+  LaneItemRow item;
+  static_cast<AgendaBandRow&>(item) = AgendaBands::row(drawn);
+  item.key = std::move(key);
+  item.kind = kind;
+  item.row = static_cast<int>(row);
+  return item;
+}
 
 }  // namespace
 
@@ -117,17 +120,7 @@ Lane unfoldedLane(const std::vector<AgendaBand>& bands, const LaneSpec& spec) {
 WeekGridState::WeekGridState(AppModel* model, QObject* parent)
     : QObject(parent),
       model_(model),
-      measure_(std::make_shared<PlainTextMeasure>()),
-      blocks_({"key", "id", "dayIndex", "kind", "title", "start", "end", "column", "columns", "category", "colorKey",
-               "eventColor", "planned", "once", "linksBoth", "timeText", "timeRange", "doneLabel", "accessibleName",
-               "trackerId", "occurrenceId", "eventId", "selectionKind", "selectionId"}),
-      wholeDay_({"key", "id", "kind", "first", "last", "row", "continuesBefore", "continuesAfter", "title", "category",
-                 "colorKey", "eventColor", "planned", "once", "doneLabel", "accessibleName", "trackerId",
-                 "occurrenceId", "eventId", "selectionKind", "selectionId"}),
-      wholeDayMore_({"dayIndex", "day", "count", "label"}),
-      lane_({"key", "kind", "row", "first", "last", "x", "width", "id", "trackerId", "title", "category", "colorKey",
-             "style", "isSoon", "isProjected", "isBookmarked", "continuesBefore", "continuesAfter", "once", "hidden",
-             "label"}) {
+      measure_(std::make_shared<PlainTextMeasure>()) {
   if (model != nullptr) {
     AgendaTexts::followAgendaChanges(*model, *this, [this] { scheduleRebuild(); });
     // A mode the grid does not show (the month, the year) hides it: the grid builds for
@@ -149,12 +142,27 @@ double WeekGridState::chipWidth(const std::string& title) {
   return width;
 }
 
+QVariantList WeekGridState::dayList() const {
+  QVariantList list;
+  list.reserve(static_cast<qsizetype>(days_.size()));
+  for (const WeekDayRow& day : days_) list.push_back(QVariant::fromValue(day));
+  return list;
+}
+
+QVariantList WeekGridState::laneLabelList() const {
+  QVariantList list;
+  for (const LaneLabelRow& label : laneLabels_) list.push_back(QVariant::fromValue(label));
+  return list;
+}
+
 QVariantList WeekGridState::hiddenBands(const QString& key) const {
   QVariantList list;
   AppModel* model = model_.data();
   const auto found = hiddenByKey_.find(key);
   if (model == nullptr || found == hiddenByKey_.end()) return list;
-  for (const AgendaBand& band : found->second) list.push_back(bandFields(AgendaBands::drawnBand(*model, band)));
+  for (const AgendaBand& band : found->second) {
+    list.push_back(QVariant::fromValue(AgendaBands::row(AgendaBands::drawnBand(*model, band))));
+  }
   return list;
 }
 
@@ -211,10 +219,10 @@ void WeekGridState::rebuild() {
   ++builds_;
   // The lists tell their own changes; the rest is told only when it changed, so that the
   // views are not made again for nothing.
-  const QVariantList oldDays = days_;
+  const std::vector<WeekDayRow> oldDays = std::move(days_);
   const QStringList oldHours = hourLabels_;
   const QStringList oldWalk = walkOrder_;
-  const QVariantList oldLabels = laneLabels_;
+  const std::vector<LaneLabelRow> oldLabels = std::move(laneLabels_);
   const std::array<int, 4> oldCounts{wholeDayRows_, laneRows_, hasLaneBands_ ? 1 : 0, isFolded_ ? 1 : 0};
   items_.clear();
   shownDays_.clear();
@@ -257,15 +265,15 @@ void WeekGridState::buildDays() {
   if (!model) return;
   const CalendarDate today = model->today();
   for (const CalendarDate day : shownDays_) {
-    QVariantMap row;
-    row["day"] = qt(day.description());
-    row["number"] = static_cast<int>(day.day());
-    row["weekday"] = qt(formatDay(day, "EEE"));
-    row["header"] = qt(formatDay(day, "EEEd"));
-    row["name"] = qt(AgendaTexts::capitalized(weekdayLongText(day)));
-    row["isToday"] = day == today;
-    row["isWeekend"] = floorMod(day.dayNumber() + 3, 7) >= 5;
-    days_.push_back(row);
+    WeekDayRow row;
+    row.day = qt(day.description());
+    row.number = static_cast<int>(day.day());
+    row.weekday = qt(formatDay(day, "EEE"));
+    row.header = qt(formatDay(day, "EEEd"));
+    row.name = qt(AgendaTexts::capitalized(weekdayLongText(day)));
+    row.isToday = day == today;
+    row.isWeekend = floorMod(day.dayNumber() + 3, 7) >= 5;
+    days_.push_back(std::move(row));
   }
   const WeekHours hours = model->weekHours();
   hourStart_ = static_cast<int>(hours.start);
@@ -275,7 +283,7 @@ void WeekGridState::buildDays() {
 
 void WeekGridState::buildBlocks() {
   AppModel* model = model_.data();
-  QList<QVariantMap> rows;
+  std::vector<WeekBlockRow> rows;
   // Times repeat from block to block: each is formatted once per rebuild.
   std::map<std::int64_t, QString> times;
   const auto timeOf = [&times](WallTime time) {
@@ -382,54 +390,49 @@ void WeekGridState::buildBlocks() {
           }
         }
         ItemRef ref;
-        QVariantMap row;
-        row["key"] = key;
-        row["id"] = qt(block.id);
-        row["dayIndex"] = static_cast<int>(index);
-        row["title"] = qt(block.title);
-        row["start"] = static_cast<int>(block.start.minutes);
-        row["end"] = static_cast<int>(block.end.minutes);
-        row["column"] = static_cast<int>(columns[i].column);
-        row["columns"] = static_cast<int>(columns[i].columns);
-        row["once"] = block.once;
-        row["linksBoth"] = block.linksBoth;
-        row["eventColor"] = colorText(block.color);
-        row["timeText"] = timeOf(block.start);
-        row["timeRange"] = timeOf(block.start) + QStringLiteral(" \u2013 ") +
-                           timeOf(WallTime{block.end.minutes % (24 * 60)});
-        row["eventId"] = block.source ? qt(block.source->id()) : QString();
-        row["planned"] = false;
-        QString category;
-        ItemKind kind = ItemKind::Event;
+        WeekBlockRow row;
+        row.key = key;
+        row.id = qt(block.id);
+        row.dayIndex = static_cast<int>(index);
+        row.title = qt(block.title);
+        row.start = static_cast<int>(block.start.minutes);
+        row.end = static_cast<int>(block.end.minutes);
+        row.column = static_cast<int>(columns[i].column);
+        row.columns = static_cast<int>(columns[i].columns);
+        row.once = block.once;
+        row.linksBoth = block.linksBoth;
+        row.eventColor = colorText(block.color);
+        row.timeText = timeOf(block.start);
+        row.timeRange = timeOf(block.start) + QStringLiteral(" \u2013 ") + timeOf(WallTime{block.end.minutes % (24 * 60)});
+        if (block.source) row.eventId = qt(block.source->id());
+        row.kind = ItemKind::Event;
         if (const auto* appointment = std::get_if<WeekGrid::Block::Appointment>(&block.kind)) {
-          kind = ItemKind::Appointment;
-          category = qt(appointment->category);
-          row["trackerId"] = qt(appointment->trackerId);
-          row["planned"] = planned;
+          row.kind = ItemKind::Appointment;
+          row.category = qt(appointment->category);
+          row.trackerId = qt(appointment->trackerId);
+          row.planned = planned;
           ref.selection = AppModelTypes::Selection::booking(appointment->trackerId);
           ref.trackerId = appointment->trackerId;
           ref.event = block.source;
         } else if (const auto* done = std::get_if<WeekGrid::Block::Done>(&block.kind)) {
-          kind = ItemKind::Done;
-          category = qt(done->slot.category);
-          row["trackerId"] = qt(done->slot.trackerId);
-          row["occurrenceId"] = qt(done->slot.occurrenceId);
-          row["doneLabel"] = qt(formatDoneOn(done->slot.title, day, wallTimeText(block.start)));
+          row.kind = ItemKind::Done;
+          row.category = qt(done->slot.category);
+          row.trackerId = qt(done->slot.trackerId);
+          row.occurrenceId = qt(done->slot.occurrenceId);
+          row.doneLabel = qt(formatDoneOn(done->slot.title, day, wallTimeText(block.start)));
           ref.selection = AppModelTypes::Selection::done(done->slot.occurrenceId);
           ref.trackerId = done->slot.trackerId;
         } else if (block.source) {
           ref.selection = AppModelTypes::Selection::event(*block.source);
           ref.event = block.source;
         }
-        row["kind"] = kindValue(kind);
-        row["category"] = category;
-        row["colorKey"] =
-            category.isEmpty() && kind == ItemKind::Event ? QString() : qt(colorKeyOf(category.toStdString()));
-        row["accessibleName"] = kind == ItemKind::Done
-                                    ? row["doneLabel"].toString()
-                                    : qt(block.title) + QStringLiteral(", ") + row["timeRange"].toString();
-        row["selectionKind"] = ref.selection ? selectionKind(*ref.selection) : QString();
-        row["selectionId"] = ref.selection ? selectionId(*ref.selection) : QString();
+        if (!row.category.isEmpty() || row.kind != ItemKind::Event) {
+          row.colorKey = qt(colorKeyOf(row.category.toStdString()));
+        }
+        row.accessibleName =
+            row.kind == ItemKind::Done ? row.doneLabel : qt(block.title) + QStringLiteral(", ") + row.timeRange;
+        row.selectionKind = ref.selection ? selectionKind(*ref.selection) : QString();
+        row.selectionId = ref.selection ? selectionId(*ref.selection) : QString();
         kept.row = row;
         kept.ref = ref;
         made.rows.push_back(std::move(kept));
@@ -448,8 +451,8 @@ void WeekGridState::buildBlocks() {
 
 void WeekGridState::buildWholeDay() {
   AppModel* model = model_.data();
-  QList<QVariantMap> shown;
-  QList<QVariantMap> more;
+  std::vector<WholeDayRow> shown;
+  std::vector<WholeDayMoreRow> more;
   wholeDayRows_ = 0;
   if (model && !shownDays_.empty()) {
     const CalendarDate first = shownDays_.front();
@@ -457,15 +460,15 @@ void WeekGridState::buildWholeDay() {
     const Calendar calendar = Calendar::current();
     const bool masked = model->maskAgendaTitles() || model->maskedForCapture();
     struct Item {
-      QVariantMap row;
+      WholeDayRow row;
       ItemRef ref;
     };
     std::vector<WholeDayItem> items;
     std::map<std::string, Item> byId;
     const auto add = [&](std::string id, CalendarDate from, CalendarDate to, Item item) {
       if (byId.contains(id)) return;
-      item.row["id"] = qt(id);
-      item.row["key"] = QStringLiteral("wd/") + qt(id);
+      item.row.id = qt(id);
+      item.row.key = QStringLiteral("wd/") + qt(id);
       items.push_back(WholeDayItem{id, from, to});
       byId.emplace(std::move(id), std::move(item));
     };
@@ -475,11 +478,11 @@ void WeekGridState::buildWholeDay() {
         const std::string id = "allday-" + event.eventIdentifier() + "-" +
                                secondsText(event.occurrenceStart);
         Item item;
-        item.row["kind"] = kindValue(ItemKind::Event);
-        item.row["title"] = masked ? qt(localizedString("agenda.busy")) : qt(event.title());
-        item.row["eventColor"] = colorText(event.calendarColor);
-        item.row["eventId"] = qt(event.id());
-        item.row["accessibleName"] = item.row["title"];
+        item.row.kind = ItemKind::Event;
+        item.row.title = masked ? qt(localizedString("agenda.busy")) : qt(event.title());
+        item.row.eventColor = colorText(event.calendarColor);
+        item.row.eventId = qt(event.id());
+        item.row.accessibleName = item.row.title;
         item.ref.selection = AppModelTypes::Selection::event(event);
         item.ref.event = event;
         const CalendarDate from = calendarDateOf(event.occurrenceStart, calendar);
@@ -490,15 +493,15 @@ void WeekGridState::buildWholeDay() {
       for (const AppModel::Slot& slot : model->daySlots(day)) {
         if (!slot.isWholeDay) continue;
         Item item;
-        item.row["kind"] = kindValue(ItemKind::Appointment);
-        item.row["title"] = qt(slot.entry.tracker.title);
-        item.row["category"] = qt(slot.entry.tracker.category);
-        item.row["trackerId"] = qt(slot.entry.tracker.id);
-        item.row["planned"] = slot.entry.cycle.status == Status::scheduled;
-        item.row["once"] = slot.entry.tracker.rule.happensOnce();
-        item.row["accessibleName"] = item.row["title"];
+        item.row.kind = ItemKind::Appointment;
+        item.row.title = qt(slot.entry.tracker.title);
+        item.row.category = qt(slot.entry.tracker.category);
+        item.row.trackerId = qt(slot.entry.tracker.id);
+        item.row.planned = slot.entry.cycle.status == Status::scheduled;
+        item.row.once = slot.entry.tracker.rule.happensOnce();
+        item.row.accessibleName = item.row.title;
         const auto booked = model->bookedEvent(slot.entry.tracker.id, day);
-        item.row["eventId"] = booked ? qt(booked->id()) : QString();
+        if (booked) item.row.eventId = qt(booked->id());
         item.ref.selection = AppModelTypes::Selection::booking(slot.entry.tracker.id);
         item.ref.trackerId = slot.entry.tracker.id;
         item.ref.event = booked;
@@ -507,14 +510,14 @@ void WeekGridState::buildWholeDay() {
       for (const AppModel::DoneSlot& slot : model->doneSlots(day)) {
         if (slot.start) continue;
         Item item;
-        item.row["kind"] = kindValue(ItemKind::Done);
-        item.row["title"] = qt(slot.title);
-        item.row["category"] = qt(slot.category);
-        item.row["trackerId"] = qt(slot.trackerId);
-        item.row["occurrenceId"] = qt(slot.occurrenceId);
-        item.row["once"] = slot.once;
-        item.row["doneLabel"] = qt(formatDoneOn(slot.title, day));
-        item.row["accessibleName"] = item.row["doneLabel"];
+        item.row.kind = ItemKind::Done;
+        item.row.title = qt(slot.title);
+        item.row.category = qt(slot.category);
+        item.row.trackerId = qt(slot.trackerId);
+        item.row.occurrenceId = qt(slot.occurrenceId);
+        item.row.once = slot.once;
+        item.row.doneLabel = qt(formatDoneOn(slot.title, day));
+        item.row.accessibleName = item.row.doneLabel;
         item.ref.selection = AppModelTypes::Selection::done(slot.occurrenceId);
         item.ref.trackerId = slot.trackerId;
         add(slot.id(), day, day, std::move(item));
@@ -528,19 +531,16 @@ void WeekGridState::buildWholeDay() {
         continue;
       }
       Item& item = byId.at(placement.id);
-      QVariantMap row = item.row;
-      const std::string category = row.value("category").toString().toStdString();
-      row["first"] = static_cast<int>(placement.first);
-      row["last"] = static_cast<int>(placement.last);
-      row["row"] = static_cast<int>(placement.row);
-      row["continuesBefore"] = placement.continuesBefore;
-      row["continuesAfter"] = placement.continuesAfter;
-      row["colorKey"] = row["kind"] == kindValue(ItemKind::Event) ? QString() : qt(colorKeyOf(category));
-      if (!row.contains("planned")) row["planned"] = false;
-      if (!row.contains("once")) row["once"] = false;
-      row["selectionKind"] = item.ref.selection ? selectionKind(*item.ref.selection) : QString();
-      row["selectionId"] = item.ref.selection ? selectionId(*item.ref.selection) : QString();
-      const QString key = row["key"].toString();
+      WholeDayRow row = item.row;
+      row.first = static_cast<int>(placement.first);
+      row.last = static_cast<int>(placement.last);
+      row.row = static_cast<int>(placement.row);
+      row.continuesBefore = placement.continuesBefore;
+      row.continuesAfter = placement.continuesAfter;
+      if (row.kind != ItemKind::Event) row.colorKey = qt(colorKeyOf(row.category.toStdString()));
+      row.selectionKind = item.ref.selection ? selectionKind(*item.ref.selection) : QString();
+      row.selectionId = item.ref.selection ? selectionId(*item.ref.selection) : QString();
+      const QString key = row.key;
       wholeDayKeysByDay_[static_cast<std::size_t>(placement.first)] << key;
       wholeDayRows_ = std::max(wholeDayRows_, static_cast<int>(placement.row) + 1);
       items_[key] = item.ref;
@@ -548,12 +548,10 @@ void WeekGridState::buildWholeDay() {
     }
     for (std::size_t i = 0; i < hiddenByDay.size(); ++i) {
       if (hiddenByDay[i] == 0) continue;
-      QVariantMap row;
-      row["dayIndex"] = static_cast<int>(i);
-      row["day"] = qt(shownDays_[i].description());
-      row["count"] = static_cast<int>(hiddenByDay[i]);
-      row["label"] = qt(localizedFormat("agenda.more", {std::to_string(hiddenByDay[i])}));
-      more.push_back(std::move(row));
+      more.push_back({.dayIndex = static_cast<int>(i),
+                      .day = qt(shownDays_[i].description()),
+                      .count = static_cast<int>(hiddenByDay[i]),
+                      .label = qt(localizedFormat("agenda.more", {std::to_string(hiddenByDay[i])}))});
     }
   }
   wholeDay_.setRows(std::move(shown));
@@ -583,7 +581,7 @@ const std::vector<AgendaBand>& WeekGridState::laneBands(AppModel& model) {
 
 void WeekGridState::buildLane() {
   AppModel* model = model_.data();
-  QList<QVariantMap> rows;
+  std::vector<LaneItemRow> rows;
   hiddenByKey_.clear();
   laneLabels_.clear();
   laneRows_ = 0;
@@ -621,26 +619,24 @@ void WeekGridState::buildLane() {
     const auto drawnOf = [model](const AgendaBand& band) { return AgendaBands::drawnBand(*model, band); };
     const auto moreMark = [&](const QString& key, std::int64_t row, double x, double width,
                               const std::vector<AgendaBand>& hidden, const QString& label) {
-      QVariantMap item;
-      item["key"] = key;
-      item["kind"] = kindValue(LaneItemKind::More);
-      item["row"] = static_cast<int>(row);
-      item["x"] = x;
-      item["width"] = width;
-      item["count"] = static_cast<int>(hidden.size());
-      item["label"] = label;
       hiddenByKey_[key] = hidden;
+      LaneItemRow item;
+      item.key = key;
+      item.kind = LaneItemKind::More;
+      item.row = static_cast<int>(row);
+      item.x = x;
+      item.width = width;
+      item.count = static_cast<int>(hidden.size());
+      item.label = label;
       rows.push_back(std::move(item));
     };
     const auto chipRow = [&](std::int64_t row, const std::vector<LaneChip>& chips, const std::vector<AgendaBand>& more) {
       double end = 0;
       for (const LaneChip& chip : chips) {
-        QVariantMap item = bandFields(drawnOf(chip.band));
-        item["key"] = QStringLiteral("chip/") + qt(chip.band.id());
-        item["kind"] = kindValue(LaneItemKind::Chip);
-        item["row"] = static_cast<int>(row);
-        item["x"] = chip.x;
-        item["width"] = chip.width;
+        LaneItemRow item = laneItem(drawnOf(chip.band), QStringLiteral("chip/") + qt(chip.band.id()),
+                                    LaneItemKind::Chip, row);
+        item.x = chip.x;
+        item.width = chip.width;
         end = chip.x + chip.width + chipGap;
         rows.push_back(std::move(item));
       }
@@ -657,12 +653,9 @@ void WeekGridState::buildLane() {
       if (!unfolded || unfolded->first != spec) unfolded.emplace(spec, unfoldedLane(bands, spec));
       const Lane& lane = unfolded->second;
       for (const AgendaBand& band : lane.bands) {
-        QVariantMap item = bandFields(drawnOf(band));
-        item["key"] = QStringLiteral("band/") + qt(band.id());
-        item["kind"] = kindValue(LaneItemKind::Band);
-        item["row"] = static_cast<int>(band.row);
-        item["first"] = static_cast<int>(std::clamp<std::int64_t>(band.first, 0, spec.dayCount - 1));
-        item["last"] = static_cast<int>(std::clamp<std::int64_t>(band.last, 0, spec.dayCount - 1));
+        LaneItemRow item = laneItem(drawnOf(band), QStringLiteral("band/") + qt(band.id()), LaneItemKind::Band, band.row);
+        item.first = static_cast<int>(std::clamp<std::int64_t>(band.first, 0, spec.dayCount - 1));
+        item.last = static_cast<int>(std::clamp<std::int64_t>(band.last, 0, spec.dayCount - 1));
         rows.push_back(std::move(item));
       }
       for (const LaneChipRow& chips : lane.chipRows) chipRow(chips.row, chips.chips, chips.more);
@@ -684,16 +677,16 @@ void WeekGridState::buildLane() {
         }
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::late)) {
-        laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
-                                          {"kind", kindValue(LaneLabelKind::Late)},
-                                          {"text", qt(formatLatePhrase(late))},
-                                          {"count", static_cast<int>(late)}});
+        laneLabels_.push_back({.row = static_cast<int>(*row),
+                               .kind = LaneLabelKind::Late,
+                               .text = qt(formatLatePhrase(late)),
+                               .count = static_cast<int>(late)});
       }
       if (const auto row = lane.firstRow(LaneChipRow::Kind::open)) {
-        laneLabels_.push_back(QVariantMap{{"row", static_cast<int>(*row)},
-                                          {"kind", kindValue(LaneLabelKind::Open)},
-                                          {"text", qt(formatToPlacePhrase(open))},
-                                          {"count", static_cast<int>(open)}});
+        laneLabels_.push_back({.row = static_cast<int>(*row),
+                               .kind = LaneLabelKind::Open,
+                               .text = qt(formatToPlacePhrase(open)),
+                               .count = static_cast<int>(open)});
       }
     }
   }

@@ -36,6 +36,7 @@
 #include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "core/layout/Lane.h"
 #include "core/state/GlobalState.h"
 #include "core/values/CalendarDate.h"
@@ -61,47 +62,37 @@ LaneMarkPlace laneMarkPlace(const Lane& lane, const LaneSpec& spec, double markW
 // room: the unfolded lane never shows less than the folded one.
 Lane unfoldedLane(const std::vector<AgendaBand>& bands, const LaneSpec& spec);
 
+struct WeekDayRow;
+struct LaneLabelRow;
+struct WeekBlockRow;
+struct WholeDayRow;
+struct WholeDayMoreRow;
+struct LaneItemRow;
+
 class WeekGridState : public QObject {
   Q_OBJECT
-  // The shown days, each a map: day (day text), number (day of the month), weekday
-  // (abbreviated), header ("lun. 3"), name (the long weekday phrase, capitalised),
-  // isToday, isWeekend.
-  Q_PROPERTY(QVariantList days READ days NOTIFY rebuilt)
+  // The shown days, each a WeekDayRow (below).
+  Q_PROPERTY(QVariantList days READ dayList NOTIFY rebuilt)
   Q_PROPERTY(int dayCount READ dayCount NOTIFY rebuilt)
   // The first and last shown hour (the grid runs from hourStart:00 to hourEnd:00), and
   // the label of each hour from hourStart to hourEnd - 1.
   Q_PROPERTY(int hourStart READ hourStart NOTIFY rebuilt)
   Q_PROPERTY(int hourEnd READ hourEnd NOTIFY rebuilt)
   Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY rebuilt)
-  // Timed blocks, one row each. Roles: key (unique in the grid), id, dayIndex, kind
-  // (an ItemKind), title, start, end (minutes of the day), column,
-  // columns, category, colorKey (the category's palette key; things only), eventColor
-  // ("#rrggbb" of the event's calendar; "" for things and demonstration events),
-  // planned (a planned moment, drawn as a cloud), once, linksBoth, timeText (the start),
-  // timeRange ("9:00 – 10:00"), doneLabel (the done phrase; done blocks only),
-  // accessibleName (title and time range), trackerId, occurrenceId, eventId (the shown
-  // calendar event, also the booked event of an appointment), selectionKind ("booking",
-  // "event", "done"; "" for none), selectionId.
+  // Timed blocks, one WeekBlockRow each (below).
   Q_PROPERTY(QObject* blocks READ blocks CONSTANT)
-  // Whole-day items in their shown rows. Roles: key, id, kind (an ItemKind), first, last (day indexes), row, continuesBefore, continuesAfter, title,
-  // category, colorKey, eventColor, planned, once, doneLabel, accessibleName, trackerId,
-  // occurrenceId, eventId, selectionKind, selectionId.
+  // Whole-day items in their shown rows, one WholeDayRow each.
   Q_PROPERTY(QObject* wholeDay READ wholeDay CONSTANT)
   // Rows the whole-day lane draws (0 to 3).
   Q_PROPERTY(int wholeDayRows READ wholeDayRows NOTIFY rebuilt)
-  // Days with items beyond the shown rows. Roles: dayIndex, day, count, label ("agenda.more").
+  // Days with items beyond the shown rows, one WholeDayMoreRow each.
   Q_PROPERTY(QObject* wholeDayMore READ wholeDayMore CONSTANT)
-  // The floating lane. Roles: key, kind (a LaneItemKind), row; for a band first,
-  // last (clamped to the shown days); for a chip and a chip row's more x and width;
-  // id, trackerId, title, category, colorKey, style (a BandStyle::Style), isSoon,
-  // isProjected, isBookmarked, continuesBefore, continuesAfter, once; for a more mark
-  // count (the hidden bands; hiddenBands(key) lists them) and label (the lane's own
-  // "agenda.moreFloating" text; "" for a chip row's "+N").
+  // The floating lane's cells, one LaneItemRow each.
   Q_PROPERTY(QObject* lane READ lane CONSTANT)
   // Rows the lane uses, the more mark's included; 1 at most while folded.
   Q_PROPERTY(int laneRows READ laneRows NOTIFY rebuilt)
-  // Labels of the chip rows: maps {row, kind (a LaneLabelKind), text, count (of its bands)}.
-  Q_PROPERTY(QVariantList laneLabels READ laneLabels NOTIFY rebuilt)
+  // Labels of the chip rows, each a LaneLabelRow (below).
+  Q_PROPERTY(QVariantList laneLabels READ laneLabelList NOTIFY rebuilt)
   // The lane holds any band at all (the fold button shows then).
   Q_PROPERTY(bool hasLaneBands READ hasLaneBands NOTIFY rebuilt)
   Q_PROPERTY(bool isFolded READ isFolded NOTIFY rebuilt)
@@ -150,23 +141,27 @@ class WeekGridState : public QObject {
   Q_INVOKABLE void openDay(int dayIndex);
   // Folds or unfolds the floating lane.
   Q_INVOKABLE void toggleFold();
-  // The bands behind the lane's more mark of that key, as band maps; made when asked,
-  // as a lane may hide thousands.
+  // The bands behind the lane's more mark of that key, each an AgendaBandRow; made when
+  // asked, as a lane may hide thousands.
   Q_INVOKABLE QVariantList hiddenBands(const QString& key) const;
 
-  const QVariantList& days() const noexcept { return days_; }
+  const std::vector<WeekDayRow>& days() const noexcept { return days_; }
+  // The days as QML reads them: each a WeekDayRow.
+  QVariantList dayList() const;
   int dayCount() const noexcept { return static_cast<int>(shownDays_.size()); }
   const std::vector<CalendarDate>& shownDays() const noexcept { return shownDays_; }
   int hourStart() const noexcept { return hourStart_; }
   int hourEnd() const noexcept { return hourEnd_; }
   const QStringList& hourLabels() const noexcept { return hourLabels_; }
-  RowsModel* blocks() noexcept { return &blocks_; }
-  RowsModel* wholeDay() noexcept { return &wholeDay_; }
+  Rows<WeekBlockRow>* blocks() noexcept { return &blocks_; }
+  Rows<WholeDayRow>* wholeDay() noexcept { return &wholeDay_; }
   int wholeDayRows() const noexcept { return wholeDayRows_; }
-  RowsModel* wholeDayMore() noexcept { return &wholeDayMore_; }
-  RowsModel* lane() noexcept { return &lane_; }
+  Rows<WholeDayMoreRow>* wholeDayMore() noexcept { return &wholeDayMore_; }
+  Rows<LaneItemRow>* lane() noexcept { return &lane_; }
   int laneRows() const noexcept { return laneRows_; }
-  const QVariantList& laneLabels() const noexcept { return laneLabels_; }
+  const std::vector<LaneLabelRow>& laneLabels() const noexcept { return laneLabels_; }
+  // The labels as QML reads them: each a LaneLabelRow.
+  QVariantList laneLabelList() const;
   bool hasLaneBands() const noexcept { return hasLaneBands_; }
   bool isFolded() const noexcept { return isFolded_; }
   const QStringList& walkOrder() const noexcept { return walkOrder_; }
@@ -227,17 +222,17 @@ class WeekGridState : public QObject {
   std::int64_t builds_ = 0;
 
   std::vector<CalendarDate> shownDays_;
-  QVariantList days_;
+  std::vector<WeekDayRow> days_;
   int hourStart_ = 0;
   int hourEnd_ = 24;
   QStringList hourLabels_;
-  RowsModel blocks_;
-  RowsModel wholeDay_;
+  Rows<WeekBlockRow> blocks_;
+  Rows<WholeDayRow> wholeDay_;
   int wholeDayRows_ = 0;
-  RowsModel wholeDayMore_;
-  RowsModel lane_;
+  Rows<WholeDayMoreRow> wholeDayMore_;
+  Rows<LaneItemRow> lane_;
   int laneRows_ = 0;
-  QVariantList laneLabels_;
+  std::vector<LaneLabelRow> laneLabels_;
   bool hasLaneBands_ = false;
   bool isFolded_ = false;
   QStringList walkOrder_;
@@ -261,16 +256,8 @@ class WeekGridState : public QObject {
     std::optional<std::pair<LaneSpec, Lane>> unfolded;
   };
   std::optional<LaneBands> laneBands_;
-  // Each timed block's row with what it was made from, from the last rebuild.
-  struct KeptBlockRow {
-    QString key;
-    WeekGrid::Block block;
-    WeekGrid::Column column;
-    int dayIndex = 0;
-    bool planned = false;
-    QVariantMap row;
-    ItemRef ref;
-  };
+  // Each timed block's row with what it was made from, from the last rebuild (below).
+  struct KeptBlockRow;
   // A shown day's rows in its blocks' order, and its blocks' keys in reading order.
   struct KeptBlockDay {
     CalendarDate day;
@@ -290,6 +277,199 @@ class WeekGridState : public QObject {
   // The walk's keys by day index: whole-day items, then blocks.
   std::vector<QStringList> wholeDayKeysByDay_;
   std::vector<QStringList> blockKeysByDay_;
+};
+
+// One shown day of the grid.
+struct WeekDayRow {
+  Q_GADGET
+  // The day's text and its day of the month.
+  Q_PROPERTY(QString day MEMBER day)
+  Q_PROPERTY(int number MEMBER number)
+  // The abbreviated weekday, the column's header ("lun. 3") and the long weekday
+  // phrase, capitalised.
+  Q_PROPERTY(QString weekday MEMBER weekday)
+  Q_PROPERTY(QString header MEMBER header)
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(bool isToday MEMBER isToday)
+  Q_PROPERTY(bool isWeekend MEMBER isWeekend)
+
+ public:
+  QString day;
+  int number = 0;
+  QString weekday;
+  QString header;
+  QString name;
+  bool isToday = false;
+  bool isWeekend = false;
+
+  bool operator==(const WeekDayRow&) const = default;
+};
+
+// What a timed block and a whole-day item share.
+struct WeekItemRow {
+  Q_GADGET
+  // Unique in the grid.
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(sorrelby::WeekGridState::ItemKind kind MEMBER kind)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString category MEMBER category)
+  // The category's palette key; "" for events.
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  // "#rrggbb" of the event's calendar; "" for things and demonstration events.
+  Q_PROPERTY(QString eventColor MEMBER eventColor)
+  // A planned moment, drawn as a cloud.
+  Q_PROPERTY(bool planned MEMBER planned)
+  Q_PROPERTY(bool once MEMBER once)
+  // The done phrase; done items only.
+  Q_PROPERTY(QString doneLabel MEMBER doneLabel)
+  // A block's title and time range, a whole-day item's title, or the done phrase.
+  Q_PROPERTY(QString accessibleName MEMBER accessibleName)
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  Q_PROPERTY(QString occurrenceId MEMBER occurrenceId)
+  // The shown calendar event, also the booked event of an appointment.
+  Q_PROPERTY(QString eventId MEMBER eventId)
+  // The selection it makes: "booking", "event" or "done" with its id; "" for none.
+  Q_PROPERTY(QString selectionKind MEMBER selectionKind)
+  Q_PROPERTY(QString selectionId MEMBER selectionId)
+
+ public:
+  QString key;
+  QString id;
+  WeekGridState::ItemKind kind = WeekGridState::ItemKind::Event;
+  QString title;
+  QString category;
+  QString colorKey;
+  QString eventColor;
+  bool planned = false;
+  bool once = false;
+  QString doneLabel;
+  QString accessibleName;
+  QString trackerId;
+  QString occurrenceId;
+  QString eventId;
+  QString selectionKind;
+  QString selectionId;
+
+  bool operator==(const WeekItemRow&) const = default;
+};
+
+// A timed block of the grid.
+struct WeekBlockRow : WeekItemRow {
+  Q_GADGET
+  Q_PROPERTY(int dayIndex MEMBER dayIndex)
+  // Minutes of the day.
+  Q_PROPERTY(int start MEMBER start)
+  Q_PROPERTY(int end MEMBER end)
+  // The column it takes among the columns its overlapping blocks share.
+  Q_PROPERTY(int column MEMBER column)
+  Q_PROPERTY(int columns MEMBER columns)
+  Q_PROPERTY(bool linksBoth MEMBER linksBoth)
+  // The start, and "9:00 – 10:00".
+  Q_PROPERTY(QString timeText MEMBER timeText)
+  Q_PROPERTY(QString timeRange MEMBER timeRange)
+
+ public:
+  int dayIndex = 0;
+  int start = 0;
+  int end = 0;
+  int column = 0;
+  int columns = 0;
+  bool linksBoth = false;
+  QString timeText;
+  QString timeRange;
+
+  bool operator==(const WeekBlockRow&) const = default;
+};
+
+struct WeekGridState::KeptBlockRow {
+  QString key;
+  WeekGrid::Block block;
+  WeekGrid::Column column;
+  int dayIndex = 0;
+  bool planned = false;
+  WeekBlockRow row;
+  ItemRef ref;
+};
+
+// A whole-day item in its shown row of the whole-day lane.
+struct WholeDayRow : WeekItemRow {
+  Q_GADGET
+  // Its first and last day index and its row.
+  Q_PROPERTY(int first MEMBER first)
+  Q_PROPERTY(int last MEMBER last)
+  Q_PROPERTY(int row MEMBER row)
+  Q_PROPERTY(bool continuesBefore MEMBER continuesBefore)
+  Q_PROPERTY(bool continuesAfter MEMBER continuesAfter)
+
+ public:
+  int first = 0;
+  int last = 0;
+  int row = 0;
+  bool continuesBefore = false;
+  bool continuesAfter = false;
+
+  bool operator==(const WholeDayRow&) const = default;
+};
+
+// A day with whole-day items beyond the shown rows.
+struct WholeDayMoreRow {
+  Q_GADGET
+  Q_PROPERTY(int dayIndex MEMBER dayIndex)
+  Q_PROPERTY(QString day MEMBER day)
+  // The items left out, and "agenda.more".
+  Q_PROPERTY(int count MEMBER count)
+  Q_PROPERTY(QString label MEMBER label)
+
+ public:
+  int dayIndex = 0;
+  QString day;
+  int count = 0;
+  QString label;
+
+  bool operator==(const WholeDayMoreRow&) const = default;
+};
+
+// A cell of the floating lane: a band over its days (first and last clamped to the
+// shown days), a band's chip, or a more mark; a band's or a chip's band fields are its
+// band's.
+struct LaneItemRow : AgendaBandRow {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::WeekGridState::LaneItemKind kind MEMBER kind)
+  // A chip's or a more mark's place in the lane's day area.
+  Q_PROPERTY(double x MEMBER x)
+  Q_PROPERTY(double width MEMBER width)
+  // A more mark's hidden bands (hiddenBands(key) lists them) and its label: the lane's
+  // own "agenda.moreFloating" text; "" for a chip row's "+N".
+  Q_PROPERTY(int count MEMBER count)
+  Q_PROPERTY(QString label MEMBER label)
+
+ public:
+  WeekGridState::LaneItemKind kind = WeekGridState::LaneItemKind::Band;
+  double x = 0;
+  double width = 0;
+  int count = 0;
+  QString label;
+
+  bool operator==(const LaneItemRow&) const = default;
+};
+
+// The label of the floating lane's chip rows of one kind, at the first of them.
+struct LaneLabelRow {
+  Q_GADGET
+  Q_PROPERTY(int row MEMBER row)
+  Q_PROPERTY(sorrelby::WeekGridState::LaneLabelKind kind MEMBER kind)
+  // The phrase and the count of the kind's bands.
+  Q_PROPERTY(QString text MEMBER text)
+  Q_PROPERTY(int count MEMBER count)
+
+ public:
+  int row = 0;
+  WeekGridState::LaneLabelKind kind = WeekGridState::LaneLabelKind::Late;
+  QString text;
+  int count = 0;
+
+  bool operator==(const LaneLabelRow&) const = default;
 };
 
 }  // namespace sorrelby

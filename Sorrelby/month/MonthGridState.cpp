@@ -110,6 +110,8 @@ QVariantList MonthDayRow::itemList() const { return variantsOf(items); }
 
 QVariantList MonthWeekRow::dayList() const { return variantsOf(days); }
 
+QVariantList MonthWeekRow::bandList() const { return variantsOf(bands); }
+
 MonthGridState::MonthGridState(AppModel* model, QObject* parent)
     : QObject(parent), model_(model), weekRows_(new KeyedListModel({QStringLiteral("week")}, this)) {
   // The grid shows the same whatever the mode: another mode only hides it.
@@ -288,7 +290,7 @@ void MonthGridState::rebuild() {
                                   checkedAdd(days[start].daysTo(days[end - 1]), std::int64_t{1})));
     std::vector<AgendaBand> sources;
     for (const WeekGrid::Band& band : bands) {
-      week.bands.push_back(AgendaBands::toMap(band));
+      week.bands.push_back(AgendaBands::row(band));
       sources.push_back(band.band);
     }
     weekSources_.push_back(std::move(sources));
@@ -409,7 +411,7 @@ bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& 
   return true;
 }
 
-QVariantMap MonthGridState::weekRow(int week, double height, double width) const {
+MonthWeekLayout MonthGridState::weekRow(int week, double height, double width) const {
   using month_grid_model::moreMarkWidth;
   if (week < 0 || static_cast<std::size_t>(week) >= weekSources_.size()) return {};
   const auto index = static_cast<std::size_t>(week);
@@ -437,41 +439,41 @@ QVariantMap MonthGridState::weekRow(int week, double height, double width) const
       moveMoreMarkUp(row, rowWidth, moreMarkWidth);
     }
   }
-  // The drawn maps of the shown and hidden bands, by id.
-  std::map<QString, QVariantMap> byId;
-  for (const QVariant& band : weeks()[index].bands) {
-    const QVariantMap map = band.toMap();
-    byId.emplace(map.value("id").toString(), map);
-  }
-  QVariantList shown;
+  // The drawn rows of the shown and hidden bands, by id.
+  std::map<QString, const AgendaBandRow*> byId;
+  for (const AgendaBandRow& band : weeks()[index].bands) byId.emplace(band.id, &band);
+  const auto rowOf = [&byId](const AgendaBand& band) {
+    const auto found = byId.find(qt(band.id()));
+    return found == byId.end() ? AgendaBandRow() : *found->second;
+  };
+  MonthWeekLayout layout;
+  layout.capacity = static_cast<int>(row.capacity);
+  layout.limit = static_cast<int>(row.limit);
+  layout.rows = static_cast<int>(row.rows);
+  layout.reserved = row.reserved;
+  layout.columnWidth = row.columnWidth;
   for (std::size_t i = 0; i < row.split.shown.size(); ++i) {
-    QVariantMap map = byId[qt(row.split.shown[i].id())];
     const MonthLayout::Frame& frame = row.bandFrames[i];
-    map["x"] = frame.x;
-    map["y"] = frame.y;
-    map["width"] = frame.width;
-    map["height"] = frame.height;
-    shown.push_back(map);
+    layout.bands.push_back(QVariant::fromValue(MonthBandPlace{.band = rowOf(row.split.shown[i]),
+                                                              .x = frame.x,
+                                                              .y = frame.y,
+                                                              .width = frame.width,
+                                                              .height = frame.height}));
   }
-  QVariant more;
   if (row.moreFrame) {
-    QVariantList hidden;
-    for (const AgendaBand& band : row.split.hidden) hidden.push_back(byId[qt(band.id())]);
-    more = QVariantMap{{"x", row.moreFrame->x}, {"y", row.moreFrame->y}, {"height", row.moreFrame->height},
-                       {"hidden", hidden}, {"inHeader", markInHeader}};
+    layout.hasMore = true;
+    layout.more.x = row.moreFrame->x;
+    layout.more.y = row.moreFrame->y;
+    layout.more.height = row.moreFrame->height;
+    layout.more.inHeader = markInHeader;
+    for (const AgendaBand& band : row.split.hidden) layout.more.hidden.push_back(QVariant::fromValue(rowOf(band)));
   }
-  return QVariantMap{{"capacity", static_cast<int>(row.capacity)},
-                     {"limit", static_cast<int>(row.limit)},
-                     {"rows", static_cast<int>(row.rows)},
-                     {"reserved", row.reserved},
-                     {"columnWidth", row.columnWidth},
-                     {"bands", shown},
-                     {"more", more}};
+  return layout;
 }
 
-QVariantMap MonthGridState::cellFit(double height, double reserved, int count, double moreHeight) const {
+MonthCellFit MonthGridState::cellFit(double height, double reserved, int count, double moreHeight) const {
   const MonthLayout::CellFit fit = MonthLayout::cellFit(height, reserved, count, moreHeight);
-  return QVariantMap{{"shown", static_cast<int>(fit.shown)}, {"more", fit.more ? static_cast<int>(*fit.more) : -1}};
+  return {.shown = static_cast<int>(fit.shown), .more = fit.more ? static_cast<int>(*fit.more) : -1};
 }
 
 }  // namespace sorrelby

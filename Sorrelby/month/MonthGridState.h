@@ -26,6 +26,7 @@
 #include "Sorrelby/common/ShownRun.h"
 #include "Sorrelby/model/AppModelTypes.h"
 #include "Sorrelby/model/WeekGrid.h"
+#include "Sorrelby/widgets/AgendaBands.h"
 #include "core/calendar/AgendaEvent.h"
 #include "core/layout/MonthLayout.h"
 #include "core/values/CalendarDate.h"
@@ -47,6 +48,8 @@ bool showMarkRowBands(MonthLayout::WeekRow& row, const std::vector<AgendaBand>& 
                       double markWidth);
 
 struct MonthWeekRow;
+struct MonthWeekLayout;
+struct MonthCellFit;
 
 class MonthGridState : public QObject {
   Q_OBJECT
@@ -123,13 +126,10 @@ class MonthGridState : public QObject {
   // A text dropped on the day: an event's drag moves it there; anything else does nothing.
   Q_INVOKABLE void drop(const QString& text, const QString& day);
 
-  // The week row's layout at that size: {capacity, limit, rows, reserved, columnWidth,
-  // bands (the shown bands' maps with x, y, width, height), more (null, or {x, y, height,
-  // hidden, inHeader: the mark stands on the first day's header line, the row having
-  // room for one band row only})}.
-  Q_INVOKABLE QVariantMap weekRow(int week, double height, double width) const;
-  // {shown, more} of a cell: more is -1 without a more line.
-  Q_INVOKABLE QVariantMap cellFit(double height, double reserved, int count, double moreHeight) const;
+  // The week row's layout at that size; an empty one for a week out of the grid.
+  Q_INVOKABLE sorrelby::MonthWeekLayout weekRow(int week, double height, double width) const;
+  // How many lines of a cell show, and its more line.
+  Q_INVOKABLE sorrelby::MonthCellFit cellFit(double height, double reserved, int count, double moreHeight) const;
 
  signals:
   void rebuilt();
@@ -229,16 +229,93 @@ struct MonthWeekRow {
   Q_PROPERTY(QString first MEMBER first)
   // Its seven days, each a MonthDayRow.
   Q_PROPERTY(QVariantList days READ dayList)
-  // The week's bands: the maps of AgendaBands::toMap.
-  Q_PROPERTY(QVariantList bands MEMBER bands)
+  // The week's bands, each an AgendaBandRow.
+  Q_PROPERTY(QVariantList bands READ bandList)
 
  public:
   QString first;
   QList<MonthDayRow> days;
-  QVariantList bands;
+  QList<AgendaBandRow> bands;
 
   QVariantList dayList() const;
+  QVariantList bandList() const;
   bool operator==(const MonthWeekRow&) const = default;
+};
+
+// A shown band of a week row and its frame in the row's band layer.
+struct MonthBandPlace {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::AgendaBandRow band MEMBER band)
+  Q_PROPERTY(double x MEMBER x)
+  Q_PROPERTY(double y MEMBER y)
+  Q_PROPERTY(double width MEMBER width)
+  Q_PROPERTY(double height MEMBER height)
+
+ public:
+  AgendaBandRow band;
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// The mark of a week row's bands that found no room.
+struct MonthMoreMark {
+  Q_GADGET
+  Q_PROPERTY(double x MEMBER x)
+  Q_PROPERTY(double y MEMBER y)
+  Q_PROPERTY(double height MEMBER height)
+  // The bands behind it, each an AgendaBandRow.
+  Q_PROPERTY(QVariantList hidden MEMBER hidden)
+  // The mark stands on the first day's header line, the row having room for one band
+  // row only.
+  Q_PROPERTY(bool inHeader MEMBER inHeader)
+
+ public:
+  double x = 0;
+  double y = 0;
+  double height = 0;
+  QVariantList hidden;
+  bool inHeader = false;
+
+  bool operator==(const MonthMoreMark&) const = default;
+};
+
+// A week row laid out at a size.
+struct MonthWeekLayout {
+  Q_GADGET
+  Q_PROPERTY(int capacity MEMBER capacity)
+  Q_PROPERTY(int limit MEMBER limit)
+  Q_PROPERTY(int rows MEMBER rows)
+  Q_PROPERTY(double reserved MEMBER reserved)
+  Q_PROPERTY(double columnWidth MEMBER columnWidth)
+  // The shown bands, each a MonthBandPlace.
+  Q_PROPERTY(QVariantList bands MEMBER bands)
+  // Whether bands are left out, and their mark.
+  Q_PROPERTY(bool hasMore MEMBER hasMore)
+  Q_PROPERTY(sorrelby::MonthMoreMark more MEMBER more)
+
+ public:
+  int capacity = 0;
+  int limit = 0;
+  int rows = 0;
+  double reserved = 0;
+  double columnWidth = 0;
+  QVariantList bands;
+  bool hasMore = false;
+  MonthMoreMark more;
+};
+
+// The lines of a day cell that show at its height.
+struct MonthCellFit {
+  Q_GADGET
+  Q_PROPERTY(int shown MEMBER shown)
+  // The more line's count; -1 without one.
+  Q_PROPERTY(int more MEMBER more)
+
+ public:
+  int shown = 0;
+  int more = -1;
 };
 
 }  // namespace sorrelby

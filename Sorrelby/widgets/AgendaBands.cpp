@@ -92,25 +92,32 @@ std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, Calen
                                first, last, first);
 }
 
-QVariantMap toMap(const WeekGrid::Band& band) {
-  return QVariantMap{
-      {"key", QString::fromStdString("band/" + band.id())},
-      {"id", QString::fromStdString(band.id())},
-      {"trackerId", QString::fromStdString(band.band.trackerId)},
-      {"title", QString::fromStdString(band.title)},
-      {"category", QString::fromStdString(band.category)},
-      {"colorKey", QString::fromStdString(band.colorKey)},
-      {"style", static_cast<int>(shownStyle(band.band.style))},
-      {"first", static_cast<int>(band.band.first)},
-      {"last", static_cast<int>(band.band.last)},
-      {"row", static_cast<int>(band.band.row)},
-      {"isSoon", band.band.isSoon},
-      {"isProjected", band.band.isProjected()},
-      {"isBookmarked", band.band.isBookmarked},
-      {"continuesBefore", band.band.continuesBefore},
-      {"continuesAfter", band.band.continuesAfter},
-      {"once", band.once},
+AgendaBandRow row(const WeekGrid::Band& band) {
+  return AgendaBandRow{
+      .key = QString::fromStdString("band/" + band.id()),
+      .id = QString::fromStdString(band.id()),
+      .trackerId = QString::fromStdString(band.band.trackerId),
+      .title = QString::fromStdString(band.title),
+      .category = QString::fromStdString(band.category),
+      .colorKey = QString::fromStdString(band.colorKey),
+      .style = shownStyle(band.band.style),
+      .first = static_cast<int>(band.band.first),
+      .last = static_cast<int>(band.band.last),
+      .row = static_cast<int>(band.band.row),
+      .isSoon = band.band.isSoon,
+      .isProjected = band.band.isProjected(),
+      .isBookmarked = band.band.isBookmarked,
+      .continuesBefore = band.band.continuesBefore,
+      .continuesAfter = band.band.continuesAfter,
+      .once = band.once,
   };
+}
+
+QVariantList rows(const std::vector<WeekGrid::Band>& bands) {
+  QVariantList list;
+  list.reserve(static_cast<qsizetype>(bands.size()));
+  for (const WeekGrid::Band& band : bands) list.push_back(QVariant::fromValue(row(band)));
+  return list;
 }
 
 }  // namespace sorrelby::AgendaBands

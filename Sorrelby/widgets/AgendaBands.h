@@ -8,7 +8,8 @@
 #include <vector>
 
 #include <QObject>
-#include <QVariantMap>
+#include <QString>
+#include <QVariantList>
 
 #include "Sorrelby/model/WeekGrid.h"
 #include "core/layout/AgendaBand.h"
@@ -24,6 +25,50 @@ Q_NAMESPACE
 enum Style { Call, Act, Late };
 Q_ENUM_NS(Style)
 }  // namespace BandStyle
+
+// A drawn band as the views read it.
+struct AgendaBandRow {
+  Q_GADGET
+  // "band/" + id, and the band's own id.
+  Q_PROPERTY(QString key MEMBER key)
+  Q_PROPERTY(QString id MEMBER id)
+  // Its thing, with what the views draw of it.
+  Q_PROPERTY(QString trackerId MEMBER trackerId)
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString category MEMBER category)
+  Q_PROPERTY(QString colorKey MEMBER colorKey)
+  Q_PROPERTY(sorrelby::BandStyle::Style style MEMBER style)
+  // Its first and last day (counted from the span's first) and its row.
+  Q_PROPERTY(int first MEMBER first)
+  Q_PROPERTY(int last MEMBER last)
+  Q_PROPERTY(int row MEMBER row)
+  Q_PROPERTY(bool isSoon MEMBER isSoon)
+  Q_PROPERTY(bool isProjected MEMBER isProjected)
+  Q_PROPERTY(bool isBookmarked MEMBER isBookmarked)
+  Q_PROPERTY(bool continuesBefore MEMBER continuesBefore)
+  Q_PROPERTY(bool continuesAfter MEMBER continuesAfter)
+  Q_PROPERTY(bool once MEMBER once)
+
+ public:
+  QString key;
+  QString id;
+  QString trackerId;
+  QString title;
+  QString category;
+  QString colorKey;
+  BandStyle::Style style = BandStyle::Act;
+  int first = 0;
+  int last = 0;
+  int row = 0;
+  bool isSoon = false;
+  bool isProjected = false;
+  bool isBookmarked = false;
+  bool continuesBefore = false;
+  bool continuesAfter = false;
+  bool once = false;
+
+  bool operator==(const AgendaBandRow&) const = default;
+};
 
 namespace AgendaBands {
 
@@ -52,10 +97,10 @@ std::vector<AgendaBand> floatingBands(AppModel& model, CalendarDate first, Calen
 // One source band with what the views draw of its thing.
 WeekGrid::Band drawnBand(AppModel& model, const AgendaBand& band);
 
-// A drawn band as the views read it: key ("band/" + id), id, trackerId, title, category,
-// colorKey, style (a BandStyle::Style), first, last, row, isSoon, isProjected,
-// isBookmarked, continuesBefore, continuesAfter, once.
-QVariantMap toMap(const WeekGrid::Band& band);
+// A drawn band as the views read it.
+AgendaBandRow row(const WeekGrid::Band& band);
+// Each as a QVariant holding its row, for a list QML reads.
+QVariantList rows(const std::vector<WeekGrid::Band>& bands);
 
 }  // namespace AgendaBands
 }  // namespace sorrelby

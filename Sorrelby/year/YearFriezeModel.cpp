@@ -1,7 +1,6 @@
 #include "Sorrelby/year/YearFriezeModel.h"
 
 #include <QSet>
-#include <QVariantMap>
 
 #include <exception>
 #include <string_view>
@@ -62,11 +61,11 @@ QVariant YearFriezeRows::data(const QModelIndex& index, int role) const {
       QVariantList bars;
       bars.reserve(static_cast<qsizetype>(geometry.bars.size()));
       for (const auto& bar : geometry.bars) {
-        bars.append(QVariantMap{{"left", bar.left},
-                                {"width", bar.width},
-                                {"kind", static_cast<int>(barMark(bar.kind))},
-                                {"projected", bar.projected},
-                                {"callMark", bar.callMark}});
+        bars.append(QVariant::fromValue(YearBarRow{.left = bar.left,
+                                                   .width = bar.width,
+                                                   .kind = barMark(bar.kind),
+                                                   .projected = bar.projected,
+                                                   .callMark = bar.callMark}));
       }
       return bars;
     }
@@ -289,14 +288,14 @@ QVariantList YearFriezeModel::months() const {
   QVariantList months;
   for (int i = 0; i < 12; ++i) {
     const YearAxis::MonthColumn column = axis_.month(i);
-    months.append(QVariantMap{
-        {"left", column.left},
-        {"right", column.right},
-        {"shaded", column.shaded},
-        {"yearLine", column.yearLine},
-        {"year", column.year ? QString::number(*column.year) : QString()},
-        {"name", qt(YearTexts::monthName(column.monthStart, column.right - column.left))},
-    });
+    months.append(QVariant::fromValue(YearMonthRow{
+        .left = column.left,
+        .right = column.right,
+        .shaded = column.shaded,
+        .yearLine = column.yearLine,
+        .year = column.year ? QString::number(*column.year) : QString(),
+        .name = qt(YearTexts::monthName(column.monthStart, column.right - column.left)),
+    }));
   }
   return months;
 }
@@ -304,17 +303,17 @@ QVariantList YearFriezeModel::months() const {
 QVariantList YearFriezeModel::events() const {
   QVariantList events;
   for (const YearEventSpan& span : band_.spans) {
-    events.append(QVariantMap{
-        {"id", qt(span.id)},
-        {"title", qt(span.title)},
-        {"left", span.left},
-        {"right", span.right},
-        {"y", span.y},
-        {"titleKind", static_cast<int>(titlePlace(span.titleKind))},
-        {"titleX", span.titleX.value_or(-1)},
-        {"tooltip", qt(YearTexts::eventTooltip(span.title, span.first, span.last))},
-        {"accessibleLabel", qt(YearTexts::eventAccessibleLabel(span.title, span.first, span.last))},
-    });
+    events.append(QVariant::fromValue(YearEventRow{
+        .id = qt(span.id),
+        .title = qt(span.title),
+        .left = span.left,
+        .right = span.right,
+        .y = span.y,
+        .titleKind = titlePlace(span.titleKind),
+        .titleX = span.titleX.value_or(-1),
+        .tooltip = qt(YearTexts::eventTooltip(span.title, span.first, span.last)),
+        .accessibleLabel = qt(YearTexts::eventAccessibleLabel(span.title, span.first, span.last)),
+    }));
   }
   return events;
 }
@@ -332,7 +331,7 @@ QVariantList YearFriezeModel::legendItems() const {
   QVariantList legend;
   for (const auto& [kind, key] : items) {
     if (kind == Mark::Events && !hasEvents_) continue;
-    legend.append(QVariantMap{{"kind", static_cast<int>(kind)}, {"label", qt(localizedString(key))}});
+    legend.append(QVariant::fromValue(YearLegendRow{.kind = kind, .label = qt(localizedString(key))}));
   }
   return legend;
 }

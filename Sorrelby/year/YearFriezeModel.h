@@ -33,9 +33,7 @@ class AppModel;
 
 // The rows, one per thing of the year list, in its order; identity the tracker id.
 // Roles: trackerId, category, colorKey (palette key), dueText, nextText, isLate,
-// bars ([{left, width, kind (a YearFriezeModel::Mark: Call, Act or Late), projected,
-// callMark}], track x),
-// hasMarker and markerX (track x of the marker's left edge).
+// bars (each a YearBarRow), hasMarker and markerX (track x of the marker's left edge).
 class YearFriezeRows final : public QAbstractListModel {
   Q_OBJECT
 
@@ -85,17 +83,15 @@ class YearFriezeModel final : public QObject {
   Q_PROPERTY(qreal bandHeight READ bandHeight NOTIFY geometryChanged)
   Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY geometryChanged)
   Q_PROPERTY(int lines READ lines NOTIFY geometryChanged)
-  // The twelve months: [{left, right (track x), shaded, yearLine, year ("" or the
-  // year in plain digits), name}].
+  // The twelve months, each a YearMonthRow (below).
   Q_PROPERTY(QVariantList months READ months NOTIFY geometryChanged)
-  // The event spans: [{id, title, left, right (track x), y, titleKind (a TitlePlace),
-  // titleX (track x; -1 for none), tooltip, accessibleLabel}].
+  // The event spans, each a YearEventRow (below).
   Q_PROPERTY(QVariantList events READ events NOTIFY geometryChanged)
   // Canvas x of the today line; hasToday false when today is outside the twelve months.
   Q_PROPERTY(bool hasToday READ hasToday NOTIFY geometryChanged)
   Q_PROPERTY(qreal todayX READ todayX NOTIFY geometryChanged)
-  // The legend's labels, in order: [{kind (a Mark: Call, Act, Late, Booked, Projected,
-  // Events), label}]; the events item only with year events.
+  // The legend's labels, in order, each a YearLegendRow (below): a mark of each Mark,
+  // the events' only with year events.
   Q_PROPERTY(QVariantList legendItems READ legendItems NOTIFY legendChanged)
   Q_PROPERTY(QAbstractListModel* rows READ rows CONSTANT)
   // The rows' next texts, each once: what the card measures for its next-line column
@@ -220,6 +216,85 @@ class YearFriezeModel final : public QObject {
   bool rowsStale_ = false;
   bool eventsStale_ = false;
   std::optional<KeptRows> kept_;
+};
+
+// One month of the header and of the frieze's background.
+struct YearMonthRow {
+  Q_GADGET
+  // Its edges (track x).
+  Q_PROPERTY(qreal left MEMBER left)
+  Q_PROPERTY(qreal right MEMBER right)
+  Q_PROPERTY(bool shaded MEMBER shaded)
+  // Whether a year line stands at its left edge, and the year it starts ("" or the year
+  // in plain digits).
+  Q_PROPERTY(bool yearLine MEMBER yearLine)
+  Q_PROPERTY(QString year MEMBER year)
+  Q_PROPERTY(QString name MEMBER name)
+
+ public:
+  qreal left = 0;
+  qreal right = 0;
+  bool shaded = false;
+  bool yearLine = false;
+  QString year;
+  QString name;
+};
+
+// One span of the events' band.
+struct YearEventRow {
+  Q_GADGET
+  Q_PROPERTY(QString id MEMBER id)
+  Q_PROPERTY(QString title MEMBER title)
+  // Its edges (track x) and its top in the band.
+  Q_PROPERTY(qreal left MEMBER left)
+  Q_PROPERTY(qreal right MEMBER right)
+  Q_PROPERTY(qreal y MEMBER y)
+  // Where its title stands, and the title's x outside the capsule (track x; -1 for none).
+  Q_PROPERTY(sorrelby::YearFriezeModel::TitlePlace titleKind MEMBER titleKind)
+  Q_PROPERTY(qreal titleX MEMBER titleX)
+  Q_PROPERTY(QString tooltip MEMBER tooltip)
+  Q_PROPERTY(QString accessibleLabel MEMBER accessibleLabel)
+
+ public:
+  QString id;
+  QString title;
+  qreal left = 0;
+  qreal right = 0;
+  qreal y = 0;
+  YearFriezeModel::TitlePlace titleKind = YearFriezeModel::TitlePlace::Hidden;
+  qreal titleX = -1;
+  QString tooltip;
+  QString accessibleLabel;
+};
+
+// One window's bar on a row's track.
+struct YearBarRow {
+  Q_GADGET
+  // Its left edge and width (track x).
+  Q_PROPERTY(qreal left MEMBER left)
+  Q_PROPERTY(qreal width MEMBER width)
+  // Call, Act or Late.
+  Q_PROPERTY(sorrelby::YearFriezeModel::Mark kind MEMBER kind)
+  Q_PROPERTY(bool projected MEMBER projected)
+  Q_PROPERTY(bool callMark MEMBER callMark)
+
+ public:
+  qreal left = 0;
+  qreal width = 0;
+  YearFriezeModel::Mark kind = YearFriezeModel::Mark::Act;
+  bool projected = false;
+  bool callMark = false;
+};
+
+// One mark of the legend with its label.
+struct YearLegendRow {
+  Q_GADGET
+  Q_PROPERTY(sorrelby::YearFriezeModel::Mark kind MEMBER kind)
+  Q_PROPERTY(QString label MEMBER label)
+
+ public:
+  YearFriezeModel::Mark kind = YearFriezeModel::Mark::Call;
+  QString label;
 };
 
 }  // namespace sorrelby

@@ -66,9 +66,9 @@ AgendaScreenModel::AgendaScreenModel(QObject* parent)
 
 AgendaLayout::AgendaLayout(QObject* parent) : QObject(parent) {}
 
-QVariantMap AgendaLayout::doneDrawing() const {
+DoneDrawingShown AgendaLayout::doneDrawing() const {
   const BlockDrawing::Done& done = blockDrawing().done;
-  return QVariantMap{{"fillOpacity", done.fillOpacity}, {"stripeOpacity", done.stripeOpacity}};
+  return {.fillOpacity = done.fillOpacity, .stripeOpacity = done.stripeOpacity};
 }
 
 QString AgendaLayout::stripesPath(qreal width, qreal height, qreal spacing) const {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QtGlobal>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/agenda/AgendaScreenState.h"
 #include "Sorrelby/agenda/TextMeasure.h"
@@ -51,7 +51,58 @@ class AgendaScreenModel : public AgendaScreenState {
   explicit AgendaScreenModel(QObject* parent = nullptr);
 };
 
+// The bands as QML reads them.
+struct AgendaBandRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AgendaBandRow)
+  QML_VALUE_TYPE(agendaBandRow)
+};
+
+// The grid's rows as QML reads them.
+struct WeekDayRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WeekDayRow)
+  QML_VALUE_TYPE(weekDayRow)
+};
+
+struct LaneLabelRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::LaneLabelRow)
+  QML_VALUE_TYPE(laneLabelRow)
+};
+
+struct WeekBlockRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WeekBlockRow)
+  QML_VALUE_TYPE(weekBlockRow)
+};
+
+struct WholeDayRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WholeDayRow)
+  QML_VALUE_TYPE(wholeDayRow)
+};
+
+struct WholeDayMoreRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WholeDayMoreRow)
+  QML_VALUE_TYPE(wholeDayMoreRow)
+};
+
+struct LaneItemRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::LaneItemRow)
+  QML_VALUE_TYPE(laneItemRow)
+};
+
+struct AgendaModeRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::AgendaModeRow)
+  QML_VALUE_TYPE(agendaModeRow)
+};
+
 struct BlockWordsShown;
+struct DoneDrawingShown;
 
 // The agenda's measures for QML (the singleton AgendaLayout).
 class AgendaLayout : public QObject {
@@ -73,8 +124,8 @@ class AgendaLayout : public QObject {
   Q_INVOKABLE sorrelby::BlockWordsShown blockWords(const QString& title, qreal width, qreal room, int start,
                                                    bool once) const;
 
-  // {fillOpacity, stripeOpacity} of a done block.
-  Q_INVOKABLE QVariantMap doneDrawing() const;
+  // How a done block is drawn.
+  Q_INVOKABLE sorrelby::DoneDrawingShown doneDrawing() const;
   // The diagonal stripes of a done block in a rectangle, as an SVG path.
   Q_INVOKABLE QString stripesPath(qreal width, qreal height, qreal spacing) const;
 
@@ -100,6 +151,18 @@ struct BlockWordsShown {
  public:
   AgendaLayout::Words words = AgendaLayout::Words::TitleThenTime;
   int lines = 1;
+};
+
+// How a done block is drawn: the opacity of its fill and of its stripes.
+struct DoneDrawingShown {
+  Q_GADGET
+  QML_VALUE_TYPE(doneDrawing)
+  Q_PROPERTY(qreal fillOpacity MEMBER fillOpacity)
+  Q_PROPERTY(qreal stripeOpacity MEMBER stripeOpacity)
+
+ public:
+  qreal fillOpacity = 0;
+  qreal stripeOpacity = 0;
 };
 
 }  // namespace sorrelby

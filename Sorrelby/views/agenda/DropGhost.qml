@@ -4,8 +4,7 @@ import Sorrelby
 
 // Where a drag would land, under the pointer: the planned cloud in the thing's colour
 // with the drop-when phrase, or a grey dashed outline without cloud where the drop
-// would change nothing. `ghost` is a map {kind (a WeekDropModel.GhostKind), colorKey,
-// text}.
+// would change nothing. `ghost` is a WeekDropGhost.
 Item {
     id: ghostView
     objectName: "dropGhost"

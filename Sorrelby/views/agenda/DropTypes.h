@@ -2,7 +2,7 @@
 // The week grid's drops and the drop confirmations as QML types over the program's model.
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 #include "Sorrelby/agenda/WeekDrops.h"
 #include "Sorrelby/interactions/DropConfirmations.h"
@@ -15,6 +15,19 @@ class WeekDropModel : public WeekDropTarget {
 
  public:
   explicit WeekDropModel(QObject* parent = nullptr);
+};
+
+// The drops' values as QML reads them.
+struct WeekDropGhostForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WeekDropGhost)
+  QML_VALUE_TYPE(weekDropGhost)
+};
+
+struct WeekEventSlotForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::WeekEventSlot)
+  QML_VALUE_TYPE(weekEventSlot)
 };
 
 class DropConfirmationModel : public DropConfirmation {

@@ -29,9 +29,10 @@ Item {
     readonly property real minuteHeight: hourHeight / 60
 
     readonly property alias drops: dropModel
-    // The ghost of our drag under the pointer: drops.ghost's map with dayIndex and
-    // wholeDay; null for none.
+    // The ghost of our drag under the pointer (a WeekDropGhost) and the index of its day;
+    // null for none.
     property var ghost: null
+    property int ghostDay: -1
     // An event moved, stretched or drawn: {dayIndex, from, to, color}; null for none.
     property var eventGhost: null
 
@@ -58,12 +59,11 @@ Item {
             grid.ghost = null
             return
         }
-        shown.dayIndex = dayIndex
-        shown.wholeDay = shown.start === undefined
+        grid.ghostDay = dayIndex
         grid.ghost = shown
     }
     function hideGhost(dayIndex, wholeDay) {
-        if (grid.ghost && grid.ghost.dayIndex === dayIndex && grid.ghost.wholeDay === wholeDay)
+        if (grid.ghost && grid.ghostDay === dayIndex && grid.ghost.wholeDay === wholeDay)
             grid.ghost = null
     }
     // The drop handler of the hours (`pointer` a real minute) and of the whole-day lane
@@ -184,7 +184,7 @@ Item {
                 DropGhost {
                     wholeDay: true
                     ghost: grid.ghost && grid.ghost.wholeDay ? grid.ghost : null
-                    x: grid.gutter + (ghost ? ghost.dayIndex : 0) * grid.dayWidth + 2
+                    x: grid.gutter + (ghost ? grid.ghostDay : 0) * grid.dayWidth + 2
                     y: 3
                     width: grid.dayWidth - 4
                     height: wholeDayLane.rowHeight - 3
@@ -417,7 +417,7 @@ Item {
                 // Where a drag of ours would land in the hours.
                 DropGhost {
                     ghost: grid.ghost && !grid.ghost.wholeDay ? grid.ghost : null
-                    x: grid.gutter + (ghost ? ghost.dayIndex : 0) * grid.dayWidth + 2
+                    x: grid.gutter + (ghost ? grid.ghostDay : 0) * grid.dayWidth + 2
                     y: ghost ? (Math.max(ghost.start, gridModel.hourStart * 60) - gridModel.hourStart * 60) * grid.minuteHeight + 1 : 0
                     width: grid.dayWidth - 6
                     height: ghost ? Math.max((ghost.end - Math.max(ghost.start, gridModel.hourStart * 60)) * grid.minuteHeight - 2, 4) : 0

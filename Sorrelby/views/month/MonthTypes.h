@@ -36,6 +36,31 @@ struct MonthWeekRowForeign {
   QML_VALUE_TYPE(monthWeekRow)
 };
 
+// A week row's layout and a cell's fit.
+struct MonthBandPlaceForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthBandPlace)
+  QML_VALUE_TYPE(monthBandPlace)
+};
+
+struct MonthMoreMarkForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthMoreMark)
+  QML_VALUE_TYPE(monthMoreMark)
+};
+
+struct MonthWeekLayoutForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthWeekLayout)
+  QML_VALUE_TYPE(monthWeekLayout)
+};
+
+struct MonthCellFitForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::MonthCellFit)
+  QML_VALUE_TYPE(monthCellFit)
+};
+
 class EventMoveQuestionModel : public EventMoveQuestion {
   Q_OBJECT
   QML_ELEMENT

@@ -10,6 +10,7 @@ Item {
     property var week: ({})
     property int weekIndex: 0
     property var gridModel: null
+    // The row laid out at its size (a MonthWeekLayout).
     readonly property var layout: gridModel && week.days ? gridModel.weekRow(weekIndex, height, width) : ({})
     readonly property real columnWidth: layout.columnWidth || 0
 
@@ -41,7 +42,7 @@ Item {
                 y: modelData.y
                 width: modelData.width
                 height: modelData.height
-                band: modelData
+                band: modelData.band
                 mode: BandView.Band
             }
         }
@@ -50,13 +51,13 @@ Item {
             objectName: "moreBands"
             // In a row with room for one band row, the mark stands on the first day's
             // header line, at its trailing end, and the band row shows bands.
-            readonly property bool inHeader: weekRow.layout.more ? weekRow.layout.more.inHeader === true : false
-            visible: weekRow.layout.more ? true : false
-            x: !weekRow.layout.more ? 0
-               : inHeader ? Math.max(28, weekRow.columnWidth - width - 5) : weekRow.layout.more.x
-            y: !weekRow.layout.more ? 0 : inHeader ? -bandLayer.y + 4 + (26 - height) / 2 : weekRow.layout.more.y
+            readonly property bool hasMore: weekRow.layout.hasMore === true
+            readonly property bool inHeader: hasMore && weekRow.layout.more.inHeader
+            visible: hasMore
+            x: !hasMore ? 0 : inHeader ? Math.max(28, weekRow.columnWidth - width - 5) : weekRow.layout.more.x
+            y: !hasMore ? 0 : inHeader ? -bandLayer.y + 4 + (26 - height) / 2 : weekRow.layout.more.y
             height: 20
-            hidden: weekRow.layout.more ? weekRow.layout.more.hidden : []
+            hidden: hasMore ? weekRow.layout.more.hidden : []
         }
     }
 }

@@ -18,6 +18,31 @@ struct YearFriezeModelForeign {
   QML_UNCREATABLE("A YearFriezeModel is made by YearFriezeStates.make().")
 };
 
+// The frieze's rows as QML reads them.
+struct YearMonthRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::YearMonthRow)
+  QML_VALUE_TYPE(yearMonthRow)
+};
+
+struct YearEventRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::YearEventRow)
+  QML_VALUE_TYPE(yearEventRow)
+};
+
+struct YearBarRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::YearBarRow)
+  QML_VALUE_TYPE(yearBarRow)
+};
+
+struct YearLegendRowForeign {
+  Q_GADGET
+  QML_FOREIGN(sorrelby::YearLegendRow)
+  QML_VALUE_TYPE(yearLegendRow)
+};
+
 class YearFriezeStates : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -77,11 +77,12 @@ TEST(WeekDropTarget, ADropLandsWhereItsGhostPromised) {
   // From the pile: the pointer at 10:07 snaps to the step.
   w.model.setDraggingTrackerId(std::string("t2"));
   w.model.setDragsFromPanel(true);
-  const QVariantMap ghost = w.target.ghost("2026-01-06", 607.0);
-  EXPECT_EQ(ghost.value("kind").toInt(), static_cast<int>(WeekDropTarget::GhostKind::Place));
-  const int start = ghost.value("start").toInt();
+  const WeekDropGhost ghost = w.target.ghost("2026-01-06", 607.0);
+  EXPECT_EQ(ghost.kind, WeekDropTarget::GhostKind::Place);
+  EXPECT_FALSE(ghost.wholeDay);
+  const int start = ghost.start;
   EXPECT_EQ(start, w.target.landingStartAt(607.0));
-  EXPECT_EQ(ghost.value("end").toInt() - start, w.world.services().calendar().slotRules().durationMinutes);
+  EXPECT_EQ(ghost.end - start, w.world.services().calendar().slotRules().durationMinutes);
   w.target.land("t2", "", "2026-01-06", start);
   ASSERT_TRUE(w.model.pendingPlace().has_value());
   EXPECT_EQ(w.model.pendingPlace()->day, day(6));
@@ -95,7 +96,7 @@ TEST(WeekDropTarget, ADropLandsWhereItsGhostPromised) {
   w.target.pressBlock(620, 600);
   EXPECT_DOUBLE_EQ(w.target.grab(), 20);
   EXPECT_EQ(w.target.landingStartAt(860), 840);
-  EXPECT_FALSE(w.target.ghost("2026-01-07", QVariant()).contains("start"));
+  EXPECT_TRUE(w.target.ghost("2026-01-07", QVariant()).wholeDay);
   w.target.land("t1", "", "2026-01-07", 840);
   ASSERT_TRUE(w.model.pendingMove().has_value());
   EXPECT_EQ(w.model.pendingMove()->fromTime, WallTime{600});
@@ -103,8 +104,7 @@ TEST(WeekDropTarget, ADropLandsWhereItsGhostPromised) {
 
   // Nothing of ours dragged: no ghost at all.
   w.model.setDraggingTrackerId(std::nullopt);
-  EXPECT_EQ(w.target.ghost("2026-01-06", 600.0).value("kind").toInt(),
-            static_cast<int>(WeekDropTarget::GhostKind::NoGhost));
+  EXPECT_EQ(w.target.ghost("2026-01-06", 600.0).kind, WeekDropTarget::GhostKind::NoGhost);
 }
 
 TEST(DropConfirmation, ConfirmsOrCancelsTheModelsValueOrAKeepersCopy) {

@@ -92,10 +92,10 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   ASSERT_TRUE(state.hasLaneBands());
   const auto hiddenCount = [&state] {
     int hidden = 0;
-    for (const QVariantMap& row : state.lane()->rows()) {
-      if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More)) {
-        EXPECT_EQ(state.hiddenBands(row["key"].toString()).size(), row["count"].toInt());
-        hidden += row["count"].toInt();
+    for (const LaneItemRow& row : state.lane()->rows()) {
+      if (row.kind == WeekGridState::LaneItemKind::More) {
+        EXPECT_EQ(state.hiddenBands(row.key).size(), row.count);
+        hidden += row.count;
       }
     }
     return hidden;
@@ -108,13 +108,12 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   state.rebuild();
   EXPECT_EQ(state.laneRows(), 2);
   int laneMarks = 0;
-  for (const QVariantMap& row : state.lane()->rows()) {
-    EXPECT_LT(row["row"].toInt(), 2);
-    if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More) && !row["label"].toString().isEmpty()) {
+  for (const LaneItemRow& row : state.lane()->rows()) {
+    EXPECT_LT(row.row, 2);
+    if (row.kind == WeekGridState::LaneItemKind::More && !row.label.isEmpty()) {
       ++laneMarks;
-      EXPECT_EQ(row["row"].toInt(), 1);
-      EXPECT_EQ(row["label"].toString().toStdString(),
-                formatMoreFloating(row["count"].toInt()));
+      EXPECT_EQ(row.row, 1);
+      EXPECT_EQ(row.label.toStdString(), formatMoreFloating(row.count));
     }
   }
   EXPECT_EQ(laneMarks, 1);
@@ -124,11 +123,11 @@ TEST_F(WeekGridStateTest, NarrowLaneHidesBandsBehindItsMarkAndFoldingGivesOneLin
   state.rebuild();
   EXPECT_TRUE(state.isFolded());
   EXPECT_EQ(state.laneRows(), 1);
-  EXPECT_TRUE(state.laneLabels().isEmpty());
-  for (const QVariantMap& row : state.lane()->rows()) {
-    EXPECT_EQ(row["row"].toInt(), 0);
-    EXPECT_NE(row["kind"].toInt(), static_cast<int>(WeekGridState::LaneItemKind::Band));
-    EXPECT_FALSE(row["isProjected"].toBool());
+  EXPECT_TRUE(state.laneLabels().empty());
+  for (const LaneItemRow& row : state.lane()->rows()) {
+    EXPECT_EQ(row.row, 0);
+    EXPECT_NE(row.kind, WeekGridState::LaneItemKind::Band);
+    EXPECT_FALSE(row.isProjected);
   }
 }
 
@@ -233,10 +232,10 @@ TEST_F(WeekGridStateTest, FourthWholeDayRowGoesBehindMoreOnItsDay) {
   EXPECT_EQ(state.wholeDayRows(), 3);
   EXPECT_EQ(state.wholeDay()->count(), 3);
   ASSERT_EQ(state.wholeDayMore()->count(), 1);
-  const QVariantMap more = state.wholeDayMore()->get(0);
-  EXPECT_EQ(more["dayIndex"].toInt(), 2);
-  EXPECT_EQ(more["count"].toInt(), 1);
-  EXPECT_EQ(more["label"].toString().toStdString(), localizedFormat("agenda.more", {"1"}));
+  const WholeDayMoreRow more = state.wholeDayMore()->get(0).value<WholeDayMoreRow>();
+  EXPECT_EQ(more.dayIndex, 2);
+  EXPECT_EQ(more.count, 1);
+  EXPECT_EQ(more.label.toStdString(), localizedFormat("agenda.more", {"1"}));
   // The walk reads the shown items of the day.
   EXPECT_EQ(state.walkOrder().size(), 3);
 
@@ -251,9 +250,9 @@ TEST_F(WeekGridStateTest, ClicksChooseAndOpenByKind) {
   WeekGridState state(&model());
   QString booking;
   QString done;
-  for (const QVariantMap& row : state.blocks()->rows()) {
-    if (row["id"] == "appointment-s") booking = row["key"].toString();
-    if (row["id"] == "done-d1") done = row["key"].toString();
+  for (const WeekBlockRow& row : state.blocks()->rows()) {
+    if (row.id == "appointment-s") booking = row.key;
+    if (row.id == "done-d1") done = row.key;
   }
   ASSERT_FALSE(booking.isEmpty());
   ASSERT_FALSE(done.isEmpty());

@@ -259,31 +259,30 @@ TEST_F(MonthGridStateTest, AOneBandRowWeekShowsItsFirstBandsAndMarksTheRestInIts
     }
   }
   ASSERT_GE(week, 0);
-  const QVariantMap tall = grid.weekRow(week, 400, 700);
-  const int all = tall["bands"].toList().size();
+  const MonthWeekLayout tall = grid.weekRow(week, 400, 700);
+  const qsizetype all = tall.bands.size();
   ASSERT_GE(all, 2);
-  EXPECT_FALSE(tall["more"].isValid() && !tall["more"].isNull());
+  EXPECT_FALSE(tall.hasMore);
 
-  const QVariantMap low = grid.weekRow(week, MonthLayout::leastRowHeight, 700);
-  EXPECT_EQ(low["capacity"].toInt(), 1);
-  const QVariantList bands = low["bands"].toList();
-  ASSERT_GE(bands.size(), 1);
-  for (const QVariant& band : bands) EXPECT_EQ(band.toMap()["y"].toDouble(), 0);
-  const QVariantMap more = low["more"].toMap();
-  EXPECT_TRUE(more["inHeader"].toBool());
-  EXPECT_EQ(bands.size() + more["hidden"].toList().size(), all);
-  EXPECT_EQ(low["reserved"].toDouble(), MonthLayout::bandPitch);
+  const MonthWeekLayout low = grid.weekRow(week, MonthLayout::leastRowHeight, 700);
+  EXPECT_EQ(low.capacity, 1);
+  ASSERT_GE(low.bands.size(), 1);
+  for (const QVariant& band : low.bands) EXPECT_EQ(band.value<MonthBandPlace>().y, 0);
+  ASSERT_TRUE(low.hasMore);
+  EXPECT_TRUE(low.more.inHeader);
+  EXPECT_EQ(low.bands.size() + low.more.hidden.size(), all);
+  EXPECT_EQ(low.reserved, MonthLayout::bandPitch);
 }
 
 // The days of each band of a week as {first, last} by band id, late bands left out (the
 // month packs them into free days, the week gathers them into chips).
 using BandDays = std::map<QString, std::pair<int, int>>;
 
-BandDays bandDays(const QList<QVariantMap>& bands) {
+BandDays bandDays(const QList<AgendaBandRow>& bands) {
   BandDays days;
-  for (const QVariantMap& band : bands) {
-    if (band["style"].toInt() == BandStyle::Late || !band.contains("first")) continue;
-    days[band["id"].toString()] = {band["first"].toInt(), band["last"].toInt()};
+  for (const AgendaBandRow& band : bands) {
+    if (band.style == BandStyle::Late) continue;
+    days[band.id] = {band.first, band.last};
   }
   return days;
 }
@@ -304,10 +303,10 @@ TEST_F(MonthGridStateTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   week.setGridHeight(2000);
   week.rebuild();
   ASSERT_EQ(week.dayCount(), 7);
-  QList<QVariantMap> laneBands;
-  for (const QVariantMap& row : week.lane()->rows()) {
-    if (row["kind"].toInt() == static_cast<int>(WeekGridState::LaneItemKind::More)) {
-      for (const QVariant& hidden : week.hiddenBands(row["key"].toString())) laneBands << hidden.toMap();
+  QList<AgendaBandRow> laneBands;
+  for (const LaneItemRow& row : week.lane()->rows()) {
+    if (row.kind == WeekGridState::LaneItemKind::More) {
+      for (const QVariant& hidden : week.hiddenBands(row.key)) laneBands << hidden.value<AgendaBandRow>();
     } else {
       laneBands << row;
     }
@@ -326,26 +325,23 @@ TEST_F(MonthGridStateTest, TheMonthRowAndTheWeekShowEachBandOnTheSameDays) {
   const CalendarDate origin = CalendarDate::parsing(grid.weeks().front().first.toStdString());
   for (const MonthWeekRow& shownWeek : grid.weeks()) {
     const CalendarDate first = CalendarDate::parsing(shownWeek.first.toStdString());
-    QVariantList own;
+    QList<AgendaBandRow> own;
     for (const WeekGrid::Band& band : AgendaBands::bandsForSpan(model(), first, first.adding(6), origin)) {
-      own.push_back(AgendaBands::toMap(band));
+      own.push_back(AgendaBands::row(band));
     }
     EXPECT_EQ(shownWeek.bands, own) << first.description();
   }
-  QList<QVariantMap> rowBands;
-  for (const QVariant& band : grid.weeks().at(index).bands) rowBands << band.toMap();
-  EXPECT_EQ(bandDays(rowBands), inWeek);
+  EXPECT_EQ(bandDays(grid.weeks().at(index).bands), inWeek);
 
   // A row of three band rows, four needed.
-  const QVariantMap row = grid.weekRow(index, MonthLayout::bandLayerTop + 3 * MonthLayout::bandPitch, 1036);
-  ASSERT_EQ(row["capacity"].toInt(), 3);
-  QList<QVariantMap> shown;
-  for (const QVariant& band : row["bands"].toList()) shown << band.toMap();
+  const MonthWeekLayout row = grid.weekRow(index, MonthLayout::bandLayerTop + 3 * MonthLayout::bandPitch, 1036);
+  ASSERT_EQ(row.capacity, 3);
+  QList<AgendaBandRow> shown;
+  for (const QVariant& band : row.bands) shown << band.value<MonthBandPlace>().band;
   EXPECT_EQ(bandDays(shown).count("demo-plants"), 1u);
-  const QVariantMap more = row["more"].toMap();
-  ASSERT_FALSE(more.isEmpty());
-  EXPECT_EQ(more["y"].toDouble(), 2 * MonthLayout::bandPitch);
-  EXPECT_EQ(row["rows"].toInt(), 3);
+  ASSERT_TRUE(row.hasMore);
+  EXPECT_EQ(row.more.y, 2 * MonthLayout::bandPitch);
+  EXPECT_EQ(row.rows, 3);
 }
 
 // The last band row of a full week row shows its bands with the mark after them where

@@ -55,14 +55,14 @@ TEST_F(WeekDropsViewTest, GhostsAndConfirmationsLightAndDarkInBothLanguages) {
       model.setDraggingTrackerId(thing);
       model.setDragsFromPanel(true);
       QMetaObject::invokeMethod(grid, "showGhost", Q_ARG(QVariant, 3), Q_ARG(QVariant, 840.0));
-      EXPECT_EQ(grid->property("ghost").toMap().value("kind").toInt(), static_cast<int>(WeekDropTarget::GhostKind::Place));
+      EXPECT_EQ(grid->property("ghost").value<WeekDropGhost>().kind, WeekDropTarget::GhostKind::Place);
       keep("-ghost");
       QMetaObject::invokeMethod(grid, "showGhost", Q_ARG(QVariant, 0), Q_ARG(QVariant, QVariant()));
-      EXPECT_EQ(grid->property("ghost").toMap().value("kind").toInt(), static_cast<int>(WeekDropTarget::GhostKind::Place));
-      EXPECT_FALSE(grid->property("ghost").toMap().value("text").toString().isEmpty());
+      EXPECT_EQ(grid->property("ghost").value<WeekDropGhost>().kind, WeekDropTarget::GhostKind::Place);
+      EXPECT_FALSE(grid->property("ghost").value<WeekDropGhost>().text.isEmpty());
       keep("-ghost-wholeday");
       model.setDraggingTrackerId(std::nullopt);
-      EXPECT_FALSE(grid->property("ghost").toMap().contains("kind"));
+      EXPECT_TRUE(grid->property("ghost").isNull());
 
       // Each confirmation over its pending value.
       const CalendarDate thursday = CalendarDate::fromYearMonthDay(2025, 3, 6);

@@ -209,20 +209,20 @@ TEST_F(YearFriezeTest, MaskedTitlesArePlacedByTheirOwnWidth) {
   EXPECT_DOUBLE_EQ(frieze.bandHeight(), 54);
   const QVariantList unmasked = frieze.events();
   ASSERT_EQ(unmasked.size(), 2);
-  EXPECT_EQ(unmasked[0].toMap()["titleKind"].toInt(), static_cast<int>(YearFriezeModel::TitlePlace::After));
-  EXPECT_DOUBLE_EQ(unmasked[0].toMap()["titleX"].toDouble(), 24);
-  EXPECT_DOUBLE_EQ(unmasked[1].toMap()["y"].toDouble(), 31);
+  EXPECT_EQ(unmasked[0].value<YearEventRow>().titleKind, YearFriezeModel::TitlePlace::After);
+  EXPECT_DOUBLE_EQ(unmasked[0].value<YearEventRow>().titleX, 24);
+  EXPECT_DOUBLE_EQ(unmasked[1].value<YearEventRow>().y, 31);
 
   measured.clear();
   model.setMaskedForCapture(true);
-  const std::string busy = frieze.events()[0].toMap()["title"].toString().toStdString();
+  const std::string busy = frieze.events()[0].value<YearEventRow>().title.toStdString();
   EXPECT_NE(busy, "Long holiday in the mountains");
   EXPECT_EQ(measured, std::vector<std::string>{busy});  // one text, measured once
   EXPECT_EQ(frieze.lines(), 1);
   EXPECT_DOUBLE_EQ(frieze.bandHeight(), 44);
   for (const QVariant& span : frieze.events()) {
-    EXPECT_EQ(span.toMap()["title"].toString().toStdString(), busy);
-    EXPECT_TRUE(span.toMap()["tooltip"].toString().startsWith(QString::fromStdString(busy)));
+    EXPECT_EQ(span.value<YearEventRow>().title.toStdString(), busy);
+    EXPECT_TRUE(span.value<YearEventRow>().tooltip.startsWith(QString::fromStdString(busy)));
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(YearFriezeTest, ADuplicateEventIdDrawsItsFirstEvent) {
                        yearEvent("e1", "Copy", "2026-05-02", "2026-05-08")});
   const QVariantList spans = frieze.events();
   ASSERT_EQ(spans.size(), 1);
-  EXPECT_EQ(spans[0].toMap()["title"].toString(), "Ski");
+  EXPECT_EQ(spans[0].value<YearEventRow>().title, "Ski");
 
   frieze.selectEvent("e1");
   ASSERT_TRUE(model.selection());
@@ -249,7 +249,7 @@ TEST_F(YearFriezeTest, LegendHasTheEventsItemOnlyWithYearEvents) {
   EXPECT_DOUBLE_EQ(frieze.bandHeight(), 0);
   model.setYearEvents({yearEvent("e1", "Ski", "2026-02-02", "2026-02-08")});
   ASSERT_EQ(frieze.legendItems().size(), 6);
-  EXPECT_EQ(frieze.legendItems().back().toMap()["kind"].toInt(), static_cast<int>(YearFriezeModel::Mark::Events));
+  EXPECT_EQ(frieze.legendItems().back().value<YearLegendRow>().kind, YearFriezeModel::Mark::Events);
   EXPECT_EQ(told.count(), 1);
 }
 
