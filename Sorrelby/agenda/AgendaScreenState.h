@@ -33,6 +33,8 @@ struct AgendaModeRow {
   QString mode;
   UiState::AgendaMode kind = UiState::Day;
   QString title;
+
+  bool operator==(const AgendaModeRow&) const = default;
 };
 
 class AgendaScreenState : public QObject {

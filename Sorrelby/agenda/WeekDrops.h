@@ -131,6 +131,8 @@ struct WeekDropGhost {
   int end = 0;
   QString colorKey;
   QString text;
+
+  bool operator==(const WeekDropGhost&) const = default;
 };
 
 // A calendar event's place on the hours, in minutes of the day.
@@ -142,6 +144,8 @@ struct WeekEventSlot {
  public:
   int from = 0;
   int to = 0;
+
+  bool operator==(const WeekEventSlot&) const = default;
 };
 
 }  // namespace sorrelby

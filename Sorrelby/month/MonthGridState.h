@@ -257,6 +257,8 @@ struct MonthBandPlace {
   double y = 0;
   double width = 0;
   double height = 0;
+
+  bool operator==(const MonthBandPlace&) const = default;
 };
 
 // The mark of a week row's bands that found no room.
@@ -304,6 +306,8 @@ struct MonthWeekLayout {
   QVariantList bands;
   bool hasMore = false;
   MonthMoreMark more;
+
+  bool operator==(const MonthWeekLayout&) const = default;
 };
 
 // The lines of a day cell that show at its height.
@@ -316,6 +320,8 @@ struct MonthCellFit {
  public:
   int shown = 0;
   int more = -1;
+
+  bool operator==(const MonthCellFit&) const = default;
 };
 
 }  // namespace sorrelby

@@ -238,6 +238,8 @@ struct YearMonthRow {
   bool yearLine = false;
   QString year;
   QString name;
+
+  bool operator==(const YearMonthRow&) const = default;
 };
 
 // One span of the events' band.
@@ -265,6 +267,8 @@ struct YearEventRow {
   qreal titleX = -1;
   QString tooltip;
   QString accessibleLabel;
+
+  bool operator==(const YearEventRow&) const = default;
 };
 
 // One window's bar on a row's track.
@@ -284,6 +288,8 @@ struct YearBarRow {
   YearFriezeModel::Mark kind = YearFriezeModel::Mark::Act;
   bool projected = false;
   bool callMark = false;
+
+  bool operator==(const YearBarRow&) const = default;
 };
 
 // One mark of the legend with its label.
@@ -295,6 +301,8 @@ struct YearLegendRow {
  public:
   YearFriezeModel::Mark kind = YearFriezeModel::Mark::Call;
   QString label;
+
+  bool operator==(const YearLegendRow&) const = default;
 };
 
 }  // namespace sorrelby

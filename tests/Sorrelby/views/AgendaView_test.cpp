@@ -6,6 +6,8 @@
 // pictures where SORRELBY_SHOTS says.
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QVariant>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -16,10 +18,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "Sorrelby/agenda/AgendaScreenState.h"
 #include "Sorrelby/agenda/WeekGridState.h"
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/WeekGrid.h"
 #include "Sorrelby/month/MonthGridState.h"
+#include "Sorrelby/widgets/AgendaBands.h"
+#include "Sorrelby/year/YearFriezeModel.h"
 #include "Sorrelby/views/agenda/AgendaTypes.h"
 #include "tests/Sorrelby/views/ViewWaits.h"
 #include "tests/Sorrelby/views/ViewsFixture.h"
@@ -295,6 +300,35 @@ bool showsText(QQuickItem* item, const QString& text) {
 void setMode(ViewsFixture& views, const char* mode) {
   views.model().setAgendaMode(*agendaModeFromRawText(mode));
   settle();
+}
+
+// A list of rows handed to a Repeater again keeps its delegates only when the rows
+// compare equal as values: otherwise each change makes every delegate anew, and an item
+// found a moment before (a click's target) is gone or not yet laid out.
+TEST_F(AgendaViewTest, ASwitchOfModeKeepsTheModeButtonsAndEqualRowsCompareEqual) {
+  ViewsFixture views;
+  views.setLanguage("en");
+  auto* view = qobject_cast<QQuickItem*>(views.loadView("AgendaView", {{"width", 1180}, {"height", 760}}, 1180, 760));
+  ASSERT_NE(view, nullptr);
+  setMode(views, "week");
+  const QPointer<QQuickItem> weekButton = onlyNamed(view, "mode-week");
+  ASSERT_FALSE(weekButton.isNull());
+  for (const char* mode : {"month", "year", "day", "week"}) {
+    setMode(views, mode);
+    EXPECT_EQ(onlyNamed(view, "mode-week"), weekButton.data()) << mode;
+  }
+
+  const auto same = [](const auto& row) { return QVariant::fromValue(row) == QVariant::fromValue(row); };
+  EXPECT_TRUE(same(AgendaModeRow{.mode = "week", .kind = UiState::Week, .title = "Week"}));
+  EXPECT_TRUE(same(AgendaBandRow{}));
+  EXPECT_TRUE(same(MonthWeekLayout{}));
+  EXPECT_TRUE(same(MonthCellFit{}));
+  EXPECT_TRUE(same(MonthBandPlace{}));
+  EXPECT_TRUE(same(YearMonthRow{.name = "Jan"}));
+  EXPECT_TRUE(same(YearEventRow{.id = "e"}));
+  EXPECT_TRUE(same(YearBarRow{}));
+  EXPECT_TRUE(same(YearLegendRow{}));
+  EXPECT_FALSE(QVariant::fromValue(YearLegendRow{.label = "a"}) == QVariant::fromValue(YearLegendRow{.label = "b"}));
 }
 
 // Each mode's body is made once: a switch back shows the same body, which shows what
