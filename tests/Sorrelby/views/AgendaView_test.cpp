@@ -324,11 +324,14 @@ TEST_F(AgendaViewTest, ASwitchOfModeKeepsTheModeButtonsAndEqualRowsCompareEqual)
   EXPECT_TRUE(same(MonthWeekLayout{}));
   EXPECT_TRUE(same(MonthCellFit{}));
   EXPECT_TRUE(same(MonthBandPlace{}));
-  EXPECT_TRUE(same(YearMonthRow{.name = "Jan"}));
-  EXPECT_TRUE(same(YearEventRow{.id = "e"}));
+  EXPECT_TRUE(same(YearMonthRow{}));
+  EXPECT_TRUE(same(YearEventRow{}));
   EXPECT_TRUE(same(YearBarRow{}));
   EXPECT_TRUE(same(YearLegendRow{}));
-  EXPECT_FALSE(QVariant::fromValue(YearLegendRow{.label = "a"}) == QVariant::fromValue(YearLegendRow{.label = "b"}));
+  YearLegendRow call;
+  YearLegendRow late;
+  late.kind = YearFriezeModel::Mark::Late;
+  EXPECT_FALSE(QVariant::fromValue(call) == QVariant::fromValue(late));
 }
 
 // Each mode's body is made once: a switch back shows the same body, which shows what
