@@ -37,6 +37,7 @@
 #include "Sorrelby/model/AppModel.h"
 #include "Sorrelby/model/AppServices.h"
 #include "Sorrelby/model/UndoStack.h"
+#include "Sorrelby/program/AllocatorSettings.h"
 #include "Sorrelby/program/BookLoad.h"
 #include "Sorrelby/program/ProgramShell.h"
 #include "Sorrelby/program/ShiftedClock.h"
@@ -444,6 +445,7 @@ int run(QGuiApplication& application) {
 }  // namespace sorrelby
 
 int main(int argc, char** argv) {
+  sorrelby::AllocatorSettings::leaveTheEnvironment();
   int status = 0;
   {
     QGuiApplication application(argc, argv);

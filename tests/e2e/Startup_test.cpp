@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Sorrelby/program/AllocatorSettings.h"
 #include "bench/GeneratedBook.h"
 #include "tests/support/ProgramWindow.h"
 #include "tests/support/Subprocess.h"
+#include "tests/support/TempFolder.h"
 
 namespace sorrelby {
 namespace startup_test {
@@ -64,6 +67,15 @@ TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
   })) << window.log();
 
   ASSERT_TRUE(window.waitForLoad()) << window.log();
+  // The program read its book with the allocator's settings in force: it ran itself
+  // again with them, as its process (the same pid) started.
+  if (AllocatorSettings::glibcAllocates() && std::getenv("GLIBC_TUNABLES") == nullptr) {
+    const std::string environment = readFile("/proc/" + std::to_string(window.pid()) + "/environ");
+    // glibc may cut the text of its settings where it reads them: the first one is enough.
+    const std::string tunables = AllocatorSettings::tunables;
+    const std::string setting = "GLIBC_TUNABLES=" + tunables.substr(0, tunables.find(':'));
+    EXPECT_NE(environment.find(setting), std::string::npos);
+  }
   EXPECT_LE(window.firstFrame(), window.loaded());
   EXPECT_LE(window.loaded(), window.shown());
   // The start's moments: the read, begun as soon as the store is made, hands its book
