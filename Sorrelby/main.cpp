@@ -460,6 +460,8 @@ int main(int argc, char** argv) {
   // the store are gone: the new one can then take the data folder. Every descriptor
   // the program opens is close-on-exec.
   if (const auto relaunch = sorrelby::takePendingRelaunch(); relaunch && status == 0) {
+    // The window program runs again itself, not through the command: with the settings.
+    sorrelby::AllocatorSettings::setForTheWindow();
     sorrelby::execRelaunch(*relaunch);
     return 1;
   }

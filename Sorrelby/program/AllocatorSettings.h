@@ -39,8 +39,9 @@ constexpr bool glibcAllocates() {
 #endif
 }
 
-// For the command, before it runs the window program: the settings, unless somebody
-// set GLIBC_TUNABLES of their own (left as they are).
+// Before a run of the window program (by the command, or by the window program itself
+// when it relaunches): the settings, unless somebody set GLIBC_TUNABLES of their own
+// (left as they are).
 inline void setForTheWindow() {
   if (glibcAllocates() && std::getenv("GLIBC_TUNABLES") == nullptr) ::setenv("GLIBC_TUNABLES", tunables, 1);
 }
