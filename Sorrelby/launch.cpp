@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
+#include <initializer_list>
 
 #include "Sorrelby/program/AllocatorSettings.h"
 
@@ -26,15 +26,12 @@ int main(int argc, char** argv) {
   if (slash == nullptr) return 127;
   *slash = '\0';  // self is now the command's folder
 
-  char beside[PATH_MAX];
-  char installed[PATH_MAX];
-  const int besideLength = std::snprintf(beside, sizeof beside, "%s/sorrelby-window", self);
-  const int installedLength =
-      std::snprintf(installed, sizeof installed, "%s/../libexec/sorrelby/sorrelby-window", self);
   sorrelby::AllocatorSettings::setForTheWindow();
   int failure = ENOENT;
-  for (const auto& [window, written] : {std::pair{beside, besideLength}, std::pair{installed, installedLength}}) {
-    if (written <= 0 || static_cast<std::size_t>(written) >= sizeof beside) continue;
+  char window[PATH_MAX];
+  for (const char* place : {"sorrelby-window", "../libexec/sorrelby/sorrelby-window"}) {
+    const int written = std::snprintf(window, sizeof window, "%s/%s", self, place);
+    if (written <= 0 || static_cast<std::size_t>(written) >= sizeof window) continue;
     ::execv(window, argv);
     // The first place tried may hold nothing: what went wrong at a file that is there says more.
     if (errno != ENOENT) failure = errno;

@@ -67,8 +67,8 @@ TEST(Startup, TheWindowIsDrawnBeforeTheBookIsReadAndTakesNoEditMeanwhile) {
   })) << window.log();
 
   ASSERT_TRUE(window.waitForLoad()) << window.log();
-  // The program read its book with the allocator's settings in force: it ran itself
-  // again with them, as its process (the same pid) started.
+  // The program read its book with the allocator's settings in force: the command
+  // started the window program with them, in its own process (the same pid).
   if (AllocatorSettings::glibcAllocates() && std::getenv("GLIBC_TUNABLES") == nullptr) {
     const std::string environment = readFile("/proc/" + std::to_string(window.pid()) + "/environ");
     // glibc may cut the text of its settings where it reads them: the first one is enough.
