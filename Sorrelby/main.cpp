@@ -179,22 +179,24 @@ int run(QGuiApplication& application) {
   QtMainExecutor main;
   auto platform = std::make_unique<Platform>(defaults, clock, main, *dataFolder);
   std::unique_ptr<AppServices> services;
-  // The book is read, and its listing worked out, on a thread of its own once the
-  // window has drawn its first frame (or a moment has passed), on every core it can
-  // take; the screens are made over the loading model meanwhile. Read any earlier, its
-  // threads slow the window's first frame down more than they gain. Nothing edits the
+  // The book is read, and its listing worked out, on a thread of its own from the
+  // moment the model is made, on every core it can take, while the window loads, draws
+  // its first frame and makes the screens over the loading model. Nothing edits the
   // state meanwhile (the model is made loading, and takes no edit until the book is
-  // in). What the read gives is taken once the screens are made (`takeBook`, set below
-  // with the window). The read ends before the services go (the load goes first).
+  // in). What the read gives is taken once the window has drawn its first frame and
+  // the screens are made (`takeBook`, set below with the window). The read ends
+  // before the services go (the load goes first).
   struct PendingBook {
     std::optional<BookLoad::Result> result;
+    bool reading = false;
     bool drawn = false;
     bool settled = false;
     std::function<void()> takeBook;
   } pending;
   BookLoad load;
   const auto startReading = [&] {
-    if (!services) return;
+    if (!services || pending.reading) return;
+    pending.reading = true;
     const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
       return AppModel::listingMomentAt(clock.now(), today);
     };
@@ -277,6 +279,8 @@ int run(QGuiApplication& application) {
     sheetRequests = std::make_unique<SheetRequests>(*model);
   }
   views.setModel(model.get(), services.get());
+  // The read starts at once: its threads and the window's loading share the cores.
+  startReading();
 
   // The window's undo stack, attached to the model once the window is shown: what
   // the model commits before that keeps no undo step.
@@ -409,24 +413,22 @@ int run(QGuiApplication& application) {
       // The book shows with its screens: once they are made (a frame follows), unless
       // it could not be read.
       const bool failed = std::holds_alternative<BookDatabase::Failure>(*pending.result);
+      // The book is here: what is left of the screens is made now, not a slice a frame.
+      if (!failed) window->setProperty("screensNeeded", true);
       if (!failed && !window->property("screensMade").toBool()) return;
       if (!failed) StartTimeline::mark(StartTimeline::Moment::screensMade);
       pending.settled = true;
       settle(std::move(pending.result));
     };
     // The first frame is drawn (or, for a window that draws nothing, a moment passed).
-    const auto drawn = [&pending, &startReading] {
-      if (!pending.drawn) {
-        pending.drawn = true;
-        startReading();
-      }
+    const auto drawn = [&pending] {
+      pending.drawn = true;
       pending.takeBook();
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, &load, drawn, Qt::QueuedConnection);
     QTimer::singleShot(std::chrono::seconds(1), &load, drawn);
   } else if (services) {
-    // No window to draw: the book is read at once, and taken once read.
-    startReading();
+    // No window to draw: the book is taken once read.
     pending.takeBook = [&pending, &settle, &prepareScreens] {
       if (pending.settled || !pending.result) return;
       pending.settled = true;

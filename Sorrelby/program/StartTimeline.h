@@ -10,7 +10,7 @@
 namespace sorrelby::StartTimeline {
 
 enum class Moment {
-  // The reading thread starts (once the window's first frame is drawn).
+  // The reading thread starts (as soon as the model is made, while the window loads).
   readStarted,
   // The book's state is read (the lines decoded and its tables built).
   bookRead,

@@ -42,6 +42,9 @@ ThemedWindow {
     property bool screensWanted: false
     // The screens are made (or failed to be): the program waits for it to show the book.
     property bool screensMade: false
+    // Set by the program once the book is read while the screens are still being made:
+    // they are then finished at once rather than a slice a frame.
+    property bool screensNeeded: false
     // The book has been shown (a frame drawn over the model): the screens may then make,
     // while the program is idle, what a first switch would otherwise make (AgendaView.qml).
     property bool bodiesAhead: false
@@ -58,7 +61,7 @@ ThemedWindow {
         objectName: "splitLayoutSlot"
         anchors.fill: parent
         active: Shell.hasModel || (Shell.loading && window.screensWanted)
-        asynchronous: !Shell.hasModel
+        asynchronous: !Shell.hasModel && !window.screensNeeded
         visible: Shell.hasModel
         source: "RootView.qml"
         onLoaded: item.objectName = "rootView"
