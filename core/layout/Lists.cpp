@@ -379,6 +379,9 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   }
   std::vector<std::uint32_t> marks;
   std::vector<std::int64_t> upcomingDays;
+  // Where each id ends in the block.
+  std::vector<std::size_t> idEnds;
+  idEnds.reserve(things.size());
   marks.reserve(things.size());
   if (window != nullptr) upcomingDays.reserve(things.size());
   // The lines of each thing read here, and the texts and completions read through
@@ -391,6 +394,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
       __builtin_prefetch(&later.cycle.status);
       __builtin_prefetch(&later.cycle.urgency);
       __builtin_prefetch(&later.completions);
+      __builtin_prefetch(&later.tracker.id);
       if (keys) {
         __builtin_prefetch(&later.tracker.title);
         __builtin_prefetch(&later.tracker.contactId);
@@ -398,16 +402,23 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
       }
     }
     if (i + ahead < n) {
-      __builtin_prefetch(things[i + ahead].tracker.id.data());
-      if (window != nullptr) {
-        // The latest completions, at the end, are those of the done list.
-        const ListedThing& near = things[i + ahead];
-        if (!near.completions.empty()) __builtin_prefetch(&near.completions.back());
+      const ListedThing& near = things[i + ahead];
+      __builtin_prefetch(near.tracker.id.data());
+      // The latest completions, at the end, are those of the done list.
+      if (window != nullptr && !near.completions.empty()) __builtin_prefetch(&near.completions.back());
+      if (keys) {
+        __builtin_prefetch(near.tracker.title.data());
+        // The person's text lives in a block of its own, apart from the thing.
+        if (near.tracker.contactId) {
+          __builtin_prefetch(near.tracker.contactId.operator->());
+        } else if (near.tracker.groupId) {
+          __builtin_prefetch(near.tracker.groupId.operator->());
+        }
       }
-      if (keys) __builtin_prefetch(things[i + ahead].tracker.title.data());
     }
     const ListedThing& thing = things[i];
     block.append(thing.tracker.id);
+    idEnds.push_back(block.size());
     if (keys) keys->add(thing.tracker, thing.cycle, thing.personHash, thing.titleHash);
     const std::uint32_t m = tabledMarksOf(thing.cycle);
     marks.push_back(m);
@@ -420,9 +431,9 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   ids.reserve(n);
   const std::string_view all = o.texts.keep(std::move(block));
   std::size_t start = 0;
-  for (const ListedThing& thing : things) {
-    ids.push_back(all.substr(start, thing.tracker.id.size()));
-    start += thing.tracker.id.size();
+  for (const std::size_t end : idEnds) {
+    ids.push_back(all.substr(start, end - start));
+    start = end;
   }
   const layout::IdIndex index(ids);
   std::vector<std::size_t> keyedOrder;
