@@ -363,17 +363,13 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   // Each id lives in its own allocation somewhere in the things' memory, and every list
   // copies it again: the ids are gathered once into one buffer, so that the index and
   // the lists read them from the caches, one after another, rather than from memory.
-  std::size_t idBytes = 0;
-  // At most every completion and a presumed one for each thing.
-  std::size_t doneRows = 0;
-  for (const ListedThing& thing : things) {
-    idBytes += thing.tracker.id.size();
-    doneRows += thing.completions.size() + 1;
-  }
+  // Its room is guessed from the first id, as ids are mostly of one form, rather than
+  // summed in a walk of its own over every thing.
   std::string block;
-  block.reserve(idBytes);
+  if (!things.empty()) block.reserve(things.size() * (things.front().tracker.id.size() + 8));
   if (window != nullptr) {
-    o.found.reserve(doneRows);
+    // A few rows a thing: the room grows past that.
+    o.found.reserve(4 * things.size());
     o.rowsOf.reserve(things.size() + 1);
     o.doneRuns.reserve(things.size());
   }
@@ -533,7 +529,15 @@ IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& te
   std::vector<Planned> planned;
   planned.reserve(booked.size());
   std::int64_t firstDay = std::numeric_limits<std::int64_t>::max(), lastDay = std::numeric_limits<std::int64_t>::min();
-  for (const Place* p : booked) {
+  // The booked things lie all over memory, in list order: their times are asked for ahead.
+  constexpr std::size_t ahead = 8;
+  for (std::size_t i = 0; i < booked.size(); ++i) {
+    if (i + ahead < booked.size()) {
+      const Cycle& later = booked[i + ahead]->thing->cycle;
+      __builtin_prefetch(&later.appointmentDate);
+      __builtin_prefetch(&later.appointmentTime);
+    }
+    const Place* p = booked[i];
     const Cycle& c = p->thing->cycle;
     const std::string_view time = c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view();
     const std::int64_t day = c.appointmentDate.value_or(today).dayNumber();
