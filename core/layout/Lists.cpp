@@ -364,9 +364,11 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   // copies it again: the ids are gathered once into one buffer, so that the index and
   // the lists read them from the caches, one after another, rather than from memory.
   // Its room is guessed from the first id, as ids are mostly of one form, rather than
-  // summed in a walk of its own over every thing.
+  // summed in a walk of its own over every thing; an odd long first id guesses no more
+  // than a usual one, and the block grows past the guess.
+  constexpr std::size_t usualIdSize = 64;
   std::string block;
-  if (!things.empty()) block.reserve(things.size() * (things.front().tracker.id.size() + 8));
+  if (!things.empty()) block.reserve(things.size() * (std::min(things.front().tracker.id.size(), usualIdSize) + 8));
   if (window != nullptr) {
     // A few rows a thing: the room grows past that.
     o.found.reserve(4 * things.size());
