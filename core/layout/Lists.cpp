@@ -363,22 +363,23 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   // Each id lives in its own allocation somewhere in the things' memory, and every list
   // copies it again: the ids are gathered once into one buffer, so that the index and
   // the lists read them from the caches, one after another, rather than from memory.
-  std::size_t idBytes = 0;
-  // At most every completion and a presumed one for each thing.
-  std::size_t doneRows = 0;
-  for (const ListedThing& thing : things) {
-    idBytes += thing.tracker.id.size();
-    doneRows += thing.completions.size() + 1;
-  }
+  // Its room is guessed from the first id, as ids are mostly of one form, rather than
+  // summed in a walk of its own over every thing; an odd long first id guesses no more
+  // than a usual one, and the block grows past the guess.
+  constexpr std::size_t usualIdSize = 64;
   std::string block;
-  block.reserve(idBytes);
+  if (!things.empty()) block.reserve(things.size() * (std::min(things.front().tracker.id.size(), usualIdSize) + 8));
   if (window != nullptr) {
-    o.found.reserve(doneRows);
+    // A few rows a thing: the room grows past that.
+    o.found.reserve(4 * things.size());
     o.rowsOf.reserve(things.size() + 1);
     o.doneRuns.reserve(things.size());
   }
   std::vector<std::uint32_t> marks;
   std::vector<std::int64_t> upcomingDays;
+  // Where each id ends in the block.
+  std::vector<std::size_t> idEnds;
+  idEnds.reserve(things.size());
   marks.reserve(things.size());
   if (window != nullptr) upcomingDays.reserve(things.size());
   // The lines of each thing read here, and the texts and completions read through
@@ -391,6 +392,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
       __builtin_prefetch(&later.cycle.status);
       __builtin_prefetch(&later.cycle.urgency);
       __builtin_prefetch(&later.completions);
+      __builtin_prefetch(&later.tracker.id);
       if (keys) {
         __builtin_prefetch(&later.tracker.title);
         __builtin_prefetch(&later.tracker.contactId);
@@ -398,16 +400,23 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
       }
     }
     if (i + ahead < n) {
-      __builtin_prefetch(things[i + ahead].tracker.id.data());
-      if (window != nullptr) {
-        // The latest completions, at the end, are those of the done list.
-        const ListedThing& near = things[i + ahead];
-        if (!near.completions.empty()) __builtin_prefetch(&near.completions.back());
+      const ListedThing& near = things[i + ahead];
+      __builtin_prefetch(near.tracker.id.data());
+      // The latest completions, at the end, are those of the done list.
+      if (window != nullptr && !near.completions.empty()) __builtin_prefetch(&near.completions.back());
+      if (keys) {
+        __builtin_prefetch(near.tracker.title.data());
+        // The person's text lives in a block of its own, apart from the thing.
+        if (near.tracker.contactId) {
+          __builtin_prefetch(near.tracker.contactId.operator->());
+        } else if (near.tracker.groupId) {
+          __builtin_prefetch(near.tracker.groupId.operator->());
+        }
       }
-      if (keys) __builtin_prefetch(things[i + ahead].tracker.title.data());
     }
     const ListedThing& thing = things[i];
     block.append(thing.tracker.id);
+    idEnds.push_back(block.size());
     if (keys) keys->add(thing.tracker, thing.cycle, thing.personHash, thing.titleHash);
     const std::uint32_t m = tabledMarksOf(thing.cycle);
     marks.push_back(m);
@@ -420,9 +429,9 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   ids.reserve(n);
   const std::string_view all = o.texts.keep(std::move(block));
   std::size_t start = 0;
-  for (const ListedThing& thing : things) {
-    ids.push_back(all.substr(start, thing.tracker.id.size()));
-    start += thing.tracker.id.size();
+  for (const std::size_t end : idEnds) {
+    ids.push_back(all.substr(start, end - start));
+    start = end;
   }
   const layout::IdIndex index(ids);
   std::vector<std::size_t> keyedOrder;
@@ -522,7 +531,15 @@ IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& te
   std::vector<Planned> planned;
   planned.reserve(booked.size());
   std::int64_t firstDay = std::numeric_limits<std::int64_t>::max(), lastDay = std::numeric_limits<std::int64_t>::min();
-  for (const Place* p : booked) {
+  // The booked things lie all over memory, in list order: their times are asked for ahead.
+  constexpr std::size_t ahead = 8;
+  for (std::size_t i = 0; i < booked.size(); ++i) {
+    if (i + ahead < booked.size()) {
+      const Cycle& later = booked[i + ahead]->thing->cycle;
+      __builtin_prefetch(&later.appointmentDate);
+      __builtin_prefetch(&later.appointmentTime);
+    }
+    const Place* p = booked[i];
     const Cycle& c = p->thing->cycle;
     const std::string_view time = c.appointmentTime ? std::string_view(*c.appointmentTime) : std::string_view();
     const std::int64_t day = c.appointmentDate.value_or(today).dayNumber();
