@@ -26,6 +26,7 @@ namespace {
 using StoreEvent = CalendarStore::Event;
 
 constexpr double secondsPerDay = 86400;
+constexpr std::int64_t secondsPerDayWhole = 86400;
 // ICU's calendars hold moments up to this many milliseconds either side of 1970.
 constexpr double maxMillis = 183882168921600000.0;
 
@@ -58,6 +59,7 @@ class LocalClock {
   };
 
   Reading read(Instant instant) const {
+    if (const auto local = wholeLocalSeconds(instant)) return readLocal(local->seconds);
     if (const auto local = localSeconds(instant)) {
       const double days = floorOf(*local / secondsPerDay);
       const double ofDay = *local - days * secondsPerDay;
@@ -65,6 +67,23 @@ class LocalClock {
               WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(floorOf(ofDay / 60)), 1439)}};
     }
     return {calendarDateOf(instant, calendar_), wallTimeOf(instant, calendar_)};
+  }
+
+  // The reading of an end, with the day of the second before it (the last day the
+  // span it ends covers).
+  struct EndReading {
+    Reading atEnd;
+    CalendarDate lastSecondDay;
+  };
+
+  EndReading readEnd(Instant end) const {
+    if (const auto local = wholeLocalSeconds(end)) {
+      // The second before under the same offset: one second less of local time.
+      if ((end.secondsSince1970 - 1) * 1000.0 >= local->offset->since) {
+        return {readLocal(local->seconds), readLocal(local->seconds - 1).day};
+      }
+    }
+    return {read(end), day(end.adding(-1))};
   }
 
   CalendarDate day(Instant instant) const { return read(instant).day; }
@@ -113,7 +132,41 @@ class LocalClock {
   struct Offset {
     double since;
     std::int32_t offset;
+    // The offset is a whole number of seconds.
+    bool wholeSeconds;
   };
+
+  static Offset offsetFrom(double since, std::int32_t offset) { return {since, offset, offset % 1000 == 0}; }
+
+  // The seconds of a local time as a day and the minute of that day.
+  static Reading readLocal(std::int64_t local) {
+    const std::int64_t day = floorDiv(local, secondsPerDayWhole);
+    return {CalendarDate(day), WallTime{(local - day * secondsPerDayWhole) / 60}};
+  }
+
+  // An instant of whole seconds within the listed offsets, under a whole-second
+  // offset (the usual case), as whole local seconds: the arithmetic of doubles in
+  // `read` gives exactly the same day and minute for them.
+  struct WholeLocal {
+    std::int64_t seconds;
+    const Offset* offset;
+  };
+  std::optional<WholeLocal> wholeLocalSeconds(Instant instant) const {
+    const double seconds = instant.secondsSince1970;
+    const Offset* offset = listedOffset(seconds * 1000.0);
+    if (offset == nullptr || !offset->wholeSeconds) return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(seconds);  // within ICU's range: no overflow
+    if (static_cast<double>(whole) != seconds) return std::nullopt;
+    return WholeLocal{whole + offset->offset / 1000, offset};
+  }
+
+  // The listed offset in force at `millis`; none outside the listed span (or NaN).
+  const Offset* listedOffset(double millis) const {
+    if (offsets_.empty() || !(millis >= offsets_.front().since && millis < until_)) return nullptr;
+    const auto after =
+        std::upper_bound(offsets_.begin(), offsets_.end(), millis, [](double m, const Offset& o) { return m < o.since; });
+    return &*std::prev(after);
+  }
 
   std::optional<std::int32_t> zoneOffset(double millis) const {
     std::int32_t raw = 0;
@@ -131,7 +184,7 @@ class LocalClock {
     if (zone == nullptr || !(first < last) || std::fabs(first) > maxMillis || std::fabs(last) > maxMillis) return;
     const auto initial = zoneOffset(first);
     if (!initial) return;
-    std::vector<Offset> offsets{{first, *initial}};
+    std::vector<Offset> offsets{offsetFrom(first, *initial)};
     icu::TimeZoneTransition transition;
     double at = first;
     double until = last;
@@ -143,7 +196,7 @@ class LocalClock {
         until = at;
         break;
       }
-      offsets.push_back({at, rule->getRawOffset() + rule->getDSTSavings()});
+      offsets.push_back(offsetFrom(at, rule->getRawOffset() + rule->getDSTSavings()));
     }
     offsets_ = std::move(offsets);
     until_ = until;
@@ -153,10 +206,8 @@ class LocalClock {
     const double millis = instant.secondsSince1970 * 1000.0;
     if (!std::isfinite(millis) || std::fabs(millis) > maxMillis) return std::nullopt;
     std::optional<std::int32_t> offset;
-    if (!offsets_.empty() && millis >= offsets_.front().since && millis < until_) {
-      const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), millis,
-                                          [](double m, const Offset& o) { return m < o.since; });
-      offset = std::prev(after)->offset;
+    if (const Offset* listed = listedOffset(millis)) {
+      offset = listed->offset;
     } else {
       offset = zoneOffset(millis);
     }
@@ -175,29 +226,46 @@ class CalendarsSeen {
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
   const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
-    // Events of one calendar often come in runs.
-    if (last_ != nullptr && last_->first == identifier) return last_->second;
-    const auto found = seen_.find(identifier);
-    if (found != seen_.end()) {
-      last_ = &*found;
-      return found->second;
+    // A listing meets a few calendars over and over: those met last are looked at
+    // first, without hashing the identifier.
+    for (const Entry* entry : recent_) {
+      if (entry != nullptr && sameText(entry->first, identifier)) return entry->second;
     }
-    std::optional<CalendarStore::Calendar> calendar;
-    if (!identifier.empty()) {
-      try {
-        calendar = store_.calendar(identifier);
-      } catch (const std::exception&) {
-        calendar.reset();
+    auto found = seen_.find(identifier);
+    if (found == seen_.end()) {
+      std::optional<CalendarStore::Calendar> calendar;
+      if (!identifier.empty()) {
+        try {
+          calendar = store_.calendar(identifier);
+        } catch (const std::exception&) {
+          calendar.reset();
+        }
       }
+      found = seen_.emplace(identifier, std::move(calendar)).first;
     }
-    last_ = &*seen_.emplace(identifier, std::move(calendar)).first;
-    return last_->second;
+    recent_[next_] = &*found;
+    next_ = (next_ + 1) % recent_.size();
+    return found->second;
   }
 
  private:
+  using Entry = std::pair<const std::string, std::optional<CalendarStore::Calendar>>;
+
+  // Whether two identifiers are the same; short ones (the usual) compared here, the
+  // first letters first, rather than in a call to memcmp.
+  static bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
-  const std::pair<const std::string, std::optional<CalendarStore::Calendar>>* last_ = nullptr;
+  std::array<const Entry*, 8> recent_{};
+  std::size_t next_ = 0;
 };
 
 std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
@@ -507,10 +575,10 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
       continue;
     }
     const LocalClock::Reading atStart = clock.read(start);
-    const LocalClock::Reading atEnd = clock.read(end);
+    const auto [atEnd, lastSecondDay] = clock.readEnd(end);
     Cut cut;
     cut.startDay = atStart.day.dayNumber();
-    cut.endDay = clock.day(lastSecond).dayNumber();
+    cut.endDay = lastSecondDay.dayNumber();
     cut.firstDay = start < windowStart ? windowFirstDay : cut.startDay;
     cut.lastDay = lastSecond > windowLast ? windowLastDay : cut.endDay;
     if (cut.lastDay < cut.firstDay) {
