@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <utility>
@@ -226,11 +227,57 @@ class CalendarsSeen {
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
   const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
-    // A listing meets a few calendars over and over: those met last are looked at
-    // first, without hashing the identifier.
-    for (const Entry* entry : recent_) {
-      if (entry != nullptr && sameText(entry->first, identifier)) return entry->second;
+    // A listing meets a few calendars, in no order: those met last are compared all
+    // by their keys, without a branch on each (which one comes is a guess the
+    // processor would often miss), and the one found is then checked.
+    const Key key = keyOf(identifier);
+    const Entry* found = nullptr;
+    for (const Recent& recent : recent_) found = recent.key == key ? recent.entry : found;
+    if (found != nullptr && (key.size <= Key::exactSize || found->first == identifier)) return found->second;
+    return lookUp(identifier, key);
+  }
+
+ private:
+  using Entry = std::pair<const std::string, std::optional<CalendarStore::Calendar>>;
+
+  // The size of a text and its first and last characters (up to eight of each, the
+  // same ones for texts of one size): equal keys of texts up to `exactSize` long
+  // mean equal texts.
+  struct Key {
+    static constexpr std::size_t exactSize = 16;
+    std::size_t size = ~std::size_t{0};
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  struct Recent {
+    Key key;
+    const Entry* entry = nullptr;
+  };
+
+  static Key keyOf(std::string_view text) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    Key key{size, 0, 0};
+    if (size >= 8) {
+      std::memcpy(&key.head, data, 8);
+      std::memcpy(&key.tail, data + size - 8, 8);
+    } else if (size >= 4) {
+      std::uint32_t head = 0;
+      std::uint32_t tail = 0;
+      std::memcpy(&head, data, 4);
+      std::memcpy(&tail, data + size - 4, 4);
+      key.head = head;
+      key.tail = tail;
+    } else if (size > 0) {
+      key.head = static_cast<unsigned char>(data[0]) | static_cast<unsigned char>(data[size / 2]) << 8 |
+                 static_cast<unsigned char>(data[size - 1]) << 16;
     }
+    return key;
+  }
+
+  const std::optional<CalendarStore::Calendar>& lookUp(const std::string& identifier, const Key& key) {
     auto found = seen_.find(identifier);
     if (found == seen_.end()) {
       std::optional<CalendarStore::Calendar> calendar;
@@ -243,28 +290,14 @@ class CalendarsSeen {
       }
       found = seen_.emplace(identifier, std::move(calendar)).first;
     }
-    recent_[next_] = &*found;
+    recent_[next_] = {key, &*found};
     next_ = (next_ + 1) % recent_.size();
     return found->second;
   }
 
- private:
-  using Entry = std::pair<const std::string, std::optional<CalendarStore::Calendar>>;
-
-  // Whether two identifiers are the same; short ones (the usual) compared here, the
-  // first letters first, rather than in a call to memcmp.
-  static bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.size() > 16) return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
-  std::array<const Entry*, 8> recent_{};
+  std::array<Recent, 8> recent_{};
   std::size_t next_ = 0;
 };
 
@@ -308,6 +341,26 @@ std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
     char* start = last;
     *--start = '0';
     *--start = '.';
+    if (whole >= 100'000'000 && whole < 10'000'000'000) {
+      // Nine or ten digits (the instants from 1973 to 2286): the last eight as four
+      // pairs worked out apart, in 32 bits, rather than one after another.
+      const auto low = static_cast<std::uint32_t>(rest % 100'000'000);
+      const auto high = static_cast<std::uint32_t>(rest / 100'000'000);
+      const std::uint32_t lowHalf = low % 10'000;
+      const std::uint32_t highHalf = low / 10'000;
+      start -= 8;
+      std::memcpy(start + 6, &digitPairs[2 * (lowHalf % 100)], 2);
+      std::memcpy(start + 4, &digitPairs[2 * (lowHalf / 100)], 2);
+      std::memcpy(start + 2, &digitPairs[2 * (highHalf % 100)], 2);
+      std::memcpy(start, &digitPairs[2 * (highHalf / 100)], 2);
+      if (high >= 10) {
+        start -= 2;
+        std::memcpy(start, &digitPairs[2 * high], 2);
+      } else {
+        *--start = static_cast<char>('0' + high);
+      }
+      return {start, static_cast<std::size_t>(last - start)};
+    }
     while (rest >= 100) {
       const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
       rest /= 100;
@@ -565,7 +618,9 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   };
   std::vector<std::optional<Cut>> cuts;
   cuts.reserve(events.size());
-  std::vector<std::size_t> counts(lists.size());
+  // Each day's count as the change from the day before: +1 on an event's first day
+  // in the window, -1 on the day after its last.
+  std::vector<std::ptrdiff_t> countChanges(lists.size() + 1);
   for (const StoreEvent& event : events) {
     const Instant start = event.start;
     const Instant end = event.end;
@@ -590,10 +645,17 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     cut.endMinute = atEnd.day.dayNumber() > cut.endDay ? WallTime{1440} : atEnd.minute;
     const std::int64_t from = std::max(cut.firstDay, windowFirstDay);
     const std::int64_t to = std::min(cut.lastDay, windowFirstDay + dayCount - 1);
-    for (std::int64_t day = from; day <= to; ++day) ++counts[static_cast<std::size_t>(day - windowFirstDay)];
+    if (from <= to) {
+      ++countChanges[static_cast<std::size_t>(from - windowFirstDay)];
+      --countChanges[static_cast<std::size_t>(to - windowFirstDay + 1)];
+    }
     cuts.push_back(cut);
   }
-  for (std::size_t i = 0; i < lists.size(); ++i) lists[i].reserve(counts[i]);
+  std::ptrdiff_t count = 0;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    count += countChanges[i];
+    lists[i].reserve(static_cast<std::size_t>(count));
+  }
 
   // The texts of the events and the ids of their pieces go in one block the pieces share.
   AgendaEventListing listing(events.size());
