@@ -232,7 +232,11 @@ class CalendarsSeen {
     // processor would often miss), and the one found is then checked.
     const Key key = keyOf(identifier);
     const Entry* found = nullptr;
-    for (const Recent& recent : recent_) found = recent.key == key ? recent.entry : found;
+    for (const Recent& recent : recent_) {
+      const std::uint64_t differences = static_cast<std::uint64_t>(recent.key.size ^ key.size) |
+                                        (recent.key.head ^ key.head) | (recent.key.tail ^ key.tail);
+      found = differences == 0 ? recent.entry : found;
+    }
     if (found != nullptr && (key.size <= Key::exactSize || found->first == identifier)) return found->second;
     return lookUp(identifier, key);
   }
@@ -248,7 +252,6 @@ class CalendarsSeen {
     std::size_t size = ~std::size_t{0};
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    friend bool operator==(const Key&, const Key&) = default;
   };
 
   struct Recent {
