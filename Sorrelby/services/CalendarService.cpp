@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,7 @@ namespace {
 using StoreEvent = CalendarStore::Event;
 
 constexpr double secondsPerDay = 86400;
+constexpr std::int64_t secondsPerDayWhole = 86400;
 // ICU's calendars hold moments up to this many milliseconds either side of 1970.
 constexpr double maxMillis = 183882168921600000.0;
 
@@ -58,6 +60,7 @@ class LocalClock {
   };
 
   Reading read(Instant instant) const {
+    if (const auto local = wholeLocalSeconds(instant)) return readLocal(local->seconds);
     if (const auto local = localSeconds(instant)) {
       const double days = floorOf(*local / secondsPerDay);
       const double ofDay = *local - days * secondsPerDay;
@@ -65,6 +68,23 @@ class LocalClock {
               WallTime{std::min<std::int64_t>(static_cast<std::int64_t>(floorOf(ofDay / 60)), 1439)}};
     }
     return {calendarDateOf(instant, calendar_), wallTimeOf(instant, calendar_)};
+  }
+
+  // The reading of an end, with the day of the second before it (the last day the
+  // span it ends covers).
+  struct EndReading {
+    Reading atEnd;
+    CalendarDate lastSecondDay;
+  };
+
+  EndReading readEnd(Instant end) const {
+    if (const auto local = wholeLocalSeconds(end)) {
+      // The second before under the same offset: one second less of local time.
+      if ((end.secondsSince1970 - 1) * 1000.0 >= local->offset->since) {
+        return {readLocal(local->seconds), readLocal(local->seconds - 1).day};
+      }
+    }
+    return {read(end), day(end.adding(-1))};
   }
 
   CalendarDate day(Instant instant) const { return read(instant).day; }
@@ -113,7 +133,41 @@ class LocalClock {
   struct Offset {
     double since;
     std::int32_t offset;
+    // The offset is a whole number of seconds.
+    bool wholeSeconds;
   };
+
+  static Offset offsetFrom(double since, std::int32_t offset) { return {since, offset, offset % 1000 == 0}; }
+
+  // The seconds of a local time as a day and the minute of that day.
+  static Reading readLocal(std::int64_t local) {
+    const std::int64_t day = floorDiv(local, secondsPerDayWhole);
+    return {CalendarDate(day), WallTime{(local - day * secondsPerDayWhole) / 60}};
+  }
+
+  // An instant of whole seconds within the listed offsets, under a whole-second
+  // offset (the usual case), as whole local seconds: the arithmetic of doubles in
+  // `read` gives exactly the same day and minute for them.
+  struct WholeLocal {
+    std::int64_t seconds;
+    const Offset* offset;
+  };
+  std::optional<WholeLocal> wholeLocalSeconds(Instant instant) const {
+    const double seconds = instant.secondsSince1970;
+    const Offset* offset = listedOffset(seconds * 1000.0);
+    if (offset == nullptr || !offset->wholeSeconds) return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(seconds);  // within ICU's range: no overflow
+    if (static_cast<double>(whole) != seconds) return std::nullopt;
+    return WholeLocal{whole + offset->offset / 1000, offset};
+  }
+
+  // The listed offset in force at `millis`; none outside the listed span (or NaN).
+  const Offset* listedOffset(double millis) const {
+    if (offsets_.empty() || !(millis >= offsets_.front().since && millis < until_)) return nullptr;
+    const auto after =
+        std::upper_bound(offsets_.begin(), offsets_.end(), millis, [](double m, const Offset& o) { return m < o.since; });
+    return &*std::prev(after);
+  }
 
   std::optional<std::int32_t> zoneOffset(double millis) const {
     std::int32_t raw = 0;
@@ -131,7 +185,7 @@ class LocalClock {
     if (zone == nullptr || !(first < last) || std::fabs(first) > maxMillis || std::fabs(last) > maxMillis) return;
     const auto initial = zoneOffset(first);
     if (!initial) return;
-    std::vector<Offset> offsets{{first, *initial}};
+    std::vector<Offset> offsets{offsetFrom(first, *initial)};
     icu::TimeZoneTransition transition;
     double at = first;
     double until = last;
@@ -143,7 +197,7 @@ class LocalClock {
         until = at;
         break;
       }
-      offsets.push_back({at, rule->getRawOffset() + rule->getDSTSavings()});
+      offsets.push_back(offsetFrom(at, rule->getRawOffset() + rule->getDSTSavings()));
     }
     offsets_ = std::move(offsets);
     until_ = until;
@@ -153,10 +207,8 @@ class LocalClock {
     const double millis = instant.secondsSince1970 * 1000.0;
     if (!std::isfinite(millis) || std::fabs(millis) > maxMillis) return std::nullopt;
     std::optional<std::int32_t> offset;
-    if (!offsets_.empty() && millis >= offsets_.front().since && millis < until_) {
-      const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), millis,
-                                          [](double m, const Offset& o) { return m < o.since; });
-      offset = std::prev(after)->offset;
+    if (const Offset* listed = listedOffset(millis)) {
+      offset = listed->offset;
     } else {
       offset = zoneOffset(millis);
     }
@@ -175,29 +227,81 @@ class CalendarsSeen {
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
   const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
-    // Events of one calendar often come in runs.
-    if (last_ != nullptr && last_->first == identifier) return last_->second;
-    const auto found = seen_.find(identifier);
-    if (found != seen_.end()) {
-      last_ = &*found;
-      return found->second;
+    // A listing meets a few calendars, in no order: those met last are compared all
+    // by their keys, without a branch on each (which one comes is a guess the
+    // processor would often miss), and the one found is then checked.
+    const Key key = keyOf(identifier);
+    const Entry* found = nullptr;
+    for (const Recent& recent : recent_) {
+      const std::uint64_t differences = static_cast<std::uint64_t>(recent.key.size ^ key.size) |
+                                        (recent.key.head ^ key.head) | (recent.key.tail ^ key.tail);
+      found = differences == 0 ? recent.entry : found;
     }
-    std::optional<CalendarStore::Calendar> calendar;
-    if (!identifier.empty()) {
-      try {
-        calendar = store_.calendar(identifier);
-      } catch (const std::exception&) {
-        calendar.reset();
-      }
-    }
-    last_ = &*seen_.emplace(identifier, std::move(calendar)).first;
-    return last_->second;
+    if (found != nullptr && (key.size <= Key::exactSize || found->first == identifier)) return found->second;
+    return lookUp(identifier, key);
   }
 
  private:
+  using Entry = std::pair<const std::string, std::optional<CalendarStore::Calendar>>;
+
+  // The size of a text and its first and last characters (up to eight of each, the
+  // same ones for texts of one size): equal keys of texts up to `exactSize` long
+  // mean equal texts.
+  struct Key {
+    static constexpr std::size_t exactSize = 16;
+    std::size_t size = ~std::size_t{0};
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+  };
+
+  struct Recent {
+    Key key;
+    const Entry* entry = nullptr;
+  };
+
+  static Key keyOf(std::string_view text) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    Key key{size, 0, 0};
+    if (size >= 8) {
+      std::memcpy(&key.head, data, 8);
+      std::memcpy(&key.tail, data + size - 8, 8);
+    } else if (size >= 4) {
+      std::uint32_t head = 0;
+      std::uint32_t tail = 0;
+      std::memcpy(&head, data, 4);
+      std::memcpy(&tail, data + size - 4, 4);
+      key.head = head;
+      key.tail = tail;
+    } else if (size > 0) {
+      key.head = static_cast<unsigned char>(data[0]) | static_cast<unsigned char>(data[size / 2]) << 8 |
+                 static_cast<unsigned char>(data[size - 1]) << 16;
+    }
+    return key;
+  }
+
+  const std::optional<CalendarStore::Calendar>& lookUp(const std::string& identifier, const Key& key) {
+    auto found = seen_.find(identifier);
+    if (found == seen_.end()) {
+      std::optional<CalendarStore::Calendar> calendar;
+      if (!identifier.empty()) {
+        try {
+          calendar = store_.calendar(identifier);
+        } catch (const std::exception&) {
+          calendar.reset();
+        }
+      }
+      found = seen_.emplace(identifier, std::move(calendar)).first;
+    }
+    recent_[next_] = {key, &*found};
+    next_ = (next_ + 1) % recent_.size();
+    return found->second;
+  }
+
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
-  const std::pair<const std::string, std::optional<CalendarStore::Calendar>>* last_ = nullptr;
+  std::array<Recent, 8> recent_{};
+  std::size_t next_ = 0;
 };
 
 std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
@@ -240,6 +344,26 @@ std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
     char* start = last;
     *--start = '0';
     *--start = '.';
+    if (whole >= 100'000'000 && whole < 10'000'000'000) {
+      // Nine or ten digits (the instants from 1973 to 2286): the last eight as four
+      // pairs worked out apart, in 32 bits, rather than one after another.
+      const auto low = static_cast<std::uint32_t>(rest % 100'000'000);
+      const auto high = static_cast<std::uint32_t>(rest / 100'000'000);
+      const std::uint32_t lowHalf = low % 10'000;
+      const std::uint32_t highHalf = low / 10'000;
+      start -= 8;
+      std::memcpy(start + 6, &digitPairs[2 * (lowHalf % 100)], 2);
+      std::memcpy(start + 4, &digitPairs[2 * (lowHalf / 100)], 2);
+      std::memcpy(start + 2, &digitPairs[2 * (highHalf % 100)], 2);
+      std::memcpy(start, &digitPairs[2 * (highHalf / 100)], 2);
+      if (high >= 10) {
+        start -= 2;
+        std::memcpy(start, &digitPairs[2 * high], 2);
+      } else {
+        *--start = static_cast<char>('0' + high);
+      }
+      return {start, static_cast<std::size_t>(last - start)};
+    }
     while (rest >= 100) {
       const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
       rest /= 100;
@@ -497,7 +621,9 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   };
   std::vector<std::optional<Cut>> cuts;
   cuts.reserve(events.size());
-  std::vector<std::size_t> counts(lists.size());
+  // Each day's count as the change from the day before: +1 on an event's first day
+  // in the window, -1 on the day after its last.
+  std::vector<std::ptrdiff_t> countChanges(lists.size() + 1);
   for (const StoreEvent& event : events) {
     const Instant start = event.start;
     const Instant end = event.end;
@@ -507,10 +633,10 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
       continue;
     }
     const LocalClock::Reading atStart = clock.read(start);
-    const LocalClock::Reading atEnd = clock.read(end);
+    const auto [atEnd, lastSecondDay] = clock.readEnd(end);
     Cut cut;
     cut.startDay = atStart.day.dayNumber();
-    cut.endDay = clock.day(lastSecond).dayNumber();
+    cut.endDay = lastSecondDay.dayNumber();
     cut.firstDay = start < windowStart ? windowFirstDay : cut.startDay;
     cut.lastDay = lastSecond > windowLast ? windowLastDay : cut.endDay;
     if (cut.lastDay < cut.firstDay) {
@@ -522,10 +648,17 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     cut.endMinute = atEnd.day.dayNumber() > cut.endDay ? WallTime{1440} : atEnd.minute;
     const std::int64_t from = std::max(cut.firstDay, windowFirstDay);
     const std::int64_t to = std::min(cut.lastDay, windowFirstDay + dayCount - 1);
-    for (std::int64_t day = from; day <= to; ++day) ++counts[static_cast<std::size_t>(day - windowFirstDay)];
+    if (from <= to) {
+      ++countChanges[static_cast<std::size_t>(from - windowFirstDay)];
+      --countChanges[static_cast<std::size_t>(to - windowFirstDay + 1)];
+    }
     cuts.push_back(cut);
   }
-  for (std::size_t i = 0; i < lists.size(); ++i) lists[i].reserve(counts[i]);
+  std::ptrdiff_t count = 0;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    count += countChanges[i];
+    lists[i].reserve(static_cast<std::size_t>(count));
+  }
 
   // The texts of the events and the ids of their pieces go in one block the pieces share.
   AgendaEventListing listing(events.size());

@@ -20,6 +20,26 @@ struct OwnTexts {
 constexpr std::size_t firstIdChunk = 4096;
 constexpr std::size_t largestIdChunk = std::size_t{1} << 20;
 
+// Copies the characters of `part` to `to`. The parts of ids are short: up to 16
+// characters go as two overlapping words, without a call.
+void copyText(char* to, std::string_view part) {
+  const char* from = part.data();
+  const std::size_t size = part.size();
+  if (size > 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
 }  // namespace
 
 struct AgendaEventListing::Block {
@@ -104,7 +124,7 @@ std::string_view AgendaEventListing::write(std::initializer_list<std::string_vie
   }
   char* const text = free_;
   for (const std::string_view part : parts) {
-    if (!part.empty()) std::memcpy(free_, part.data(), part.size());
+    copyText(free_, part);
     free_ += part.size();
   }
   left_ -= size;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Sorrelby/formatting/DateBridges.h"
 #include "tests/Sorrelby/services/ServiceFixtures.h"
 
@@ -143,6 +145,36 @@ TEST_F(CalendarServiceTest, PiecesShareTheEventsFieldsAndDifferInIdAndDay) {
   EXPECT_EQ(kept, second);
   EXPECT_EQ(whole.id(), "fake-1-1767646800.0");
   EXPECT_EQ(whole.texts(), second.texts());
+}
+
+// Each piece takes the colour of its own calendar, among many whose identifiers
+// differ only in the middle, or only in their length, met in turn.
+TEST_F(CalendarServiceTest, EachPieceTakesItsOwnCalendarAmongLookalikes) {
+  std::vector<std::string> calendars;
+  for (int i = 0; i < 12; ++i) calendars.push_back("calendar-of-" + std::string(1, char('a' + i)) + "-the-family");
+  calendars.push_back("cal");
+  calendars.push_back("cal ");
+  calendars.push_back("calendar");
+  calendars.push_back("calendar-");
+  for (std::size_t i = 0; i < calendars.size(); ++i) {
+    fake.addCalendar({calendars[i], calendars[i], DisplayColor{std::uint8_t(i), 0, 0, 255}, i % 2 == 0, "src-local"});
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < calendars.size(); ++i) {
+      const std::size_t which = (i * 7 + static_cast<std::size_t>(round)) % calendars.size();
+      const Instant at = parisWinter(2026, 1, 5, 8, 0).adding(static_cast<double>(round * 100 + i) * 60);
+      addTimed("E", at, at.adding(60), calendars[which]);
+    }
+  }
+  const auto byDay = service.agendaEventsByDay({date(2026, 1, 5)});
+  ASSERT_EQ(byDay.at(date(2026, 1, 5)).size(), 3 * calendars.size());
+  for (const AgendaEvent& piece : byDay.at(date(2026, 1, 5))) {
+    const auto index = static_cast<std::size_t>(
+        std::find(calendars.begin(), calendars.end(), piece.calendarId()) - calendars.begin());
+    ASSERT_LT(index, calendars.size());
+    EXPECT_EQ(piece.calendarColor, (DisplayColor{std::uint8_t(index), 0, 0, 255})) << piece.calendarId();
+    EXPECT_EQ(piece.isEditable, index % 2 == 0) << piece.calendarId();
+  }
 }
 
 TEST_F(CalendarServiceTest, WholeOccurrencesBetweenTwoInstants) {
