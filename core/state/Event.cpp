@@ -1,7 +1,10 @@
 #include "core/state/Event.h"
 
+#include <string_view>
+
 #include "core/values/Hashing.h"
 #include "core/values/JSONCoding.h"
+#include "core/values/JSONValue.h"
 
 namespace sorrelby {
 
@@ -24,6 +27,31 @@ JSONValue toJSON(const Event& event) {
   put(object, "tz", event.tz);
   put(object, "copyUid", event.copyUid);
   return JSONValue(std::move(object));
+}
+
+namespace {
+
+// Whether toJSON(event) writes a member of that name.
+bool writes(const Event& event, std::string_view name) {
+  if (name == "id" || name == "title" || name == "allDay" || name == "startDate" || name == "endDate") return true;
+  if (name == "place") return event.place.has_value();
+  if (name == "note") return event.note.has_value();
+  if (name == "startTime") return event.startTime.has_value();
+  if (name == "endTime") return event.endTime.has_value();
+  if (name == "tz") return event.tz.has_value();
+  if (name == "copyUid") return event.copyUid.has_value();
+  return false;
+}
+
+}  // namespace
+
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Event& event) {
+  // No member is written as an object: a stored member is either written (and
+  // nothing of it unknown) or not written at all (and unknown whole).
+  return stored.unknownPartBy([&event](std::string_view name, const JSONValue& member) -> std::optional<JSONValue> {
+    if (writes(event, name)) return std::nullopt;
+    return member;
+  });
 }
 
 void fromJSON(const JSONValue& json, Event& out) {

@@ -40,6 +40,9 @@ struct Event {
 // absent when missing or null. Validity is not checked.
 JSONValue toJSON(const Event& event);
 void fromJSON(const JSONValue& json, Event& out);
+// stored.unknownPart(toJSON(event)), told without writing the event (it follows
+// the writer member by member).
+std::optional<JSONValue> unknownPartAfterReading(const JSONValue& stored, const Event& event);
 
 }  // namespace sorrelby
 

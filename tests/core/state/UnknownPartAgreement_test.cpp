@@ -38,7 +38,7 @@ class Rows {
   std::string name() {
     static const std::vector<std::string> names = {
         "extra", "id", "note", "value", "updatedAt", "trackerId", "occurrence", "dueDate", "K", kelvin, "Key",
-        kelvin + "ey", "caf" + eAcute, "caf" + eCombining, "outcome", "closes", "rule", "title", "a", "z"};
+        kelvin + "ey", "caf" + eAcute, "caf" + eCombining, "outcome", "closes", "rule", "title", "a", "z", "place", "tz"};
     return names[static_cast<std::size_t>(pick(static_cast<int>(names.size())))];
   }
 
@@ -218,8 +218,15 @@ TEST(UnknownPartAgreement, StampedTrackersEventsAndSettings) {
     event.title = "Dentiste";
     event.startDate = CalendarDate(20000 + i);
     event.endDate = event.startDate;
+    event.allDay = rows.chance(50);
+    event.place = rows.text();
+    event.note = rows.text();
     event.startTime = rows.text();
-    expectDefinedUnknownPart<Event>(rows.storedRow(event, {{"value"}}, {"startTime", "note"}), checked);
+    event.endTime = rows.text();
+    event.tz = rows.text();
+    event.copyUid = rows.text();
+    expectDefinedUnknownPart<Event>(
+        rows.storedRow(event, {{"value"}}, {"place", "note", "startTime", "endTime", "tz", "copyUid"}), checked);
 
     expectDefinedUnknownPart<std::string>(rows.storedRow(std::string("FR"), {}, {}), checked);
   }
