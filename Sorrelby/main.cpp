@@ -188,15 +188,13 @@ int run(QGuiApplication& application) {
   // before the services go (the load goes first).
   struct PendingBook {
     std::optional<BookLoad::Result> result;
-    bool reading = false;
     bool drawn = false;
     bool settled = false;
     std::function<void()> takeBook;
   } pending;
   BookLoad load;
   const auto startReading = [&] {
-    if (!services || pending.reading) return;
-    pending.reading = true;
+    if (!services) return;
     const auto moment = [&clock, today = AppModel::todayOverrideIn(defaults)] {
       return AppModel::listingMomentAt(clock.now(), today);
     };
