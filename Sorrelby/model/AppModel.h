@@ -1636,6 +1636,12 @@ class AppModel final : public QObject, public AppModelTypes {
   std::optional<ProjectionInputs> projectionInputs_;
   LocalDateTime projectionMoment();
   static bool isShortRhythm(const Tracker& tracker);
+  // The cache's entry for the thing, of this revision and day: projected anew when it
+  // was of an earlier one.
+  ProjectionCache::Windows& projectionOf(const std::string& trackerId);
+  // Projects the thing into `kept` from its cycle, and gives the windows up to `lastDay`.
+  std::span<const ProjectedWindow> project(ProjectionCache::Windows& kept, const Tracker& tracker,
+                                           const Cycle& cycle, CalendarDate lastDay);
 
   // ---- Observers of the clock (last: cancelled first) ----
   std::vector<Cancellable> clockObservers_;

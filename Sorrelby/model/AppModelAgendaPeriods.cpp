@@ -200,12 +200,8 @@ std::optional<std::span<const ProjectedWindow>> keptWindows(const AppModelTypes:
 std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker, CalendarDate lastDay) {
   if (isShortRhythm(tracker)) return {};
   // Windows kept for this revision and day need no cycle.
-  const CalendarDate day = projectionMoment().date();
-  if (projectionCache_.revision == stateRevision_ && projectionCache_.today == day) {
-    if (const auto found = projectionCache_.windows.find(tracker.id); found != projectionCache_.windows.end()) {
-      if (const auto windows = keptWindows(found->second, lastDay)) return *windows;
-    }
-  }
+  ProjectionCache::Windows& kept = projectionOf(tracker.id);
+  if (const auto windows = keptWindows(kept, lastDay)) return *windows;
   // The cycle read off the state in place: the thing's occurrences by their briefs,
   // none copied.
   const LocalDateTime moment = projectionMoment();
@@ -222,29 +218,45 @@ std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker,
   } catch (const std::exception&) {
     return {};  // a thing the engine cannot count with projects nothing
   }
-  return projectedDays(tracker, *cycle, lastDay);
+  return project(kept, tracker, *cycle, lastDay);
 }
 
 std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker, const Cycle& cycle,
                                                          CalendarDate lastDay) {
   if (isShortRhythm(tracker)) return {};
-  const CalendarDate day = projectionMoment().date();
-  if (projectionCache_.revision != stateRevision_ || projectionCache_.today != day) {
-    projectionCache_ = ProjectionCache{stateRevision_, day, {}};
-  }
-  ProjectionCache::Windows& kept = projectionCache_.windows[tracker.id];
+  ProjectionCache::Windows& kept = projectionOf(tracker.id);
   if (const auto windows = keptWindows(kept, lastDay)) return *windows;
+  return project(kept, tracker, cycle, lastDay);
+}
+
+AppModel::ProjectionCache::Windows& AppModel::projectionOf(const std::string& trackerId) {
+  const CalendarDate day = projectionMoment().date();
+  ProjectionCache& cache = projectionCache_;
+  if (cache.revision != stateRevision_ || cache.today != day) {
+    cache.revision = stateRevision_;
+    cache.today = day;
+    ++cache.generation;
+    // Things deleted or no longer asked for: past twice the state's things, start over.
+    if (cache.windows.size() > 2 * state_.trackers.size() + 64) cache.windows.clear();
+  }
+  ProjectionCache::Windows& kept = cache.windows[trackerId];
+  if (kept.generation != cache.generation) {
+    kept.generation = cache.generation;
+    kept.until.reset();
+    kept.failed = false;
+  }
+  return kept;
+}
+
+std::span<const ProjectedWindow> AppModel::project(ProjectionCache::Windows& kept, const Tracker& tracker,
+                                                   const Cycle& cycle, CalendarDate lastDay) {
   // The windows of a cycle already worked out read the thing's rule alone, not its
   // records.
-  EngineInput input;
-  input.now = projectionMoment();
-  input.today = day;
-  input.tracker = tracker;
-  const auto project = [&](CalendarDate until) {
+  const auto projectUntil = [&](CalendarDate until) {
     kept.until = until;
     kept.failed = false;
     try {
-      kept.list = Engine::projectedWindows(input, cycle, until);
+      kept.list = Engine::projectedWindows(tracker, cycle, until);
     } catch (const std::exception&) {
       kept.list.clear();  // a thing the engine cannot count with projects nothing
       kept.failed = true;
@@ -254,8 +266,8 @@ std::span<const ProjectedWindow> AppModel::projectedDays(const Tracker& tracker,
   // the other, take the first windows of one projection.
   const CalendarDate reach =
       lastDay < Engine::lastComputableDay.adding(-projectionReachDays) ? lastDay.adding(projectionReachDays) : lastDay;
-  project(reach);
-  if (kept.failed && reach != lastDay) project(lastDay);
+  projectUntil(reach);
+  if (kept.failed && reach != lastDay) projectUntil(lastDay);
   return keptWindows(kept, lastDay).value_or(std::span<const ProjectedWindow>());
 }
 

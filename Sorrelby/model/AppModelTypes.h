@@ -410,8 +410,15 @@ struct AppModelTypes {
   // Projected windows of things for one state revision and one today, by tracker id:
   // those up to the furthest last day asked, of which an ask for an earlier last day
   // takes the first. Starts where no real revision and today match.
+  //
+  // A new revision or day starts a new generation rather than a new map: an entry of
+  // an earlier generation is projected again in place, so the asks that follow each
+  // edit (every listed thing, at each layout) find their entries and allocate nothing
+  // but their windows. Entries of things no longer asked for are dropped once the map
+  // outgrows the things of the state.
   struct ProjectionCache {
     struct Windows {
+      std::int64_t generation = -1;
       std::optional<CalendarDate> until;
       std::vector<ProjectedWindow> list;
       // The projection up to `until` failed: an earlier last day is projected again.
@@ -419,6 +426,7 @@ struct AppModelTypes {
     };
     std::int64_t revision = -1;
     CalendarDate today = CalendarDate::earliest;  // 1900-01-01
+    std::int64_t generation = 0;
     std::unordered_map<std::string, Windows> windows;
   };
 

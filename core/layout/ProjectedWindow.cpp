@@ -54,14 +54,14 @@ class Windows {
   std::vector<ProjectedWindow> list_;
 };
 
-std::vector<ProjectedWindow> intervalWindows(const EngineInput& input, const Cycle& cycle, const DateDuration& every,
+std::vector<ProjectedWindow> intervalWindows(const Tracker& tracker, const Cycle& cycle, const DateDuration& every,
                                              CalendarDate until) {
   std::optional<CalendarDate> base = cycle.appointmentDate ? cycle.appointmentDate : cycle.dueDate;
   if (!base) return {};
-  const std::int64_t lead = cycle.leadTimeDays ? *cycle.leadTimeDays : leadTimeDays(input.tracker);
+  const std::int64_t lead = cycle.leadTimeDays ? *cycle.leadTimeDays : leadTimeDays(tracker);
   const std::int64_t monthStep = every.totalMonths();
   const std::int64_t dayStep = every.totalDays();
-  Windows windows(input.tracker.rule, until);
+  Windows windows(tracker.rule, until);
   for (;;) {
     // Each window starts from the previous due day, so a cut day of the month carries on.
     const CalendarDate due = base->addingMonths(monthStep).adding(dayStep);
@@ -71,10 +71,10 @@ std::vector<ProjectedWindow> intervalWindows(const EngineInput& input, const Cyc
   return windows.take();
 }
 
-std::vector<ProjectedWindow> seasonalWindows(const EngineInput& input, const Cycle& cycle, CalendarDate until) {
+std::vector<ProjectedWindow> seasonalWindows(const Tracker& tracker, const Cycle& cycle, CalendarDate until) {
   if (!cycle.seasonStart || !cycle.dueDate) return {};
-  const std::int64_t wait = input.tracker.rule.typicalWaitDays;
-  Windows windows(input.tracker.rule, until);
+  const std::int64_t wait = tracker.rule.typicalWaitDays;
+  Windows windows(tracker.rule, until);
   CalendarDate previousDue = *cycle.dueDate;
   for (std::int64_t k = 1;; ++k) {
     // The due day moves a year at a time (a cut day stays cut); the season's start is
@@ -94,6 +94,10 @@ std::vector<ProjectedWindow> projectedWindows(const EngineInput& input, Calendar
 }
 
 std::vector<ProjectedWindow> projectedWindows(const EngineInput& input, const Cycle& cycle, CalendarDate until) {
+  return projectedWindows(input.tracker, cycle, until);
+}
+
+std::vector<ProjectedWindow> projectedWindows(const Tracker& tracker, const Cycle& cycle, CalendarDate until) {
   switch (cycle.status) {
     case Status::dismissed:
     case Status::ended:
@@ -102,9 +106,9 @@ std::vector<ProjectedWindow> projectedWindows(const EngineInput& input, const Cy
     default: break;
   }
   return guarded([&]() -> std::vector<ProjectedWindow> {
-    const Schedule& schedule = input.tracker.rule.schedule;
-    if (const auto* interval = schedule.ifInterval()) return intervalWindows(input, cycle, interval->every, until);
-    if (schedule.ifSeasonal()) return seasonalWindows(input, cycle, until);
+    const Schedule& schedule = tracker.rule.schedule;
+    if (const auto* interval = schedule.ifInterval()) return intervalWindows(tracker, cycle, interval->every, until);
+    if (schedule.ifSeasonal()) return seasonalWindows(tracker, cycle, until);
     return {};
   });
 }

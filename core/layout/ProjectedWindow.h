@@ -39,7 +39,10 @@ inline constexpr std::size_t maxProjectedWindows = 120;
 std::vector<ProjectedWindow> projectedWindows(const EngineInput& input, CalendarDate until);
 
 // The same from the cycle computeCycle gave for this input, without computing it again.
+// Past the cycle, a projection reads the thing's rule alone: the second form needs no
+// engine input.
 std::vector<ProjectedWindow> projectedWindows(const EngineInput& input, const Cycle& cycle, CalendarDate until);
+std::vector<ProjectedWindow> projectedWindows(const Tracker& tracker, const Cycle& cycle, CalendarDate until);
 
 }  // namespace Engine
 }  // namespace sorrelby

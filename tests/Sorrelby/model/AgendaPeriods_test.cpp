@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 
+#include <string>
+
 #include "Sorrelby/model/AppModel.h"
 #include "tests/Sorrelby/model/ModelFixtures.h"
 
@@ -232,6 +234,13 @@ TEST(AgendaPeriods, ProjectedDaysSkipShortRhythmsAndAreCachedPerRevisionAndDay) 
   model.projectedDays(nineWeeks, last);
   EXPECT_EQ(model.projectionCache().windows.size(), 1u);
   EXPECT_EQ(model.projectionCache().today, day(2026, 1, 6));
+
+  // Things asked for once and gone are not kept revision after revision.
+  for (int i = 0; i < 100; ++i) model.projectedDays(everyWeeks("gone-" + std::to_string(i), 9), spring);
+  EXPECT_EQ(model.projectionCache().windows.size(), 101u);
+  model.setState(model.state());
+  EXPECT_EQ(windowsUntil(spring), Engine::projectedWindows(model.engineInput(nineWeeks), spring));
+  EXPECT_EQ(model.projectionCache().windows.size(), 1u);
 }
 
 TEST(AgendaPeriods, ProjectedDaysCountTheThingsOccurrencesFromTheState) {
