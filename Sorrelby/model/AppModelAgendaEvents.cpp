@@ -46,6 +46,14 @@ Instant wallInstant(CalendarDate day, std::int64_t minute, const Calendar& calen
   }
 }
 
+// Whether an own event can meet the days from `first` to `last`, told from its days
+// alone: read in whatever zone, an event's instants lie within a day of its days in
+// the calendar's, so one that ends two days before or starts two days after cannot.
+// Spares working out the instants of every event the book ever held.
+bool mayMeetDays(const Event& event, CalendarDate first, CalendarDate last) {
+  return event.endDate.dayNumber() >= first.dayNumber() - 2 && event.startDate.dayNumber() <= last.dayNumber() + 2;
+}
+
 // An own event as the agenda shows it, before it is cut into days.
 AgendaEvent ownAgendaEvent(const Event& event, Instant start, Instant end) {
   AgendaEvent value(AgendaEvent::Texts{event.title, event.id, std::nullopt, event.place, AppModel::ownCalendarId});
@@ -97,6 +105,7 @@ void AppModel::fetchVisibleEvents(VisibleEvents& byDay) const {
 
   for (const auto& [id, record] : state_.events) {
     const Event& event = record.value;
+    if (!mayMeetDays(event, days.front(), days.back())) continue;
     const auto dated = ownEventInWindow(event, from, to);
     if (!dated) continue;
     const auto link = copyLinks_.find(event.id);
@@ -163,6 +172,7 @@ void AppModel::loadYearEvents() {
   }
   const std::size_t systemCount = events.size();
   for (const auto& [id, record] : state_.events) {
+    if (!mayMeetDays(record.value, first, last)) continue;
     const auto dated = ownEventInWindow(record.value, from, to);
     if (!dated) continue;
     AgendaEvent value = ownAgendaEvent(record.value, dated->start, dated->end);

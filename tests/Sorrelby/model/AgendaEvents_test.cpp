@@ -93,6 +93,26 @@ TEST_F(AgendaEventsTest, OwnEventsAreCutIntoDaysEndingAtMidnightAs1440) {
   EXPECT_FALSE(byDay.contains(day(2024, 6, 8)));
 }
 
+TEST_F(AgendaEventsTest, OwnEventsOfFarZonesAndLongOnesMeetTheWeekByTheirInstants) {
+  model().setFocusDay(day(2024, 6, 5));  // the week of Monday 3 to Sunday 9 June
+  Event east = ownEvent("east", day(2024, 6, 10), "00:30", day(2024, 6, 10), "01:30");
+  east.tz = "Pacific/Kiritimati";  // UTC+14: Sunday 12:30 in Paris
+  Event west = ownEvent("west", day(2024, 6, 2), "23:00", day(2024, 6, 2), "23:30");
+  west.tz = "Pacific/Pago_Pago";  // UTC-11: Monday 12:00 in Paris
+  putEvents({east, west, ownEvent("long", day(2024, 5, 1), "10:00", day(2024, 6, 4), "09:00"),
+             ownEvent("after", day(2024, 6, 12), "10:00", day(2024, 6, 12), "11:00"),
+             ownEvent("before", day(2024, 5, 30), "10:00", day(2024, 5, 30), "11:00")});
+  std::map<CalendarDate, std::vector<std::pair<std::string, int>>> shown;
+  for (const auto& [on, events] : model().visibleEvents()) {
+    for (const AgendaEvent& event : events) shown[on].emplace_back(event.eventIdentifier(), event.start.minutes);
+  }
+  using Pieces = std::vector<std::pair<std::string, int>>;
+  const std::map<CalendarDate, Pieces> expected = {{day(2024, 6, 3), Pieces{{"long", 0}, {"west", 720}}},
+                                                   {day(2024, 6, 4), Pieces{{"long", 0}}},
+                                                   {day(2024, 6, 9), Pieces{{"east", 750}}}};
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(AgendaEventsTest, YearModeKeepsLongEventsOnly) {
   model().setFocusDay(day(2024, 6, 5));
   putEvents({ownEvent("day24h", day(2024, 6, 10), "10:00", day(2024, 6, 11), "10:00"),
