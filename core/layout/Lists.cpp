@@ -295,6 +295,9 @@ struct Ordering {
   std::int64_t firstDoneDay = std::numeric_limits<std::int64_t>::max();
   std::int64_t lastDoneDay = std::numeric_limits<std::int64_t>::min();
   std::vector<std::int64_t> upcomingDays;
+  // Whether each place shows the thing at its own position (no id is listed twice), so
+  // that the places show every thing once.
+  bool eachThingOnce = true;
 
   std::size_t count(std::uint32_t mark) const { return markCounts[std::countr_zero(mark)]; }
 };
@@ -488,6 +491,8 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   std::vector<std::size_t> keyedOrder;
   if (keys) keyedOrder = keys->order();
   const std::span<const std::size_t> order = keys ? std::span<const std::size_t>(keyedOrder) : *given;
+  // The list order made here holds each position once; a given one is not relied on to.
+  o.eachThingOnce = keys.has_value();
   o.places.reserve(order.size());
   o.thingAt.reserve(order.size());
   if (window != nullptr) o.upcomingDays.reserve(order.size());
@@ -496,6 +501,7 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   MarksTally tally;
   for (const std::size_t i : order) {
     const std::size_t shown = index.firstWithIdOf(i);
+    if (shown != i) o.eachThingOnce = false;
     const std::uint32_t m = marks[shown];
     o.places.push_back({&things[shown], ids[shown], m});
     o.thingAt.push_back(shown);
@@ -700,8 +706,11 @@ void doneRows(Lists& lists, Ordering& o) {
       for (std::uint32_t row = o.rowsOf[thing]; row < o.rowsOf[thing + 1]; ++row) visit(row, p);
     }
   };
-  std::size_t total = 0;
-  for (std::size_t p = 0; p < placeCount; ++p) total += o.rowsOf[o.thingAt[p] + 1] - o.rowsOf[o.thingAt[p]];
+  // When each thing has a place of its own, the places list every row found once.
+  std::size_t total = o.eachThingOnce ? found.size() : 0;
+  if (!o.eachThingOnce) {
+    for (std::size_t p = 0; p < placeCount; ++p) total += o.rowsOf[o.thingAt[p] + 1] - o.rowsOf[o.thingAt[p]];
+  }
   struct Placed {
     std::uint32_t row;
     std::uint32_t place;
@@ -716,7 +725,12 @@ void doneRows(Lists& lists, Ordering& o) {
       return static_cast<std::size_t>(last - found[row].day);
     };
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(last - o.firstDoneDay) + 2, 0);
-    forEachRow([&](std::uint32_t row, std::size_t) { ++starts[bucketOf(row) + 1]; });
+    // The days are counted in the rows' own order where it holds the same rows.
+    if (o.eachThingOnce) {
+      for (const FoundDone& f : found) ++starts[static_cast<std::size_t>(last - f.day) + 1];
+    } else {
+      forEachRow([&](std::uint32_t row, std::size_t) { ++starts[bucketOf(row) + 1]; });
+    }
     for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
     forEachRow([&](std::uint32_t row, std::size_t p) {
       sorted[starts[bucketOf(row)]++] = {row, static_cast<std::uint32_t>(p)};
