@@ -220,6 +220,10 @@ class RunReader {
     return BookLineReader::finish(std::move(readers), pool.runner());
   }
 
+  // The table of the texts the runs shared, once the state is built: freeing it takes a
+  // while at the end of a load, so that it may go on another thread.
+  std::shared_ptr<BookLineTexts> sharedTexts() && { return std::move(texts_); }
+
  private:
   static constexpr std::size_t linesPerRun = 4096;
   // The first block of a run's arena; later blocks grow from it.
@@ -304,7 +308,7 @@ class RunReader {
   // The threads the read may take at most.
   const std::size_t readers_;
   // The texts that the runs' readers hold once for the whole book.
-  const std::shared_ptr<BookLineTexts> texts_ = std::make_shared<BookLineTexts>();
+  std::shared_ptr<BookLineTexts> texts_ = std::make_shared<BookLineTexts>();
   // First: the arenas give their blocks back to it.
   BlockPool blocks_;
   Rows filling_;
@@ -559,7 +563,9 @@ std::optional<BookRead> BookDatabase::readColumn(std::string_view column) {
   if (!readLines(column, [&](std::string_view key, std::string_view text) { runs.add(key, text); })) {
     return std::nullopt;
   }
-  return std::move(runs).finish();
+  BookRead read = std::move(runs).finish();
+  (void)releases_.async([texts = std::move(runs).sharedTexts()]() mutable { texts.reset(); });
+  return read;
 }
 
 GlobalState BookDatabase::readBookOnQueue() {

@@ -295,8 +295,62 @@ struct Ordering {
   std::int64_t firstDoneDay = std::numeric_limits<std::int64_t>::max();
   std::int64_t lastDoneDay = std::numeric_limits<std::int64_t>::min();
   std::vector<std::int64_t> upcomingDays;
+  // Whether each place shows the thing at its own position (no id is listed twice), so
+  // that the places show every thing once.
+  bool eachThingOnce = true;
 
   std::size_t count(std::uint32_t mark) const { return markCounts[std::countr_zero(mark)]; }
+};
+
+// How many places carry each distinct set of marks: an open-addressing table of the sets
+// met, which are few, so that a place is counted with one step rather than one a mark.
+class MarksTally {
+ public:
+  void add(std::uint32_t marks) {
+    for (std::size_t slot = slotOf(marks);; slot = (slot + 1) % slotCount) {
+      Slot& s = slots_[slot];
+      if (s.count != 0 && s.marks == marks) {
+        ++s.count;
+        return;
+      }
+      if (s.count == 0) {
+        s = {marks, 1};
+        if (++used_ * 2 > slotCount) spill();
+        return;
+      }
+    }
+  }
+
+  // Visits (marks, count) of every set met.
+  template <class Visit>
+  void forEach(Visit&& visit) const {
+    for (const Slot& s : slots_) {
+      if (s.count != 0) visit(s.marks, s.count);
+    }
+    for (const auto& [marks, count] : spilled_) visit(marks, count);
+  }
+
+ private:
+  static constexpr std::size_t slotCount = 256;
+  struct Slot {
+    std::uint32_t marks = 0;
+    std::size_t count = 0;
+  };
+
+  static std::size_t slotOf(std::uint32_t marks) { return (marks * 0x9E3779B1u) >> 24; }
+
+  // More distinct sets than the table holds well: the table's are kept aside and it starts again.
+  void spill() {
+    for (Slot& s : slots_) {
+      if (s.count != 0) spilled_.emplace_back(s.marks, s.count);
+      s = Slot();
+    }
+    used_ = 0;
+  }
+
+  std::array<Slot, slotCount> slots_{};
+  std::size_t used_ = 0;
+  std::vector<std::pair<std::uint32_t, std::size_t>> spilled_;
 };
 
 // The first day of the done list and today, for the rows an ordering finds.
@@ -437,19 +491,28 @@ Ordering ordering(const std::vector<ListedThing>& things, const std::span<const 
   std::vector<std::size_t> keyedOrder;
   if (keys) keyedOrder = keys->order();
   const std::span<const std::size_t> order = keys ? std::span<const std::size_t>(keyedOrder) : *given;
+  // The list order made here holds each position once; a given one is not relied on to.
+  o.eachThingOnce = keys.has_value();
   o.places.reserve(order.size());
   o.thingAt.reserve(order.size());
   if (window != nullptr) o.upcomingDays.reserve(order.size());
+  // The places are tallied by their marks, of which few are distinct, and the counts of
+  // each mark and segment are summed from the tally.
+  MarksTally tally;
   for (const std::size_t i : order) {
     const std::size_t shown = index.firstWithIdOf(i);
+    if (shown != i) o.eachThingOnce = false;
     const std::uint32_t m = marks[shown];
     o.places.push_back({&things[shown], ids[shown], m});
     o.thingAt.push_back(shown);
     if (window != nullptr) o.upcomingDays.push_back(upcomingDays[shown]);
-    for (std::uint32_t rest = m; rest != 0; rest &= rest - 1) ++o.markCounts[std::countr_zero(rest)];
-    if (const int segment = bandSegment(m); segment != noSegment) ++o.bandCounts[segment];
-    if (const int segment = momentSegment(m); segment != noSegment) ++o.momentCounts[segment];
+    tally.add(m);
   }
+  tally.forEach([&o](std::uint32_t m, std::size_t count) {
+    for (std::uint32_t rest = m; rest != 0; rest &= rest - 1) o.markCounts[std::countr_zero(rest)] += count;
+    if (const int segment = bandSegment(m); segment != noSegment) o.bandCounts[segment] += count;
+    if (const int segment = momentSegment(m); segment != noSegment) o.momentCounts[segment] += count;
+  });
   if (window != nullptr) o.rowsOf.push_back(static_cast<std::uint32_t>(o.found.size()));
   return o;
 }
@@ -510,17 +573,61 @@ IdList bandIds(const Ordering& o) {
   return IdList(bands.take(), o.texts);
 }
 
+// A booked thing as the planned list sorts it: its appointment's day, its time's first
+// eight bytes in one number ordered as the bytes are (zeros past its end), its time, its id.
+struct Planned {
+  std::int64_t day;
+  std::uint64_t timeStart;
+  std::string_view time;
+  std::string_view id;
+};
+
+// The booked things stably sorted by time, when their times are all of at most eight bytes
+// and few distinct: such a time is told from another by its first eight bytes, then by its
+// size (the shorter, all zeros past it, comes first), so each distinct time takes a rank and
+// the things are placed by it in one counting pass. Nothing when the times are not such.
+std::vector<Planned> sortedByFewShortTimes(const std::vector<Planned>& planned) {
+  constexpr std::size_t mostTimes = 16;
+  struct Time {
+    std::uint64_t start;
+    std::size_t size;
+    auto operator<=>(const Time&) const = default;
+  };
+  std::array<Time, mostTimes> times{};
+  std::size_t timeCount = 0;
+  std::vector<std::uint8_t> slotOf(planned.size());
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    const Planned& p = planned[i];
+    if (p.time.size() > 8) return {};
+    const Time time{p.timeStart, p.time.size()};
+    std::size_t slot = 0;
+    while (slot < timeCount && times[slot] != time) ++slot;
+    if (slot == timeCount) {
+      if (timeCount == mostTimes) return {};
+      times[timeCount++] = time;
+    }
+    slotOf[i] = static_cast<std::uint8_t>(slot);
+  }
+  // Each slot's rank among the distinct times, then where each rank's run starts.
+  std::array<std::uint8_t, mostTimes> bySlot{};
+  for (std::size_t slot = 0; slot < timeCount; ++slot) bySlot[slot] = static_cast<std::uint8_t>(slot);
+  std::sort(bySlot.begin(), bySlot.begin() + static_cast<std::ptrdiff_t>(timeCount),
+            [&times](std::uint8_t a, std::uint8_t b) { return times[a] < times[b]; });
+  std::array<std::uint32_t, mostTimes + 1> starts{};
+  std::array<std::uint8_t, mostTimes> rankOf{};
+  for (std::size_t rank = 0; rank < timeCount; ++rank) rankOf[bySlot[rank]] = static_cast<std::uint8_t>(rank);
+  for (const std::uint8_t slot : slotOf) ++starts[rankOf[slot] + 1u];
+  for (std::size_t r = 1; r <= timeCount; ++r) starts[r] += starts[r - 1];
+  std::vector<Planned> sorted(planned.size());
+  for (std::size_t i = 0; i < planned.size(); ++i) sorted[starts[rankOf[slotOf[i]]]++] = planned[i];
+  return sorted;
+}
+
 IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& texts, CalendarDate today) {
   // By appointment day (today when absent), then time text (empty when absent), then place.
   // Each booked thing's day and time are read once, then sorted side by side.
-  // A time's first eight bytes, in one number ordered as the bytes are, tell most times
-  // apart; only times equal in them are compared as texts.
-  struct Planned {
-    std::int64_t day;
-    std::uint64_t timeStart;
-    std::string_view time;
-    std::string_view id;
-  };
+  // A time's first eight bytes tell most times apart; only times equal in them are
+  // compared as texts.
   const auto startOf = [](std::string_view time) {
     std::uint64_t start = 0;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -557,16 +664,22 @@ IdList plannedIds(const std::vector<const Place*>& booked, const SharedTexts& te
   // Appointments lie mostly in the next weeks: a stable counting sort by day, then each
   // day's by time. Days spread far apart (stored oddities) are sorted as they come.
   if (count > 0 && static_cast<std::uint64_t>(lastDay) - static_cast<std::uint64_t>(firstDay) <= 4 * count + 1024) {
+    // Most times are a few short texts: then the booked things are first sorted by time, by
+    // counting, and the sort by day keeps that order within each day.
+    const std::vector<Planned> byTimeFirst = sortedByFewShortTimes(planned);
+    const std::vector<Planned>& source = byTimeFirst.empty() ? planned : byTimeFirst;
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(lastDay - firstDay) + 2, 0);
-    for (const Planned& p : planned) ++starts[static_cast<std::size_t>(p.day - firstDay) + 1];
+    for (const Planned& p : source) ++starts[static_cast<std::size_t>(p.day - firstDay) + 1];
     for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
     std::vector<Planned> sorted(count);
-    for (const Planned& p : planned) sorted[starts[static_cast<std::size_t>(p.day - firstDay)]++] = p;
+    for (const Planned& p : source) sorted[starts[static_cast<std::size_t>(p.day - firstDay)]++] = p;
     // starts[b] now ends day b's run.
-    std::size_t from = 0;
-    for (const std::uint32_t end : starts) {
-      if (end > from + 1) std::stable_sort(sorted.begin() + from, sorted.begin() + end, byTime);
-      from = end;
+    if (byTimeFirst.empty()) {
+      std::size_t from = 0;
+      for (const std::uint32_t end : starts) {
+        if (end > from + 1) std::stable_sort(sorted.begin() + from, sorted.begin() + end, byTime);
+        from = end;
+      }
     }
     for (const Planned& p : sorted) ids.push_back(p.id);
   } else {
@@ -593,8 +706,11 @@ void doneRows(Lists& lists, Ordering& o) {
       for (std::uint32_t row = o.rowsOf[thing]; row < o.rowsOf[thing + 1]; ++row) visit(row, p);
     }
   };
-  std::size_t total = 0;
-  for (std::size_t p = 0; p < placeCount; ++p) total += o.rowsOf[o.thingAt[p] + 1] - o.rowsOf[o.thingAt[p]];
+  // When each thing has a place of its own, the places list every row found once.
+  std::size_t total = o.eachThingOnce ? found.size() : 0;
+  if (!o.eachThingOnce) {
+    for (std::size_t p = 0; p < placeCount; ++p) total += o.rowsOf[o.thingAt[p] + 1] - o.rowsOf[o.thingAt[p]];
+  }
   struct Placed {
     std::uint32_t row;
     std::uint32_t place;
@@ -609,7 +725,12 @@ void doneRows(Lists& lists, Ordering& o) {
       return static_cast<std::size_t>(last - found[row].day);
     };
     std::vector<std::uint32_t> starts(static_cast<std::size_t>(last - o.firstDoneDay) + 2, 0);
-    forEachRow([&](std::uint32_t row, std::size_t) { ++starts[bucketOf(row) + 1]; });
+    // The days are counted in the rows' own order where it holds the same rows.
+    if (o.eachThingOnce) {
+      for (const FoundDone& f : found) ++starts[static_cast<std::size_t>(last - f.day) + 1];
+    } else {
+      forEachRow([&](std::uint32_t row, std::size_t) { ++starts[bucketOf(row) + 1]; });
+    }
     for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
     forEachRow([&](std::uint32_t row, std::size_t p) {
       sorted[starts[bucketOf(row)]++] = {row, static_cast<std::uint32_t>(p)};
@@ -626,8 +747,9 @@ void doneRows(Lists& lists, Ordering& o) {
   lists.done.reserve(total);
   for (const Placed& s : std::span<const Placed>(sorted.get(), total)) {
     const FoundDone& f = found[s.row];
-    lists.done.push_back(
-        DoneTime{all.substr(f.textStart, f.textSize), o.places[s.place].id, CalendarDate(f.day), f.presumed});
+    // The rows were found within the texts' block: no bounds to check again.
+    lists.done.push_back(DoneTime{std::string_view(all.data() + f.textStart, f.textSize), o.places[s.place].id,
+                                  CalendarDate(f.day), f.presumed});
   }
 }
 

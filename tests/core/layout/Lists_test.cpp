@@ -436,6 +436,42 @@ TEST(Lists, GeneratedListingsGiveTheListsAsTold) {
   }
 }
 
+// The planned list over generated booked things, against the stable sort by day and time
+// text: times of one set per case, so that both the few short times and the others are
+// met, with ties in day and time among things of tied or distinct titles and persons.
+TEST(Lists, GeneratedBookingsArePlannedAsTold) {
+  const std::string zero("14:3\0", 5);
+  const struct {
+    const char* name;
+    std::vector<std::string> times;
+  } cases[] = {
+      {"a few short times", {"09:00", "14:30", "14:3", zero, "", "\xC3\xA9", "9:00", "14:30"}},
+      {"short times with one of nine bytes", {"09:00", "14:30", "14:30:15", "14:30:15.", ""}},
+      {"more short times than few", {}},
+  };
+  for (const auto& [name, fixedTimes] : cases) {
+    SCOPED_TRACE(name);
+    std::mt19937 random(7);
+    const auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    std::vector<std::string> times = fixedTimes;
+    if (times.empty()) {
+      for (int minute = 0; minute < 40; ++minute) times.push_back("10:" + std::to_string(10 + minute));
+    }
+    std::vector<Engine::ListedThing> things;
+    for (int t = 0; t < 400; ++t) {
+      const std::string id = "t" + std::to_string(t);
+      Cycle cycle(id, pick(4) == 0 ? Status::toBook : Status::booked);
+      if (pick(4) != 0) cycle.urgency = static_cast<Urgency>(pick(5));
+      if (pick(6) != 0) cycle.appointmentDate = today.adding(pick(12) - 2);
+      if (pick(8) != 0) cycle.appointmentTime = times[static_cast<std::size_t>(pick(static_cast<int>(times.size())))];
+      Tracker tracker{.id = id, .title = pick(2) == 0 ? "Dentiste" : "Contrôle", .startDate = D("2020-01-01")};
+      if (pick(2) == 0) tracker.contactId = "contact-" + std::to_string(pick(3));
+      things.emplace_back(std::move(tracker), std::move(cycle), std::vector<Occurrence>{});
+    }
+    EXPECT_EQ(Engine::lists(things, today).planned, listsAsTold(things).planned);
+  }
+}
+
 TEST(ListedThing, DropsTheOpenOccurrencesThatACompletionCloses) {
   const Occurrence open{.id = "open", .appointmentDate = D("2025-06-01")};
   const Occurrence other{.id = "other"};
