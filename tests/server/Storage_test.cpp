@@ -963,11 +963,15 @@ TEST(PostgresStorageLayout, KeepsABatchsBytesInItsRow) {
     return sql("SELECT pg_relation_size(reltoastrelid) FROM pg_class WHERE relname = 'batches'");
   };
   // Bytes that do not compress (as a device's compressed batch), and bytes that do.
-  std::string sealed;
-  for (std::uint32_t x = 12345; sealed.size() < 6000;) {
-    x = x * 1103515245 + 12345;
-    sealed += char(x >> 24);
-  }
+  const auto sealedBytes = [](std::size_t size) {
+    std::string bytes;
+    for (std::uint32_t x = 12345; bytes.size() < size;) {
+      x = x * 1103515245 + 12345;
+      bytes += char(x >> 24);
+    }
+    return bytes;
+  };
+  const std::string sealed = sealedBytes(6000);
   std::string text;
   for (int r = 0; text.size() < 9000; ++r) {
     text += "{\"table\":\"trackers\",\"id\":\"r-" + std::to_string(r) + "\",\"title\":\"Every year\"}\n";
@@ -986,15 +990,19 @@ TEST(PostgresStorageLayout, KeepsABatchsBytesInItsRow) {
     EXPECT_EQ(tx.appendBatch(a, "d2", text, 101), 3);
   });
   EXPECT_EQ(asideBytes(), before);
+  // Larger than a page, it goes aside still.
+  const std::string large = sealedBytes(200000);
+  storage.transact([&](Transaction& tx) { EXPECT_EQ(tx.appendBatch(a, "d1", large, 102), 4); });
   PQfinish(db);
   // Read by another opening, from PostgreSQL rather than from the bytes the first one holds.
   PostgresStorage other(connection, 1);
   other.read([&](Transaction& tx) {
     const std::vector<BatchRecord> batches = tx.journalListing(a, 0).batches;
-    ASSERT_EQ(batches.size(), 3u);
+    ASSERT_EQ(batches.size(), 4u);
     EXPECT_EQ(batches[0].data, sealed);
     EXPECT_EQ(batches[1].data, sealed);
     EXPECT_EQ(batches[2].data, text);
+    EXPECT_EQ(batches[3].data, large);
   });
 }
 #endif
