@@ -90,10 +90,23 @@ DO $$ BEGIN
     ALTER TABLE batches ADD COLUMN id BIGSERIAL;
   END IF;
 END $$;
--- Batches come as the devices wrote them, compressed and sealed: not worth compressing again.
-DO $$ BEGIN
-  IF (SELECT attstorage FROM pg_attribute WHERE attrelid = 'batches'::regclass AND attname = 'data') <> 'e' THEN
-    ALTER TABLE batches ALTER COLUMN data SET STORAGE EXTERNAL;
+-- A batch's bytes stay in its row up to about a page (MAIN), rather than going
+-- in chunks to a table aside, each chunk with its index entry; compressed with
+-- lz4 where this PostgreSQL has it, which gives up at once on bytes that come
+-- compressed already.
+DO $$
+DECLARE
+  lz4 BOOLEAN;
+BEGIN
+  IF (SELECT attstorage FROM pg_attribute WHERE attrelid = 'batches'::regclass AND attname = 'data') <> 'm' THEN
+    ALTER TABLE batches ALTER COLUMN data SET STORAGE MAIN;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_settings WHERE name = 'default_toast_compression' AND 'lz4' = ANY (enumvals)) THEN
+    EXECUTE 'SELECT attcompression = ''l'' FROM pg_attribute '
+            'WHERE attrelid = ''batches''::regclass AND attname = ''data''' INTO lz4;
+    IF NOT lz4 THEN
+      EXECUTE 'ALTER TABLE batches ALTER COLUMN data SET COMPRESSION lz4';
+    END IF;
   END IF;
 END $$;
 )sql";

@@ -942,6 +942,69 @@ TEST(PostgresStorageLayout, OpensADatabaseOfTheEarlierLayout) {
     });
   }
 }
+
+// A batch's bytes stay in its row: in a database whose batches went out of line,
+// the ones there are read back, and the ones that come next, compressed already
+// or not, add nothing to the table aside.
+TEST(PostgresStorageLayout, KeepsABatchsBytesInItsRow) {
+  auto& postgres = sorrelby::testing::PrivatePostgres::shared();
+  if (!postgres.unavailable().empty()) GTEST_SKIP() << postgres.unavailable();
+  const std::string connection = postgres.newDatabase();
+  PGconn* db = PQconnectdb(connection.c_str());
+  const auto sql = [&](const std::string& text) {
+    PGresult* r = PQexec(db, text.c_str());
+    EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
+        << text << ": " << PQerrorMessage(db);
+    std::string value = PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return value;
+  };
+  const auto asideBytes = [&] {
+    return sql("SELECT pg_relation_size(reltoastrelid) FROM pg_class WHERE relname = 'batches'");
+  };
+  // Bytes that do not compress (as a device's compressed batch), and bytes that do.
+  const auto sealedBytes = [](std::size_t size) {
+    std::string bytes;
+    for (std::uint32_t x = 12345; bytes.size() < size;) {
+      x = x * 1103515245 + 12345;
+      bytes += char(x >> 24);
+    }
+    return bytes;
+  };
+  const std::string sealed = sealedBytes(6000);
+  std::string text;
+  for (int r = 0; text.size() < 9000; ++r) {
+    text += "{\"table\":\"trackers\",\"id\":\"r-" + std::to_string(r) + "\",\"title\":\"Every year\"}\n";
+  }
+  const std::string a = "ana@example.org";
+  {
+    PostgresStorage storage(connection, 1);
+    sql("ALTER TABLE batches ALTER COLUMN data SET STORAGE EXTERNAL");
+    storage.transact([&](Transaction& tx) { tx.appendBatch(a, "d1", sealed, 100); });
+  }
+  const std::string before = asideBytes();
+  EXPECT_NE(before, "0");
+  PostgresStorage storage(connection, 1);
+  storage.transact([&](Transaction& tx) {
+    EXPECT_EQ(tx.appendBatch(a, "d1", sealed, 101), 2);
+    EXPECT_EQ(tx.appendBatch(a, "d2", text, 101), 3);
+  });
+  EXPECT_EQ(asideBytes(), before);
+  // Larger than a page, it goes aside still.
+  const std::string large = sealedBytes(200000);
+  storage.transact([&](Transaction& tx) { EXPECT_EQ(tx.appendBatch(a, "d1", large, 102), 4); });
+  PQfinish(db);
+  // Read by another opening, from PostgreSQL rather than from the bytes the first one holds.
+  PostgresStorage other(connection, 1);
+  other.read([&](Transaction& tx) {
+    const std::vector<BatchRecord> batches = tx.journalListing(a, 0).batches;
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[0].data, sealed);
+    EXPECT_EQ(batches[1].data, sealed);
+    EXPECT_EQ(batches[2].data, text);
+    EXPECT_EQ(batches[3].data, large);
+  });
+}
 #endif
 
 }  // namespace storage_test
