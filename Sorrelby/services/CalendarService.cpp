@@ -232,7 +232,8 @@ class CalendarsSeen {
     // processor would often miss), and the one found is then checked.
     const Key key = keyOf(identifier);
     const Entry* found = nullptr;
-    for (const Recent& recent : recent_) {
+    for (std::size_t i = 0; i < filled_; ++i) {
+      const Recent& recent = recent_[i];
       const std::uint64_t differences = static_cast<std::uint64_t>(recent.key.size ^ key.size) |
                                         (recent.key.head ^ key.head) | (recent.key.tail ^ key.tail);
       found = differences == 0 ? recent.entry : found;
@@ -295,12 +296,15 @@ class CalendarsSeen {
     }
     recent_[next_] = {key, &*found};
     next_ = (next_ + 1) % recent_.size();
+    filled_ = std::max(filled_, next_ == 0 ? recent_.size() : next_);
     return found->second;
   }
 
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
   std::array<Recent, 8> recent_{};
+  // The entries of recent_ in use, the first ones: the others are not compared.
+  std::size_t filled_ = 0;
   std::size_t next_ = 0;
 };
 
@@ -308,13 +312,20 @@ std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::With
 
 bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970); }
 
-// Takes the texts of a store event into the listing; gives the event's number there.
-std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
-  if (event.eventIdentifier.empty()) event.eventIdentifier = randomIdentifier();
-  std::optional<std::string> externalId;
-  if (!event.externalIdentifier.empty()) externalId.emplace(std::move(event.externalIdentifier));
-  return listing.addEvent(std::move(event.title), std::move(event.eventIdentifier), std::move(externalId),
-                          std::move(event.location), std::move(event.calendarIdentifier));
+// Takes the texts of a store event into the listing, moved straight to their place
+// there; gives the event's number and its texts.
+std::pair<std::size_t, const AgendaEvent::Texts&> takeTexts(StoreEvent& event, AgendaEventListing& listing) {
+  AgendaEvent::Texts& texts = listing.addEvent();
+  texts.title = std::move(event.title);
+  if (event.eventIdentifier.empty()) {
+    texts.eventIdentifier = randomIdentifier();
+  } else {
+    texts.eventIdentifier = std::move(event.eventIdentifier);
+  }
+  if (!event.externalIdentifier.empty()) texts.externalId.emplace(std::move(event.externalIdentifier));
+  if (event.location) texts.location.emplace(std::move(*event.location));
+  texts.calendarId = std::move(event.calendarIdentifier);
+  return {listing.eventCount() - 1, texts};
 }
 
 // "00" to "99", one after another.
@@ -668,18 +679,18 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     const Cut& cut = *cuts[i];
     StoreEvent& event = events[i];
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
-    const std::size_t index = takeTexts(event, listing);
+    const auto [index, texts] = takeTexts(event, listing);
     // The first day's piece takes the event's values; the later days' pieces copy them,
     // and the start of its id: identifier, "-", seconds, "-".
     const std::string_view firstDayText = dayText(cut.firstDay);
-    AgendaEvent first = listing.piece(index, {listing.texts(index).eventIdentifier, "-", seconds, "-", firstDayText});
+    AgendaEvent first = listing.piece(index, std::string_view(texts.eventIdentifier), "-", seconds, "-", firstDayText);
     const std::string_view idPrefix = first.id().substr(0, first.id().size() - firstDayText.size());
     fillPlainValues(first, event, calendars);
     first.day = CalendarDate(cut.firstDay);
     first.start = cut.firstDay == cut.startDay ? cut.startMinute : WallTime{0};
     first.end = cut.firstDay == cut.endDay ? cut.endMinute : WallTime{1440};
     for (std::int64_t day = cut.firstDay + 1; day <= cut.lastDay; ++day) {
-      AgendaEvent piece = listing.piece(first, {idPrefix, dayText(day)});
+      AgendaEvent piece = listing.piece(first, idPrefix, dayText(day));
       piece.day = CalendarDate(day);
       piece.start = day == cut.startDay ? cut.startMinute : WallTime{0};
       piece.end = day == cut.endDay ? cut.endMinute : WallTime{1440};
@@ -709,8 +720,8 @@ std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant e
   for (StoreEvent& event : events) {
     if (!isFinite(event.start) || !isFinite(event.end)) continue;
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
-    const std::size_t index = takeTexts(event, listing);
-    AgendaEvent value = listing.piece(index, {listing.texts(index).eventIdentifier, "-", seconds});
+    const auto [index, texts] = takeTexts(event, listing);
+    AgendaEvent value = listing.piece(index, std::string_view(texts.eventIdentifier), "-", seconds);
     fillPlainValues(value, event, calendars);
     const LocalClock::Reading atStart = clock.read(value.occurrenceStart);
     value.day = atStart.day;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -130,13 +131,80 @@ class AgendaEventListing {
   // plain values, with an id of its own. Throws std::invalid_argument for a piece of
   // another listing.
   AgendaEvent piece(const AgendaEvent& like, std::initializer_list<std::string_view> idParts);
+  // The same two with the parts of the id given one by one (each a std::string_view or
+  // convertible to one): written without a loop over a list, for listings of thousands
+  // of pieces.
+  template <class... Parts>
+  AgendaEvent piece(std::size_t event, const Parts&... idParts) {
+    return AgendaEvent(std::shared_ptr<const AgendaEvent::Texts>(block_, &textsAt(event)),
+                       writeParts(std::string_view(idParts)...));
+  }
+  template <class... Parts>
+  AgendaEvent piece(const AgendaEvent& like, const Parts&... idParts) {
+    checkOwn(like);
+    AgendaEvent piece = like;
+    piece.id_ = writeParts(std::string_view(idParts)...);
+    return piece;
+  }
 
  private:
   struct Block;
   // The parts written one after another in the block.
   std::string_view write(std::initializer_list<std::string_view> parts);
+  template <class... Views>
+  std::string_view writeParts(Views... parts) {
+    const std::size_t size = (std::size_t{0} + ... + parts.size());
+    char* const text = room(size);
+    char* to = text;
+    ((copyText(to, parts), to += parts.size()), ...);
+    return {text, size};
+  }
+  // Room for `size` characters in the current chunk of ids, else in a new one.
+  char* room(std::size_t size) {
+    if (size > left_) newChunk(size);
+    char* const text = free_;
+    free_ += size;
+    left_ -= size;
+    return text;
+  }
+  void newChunk(std::size_t size);
+  // Copies the characters of `part` to `to`. The parts of ids are short: up to 32
+  // characters go as two overlapping copies of a fixed size, without a call.
+  static void copyText(char* to, std::string_view part) noexcept {
+    const char* from = part.data();
+    const std::size_t size = part.size();
+    if (size > 32) {
+      std::memcpy(to, from, size);
+    } else if (size >= 16) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+  }
+  const AgendaEvent::Texts& textsAt(std::size_t event) const {
+    if (event >= count_) throwNoEvent();
+    return texts_[event];
+  }
+  [[noreturn]] static void throwNoEvent();
+  // Throws std::invalid_argument for a piece of another listing.
+  void checkOwn(const AgendaEvent& piece) const {
+    if (piece.texts_.owner_before(block_) || block_.owner_before(piece.texts_)) throwStranger();
+  }
+  [[noreturn]] static void throwStranger();
 
   std::shared_ptr<Block> block_;
+  // The block's texts, which never move, and how many there are.
+  AgendaEvent::Texts* texts_ = nullptr;
+  std::size_t count_ = 0;
   char* free_ = nullptr;
   std::size_t left_ = 0;
 };

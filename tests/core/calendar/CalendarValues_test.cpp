@@ -128,6 +128,32 @@ TEST(CalendarValues, PiecesOfAListingShareItsTextsAndOutliveIt) {
   EXPECT_EQ(AgendaEvent().id(), "");
 }
 
+TEST(CalendarValues, PiecesWithIdPartsGivenOneByOneJoinThemWhole) {
+  AgendaEventListing listing(1);
+  const std::size_t event = listing.addEvent({"Run", "E9", std::nullopt, std::nullopt, "cal-2"});
+  EXPECT_THROW(listing.piece(event + 1, std::string_view("E9")), std::out_of_range);
+  // Parts of every length up to beyond the copies of fixed size, and empty ones, over
+  // enough ids to span several chunks.
+  std::vector<std::pair<AgendaEvent, std::string>> pieces;
+  const AgendaEvent first = listing.piece(event, std::string_view("E9"), "-", std::string_view(), "0.5");
+  for (int round = 0; round < 300; ++round) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+      const std::string part(size, static_cast<char>('a' + size % 26));
+      const std::string tail = std::to_string(round);
+      AgendaEvent piece = listing.piece(first, part, "-", tail);
+      pieces.emplace_back(std::move(piece), part + "-" + tail);
+    }
+  }
+  EXPECT_EQ(first.id(), "E9-0.5");
+  for (const auto& [piece, id] : pieces) {
+    ASSERT_EQ(piece.id(), id);
+    ASSERT_EQ(&piece.texts(), &first.texts());
+  }
+  AgendaEventListing other(1);
+  const AgendaEvent stranger = other.piece(other.addEvent({}), std::string_view("E3"));
+  EXPECT_THROW(listing.piece(stranger, std::string_view("E3-1")), std::invalid_argument);
+}
+
 TEST(CalendarValues, AnEmptyAndAnAbsentCalendarMakeTwoDraftsUnequal) {
   EventDraft chosen{"Dentist", Instant::fromSeconds(0), Instant::fromSeconds(1800), false, "", ""};
   EventDraft none = chosen;
