@@ -140,7 +140,7 @@ class LocalClock {
   static Offset offsetFrom(double since, std::int32_t offset) { return {since, offset, offset % 1000 == 0}; }
 
   // The seconds of a local time as a day and the minute of that day.
-  static Reading readLocal(std::int64_t local) {
+  [[gnu::always_inline]] static Reading readLocal(std::int64_t local) {
     const std::int64_t day = floorDiv(local, secondsPerDayWhole);
     return {CalendarDate(day), WallTime{(local - day * secondsPerDayWhole) / 60}};
   }
@@ -227,18 +227,16 @@ class CalendarsSeen {
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
   const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
-    // A listing meets a few calendars, in no order: those met last are compared all
-    // by their keys, without a branch on each (which one comes is a guess the
-    // processor would often miss), and the one found is then checked.
+    // A listing meets a few calendars, in no order: each one met sits in a slot chosen
+    // by its key, so that it is found with one comparison and no branch on which one
+    // comes (a guess the processor would often miss); the one found is then checked.
     const Key key = keyOf(identifier);
-    const Entry* found = nullptr;
-    for (std::size_t i = 0; i < filled_; ++i) {
-      const Recent& recent = recent_[i];
-      const std::uint64_t differences = static_cast<std::uint64_t>(recent.key.size ^ key.size) |
-                                        (recent.key.head ^ key.head) | (recent.key.tail ^ key.tail);
-      found = differences == 0 ? recent.entry : found;
+    const Recent& slot = slots_[slotOf(key)];
+    const std::uint64_t differences = static_cast<std::uint64_t>(slot.key.size ^ key.size) |
+                                      (slot.key.head ^ key.head) | (slot.key.tail ^ key.tail);
+    if (differences == 0 && (key.size <= Key::exactSize || slot.entry->first == identifier)) {
+      return slot.entry->second;
     }
-    if (found != nullptr && (key.size <= Key::exactSize || found->first == identifier)) return found->second;
     return lookUp(identifier, key);
   }
 
@@ -259,6 +257,14 @@ class CalendarsSeen {
     Key key;
     const Entry* entry = nullptr;
   };
+
+  static constexpr int slotBits = 6;
+
+  static std::size_t slotOf(const Key& key) {
+    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15;
+    const std::uint64_t mixed = (key.head ^ (key.tail * golden) ^ key.size) * golden;
+    return static_cast<std::size_t>(mixed >> (64 - slotBits));
+  }
 
   static Key keyOf(std::string_view text) {
     const char* data = text.data();
@@ -294,18 +300,15 @@ class CalendarsSeen {
       }
       found = seen_.emplace(identifier, std::move(calendar)).first;
     }
-    recent_[next_] = {key, &*found};
-    next_ = (next_ + 1) % recent_.size();
-    filled_ = std::max(filled_, next_ == 0 ? recent_.size() : next_);
+    slots_[slotOf(key)] = {key, &*found};
     return found->second;
   }
 
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
-  std::array<Recent, 8> recent_{};
-  // The entries of recent_ in use, the first ones: the others are not compared.
-  std::size_t filled_ = 0;
-  std::size_t next_ = 0;
+  // The calendars met, each in the slot of its key (the last one met of those that
+  // share a slot). An empty slot's key has a size no text has.
+  std::array<Recent, std::size_t{1} << slotBits> slots_{};
 };
 
 std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }

@@ -95,8 +95,6 @@ std::size_t AgendaEventListing::addEvent(std::string&& title, std::string&& even
   return count_ - 1;
 }
 
-std::size_t AgendaEventListing::eventCount() const noexcept { return block_->texts.size(); }
-
 const AgendaEvent::Texts& AgendaEventListing::texts(std::size_t event) const { return block_->texts.at(event); }
 
 void AgendaEventListing::newChunk(std::size_t size) {

@@ -122,7 +122,7 @@ class AgendaEventListing {
   // The same, the texts made in place from these (in the order of Texts' fields).
   std::size_t addEvent(std::string&& title, std::string&& eventIdentifier, std::optional<std::string>&& externalId,
                        std::optional<std::string>&& location, std::string&& calendarId);
-  std::size_t eventCount() const noexcept;
+  std::size_t eventCount() const noexcept { return count_; }
   const AgendaEvent::Texts& texts(std::size_t event) const;
   // A piece of the event of that number with no plain values yet, its id the parts
   // written one after another.
@@ -170,7 +170,7 @@ class AgendaEventListing {
   void newChunk(std::size_t size);
   // Copies the characters of `part` to `to`. The parts of ids are short: up to 32
   // characters go as two overlapping copies of a fixed size, without a call.
-  static void copyText(char* to, std::string_view part) noexcept {
+  [[gnu::always_inline]] static void copyText(char* to, std::string_view part) noexcept {
     const char* from = part.data();
     const std::size_t size = part.size();
     if (size > 32) {
