@@ -59,8 +59,13 @@ class LocalClock {
     WallTime minute;
   };
 
-  Reading read(Instant instant) const {
+  [[gnu::always_inline]] Reading read(Instant instant) const {
     if (const auto local = wholeLocalSeconds(instant)) return readLocal(local->seconds);
+    return readOther(instant);
+  }
+
+  // An instant off the listed offsets or of a fraction of a second.
+  Reading readOther(Instant instant) const {
     if (const auto local = localSeconds(instant)) {
       const double days = floorOf(*local / secondsPerDay);
       const double ofDay = *local - days * secondsPerDay;
@@ -152,7 +157,7 @@ class LocalClock {
     std::int64_t seconds;
     const Offset* offset;
   };
-  std::optional<WholeLocal> wholeLocalSeconds(Instant instant) const {
+  [[gnu::always_inline]] std::optional<WholeLocal> wholeLocalSeconds(Instant instant) const {
     const double seconds = instant.secondsSince1970;
     const Offset* offset = listedOffset(seconds * 1000.0);
     if (offset == nullptr || !offset->wholeSeconds) return std::nullopt;
@@ -316,19 +321,16 @@ std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::With
 bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970); }
 
 // Takes the texts of a store event into the listing, moved straight to their place
-// there; gives the event's number and its texts.
-std::pair<std::size_t, const AgendaEvent::Texts&> takeTexts(StoreEvent& event, AgendaEventListing& listing) {
-  AgendaEvent::Texts& texts = listing.addEvent();
-  texts.title = std::move(event.title);
-  if (event.eventIdentifier.empty()) {
-    texts.eventIdentifier = randomIdentifier();
-  } else {
-    texts.eventIdentifier = std::move(event.eventIdentifier);
-  }
-  if (!event.externalIdentifier.empty()) texts.externalId.emplace(std::move(event.externalIdentifier));
-  if (event.location) texts.location.emplace(std::move(*event.location));
-  texts.calendarId = std::move(event.calendarIdentifier);
-  return {listing.eventCount() - 1, texts};
+// there; gives the event's number.
+[[gnu::always_inline]] inline std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
+  if (event.eventIdentifier.empty()) event.eventIdentifier = randomIdentifier();
+  return listing.addEventMadeBy([&] {
+    return AgendaEvent::Texts{std::move(event.title), std::move(event.eventIdentifier),
+                              event.externalIdentifier.empty()
+                                  ? std::nullopt
+                                  : std::optional<std::string>(std::move(event.externalIdentifier)),
+                              std::move(event.location), std::move(event.calendarIdentifier)};
+  });
 }
 
 // "00" to "99", one after another.
@@ -616,7 +618,9 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   const std::int64_t dayCount = std::max<std::int64_t>(windowLastDay - windowFirstDay + 1, 0);
   std::vector<std::vector<AgendaEvent>> lists(static_cast<std::size_t>(dayCount));
   std::vector<std::string> dayTexts(lists.size());
-  auto inWindow = [&](std::int64_t day) { return day >= windowFirstDay && day - windowFirstDay < dayCount; };
+  auto inWindow = [&](std::int64_t day) {
+    return static_cast<std::uint64_t>(day - windowFirstDay) < static_cast<std::uint64_t>(dayCount);
+  };
   auto listOf = [&](std::int64_t day) -> std::vector<AgendaEvent>& {
     return inWindow(day) ? lists[static_cast<std::size_t>(day - windowFirstDay)] : byDay[CalendarDate(day)];
   };
@@ -682,11 +686,12 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     const Cut& cut = *cuts[i];
     StoreEvent& event = events[i];
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
-    const auto [index, texts] = takeTexts(event, listing);
+    const std::size_t index = takeTexts(event, listing);
     // The first day's piece takes the event's values; the later days' pieces copy them,
     // and the start of its id: identifier, "-", seconds, "-".
     const std::string_view firstDayText = dayText(cut.firstDay);
-    AgendaEvent first = listing.piece(index, std::string_view(texts.eventIdentifier), "-", seconds, "-", firstDayText);
+    AgendaEvent first =
+        listing.piece(index, std::string_view(listing.texts(index).eventIdentifier), "-", seconds, "-", firstDayText);
     const std::string_view idPrefix = first.id().substr(0, first.id().size() - firstDayText.size());
     fillPlainValues(first, event, calendars);
     first.day = CalendarDate(cut.firstDay);
@@ -723,8 +728,8 @@ std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant e
   for (StoreEvent& event : events) {
     if (!isFinite(event.start) || !isFinite(event.end)) continue;
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
-    const auto [index, texts] = takeTexts(event, listing);
-    AgendaEvent value = listing.piece(index, std::string_view(texts.eventIdentifier), "-", seconds);
+    const std::size_t index = takeTexts(event, listing);
+    AgendaEvent value = listing.piece(index, std::string_view(listing.texts(index).eventIdentifier), "-", seconds);
     fillPlainValues(value, event, calendars);
     const LocalClock::Reading atStart = clock.read(value.occurrenceStart);
     value.day = atStart.day;

@@ -22,11 +22,13 @@ constexpr std::size_t largestIdChunk = std::size_t{1} << 20;
 
 }  // namespace
 
-struct AgendaEventListing::Block {
-  std::vector<AgendaEvent::Texts> texts;
-  std::vector<std::unique_ptr<char[]>> idChunks;
-  std::size_t nextChunk = firstIdChunk;
-};
+AgendaEventListing::Block::Block(std::size_t room)
+    : texts(std::allocator<AgendaEvent::Texts>().allocate(room)), capacity(room), nextChunk(firstIdChunk) {}
+
+AgendaEventListing::Block::~Block() {
+  std::destroy_n(texts, count);
+  std::allocator<AgendaEvent::Texts>().deallocate(texts, capacity);
+}
 
 AgendaEvent::AgendaEvent(Texts texts, std::string id) {
   auto own = std::make_shared<OwnTexts>(OwnTexts{std::make_shared<const Texts>(std::move(texts)), std::move(id)});
@@ -63,39 +65,14 @@ bool operator==(const AgendaEvent& a, const AgendaEvent& b) noexcept {
          a.isIntact == b.isIntact && (a.texts_ == b.texts_ || a.texts() == b.texts());
 }
 
-AgendaEventListing::AgendaEventListing(std::size_t eventCount) : block_(std::make_shared<Block>()) {
-  block_->texts.reserve(eventCount);
-  texts_ = block_->texts.data();
-}
+AgendaEventListing::AgendaEventListing(std::size_t eventCount)
+    : block_(std::make_shared<Block>(eventCount)), texts_(block_->texts) {}
 
 void AgendaEventListing::throwNoEvent() { throw std::out_of_range("no such event in the agenda listing"); }
 
+void AgendaEventListing::throwFull() { throw std::length_error("agenda listing is full"); }
+
 void AgendaEventListing::throwStranger() { throw std::invalid_argument("a piece of another agenda listing"); }
-
-std::size_t AgendaEventListing::addEvent(AgendaEvent::Texts&& texts) {
-  addEvent() = std::move(texts);
-  return block_->texts.size() - 1;
-}
-
-AgendaEvent::Texts& AgendaEventListing::addEvent() {
-  // The pieces point into the vector: it must never move.
-  if (block_->texts.size() == block_->texts.capacity()) throw std::length_error("agenda listing is full");
-  AgendaEvent::Texts& texts = block_->texts.emplace_back();
-  count_ = block_->texts.size();
-  return texts;
-}
-
-std::size_t AgendaEventListing::addEvent(std::string&& title, std::string&& eventIdentifier,
-                                         std::optional<std::string>&& externalId,
-                                         std::optional<std::string>&& location, std::string&& calendarId) {
-  if (block_->texts.size() == block_->texts.capacity()) throw std::length_error("agenda listing is full");
-  block_->texts.emplace_back(std::move(title), std::move(eventIdentifier), std::move(externalId), std::move(location),
-                             std::move(calendarId));
-  count_ = block_->texts.size();
-  return count_ - 1;
-}
-
-const AgendaEvent::Texts& AgendaEventListing::texts(std::size_t event) const { return block_->texts.at(event); }
 
 void AgendaEventListing::newChunk(std::size_t size) {
   // A new chunk; the ones before stay where they are, with the ids already written.

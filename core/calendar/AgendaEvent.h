@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,14 +117,30 @@ class AgendaEventListing {
 
   // Keeps the texts of the next event and gives its number; throws std::length_error
   // beyond the room asked for.
-  std::size_t addEvent(AgendaEvent::Texts&& texts);
+  std::size_t addEvent(AgendaEvent::Texts&& texts) {
+    return addEventMadeBy([&] { return std::move(texts); });
+  }
   // The same, with empty texts for the caller to fill in place (until the next event).
-  AgendaEvent::Texts& addEvent();
+  AgendaEvent::Texts& addEvent() { return texts_[addEventMadeBy([] { return AgendaEvent::Texts{}; })]; }
   // The same, the texts made in place from these (in the order of Texts' fields).
   std::size_t addEvent(std::string&& title, std::string&& eventIdentifier, std::optional<std::string>&& externalId,
-                       std::optional<std::string>&& location, std::string&& calendarId);
+                       std::optional<std::string>&& location, std::string&& calendarId) {
+    return addEventMadeBy([&] {
+      return AgendaEvent::Texts{std::move(title), std::move(eventIdentifier), std::move(externalId),
+                                std::move(location), std::move(calendarId)};
+    });
+  }
+  // The same, the texts those that `make` gives, made straight in their place (no copy
+  // or move of them). When `make` throws, no event is added.
+  template <class Make>
+  std::size_t addEventMadeBy(Make&& make) {
+    if (count_ == block_->capacity) throwFull();
+    ::new (static_cast<void*>(texts_ + count_)) AgendaEvent::Texts(std::forward<Make>(make)());
+    block_->count = ++count_;
+    return count_ - 1;
+  }
   std::size_t eventCount() const noexcept { return count_; }
-  const AgendaEvent::Texts& texts(std::size_t event) const;
+  const AgendaEvent::Texts& texts(std::size_t event) const { return textsAt(event); }
   // A piece of the event of that number with no plain values yet, its id the parts
   // written one after another.
   AgendaEvent piece(std::size_t event, std::initializer_list<std::string_view> idParts);
@@ -148,11 +165,25 @@ class AgendaEventListing {
   }
 
  private:
-  struct Block;
+  // What the pieces share: the texts of the events, made one by one in storage that
+  // never moves, and the chunks of the ids.
+  struct Block {
+    explicit Block(std::size_t capacity);
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    AgendaEvent::Texts* const texts;
+    const std::size_t capacity;
+    // The texts made so far, the first ones.
+    std::size_t count = 0;
+    std::vector<std::unique_ptr<char[]>> idChunks;
+    std::size_t nextChunk;
+  };
   // The parts written one after another in the block.
   std::string_view write(std::initializer_list<std::string_view> parts);
   template <class... Views>
-  std::string_view writeParts(Views... parts) {
+  [[gnu::always_inline]] std::string_view writeParts(Views... parts) {
     const std::size_t size = (std::size_t{0} + ... + parts.size());
     char* const text = room(size);
     char* to = text;
@@ -195,6 +226,7 @@ class AgendaEventListing {
     return texts_[event];
   }
   [[noreturn]] static void throwNoEvent();
+  [[noreturn]] static void throwFull();
   // Throws std::invalid_argument for a piece of another listing.
   void checkOwn(const AgendaEvent& piece) const {
     if (piece.texts_.owner_before(block_) || block_.owner_before(piece.texts_)) throwStranger();
@@ -202,7 +234,7 @@ class AgendaEventListing {
   [[noreturn]] static void throwStranger();
 
   std::shared_ptr<Block> block_;
-  // The block's texts, which never move, and how many there are.
+  // The block's texts and how many there are.
   AgendaEvent::Texts* texts_ = nullptr;
   std::size_t count_ = 0;
   char* free_ = nullptr;
