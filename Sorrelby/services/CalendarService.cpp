@@ -169,6 +169,13 @@ class LocalClock {
   // The listed offset in force at `millis`; none outside the listed span (or NaN).
   const Offset* listedOffset(double millis) const {
     if (offsets_.empty() || !(millis >= offsets_.front().since && millis < until_)) return nullptr;
+    // A listing's span mostly holds a few offsets (one to three for a month): those are
+    // searched from the last, without the steps of a binary search.
+    if (offsets_.size() <= 4) {
+      const Offset* offset = &offsets_.back();
+      while (millis < offset->since) --offset;
+      return offset;
+    }
     const auto after =
         std::upper_bound(offsets_.begin(), offsets_.end(), millis, [](double m, const Offset& o) { return m < o.since; });
     return &*std::prev(after);
@@ -407,7 +414,8 @@ std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
 }
 
 // The values besides the texts that every listing fills alike from a store event.
-void fillPlainValues(AgendaEvent& value, const StoreEvent& event, CalendarsSeen& calendars) {
+[[gnu::always_inline]] inline void fillPlainValues(AgendaEvent& value, const StoreEvent& event,
+                                                   CalendarsSeen& calendars) {
   if (const auto& calendar = calendars[value.calendarId()]) {
     value.calendarColor = calendar->color;
     value.isEditable = calendar->allowsContentModifications;
@@ -688,23 +696,23 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
     const std::size_t index = takeTexts(event, listing);
     // The first day's piece takes the event's values; the later days' pieces copy them,
-    // and the start of its id: identifier, "-", seconds, "-".
+    // and the start of its id: identifier, "-", seconds, "-". Each is made in its day's
+    // list; the lists of the later days are others, so `first` stays where it is.
     const std::string_view firstDayText = dayText(cut.firstDay);
-    AgendaEvent first =
-        listing.piece(index, std::string_view(listing.texts(index).eventIdentifier), "-", seconds, "-", firstDayText);
+    AgendaEvent& first = listing.addPiece(listOf(cut.firstDay), index,
+                                          std::string_view(listing.texts(index).eventIdentifier), "-", seconds, "-",
+                                          firstDayText);
     const std::string_view idPrefix = first.id().substr(0, first.id().size() - firstDayText.size());
     fillPlainValues(first, event, calendars);
     first.day = CalendarDate(cut.firstDay);
     first.start = cut.firstDay == cut.startDay ? cut.startMinute : WallTime{0};
     first.end = cut.firstDay == cut.endDay ? cut.endMinute : WallTime{1440};
     for (std::int64_t day = cut.firstDay + 1; day <= cut.lastDay; ++day) {
-      AgendaEvent piece = listing.piece(first, idPrefix, dayText(day));
+      AgendaEvent& piece = listing.addPiece(listOf(day), first, idPrefix, dayText(day));
       piece.day = CalendarDate(day);
       piece.start = day == cut.startDay ? cut.startMinute : WallTime{0};
       piece.end = day == cut.endDay ? cut.endMinute : WallTime{1440};
-      listOf(day).push_back(std::move(piece));
     }
-    listOf(cut.firstDay).push_back(std::move(first));
   }
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (!lists[i].empty()) {
@@ -729,13 +737,13 @@ std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant e
     if (!isFinite(event.start) || !isFinite(event.end)) continue;
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
     const std::size_t index = takeTexts(event, listing);
-    AgendaEvent value = listing.piece(index, std::string_view(listing.texts(index).eventIdentifier), "-", seconds);
+    AgendaEvent& value =
+        listing.addPiece(found, index, std::string_view(listing.texts(index).eventIdentifier), "-", seconds);
     fillPlainValues(value, event, calendars);
     const LocalClock::Reading atStart = clock.read(value.occurrenceStart);
     value.day = atStart.day;
     value.start = atStart.minute;
     value.end = clock.minute(value.occurrenceEnd);
-    found.push_back(std::move(value));
   }
   return found;
 }

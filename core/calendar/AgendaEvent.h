@@ -148,19 +148,26 @@ class AgendaEventListing {
   // plain values, with an id of its own. Throws std::invalid_argument for a piece of
   // another listing.
   AgendaEvent piece(const AgendaEvent& like, std::initializer_list<std::string_view> idParts);
-  // The same two with the parts of the id given one by one (each a std::string_view or
-  // convertible to one): written without a loop over a list, for listings of thousands
-  // of pieces.
+  // The same two made at the end of `list`, with the parts of the id given one by one
+  // (each a std::string_view or convertible to one): written without a loop over a
+  // list, and no copy of the piece on the way, for listings of thousands of pieces.
   template <class... Parts>
-  AgendaEvent piece(std::size_t event, const Parts&... idParts) {
-    return AgendaEvent(std::shared_ptr<const AgendaEvent::Texts>(block_, &textsAt(event)),
-                       writeParts(std::string_view(idParts)...));
+  [[gnu::always_inline]] AgendaEvent& addPiece(std::vector<AgendaEvent>& list, std::size_t event,
+                                               const Parts&... idParts) {
+    const AgendaEvent::Texts& texts = textsAt(event);
+    const std::string_view id = writeParts(std::string_view(idParts)...);
+    AgendaEvent& piece = list.emplace_back();
+    piece.texts_ = std::shared_ptr<const AgendaEvent::Texts>(block_, &texts);
+    piece.id_ = id;
+    return piece;
   }
   template <class... Parts>
-  AgendaEvent piece(const AgendaEvent& like, const Parts&... idParts) {
+  [[gnu::always_inline]] AgendaEvent& addPiece(std::vector<AgendaEvent>& list, const AgendaEvent& like,
+                                               const Parts&... idParts) {
     checkOwn(like);
-    AgendaEvent piece = like;
-    piece.id_ = writeParts(std::string_view(idParts)...);
+    const std::string_view id = writeParts(std::string_view(idParts)...);
+    AgendaEvent& piece = list.emplace_back(like);
+    piece.id_ = id;
     return piece;
   }
 
