@@ -86,7 +86,10 @@ class LocalClock {
     if (const auto local = wholeLocalSeconds(end)) {
       // The second before under the same offset: one second less of local time.
       if ((end.secondsSince1970 - 1) * 1000.0 >= local->offset->since) {
-        return {readLocal(local->seconds), readLocal(local->seconds - 1).day};
+        const Reading atEnd = readLocal(local->seconds);
+        // The second before lies on the day before only when the end is that day's midnight.
+        const std::int64_t day = atEnd.day.dayNumber();
+        return {atEnd, local->seconds == day * secondsPerDayWhole ? CalendarDate(day - 1) : atEnd.day};
       }
     }
     return {read(end), day(end.adding(-1))};
@@ -146,7 +149,7 @@ class LocalClock {
 
   // The seconds of a local time as a day and the minute of that day.
   [[gnu::always_inline]] static Reading readLocal(std::int64_t local) {
-    const std::int64_t day = floorDiv(local, secondsPerDayWhole);
+    const std::int64_t day = local >= 0 ? local / secondsPerDayWhole : floorDiv(local, secondsPerDayWhole);
     return {CalendarDate(day), WallTime{(local - day * secondsPerDayWhole) / 60}};
   }
 
@@ -167,7 +170,7 @@ class LocalClock {
   }
 
   // The listed offset in force at `millis`; none outside the listed span (or NaN).
-  const Offset* listedOffset(double millis) const {
+  [[gnu::always_inline]] const Offset* listedOffset(double millis) const {
     if (offsets_.empty() || !(millis >= offsets_.front().since && millis < until_)) return nullptr;
     // A listing's span mostly holds a few offsets (one to three for a month): those are
     // searched from the last, without the steps of a binary search.
@@ -238,7 +241,7 @@ class CalendarsSeen {
  public:
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
-  const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
+  [[gnu::always_inline]] const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
     // A listing meets a few calendars, in no order: each one met sits in a slot chosen
     // by its key, so that it is found with one comparison and no branch on which one
     // comes (a guess the processor would often miss); the one found is then checked.
