@@ -59,8 +59,13 @@ class LocalClock {
     WallTime minute;
   };
 
-  Reading read(Instant instant) const {
+  [[gnu::always_inline]] Reading read(Instant instant) const {
     if (const auto local = wholeLocalSeconds(instant)) return readLocal(local->seconds);
+    return readOther(instant);
+  }
+
+  // An instant off the listed offsets or of a fraction of a second.
+  Reading readOther(Instant instant) const {
     if (const auto local = localSeconds(instant)) {
       const double days = floorOf(*local / secondsPerDay);
       const double ofDay = *local - days * secondsPerDay;
@@ -81,7 +86,10 @@ class LocalClock {
     if (const auto local = wholeLocalSeconds(end)) {
       // The second before under the same offset: one second less of local time.
       if ((end.secondsSince1970 - 1) * 1000.0 >= local->offset->since) {
-        return {readLocal(local->seconds), readLocal(local->seconds - 1).day};
+        const Reading atEnd = readLocal(local->seconds);
+        // The second before lies on the day before only when the end is that day's midnight.
+        const std::int64_t day = atEnd.day.dayNumber();
+        return {atEnd, local->seconds == day * secondsPerDayWhole ? CalendarDate(day - 1) : atEnd.day};
       }
     }
     return {read(end), day(end.adding(-1))};
@@ -140,8 +148,8 @@ class LocalClock {
   static Offset offsetFrom(double since, std::int32_t offset) { return {since, offset, offset % 1000 == 0}; }
 
   // The seconds of a local time as a day and the minute of that day.
-  static Reading readLocal(std::int64_t local) {
-    const std::int64_t day = floorDiv(local, secondsPerDayWhole);
+  [[gnu::always_inline]] static Reading readLocal(std::int64_t local) {
+    const std::int64_t day = local >= 0 ? local / secondsPerDayWhole : floorDiv(local, secondsPerDayWhole);
     return {CalendarDate(day), WallTime{(local - day * secondsPerDayWhole) / 60}};
   }
 
@@ -152,7 +160,7 @@ class LocalClock {
     std::int64_t seconds;
     const Offset* offset;
   };
-  std::optional<WholeLocal> wholeLocalSeconds(Instant instant) const {
+  [[gnu::always_inline]] std::optional<WholeLocal> wholeLocalSeconds(Instant instant) const {
     const double seconds = instant.secondsSince1970;
     const Offset* offset = listedOffset(seconds * 1000.0);
     if (offset == nullptr || !offset->wholeSeconds) return std::nullopt;
@@ -162,8 +170,15 @@ class LocalClock {
   }
 
   // The listed offset in force at `millis`; none outside the listed span (or NaN).
-  const Offset* listedOffset(double millis) const {
+  [[gnu::always_inline]] const Offset* listedOffset(double millis) const {
     if (offsets_.empty() || !(millis >= offsets_.front().since && millis < until_)) return nullptr;
+    // A listing's span mostly holds a few offsets (one to three for a month): those are
+    // searched from the last, without the steps of a binary search.
+    if (offsets_.size() <= 4) {
+      const Offset* offset = &offsets_.back();
+      while (millis < offset->since) --offset;
+      return offset;
+    }
     const auto after =
         std::upper_bound(offsets_.begin(), offsets_.end(), millis, [](double m, const Offset& o) { return m < o.since; });
     return &*std::prev(after);
@@ -226,18 +241,17 @@ class CalendarsSeen {
  public:
   explicit CalendarsSeen(const CalendarStore& store) : store_(store) {}
 
-  const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
-    // A listing meets a few calendars, in no order: those met last are compared all
-    // by their keys, without a branch on each (which one comes is a guess the
-    // processor would often miss), and the one found is then checked.
+  [[gnu::always_inline]] const std::optional<CalendarStore::Calendar>& operator[](const std::string& identifier) {
+    // A listing meets a few calendars, in no order: each one met sits in a slot chosen
+    // by its key, so that it is found with one comparison and no branch on which one
+    // comes (a guess the processor would often miss); the one found is then checked.
     const Key key = keyOf(identifier);
-    const Entry* found = nullptr;
-    for (const Recent& recent : recent_) {
-      const std::uint64_t differences = static_cast<std::uint64_t>(recent.key.size ^ key.size) |
-                                        (recent.key.head ^ key.head) | (recent.key.tail ^ key.tail);
-      found = differences == 0 ? recent.entry : found;
+    const Recent& slot = slots_[slotOf(key)];
+    const std::uint64_t differences = static_cast<std::uint64_t>(slot.key.size ^ key.size) |
+                                      (slot.key.head ^ key.head) | (slot.key.tail ^ key.tail);
+    if (differences == 0 && (key.size <= Key::exactSize || slot.entry->first == identifier)) {
+      return slot.entry->second;
     }
-    if (found != nullptr && (key.size <= Key::exactSize || found->first == identifier)) return found->second;
     return lookUp(identifier, key);
   }
 
@@ -258,6 +272,14 @@ class CalendarsSeen {
     Key key;
     const Entry* entry = nullptr;
   };
+
+  static constexpr int slotBits = 6;
+
+  static std::size_t slotOf(const Key& key) {
+    constexpr std::uint64_t golden = 0x9E3779B97F4A7C15;
+    const std::uint64_t mixed = (key.head ^ (key.tail * golden) ^ key.size) * golden;
+    return static_cast<std::size_t>(mixed >> (64 - slotBits));
+  }
 
   static Key keyOf(std::string_view text) {
     const char* data = text.data();
@@ -293,28 +315,32 @@ class CalendarsSeen {
       }
       found = seen_.emplace(identifier, std::move(calendar)).first;
     }
-    recent_[next_] = {key, &*found};
-    next_ = (next_ + 1) % recent_.size();
+    slots_[slotOf(key)] = {key, &*found};
     return found->second;
   }
 
   const CalendarStore& store_;
   std::unordered_map<std::string, std::optional<CalendarStore::Calendar>> seen_;
-  std::array<Recent, 8> recent_{};
-  std::size_t next_ = 0;
+  // The calendars met, each in the slot of its key (the last one met of those that
+  // share a slot). An empty slot's key has a size no text has.
+  std::array<Recent, std::size_t{1} << slotBits> slots_{};
 };
 
 std::string randomIdentifier() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
 bool isFinite(Instant instant) { return std::isfinite(instant.secondsSince1970); }
 
-// Takes the texts of a store event into the listing; gives the event's number there.
-std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
+// Takes the texts of a store event into the listing, moved straight to their place
+// there; gives the event's number.
+[[gnu::always_inline]] inline std::size_t takeTexts(StoreEvent& event, AgendaEventListing& listing) {
   if (event.eventIdentifier.empty()) event.eventIdentifier = randomIdentifier();
-  std::optional<std::string> externalId;
-  if (!event.externalIdentifier.empty()) externalId.emplace(std::move(event.externalIdentifier));
-  return listing.addEvent(std::move(event.title), std::move(event.eventIdentifier), std::move(externalId),
-                          std::move(event.location), std::move(event.calendarIdentifier));
+  return listing.addEventMadeBy([&] {
+    return AgendaEvent::Texts{std::move(event.title), std::move(event.eventIdentifier),
+                              event.externalIdentifier.empty()
+                                  ? std::nullopt
+                                  : std::optional<std::string>(std::move(event.externalIdentifier)),
+                              std::move(event.location), std::move(event.calendarIdentifier)};
+  });
 }
 
 // "00" to "99", one after another.
@@ -391,7 +417,8 @@ std::string_view writeSeconds(Instant instant, SecondsBuffer& buffer) {
 }
 
 // The values besides the texts that every listing fills alike from a store event.
-void fillPlainValues(AgendaEvent& value, const StoreEvent& event, CalendarsSeen& calendars) {
+[[gnu::always_inline]] inline void fillPlainValues(AgendaEvent& value, const StoreEvent& event,
+                                                   CalendarsSeen& calendars) {
   if (const auto& calendar = calendars[value.calendarId()]) {
     value.calendarColor = calendar->color;
     value.isEditable = calendar->allowsContentModifications;
@@ -602,7 +629,9 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
   const std::int64_t dayCount = std::max<std::int64_t>(windowLastDay - windowFirstDay + 1, 0);
   std::vector<std::vector<AgendaEvent>> lists(static_cast<std::size_t>(dayCount));
   std::vector<std::string> dayTexts(lists.size());
-  auto inWindow = [&](std::int64_t day) { return day >= windowFirstDay && day - windowFirstDay < dayCount; };
+  auto inWindow = [&](std::int64_t day) {
+    return static_cast<std::uint64_t>(day - windowFirstDay) < static_cast<std::uint64_t>(dayCount);
+  };
   auto listOf = [&](std::int64_t day) -> std::vector<AgendaEvent>& {
     return inWindow(day) ? lists[static_cast<std::size_t>(day - windowFirstDay)] : byDay[CalendarDate(day)];
   };
@@ -670,22 +699,23 @@ std::map<CalendarDate, std::vector<AgendaEvent>> CalendarService::agendaEventsBy
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
     const std::size_t index = takeTexts(event, listing);
     // The first day's piece takes the event's values; the later days' pieces copy them,
-    // and the start of its id: identifier, "-", seconds, "-".
+    // and the start of its id: identifier, "-", seconds, "-". Each is made in its day's
+    // list; the lists of the later days are others, so `first` stays where it is.
     const std::string_view firstDayText = dayText(cut.firstDay);
-    AgendaEvent first = listing.piece(index, {listing.texts(index).eventIdentifier, "-", seconds, "-", firstDayText});
+    AgendaEvent& first = listing.addPiece(listOf(cut.firstDay), index,
+                                          std::string_view(listing.texts(index).eventIdentifier), "-", seconds, "-",
+                                          firstDayText);
     const std::string_view idPrefix = first.id().substr(0, first.id().size() - firstDayText.size());
     fillPlainValues(first, event, calendars);
     first.day = CalendarDate(cut.firstDay);
     first.start = cut.firstDay == cut.startDay ? cut.startMinute : WallTime{0};
     first.end = cut.firstDay == cut.endDay ? cut.endMinute : WallTime{1440};
     for (std::int64_t day = cut.firstDay + 1; day <= cut.lastDay; ++day) {
-      AgendaEvent piece = listing.piece(first, {idPrefix, dayText(day)});
+      AgendaEvent& piece = listing.addPiece(listOf(day), first, idPrefix, dayText(day));
       piece.day = CalendarDate(day);
       piece.start = day == cut.startDay ? cut.startMinute : WallTime{0};
       piece.end = day == cut.endDay ? cut.endMinute : WallTime{1440};
-      listOf(day).push_back(std::move(piece));
     }
-    listOf(cut.firstDay).push_back(std::move(first));
   }
   for (std::size_t i = 0; i < lists.size(); ++i) {
     if (!lists[i].empty()) {
@@ -710,13 +740,13 @@ std::vector<AgendaEvent> CalendarService::eventsBetween(Instant start, Instant e
     if (!isFinite(event.start) || !isFinite(event.end)) continue;
     const std::string_view seconds = writeSeconds(event.start, secondsBuffer);
     const std::size_t index = takeTexts(event, listing);
-    AgendaEvent value = listing.piece(index, {listing.texts(index).eventIdentifier, "-", seconds});
+    AgendaEvent& value =
+        listing.addPiece(found, index, std::string_view(listing.texts(index).eventIdentifier), "-", seconds);
     fillPlainValues(value, event, calendars);
     const LocalClock::Reading atStart = clock.read(value.occurrenceStart);
     value.day = atStart.day;
     value.start = atStart.minute;
     value.end = clock.minute(value.occurrenceEnd);
-    found.push_back(std::move(value));
   }
   return found;
 }

@@ -20,33 +20,15 @@ struct OwnTexts {
 constexpr std::size_t firstIdChunk = 4096;
 constexpr std::size_t largestIdChunk = std::size_t{1} << 20;
 
-// Copies the characters of `part` to `to`. The parts of ids are short: up to 16
-// characters go as two overlapping words, without a call.
-void copyText(char* to, std::string_view part) {
-  const char* from = part.data();
-  const std::size_t size = part.size();
-  if (size > 16) {
-    std::memcpy(to, from, size);
-  } else if (size >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + size - 8, from + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + size - 4, from + size - 4, 4);
-  } else if (size > 0) {
-    to[0] = from[0];
-    to[size / 2] = from[size / 2];
-    to[size - 1] = from[size - 1];
-  }
-}
-
 }  // namespace
 
-struct AgendaEventListing::Block {
-  std::vector<AgendaEvent::Texts> texts;
-  std::vector<std::unique_ptr<char[]>> idChunks;
-  std::size_t nextChunk = firstIdChunk;
-};
+AgendaEventListing::Block::Block(std::size_t room)
+    : texts(std::allocator<AgendaEvent::Texts>().allocate(room)), capacity(room), nextChunk(firstIdChunk) {}
+
+AgendaEventListing::Block::~Block() {
+  std::destroy_n(texts, count);
+  std::allocator<AgendaEvent::Texts>().deallocate(texts, capacity);
+}
 
 AgendaEvent::AgendaEvent(Texts texts, std::string id) {
   auto own = std::make_shared<OwnTexts>(OwnTexts{std::make_shared<const Texts>(std::move(texts)), std::move(id)});
@@ -83,64 +65,43 @@ bool operator==(const AgendaEvent& a, const AgendaEvent& b) noexcept {
          a.isIntact == b.isIntact && (a.texts_ == b.texts_ || a.texts() == b.texts());
 }
 
-AgendaEventListing::AgendaEventListing(std::size_t eventCount) : block_(std::make_shared<Block>()) {
-  block_->texts.reserve(eventCount);
+AgendaEventListing::AgendaEventListing(std::size_t eventCount)
+    : block_(std::make_shared<Block>(eventCount)), texts_(block_->texts) {}
+
+void AgendaEventListing::throwNoEvent() { throw std::out_of_range("no such event in the agenda listing"); }
+
+void AgendaEventListing::throwFull() { throw std::length_error("agenda listing is full"); }
+
+void AgendaEventListing::throwStranger() { throw std::invalid_argument("a piece of another agenda listing"); }
+
+void AgendaEventListing::newChunk(std::size_t size) {
+  // A new chunk; the ones before stay where they are, with the ids already written.
+  const std::size_t chunk = std::max(size, block_->nextChunk);
+  block_->nextChunk = std::min(block_->nextChunk * 2, largestIdChunk);
+  block_->idChunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
+  free_ = block_->idChunks.back().get();
+  left_ = chunk;
 }
-
-std::size_t AgendaEventListing::addEvent(AgendaEvent::Texts&& texts) {
-  addEvent() = std::move(texts);
-  return block_->texts.size() - 1;
-}
-
-AgendaEvent::Texts& AgendaEventListing::addEvent() {
-  // The pieces point into the vector: it must never move.
-  if (block_->texts.size() == block_->texts.capacity()) throw std::length_error("agenda listing is full");
-  return block_->texts.emplace_back();
-}
-
-std::size_t AgendaEventListing::addEvent(std::string&& title, std::string&& eventIdentifier,
-                                         std::optional<std::string>&& externalId,
-                                         std::optional<std::string>&& location, std::string&& calendarId) {
-  if (block_->texts.size() == block_->texts.capacity()) throw std::length_error("agenda listing is full");
-  block_->texts.emplace_back(std::move(title), std::move(eventIdentifier), std::move(externalId), std::move(location),
-                             std::move(calendarId));
-  return block_->texts.size() - 1;
-}
-
-std::size_t AgendaEventListing::eventCount() const noexcept { return block_->texts.size(); }
-
-const AgendaEvent::Texts& AgendaEventListing::texts(std::size_t event) const { return block_->texts.at(event); }
 
 std::string_view AgendaEventListing::write(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
   for (const std::string_view part : parts) size += part.size();
-  if (size > left_) {
-    // A new chunk; the ones before stay where they are, with the ids already written.
-    const std::size_t chunk = std::max(size, block_->nextChunk);
-    block_->nextChunk = std::min(block_->nextChunk * 2, largestIdChunk);
-    block_->idChunks.push_back(std::make_unique_for_overwrite<char[]>(chunk));
-    free_ = block_->idChunks.back().get();
-    left_ = chunk;
-  }
-  char* const text = free_;
+  char* const text = room(size);
+  char* to = text;
   for (const std::string_view part : parts) {
-    copyText(free_, part);
-    free_ += part.size();
+    copyText(to, part);
+    to += part.size();
   }
-  left_ -= size;
   return {text, size};
 }
 
 AgendaEvent AgendaEventListing::piece(std::size_t event, std::initializer_list<std::string_view> idParts) {
-  const AgendaEvent::Texts* texts = &block_->texts.at(event);
-  return AgendaEvent(std::shared_ptr<const AgendaEvent::Texts>(block_, texts), write(idParts));
+  return AgendaEvent(std::shared_ptr<const AgendaEvent::Texts>(block_, &textsAt(event)), write(idParts));
 }
 
 AgendaEvent AgendaEventListing::piece(const AgendaEvent& like, std::initializer_list<std::string_view> idParts) {
   // The id's characters live as long as the block that `like` keeps alive.
-  if (like.texts_.owner_before(block_) || block_.owner_before(like.texts_)) {
-    throw std::invalid_argument("a piece of another agenda listing");
-  }
+  checkOwn(like);
   AgendaEvent piece = like;
   piece.id_ = write(idParts);
   return piece;

@@ -128,6 +128,43 @@ TEST(CalendarValues, PiecesOfAListingShareItsTextsAndOutliveIt) {
   EXPECT_EQ(AgendaEvent().id(), "");
 }
 
+TEST(CalendarValues, PiecesAddedToAListWithIdPartsGivenOneByOneJoinThemWhole) {
+  AgendaEventListing listing(1);
+  const std::size_t event = listing.addEvent({"Run", "E9", std::nullopt, std::nullopt, "cal-2"});
+  std::vector<AgendaEvent> firsts;
+  EXPECT_THROW(listing.addPiece(firsts, event + 1, std::string_view("E9")), std::out_of_range);
+  EXPECT_TRUE(firsts.empty());
+  AgendaEvent& first = listing.addPiece(firsts, event, std::string_view("E9"), "-", std::string_view(), "0.5");
+  first.isEditable = true;
+  // Parts of every length up to beyond the copies of fixed size, over enough ids to span
+  // several chunks; each piece copies the values of the one it is made like.
+  std::vector<AgendaEvent> pieces;
+  std::vector<std::string> ids;
+  pieces.reserve(300 * 41);
+  for (int round = 0; round < 300; ++round) {
+    for (std::size_t size = 0; size <= 40; ++size) {
+      const std::string part(size, static_cast<char>('a' + size % 26));
+      const std::string tail = std::to_string(round);
+      AgendaEvent& piece = listing.addPiece(pieces, firsts.front(), part, "-", tail);
+      EXPECT_EQ(&piece, &pieces.back());
+      ids.push_back(part + "-" + tail);
+    }
+  }
+  ASSERT_EQ(firsts.size(), 1u);
+  EXPECT_EQ(firsts[0].id(), "E9-0.5");
+  EXPECT_EQ(firsts[0].calendarId(), "cal-2");
+  ASSERT_EQ(pieces.size(), ids.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    ASSERT_EQ(pieces[i].id(), ids[i]);
+    ASSERT_EQ(&pieces[i].texts(), &firsts[0].texts());
+    ASSERT_TRUE(pieces[i].isEditable);
+  }
+  AgendaEventListing other(1);
+  const AgendaEvent stranger = other.piece(other.addEvent({}), {"E3"});
+  EXPECT_THROW(listing.addPiece(pieces, stranger, std::string_view("E3-1")), std::invalid_argument);
+  EXPECT_EQ(pieces.size(), ids.size());
+}
+
 TEST(CalendarValues, AnEmptyAndAnAbsentCalendarMakeTwoDraftsUnequal) {
   EventDraft chosen{"Dentist", Instant::fromSeconds(0), Instant::fromSeconds(1800), false, "", ""};
   EventDraft none = chosen;
