@@ -409,8 +409,10 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
   // The open occurrences kept from incoming or the carried rows: only these can leave a tracker with two.
   std::vector<const Stamped<T>*> keptOpen;
   std::string tombstoneKey;
-  // `arriving` is incoming's typed record under `id`, if any.
-  const auto visit = [&](const std::string& id, const Stamped<T>* arriving) {
+  // `arriving` is incoming's typed row under `id`, if any.
+  using RowPtr = typename StampedTable<T>::RowPtr;
+  const auto visit = [&](const std::string& id, const RowPtr* arrivingRow) {
+    const Stamped<T>* arriving = arrivingRow != nullptr ? &(*arrivingRow)->row.second : nullptr;
     std::optional<Copy<T>> holder;
     const auto meet = [&](Copy<T> copy) {
       if (!holder || copy.supersedes(*holder)) holder = copy;
@@ -447,7 +449,10 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
     // Rows that stay what they were in the base are not written again.
     if (field != nullptr) {
       if (held != keepTyped) {
-        if (keepTyped != nullptr) {
+        if (keepTyped != nullptr && keepTyped == arriving) {
+          // The incoming row itself, under its own key: shared, not copied.
+          edits.share(*arrivingRow);
+        } else if (keepTyped != nullptr) {
           edits.set(id, *keepTyped);
         } else {
           edits.erase(id);
@@ -492,7 +497,7 @@ void mergePairTable(std::string_view name, Field<T> field, PairMerge& merge) {
       ++other;
       continue;
     }
-    visit(row->first, &row->second);
+    visit(row->first, &row.shared());
     ++row;
     if (order == 0) ++other;
   }

@@ -311,6 +311,8 @@ class CowTable {
     const_iterator() = default;
     reference operator*() const { return entry().row; }
     pointer operator->() const { return &entry().row; }
+    // The row itself, as tables share it (Edits::share).
+    const RowPtr& shared() const { return leaf(*path_.back().node).rows[path_.back().at]; }
     const_iterator& operator++() {
       if (++path_.back().at < path_.back().node->count) return *this;
       path_.pop_back();
@@ -463,6 +465,12 @@ class CowTable {
    public:
     void set(std::string key, V value) {
       RowPtr row = std::make_shared<const Entry>(std::move(key), std::move(value));
+      const KeyHead head = KeyHead::of(row->sortKey());
+      writes_.push_back({std::move(row), {}, head});
+    }
+    // The same as set(row's key, row's value), with the row held by another
+    // table shared rather than copied.
+    void share(RowPtr row) {
       const KeyHead head = KeyHead::of(row->sortKey());
       writes_.push_back({std::move(row), {}, head});
     }
