@@ -73,8 +73,7 @@ bool doneBeforeByThing(const Done& a, const Done& b) {
 
 Display display(const std::vector<Engine::ListedThing>& things, CalendarDate today,
                 const std::optional<LocalDateTime>& now, bool* maskedOnce) {
-  // The ids are gathered as views into the things, then sorted once and copied once.
-  std::vector<std::string_view> masked;
+  std::set<std::string> masked;
   std::vector<Done> done;
   std::size_t maskedByThings = 0;
   std::vector<std::string_view> thingMasked;
@@ -83,11 +82,11 @@ Display display(const std::vector<Engine::ListedThing>& things, CalendarDate tod
     forEachShown(
         thing, today, now,
         [&](const Occurrence& o) {
-          masked.push_back(o.id);
+          masked.insert(o.id);
           thingMasked.push_back(o.id);
         },
         [&](const Occurrence& o, CalendarDate day, const std::optional<std::string>& time) {
-          masked.push_back(o.id);
+          masked.insert(o.id);
           thingMasked.push_back(o.id);
           done.push_back(Done{o.id, thing.tracker.id, day, time});
         });
@@ -97,10 +96,8 @@ Display display(const std::vector<Engine::ListedThing>& things, CalendarDate tod
     }
   }
   std::stable_sort(done.begin(), done.end(), doneBefore);
-  std::ranges::sort(masked);
-  masked.erase(std::ranges::unique(masked).begin(), masked.end());
   if (maskedOnce != nullptr) *maskedOnce = maskedByThings == masked.size();
-  return Display{std::vector<std::string>(masked.begin(), masked.end()), std::move(done)};
+  return Display{sortedUnique(std::move(masked)), std::move(done)};
 }
 
 Display displayOf(const Engine::ListedThing& thing, CalendarDate today, const std::optional<LocalDateTime>& now) {
