@@ -463,11 +463,7 @@ class CowTable {
   // as the table's own, in the order they are made.
   class Edits {
    public:
-    void set(std::string key, V value) {
-      RowPtr row = std::make_shared<const Entry>(std::move(key), std::move(value));
-      const KeyHead head = KeyHead::of(row->sortKey());
-      writes_.push_back({std::move(row), {}, head});
-    }
+    void set(std::string key, V value) { share(std::make_shared<const Entry>(std::move(key), std::move(value))); }
     // The same as set(row's key, row's value), with the row held by another
     // table shared rather than copied.
     void share(RowPtr row) {
